@@ -7,4 +7,13 @@ if(NOT VESK_PYTHON)
     find_program(VESK_PYTHON NAMES python3 REQUIRED)
 endif()
 
-add_custom_target(content)
+set(VESK_CONTENT_JOBS 0 CACHE STRING "Processes the content build may use (0: every core)")
+
+# The builder keeps its own record of what is up to date, so it runs every time and does nothing when nothing changed.
+add_custom_target(
+    content ALL
+    COMMAND "${VESK_PYTHON}" "${PROJECT_SOURCE_DIR}/tools/content/build.py" --source "${PROJECT_SOURCE_DIR}/content"
+            --out "${CMAKE_BINARY_DIR}/content" --cache "${CMAKE_BINARY_DIR}/content-cache" --jobs ${VESK_CONTENT_JOBS}
+    COMMENT "Building the content"
+    USES_TERMINAL
+    VERBATIM)
