@@ -133,6 +133,24 @@ class AtlasTest(ContentTest):
                     self.assertFalse(overlap, f"{name} overlaps {other}")
             taken[name] = (record["page"], (x, y, x + width, y + height))
 
+    def test_boxes_spill_onto_more_pages(self):
+        sys.path.insert(0, str(BUILDER.parent))
+        import drawings
+
+        sizes = [(30, 20), (64, 64), (10, 50), (33, 33)] * 5
+        pages, places = drawings.PackPages(sizes, max_page=64)
+        self.assertGreater(len(pages), 1)
+        for index, (page, x, y) in enumerate(places):
+            width, height = sizes[index]
+            self.assertTrue(x + width <= pages[page][0] and y + height <= pages[page][1])
+            for other in range(index):
+                other_page, other_x, other_y = places[other]
+                other_width, other_height = sizes[other]
+                self.assertFalse(page == other_page and x < other_x + other_width and other_x < x + width and
+                                 y < other_y + other_height and other_y < y + height, (index, other))
+        with self.assertRaises(ValueError):
+            drawings.PackPages([(65, 10)], max_page=64)
+
     def test_picture_has_its_own_record(self):
         tree = self.Tree({"Pictures/Local/Album/album_7.svg": Svg("0 0 100 50", '<rect width="100" height="50"/>')})
         tree.MustBuild(self)

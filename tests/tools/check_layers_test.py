@@ -48,12 +48,14 @@ class CheckLayersTest(unittest.TestCase):
             "src/data/Row.cpp": '#include "data/Row.h"\n\n#include "engine/Node.h"\n',
             "src/engine/detail/Sprite.h": '#pragma once\n  #  include <framework/Popup.h>\n',
             "tests/core/JsonTest.cpp": '#include "core/Json.h"\n#include "data/Row.h"\n',
-            "src/core/Clock.h": '// #include "app/Main.h" is only a comment\n',
+            "src/core/Clock.h": '// #include "app/Main.h" is only a comment\n#include "../core/Json.h"\n',
+            "src/data/Table.h": '#include "Row.h"\n#include "../engine/Node.h"\n',
         })
         self.assertEqual(code, 1)
         lines = [line for line in errors.splitlines() if ": " in line and "break" not in line]
         self.assertEqual(sorted(line.split(": ")[0] for line in lines),
-                         ["src/data/Row.cpp:3", "src/engine/detail/Sprite.h:2", "tests/core/JsonTest.cpp:2"])
+                         ["src/data/Row.cpp:3", "src/data/Table.h:2", "src/engine/detail/Sprite.h:2",
+                          "tests/core/JsonTest.cpp:2"])
         self.assertIn("data does not stand on engine", errors)
 
     def test_layer_standing_on_a_later_one_is_refused(self):
