@@ -410,12 +410,18 @@ class SoundTest(ContentTest):
             frames = sound.readframes(sound.getnframes())
         self.assertTrue(any(frames), "the effect is not silent")
 
-    def test_bad_recipe_names_its_line(self):
-        tree = self.Tree({"Sounds/Bad.sound": "tone sine 440 0.1\ntone wobble 440 0.1\n"})
-        code, output = tree.Build()
-        self.assertEqual(code, 1)
-        self.assertIn("Sounds/Bad.sound:2:", output)
-        self.assertIn("wobble", output)
+    def test_bad_recipes_are_refused(self):
+        cases = {
+            "unknown wave": ("tone sine 440 0.1\ntone wobble 440 0.1\n", ["Sounds/Bad.sound:2:", "wobble"]),
+            "missing value": ("noise pink\n", ["Sounds/Bad.sound:1:"]),
+            "clipping": ("tone square 440 0.2 gain 3\ntone square 440 0.2 gain 3\n", ["clips"]),
+        }
+        for label, (text, wanted) in cases.items():
+            with self.subTest(label):
+                code, output = self.Tree({"Sounds/Bad.sound": text}).Build()
+                self.assertEqual(code, 1)
+                for part in wanted:
+                    self.assertIn(part, output)
 
 
 if __name__ == "__main__":

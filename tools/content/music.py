@@ -67,7 +67,12 @@ def Build(source, path, target):
             writer.setnchannels(channels)
             writer.setsampwidth(2)
             writer.setframerate(RATE)
-            writer.writeframes(loop.clip(-32768, 32767).astype("<i2").tobytes())
+            peak = int(numpy.abs(loop).max())
+            if peak > 32767:
+                # Folding the tail back can push the start past full scale; the whole track is lowered instead
+                # of letting it clip.
+                loop = loop * (32767 / peak)
+            writer.writeframes(loop.round().clip(-32768, 32767).astype("<i2").tobytes())
 
         result = subprocess.run(["oggenc", "-Q", "-q", "5", "-o", target, looped], capture_output=True, text=True)
         if result.returncode != 0:

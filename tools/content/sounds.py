@@ -130,3 +130,5 @@ def _Run(source, command):
     result = subprocess.run(command, capture_output=True, text=True)
     if result.returncode != 0:
         raise ContentError(source, "sox: " + result.stderr.strip())
+    if "clipped" in result.stderr:
+        raise ContentError(source, "the effect clips: lower the gains or the volume")
