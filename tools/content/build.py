@@ -21,7 +21,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
-from errors import ContentError, MissingTool  # noqa: E402
+from errors import ContentError, MissingTool, XmlReason  # noqa: E402
 
 STATE_VERSION = 1
 NOTES = (".md",)
@@ -476,7 +476,7 @@ def CheckXml(source, data):
     try:
         ET.fromstring(data)
     except ET.ParseError as error:
-        raise ContentError(source, f"not well-formed XML: {error.msg}", error.position[0]) from None
+        raise ContentError(source, f"not well-formed XML: {XmlReason(error)}", error.position[0]) from None
 
 
 def _Shapes(job):

@@ -11,7 +11,7 @@ import re
 import subprocess
 import xml.etree.ElementTree as ET
 
-from errors import ContentError, LineOf
+from errors import ContentError, LineOf, XmlReason
 
 SVG = "http://www.w3.org/2000/svg"
 XLINK = "http://www.w3.org/1999/xlink"
@@ -48,7 +48,7 @@ def _Parse(source, path):
     try:
         return ET.parse(path).getroot()
     except ET.ParseError as error:
-        raise ContentError(source, f"not well-formed XML: {error.msg}", error.position[0]) from None
+        raise ContentError(source, f"not well-formed XML: {XmlReason(error)}", error.position[0]) from None
 
 
 def _References(element):

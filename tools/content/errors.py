@@ -30,3 +30,8 @@ def LineOf(path, needle):
     except OSError:
         pass
     return None
+
+
+def XmlReason(error):
+    """An XML parse error's reason without the position, which the caller gives as the line."""
+    return error.msg.rsplit(": line ", 1)[0]
