@@ -32,6 +32,8 @@ public:
     };
 
     explicit AbstractDataHolder(std::string fileName);
+    /// `className` names the table in the log line of a packaged load.
+    AbstractDataHolder(std::string fileName, std::string className);
 
     const std::string& jsonFilename() const { return _jsonFilename; }
     std::string GetJsonFileName() const override { return _jsonFilename; }
@@ -64,6 +66,7 @@ protected:
 
 private:
     std::string _jsonFilename;
+    std::string _className;
     std::map<int32_t, Row> _map;
 };
 
@@ -75,8 +78,7 @@ public:                           \
     static Holder& Instance();    \
                                   \
 private:                          \
-    Holder();                     \
-    friend struct MasterTableAccess;
+    Holder();
 
 /// Declares the text form of a row (the row as JSON).
 #define VESK_MASTER_ROW() std::string ToString() const;

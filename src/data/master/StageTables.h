@@ -95,7 +95,7 @@ struct CoinRushData : AbstractData {
     std::shared_ptr<const StageData> GetStageData() const;
     /// Whether the installed user has cleared `unlock_stage_id`.
     bool IsUnlock() const;
-    bool IsUnlock(UserData& user) const;
+    bool IsUnlock(const UserData& user) const;
 };
 
 struct EventTypeData : AbstractData {

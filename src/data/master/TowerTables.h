@@ -62,7 +62,7 @@ struct TowerData : AbstractData {
                      formation_shield, formation_critical_damage, skill_id, full_power_id)
     VESK_MASTER_ROW()
 
-    bool IsUnlocked(UserData& userData) const;
+    bool IsUnlocked(const UserData& userData) const;
     /// The full-power and skill rows; raise KeyNotFound when their tables lack them.
     std::shared_ptr<const TowerFullPowerData> fullPowerData() const;
     std::shared_ptr<const TowerBattleSkillData> battleSkillData() const;
@@ -195,7 +195,7 @@ extern template class AbstractDataHolder<SenninData>;
 class TowerDataHolder final : public AbstractDataHolder<TowerData> {
 public:
     /// The towers, in id order, that the user has unlocked.
-    std::vector<Row> FindUnlockedTowers(UserData& userData);
+    std::vector<Row> FindUnlockedTowers(const UserData& userData);
     Row FindByUnlockConditionStageId(int32_t stageId);
 
     VESK_MASTER_TABLE(TowerDataHolder)
