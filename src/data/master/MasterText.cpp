@@ -1,5 +1,7 @@
 #include "data/master/MasterText.h"
 
+#include <fmt/args.h>
+#include <fmt/format.h>
 #include <utility>
 
 #include "core/Fault.h"
@@ -23,6 +25,23 @@ std::string Get(std::string_view key) {
         return std::string(key);
     }
     return provider(key);
+}
+
+std::string Format(std::string_view key, const std::vector<std::string>& args) {
+    return FormatPattern(Get(key), args);
+}
+
+std::string FormatPattern(std::string_view pattern, const std::vector<std::string>& args) {
+    fmt::dynamic_format_arg_store<fmt::format_context> store;
+    for (const std::string& arg : args) {
+        store.push_back(arg);
+    }
+    try {
+        return fmt::vformat(fmt::string_view(pattern.data(), pattern.size()), store);
+    } catch (const fmt::format_error& error) {
+        ReportFault("text \"" + std::string(pattern) + "\" does not fit its arguments: " + error.what());
+        return std::string(pattern);
+    }
 }
 
 }  // namespace Vesk::MasterText

@@ -18,7 +18,7 @@ namespace Vesk {
 
 class UserData;
 struct MissionData;
-struct ItemCountData;
+class ItemCountData;
 namespace Api {
 struct Mission;
 }

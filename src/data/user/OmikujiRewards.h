@@ -7,7 +7,7 @@
 namespace Vesk {
 
 class UserData;
-struct ItemCountData;
+class ItemCountData;
 namespace Api {
 struct VelmorOmikujiPullApiRes;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Signal.h"
@@ -24,7 +25,7 @@ class UserData;
 class UserDataTower;
 struct TowerData;
 struct RankingData;
-struct ItemCountData;
+class ItemCountData;
 
 namespace TowerDataLogic {
 
@@ -63,6 +64,11 @@ enum class SortType : int32_t {
     dPomberlyn = 24,
     dBramblenut = 25,
 };
+
+/// The member's name ("dCost"); the lists find a descending order by its name.
+std::string_view EnumName(SortType sortType);
+/// The member of that name, or none.
+std::optional<SortType> FindSortType(std::string_view name);
 
 enum class OrderType : int32_t {
     Ascending = 0,

@@ -18,7 +18,7 @@ namespace Vesk {
 
 class UserData;
 struct VelmorMissionData;
-struct ItemCountData;
+class ItemCountData;
 namespace Api {
 struct VelmorMission;
 }
