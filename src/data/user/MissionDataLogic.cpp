@@ -262,8 +262,9 @@ std::vector<MissionRow> GetDisplayMission(UserData& userData, MissionCategory ca
             rows.push_back(std::move(row));
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const MissionRow& a, const MissionRow& b) {
-        return a->category_label_id > b->category_label_id;
+    std::sort(rows.begin(), rows.end(), [](const MissionRow& a, const MissionRow& b) {
+        return a->category_label_id != b->category_label_id ? a->category_label_id > b->category_label_id
+                                                            : a->id < b->id;
     });
     if (!UserDataLogic::HasUnlockedExStageMode(userData)) {
         std::erase_if(rows, [](const MissionRow& row) { return row->type == static_cast<int32_t>(MissionType::EX_CROWN); });

@@ -65,7 +65,7 @@ int32_t SumOverTowers(const std::vector<int32_t>& towerIds, Field field) {
     int32_t sum = 0;
     for (const int32_t id : towerIds) {
         if (id > 0) {
-            sum += Tower(id)->*field;
+            sum += (*Tower(id)).*field;
         }
     }
     return sum;

@@ -237,8 +237,8 @@ std::vector<VelmorMissionRow> GetDisplayMissionList(const UserData& userData) {
         return std::make_tuple(IsReceivedRewardMission(userData, row->id), !IsClearedMission(userData, row->id),
                                row->id);
     };
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const VelmorMissionRow& a, const VelmorMissionRow& b) { return key(a) < key(b); });
+    std::sort(rows.begin(), rows.end(),
+              [&](const VelmorMissionRow& a, const VelmorMissionRow& b) { return key(a) < key(b); });
     return rows;
 }
 
@@ -274,8 +274,17 @@ void RefreshMissionList(UserData& userData, const std::vector<int32_t>& missionI
             mission->canReceive = false;
         }
     }
-    std::stable_sort(missions.begin(), missions.end(),
-                     [](const Api::VelmorMission& a, const Api::VelmorMission& b) { return a.type < b.type; });
+    // By type, keeping the present order among missions of one type.
+    std::vector<std::pair<std::size_t, Api::VelmorMission>> ordered;
+    for (std::size_t i = 0; i < missions.size(); ++i) {
+        ordered.emplace_back(i, missions[i]);
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.second.type, a.first) < std::tie(b.second.type, b.first);
+    });
+    for (std::size_t i = 0; i < missions.size(); ++i) {
+        missions[i] = ordered[i].second;
+    }
 }
 
 }  // namespace Vesk::VelmorMissionDataLogic
