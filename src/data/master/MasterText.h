@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vesk::MasterText {
 
@@ -15,5 +16,12 @@ void SetProvider(Provider provider);
 
 /// The text of `key` in the current language.
 std::string Get(std::string_view key);
+
+/// The text of `key` with its placeholders {0}, {1}, ... filled from `args`.
+std::string Format(std::string_view key, const std::vector<std::string>& args);
+
+/// `pattern` with its placeholders {0}, {1}, ... filled from `args`. A pattern that does not fit its arguments is
+/// reported as a fault and given as it stands.
+std::string FormatPattern(std::string_view pattern, const std::vector<std::string>& args);
 
 }  // namespace Vesk::MasterText
