@@ -3,8 +3,8 @@
 // The game's fixed vocabulary: scene and page names, header names, loading-gauge steps, event names sent to the
 // outside services, and the build's keys.
 //
-// The keys are not written in the code: they are read once from the keys setting and installed with
-// InstallKeys before anything encrypts, decrypts or stores. Until then the key accessors throw.
+// The keys are not written in the code: they come from the keys setting, installed with InstallKeys or LoadKeys, or
+// read at first use through the content reader. Without any of these the key accessors throw.
 
 #include <cstdint>
 #include <map>
@@ -45,7 +45,8 @@ void InstallKeys(KeySettings keys);
 // and returns false.
 bool LoadKeys(std::string_view jsonText, std::string* error = nullptr);
 bool HasKeys();
-// The installed keys; throws std::logic_error before any are installed.
+// The installed keys, read from the content at first use when none were installed; throws std::logic_error when
+// there are none.
 const KeySettings& Keys();
 
 // The 16-byte key of the device-storage values.

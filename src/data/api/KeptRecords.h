@@ -16,8 +16,9 @@
 #include "core/Time.h"
 
 namespace Vesk {
+class UserData;
 struct RankingData;
-}
+}  // namespace Vesk
 
 namespace Vesk::Api {
 
@@ -87,6 +88,8 @@ struct EventData {
     // UserData::Instance, and, for an event with a second half, only while that half runs.
     bool IsChallengeModeUnlock(int64_t now) const;
     bool IsChallengeModeUnlock(const Timestamp& now) const;
+    // The same for a given user state.
+    bool IsChallengeModeUnlock(const UserData& user, int64_t now) const;
 };
 
 // A collaboration's schedule.
