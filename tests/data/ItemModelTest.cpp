@@ -11,9 +11,9 @@
 namespace Vesk {
 namespace {
 
-using Test::LoadRows;
+using MasterTesting::LoadRows;
 
-class ItemModelTest : public Test::MasterFixture {
+class ItemModelTest : public MasterTesting::MasterFixture {
 protected:
     void SetUp() override {
         MasterFixture::SetUp();

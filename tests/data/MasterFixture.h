@@ -16,7 +16,7 @@
 #include "data/master/MasterText.h"
 #include "data/master/SettingUtil.h"
 
-namespace Vesk::Test {
+namespace Vesk::MasterTesting {
 
 /// The text of a table file holding `rows` (row objects separated by commas).
 inline std::string TableText(std::string_view rows) {
@@ -58,4 +58,4 @@ private:
     FaultCapture _capture{[this](const std::string& message) { faults.push_back(message); }};
 };
 
-}  // namespace Vesk::Test
+}  // namespace Vesk::MasterTesting

@@ -14,10 +14,10 @@
 namespace Vesk {
 namespace {
 
-using Test::LoadRows;
-using Test::TableText;
+using MasterTesting::LoadRows;
+using MasterTesting::TableText;
 
-class MasterTableTest : public Test::MasterFixture {};
+class MasterTableTest : public MasterTesting::MasterFixture {};
 
 std::vector<int32_t> Ids(const std::vector<std::shared_ptr<const LevelData>>& rows) {
     std::vector<int32_t> ids;
@@ -149,7 +149,7 @@ TEST_F(PackagedCopyTest, AddressesOutsideTheContentFolderFindNothing) {
 }
 
 TEST_F(MasterTableTest, SettingsKeepEnabledRowsByKey) {
-    Test::LoadSettings(R"({"key":"b","enabled":true,"int_value":1},
+    MasterTesting::LoadSettings(R"({"key":"b","enabled":true,"int_value":1},
                           {"key":"a","enabled":true,"string_value":"x"},
                           {"key":"b","enabled":true,"int_value":2},
                           {"key":"c","enabled":false,"int_value":3},

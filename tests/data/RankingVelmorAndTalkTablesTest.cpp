@@ -8,9 +8,9 @@
 namespace Vesk {
 namespace {
 
-using Test::LoadRows;
+using MasterTesting::LoadRows;
 
-class RankingVelmorAndTalkTablesTest : public Test::MasterFixture {};
+class RankingVelmorAndTalkTablesTest : public MasterTesting::MasterFixture {};
 
 std::vector<int32_t> Ids(const auto& rows) {
     std::vector<int32_t> ids;

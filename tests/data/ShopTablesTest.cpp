@@ -9,9 +9,9 @@
 namespace Vesk {
 namespace {
 
-using Test::LoadRows;
+using MasterTesting::LoadRows;
 
-class ShopTablesTest : public Test::MasterFixture {};
+class ShopTablesTest : public MasterTesting::MasterFixture {};
 
 std::vector<int32_t> Ids(const auto& rows) {
     std::vector<int32_t> ids;

@@ -7,12 +7,12 @@
 namespace Vesk {
 namespace {
 
-using Test::LoadRows;
+using MasterTesting::LoadRows;
 using Mode = Constants::ChallengeMode;
 using Difficulty = StageData::StageDifficulty;
 
 // Normal worlds 1 to 4 (world 2 has no hard stage), event world 10, coin-rush world 20 and ranking world 30.
-class StageTablesTest : public Test::MasterFixture {
+class StageTablesTest : public MasterTesting::MasterFixture {
 protected:
     void SetUp() override {
         MasterFixture::SetUp();
@@ -51,7 +51,8 @@ protected:
     }
 
     void SetCoinRushEnabled(int32_t value) {
-        Test::LoadSettings(R"({"key":"coin_rush_enabled","enabled":true,"int_value":)" + std::to_string(value) + "}");
+        MasterTesting::LoadSettings(R"({"key":"coin_rush_enabled","enabled":true,"int_value":)" +
+                                    std::to_string(value) + "}");
     }
 
     int32_t Next(int32_t stageId, Mode mode = Mode::OFF) {

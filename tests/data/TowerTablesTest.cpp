@@ -7,10 +7,10 @@
 namespace Vesk {
 namespace {
 
-using Test::LoadRows;
+using MasterTesting::LoadRows;
 using Mode = Constants::ChallengeMode;
 
-class TowerTablesTest : public Test::MasterFixture {};
+class TowerTablesTest : public MasterTesting::MasterFixture {};
 
 TEST_F(TowerTablesTest, TowersUnlockWithTheirStage) {
     LoadRows<TowerDataHolder>(R"({"id":1,"enabled":true,"unlock_condition_stage":0},
