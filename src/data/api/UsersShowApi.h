@@ -16,6 +16,49 @@
 
 namespace Vesk::Api {
 
+// The user's purchase counters, by kind of store product (UsersShowApiRes::IapStatus).
+struct IapStatus {
+    // Limited products: store product id to purchases.
+    struct IapLimitedType {
+        std::map<std::string, int32_t> purchaseCount;
+        VESK_FIELDS(purchaseCount)
+    };
+    // Products limited per month.
+    struct IapMonthlyType {
+        std::map<std::string, int32_t> purchaseCount;
+        VESK_FIELDS(purchaseCount)
+    };
+    // Once-only products.
+    struct IapOneTimeType {
+        std::map<std::string, int32_t> purchaseCount;
+        VESK_FIELDS(purchaseCount)
+    };
+    // Products sold for a period: product id to its last purchase.
+    struct IapSpecificPeriodType {
+        std::map<std::string, int64_t> lastPurchaseTime;
+        VESK_FIELDS(lastPurchaseTime)
+    };
+    // Collaboration sale products.
+    struct IapVelmorSaleType {
+        std::map<std::string, int32_t> purchaseCount;
+        VESK_FIELDS(purchaseCount)
+    };
+    struct IapMonthlyPassType {
+        bool isActive = false;
+        int64_t expiredAt = 0;
+        VESK_FIELDS(isActive, expiredAt)
+    };
+
+    IapLimitedType iapLimitedType;
+    IapMonthlyType iapMonthlyType;
+    IapOneTimeType iapOneTimeType;
+    IapSpecificPeriodType iapSpecificPeriodType;
+    IapVelmorSaleType iapVelmorSaleType;
+    IapMonthlyPassType iapMonthlyPassStatus;
+    VESK_FIELDS(iapLimitedType, iapMonthlyType, iapOneTimeType, iapSpecificPeriodType, iapVelmorSaleType,
+                iapMonthlyPassStatus)
+};
+
 struct UsersShowApiRes : NetworkResponse {
     struct CoreData {
         int32_t level = 0;  // player level
@@ -177,48 +220,9 @@ struct UsersShowApiRes : NetworkResponse {
         VESK_FIELDS(id, productId, purchaseLimit, startTime, endTime)
     };
 
-    // The user's purchase counters, by kind of store product.
-    struct IapStatus {
-        // Limited products: store product id to purchases.
-        struct IapLimitedType {
-            std::map<std::string, int32_t> purchaseCount;
-            VESK_FIELDS(purchaseCount)
-        };
-        // Products limited per month.
-        struct IapMonthlyType {
-            std::map<std::string, int32_t> purchaseCount;
-            VESK_FIELDS(purchaseCount)
-        };
-        // Once-only products.
-        struct IapOneTimeType {
-            std::map<std::string, int32_t> purchaseCount;
-            VESK_FIELDS(purchaseCount)
-        };
-        // Products sold for a period: product id to its last purchase.
-        struct IapSpecificPeriodType {
-            std::map<std::string, int64_t> lastPurchaseTime;
-            VESK_FIELDS(lastPurchaseTime)
-        };
-        // Collaboration sale products.
-        struct IapVelmorSaleType {
-            std::map<std::string, int32_t> purchaseCount;
-            VESK_FIELDS(purchaseCount)
-        };
-        struct IapMonthlyPassType {
-            bool isActive = false;
-            int64_t expiredAt = 0;
-            VESK_FIELDS(isActive, expiredAt)
-        };
-
-        IapLimitedType iapLimitedType;
-        IapMonthlyType iapMonthlyType;
-        IapOneTimeType iapOneTimeType;
-        IapSpecificPeriodType iapSpecificPeriodType;
-        IapVelmorSaleType iapVelmorSaleType;
-        IapMonthlyPassType iapMonthlyPassStatus;
-        VESK_FIELDS(iapLimitedType, iapMonthlyType, iapOneTimeType, iapSpecificPeriodType, iapVelmorSaleType,
-                    iapMonthlyPassStatus)
-    };
+    // Defined beside the answer, so that an optional of it can be set in place: a nested record's defaults are not
+    // known until the enclosing record is complete.
+    using IapStatus = Api::IapStatus;
 
     CoreData coreData;
     std::vector<Album> albumList;

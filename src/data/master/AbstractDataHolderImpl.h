@@ -4,10 +4,11 @@
 // tables with VESK_DEFINE_MASTER_TABLE, which instantiates the holder for the row there once.
 
 #include <exception>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "core/Fault.h"
 #include "core/Json.h"
@@ -126,11 +127,13 @@ std::vector<typename AbstractDataHolder<T>::Row> AbstractDataHolder<T>::FindAll(
 }  // namespace Vesk
 
 /// Defines a concrete table and its row's text form. Use inside namespace Vesk, once for each table.
-#define VESK_DEFINE_MASTER_TABLE(Holder, RowType, fileName)                              \
-    template class AbstractDataHolder<RowType>;                                          \
-    std::string RowType::ToString() const { return Json::Write(*this); }                 \
-    Holder::Holder() : AbstractDataHolder<RowType>(fileName, #Holder) {}                 \
-    Holder& Holder::Instance() {                                                         \
-        static Holder instance;                                                          \
-        return instance;                                                                 \
+#define VESK_DEFINE_MASTER_TABLE(Holder, RowType, fileName)              \
+    template class AbstractDataHolder<RowType>;                          \
+    std::string RowType::ToString() const {                              \
+        return Json::Write(*this);                                       \
+    }                                                                    \
+    Holder::Holder() : AbstractDataHolder<RowType>(fileName, #Holder) {} \
+    Holder& Holder::Instance() {                                         \
+        static Holder instance;                                          \
+        return instance;                                                 \
     }

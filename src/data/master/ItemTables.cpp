@@ -39,8 +39,12 @@ std::optional<int32_t> HeldVelmorMinigameType() {
     return velmor->minigame_type;
 }
 
-std::string ItemName(int32_t itemId) { return ItemDataHolder::Instance().Find(itemId)->name(); }
-std::string ItemNote(int32_t itemId) { return ItemDataHolder::Instance().Find(itemId)->note(); }
+std::string ItemName(int32_t itemId) {
+    return ItemDataHolder::Instance().Find(itemId)->name();
+}
+std::string ItemNote(int32_t itemId) {
+    return ItemDataHolder::Instance().Find(itemId)->note();
+}
 
 bool IsPlainItemWithRow(ItemType type) {
     const auto value = static_cast<int32_t>(type);
@@ -223,7 +227,9 @@ std::string ItemCountData::GetItemNote() const {
     }
 }
 
-int32_t GachaResult::GetTowerRarity() const { return TowerDataHolder::Instance().Find(_towerId)->rarity; }
+int32_t GachaResult::GetTowerRarity() const {
+    return TowerDataHolder::Instance().Find(_towerId)->rarity;
+}
 
 int32_t GachaResult::GetHappyMedalCount() const {
     if (!_duplicated) {

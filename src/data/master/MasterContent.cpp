@@ -27,7 +27,9 @@ bool IsContainedAddress(const std::filesystem::path& address) {
 
 }  // namespace
 
-void SetReader(Reader reader) { InstalledReader() = std::move(reader); }
+void SetReader(Reader reader) {
+    InstalledReader() = std::move(reader);
+}
 
 void SetRoot(std::filesystem::path root) {
     SetReader([root = std::move(root)](std::string_view address) -> std::optional<std::string> {
@@ -51,6 +53,8 @@ std::optional<std::string> ReadText(std::string_view address) {
     return reader(address);
 }
 
-std::string StaticDataAddress(std::string_view fileName) { return "Local/StaticData/" + std::string(fileName); }
+std::string StaticDataAddress(std::string_view fileName) {
+    return "Local/StaticData/" + std::string(fileName);
+}
 
 }  // namespace Vesk::MasterContent

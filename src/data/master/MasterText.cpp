@@ -1,8 +1,9 @@
 #include "data/master/MasterText.h"
 
+#include <utility>
+
 #include <fmt/args.h>
 #include <fmt/format.h>
-#include <utility>
 
 #include "core/Fault.h"
 
@@ -16,7 +17,9 @@ Provider& InstalledProvider() {
 
 }  // namespace
 
-void SetProvider(Provider provider) { InstalledProvider() = std::move(provider); }
+void SetProvider(Provider provider) {
+    InstalledProvider() = std::move(provider);
+}
 
 std::string Get(std::string_view key) {
     const Provider& provider = InstalledProvider();

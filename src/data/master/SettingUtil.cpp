@@ -12,7 +12,9 @@
 
 namespace Vesk {
 
-std::string SettingData::ToString() const { return Json::Write(*this); }
+std::string SettingData::ToString() const {
+    return Json::Write(*this);
+}
 
 namespace SettingUtil {
 namespace {
@@ -79,7 +81,9 @@ void LoadDefault() {
     }
 }
 
-void Clear() { Map().clear(); }
+void Clear() {
+    Map().clear();
+}
 
 }  // namespace SettingUtil
 }  // namespace Vesk

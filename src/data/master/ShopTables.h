@@ -169,8 +169,8 @@ struct LoginBonusSchedule : AbstractData {
 
     /// The schedule's last second: `start_time` + `day` days - 1 second.
     Timestamp GetEndTime() const;
-    /// The group's row of day `day` (counted from 0), or nullptr.
-    std::shared_ptr<const LoginBonusData> GetLoginBonusData(int32_t day) const;
+    /// The group's row of day `dayIndex` (counted from 0), or nullptr.
+    std::shared_ptr<const LoginBonusData> GetLoginBonusData(int32_t dayIndex) const;
 };
 
 extern template class AbstractDataHolder<DailyShopData>;

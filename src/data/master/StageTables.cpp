@@ -6,6 +6,7 @@
 
 #include "data/master/AbstractDataHolderImpl.h"
 #include "data/master/MasterText.h"
+#include "data/master/RowOrder.h"
 #include "data/master/SettingUtil.h"
 #include "data/user/StageProgress.h"
 #include "data/user/UserData.h"
@@ -36,8 +37,7 @@ auto WithInstalledUser(Action action) {
 }
 
 void SortByStageNo(std::vector<StageDataHolder::Row>& stages) {
-    std::stable_sort(stages.begin(), stages.end(),
-                     [](const auto& a, const auto& b) { return a->stage_no < b->stage_no; });
+    SortByKeyThenId(stages, [](const StageData& stage) { return stage.stage_no; });
 }
 
 bool IsThreeStarCleared(const UserData& user, const StageData& stage) {
@@ -56,12 +56,22 @@ bool PassesChallengeTest(UserData& user, const StageData& stage, ChallengeMode m
 
 }  // namespace
 
-std::shared_ptr<const WorldData> StageData::GetWorldData() const { return WorldDataHolder::Instance().Find(world_id); }
+std::shared_ptr<const WorldData> StageData::GetWorldData() const {
+    return WorldDataHolder::Instance().Find(world_id);
+}
 
-bool StageData::IsNormalStage() const { return GetWorldData()->IsNormalTypeWorld(); }
-bool StageData::IsEventStage() const { return GetWorldData()->IsThemeEventTypeWorld(); }
-bool StageData::IsRankingStage() const { return GetWorldData()->IsRankingTypeWorld(); }
-bool StageData::IsCoinRushStage() const { return GetWorldData()->IsCoinRushTypeWorld(); }
+bool StageData::IsNormalStage() const {
+    return GetWorldData()->IsNormalTypeWorld();
+}
+bool StageData::IsEventStage() const {
+    return GetWorldData()->IsThemeEventTypeWorld();
+}
+bool StageData::IsRankingStage() const {
+    return GetWorldData()->IsRankingTypeWorld();
+}
+bool StageData::IsCoinRushStage() const {
+    return GetWorldData()->IsCoinRushTypeWorld();
+}
 
 std::string StageData::GetStageName() const {
     const auto world = GetWorldData();
@@ -98,7 +108,9 @@ bool CoinRushData::IsUnlock() const {
     return WithInstalledUser([this](UserData& user) { return IsUnlock(user); });
 }
 
-bool CoinRushData::IsUnlock(const UserData& user) const { return UserDataLogic::HasClearedStage(user, unlock_stage_id); }
+bool CoinRushData::IsUnlock(const UserData& user) const {
+    return UserDataLogic::HasClearedStage(user, unlock_stage_id);
+}
 
 int32_t EventChallengeData::GetReward(Constants::ChallengeMode challengeMode) const {
     switch (challengeMode) {

@@ -1,8 +1,9 @@
 #include "data/master/TowerTables.h"
 
 #include <cmath>
-#include <fmt/format.h>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "data/master/AbstractDataHolderImpl.h"
 #include "data/master/MasterText.h"
@@ -61,8 +62,12 @@ std::shared_ptr<const TowerBattleSkillData> TowerData::battleSkillData() const {
     return TowerBattleSkillDataHolder::Instance().Find(skill_id);
 }
 
-std::string TowerData::name() const { return MasterText::Get("tower_" + std::to_string(id)); }
-std::string TowerData::note() const { return MasterText::Get("tower_note_" + std::to_string(id)); }
+std::string TowerData::name() const {
+    return MasterText::Get("tower_" + std::to_string(id));
+}
+std::string TowerData::note() const {
+    return MasterText::Get("tower_note_" + std::to_string(id));
+}
 
 bool TowerData::IsChallengeEnabled(Constants::ChallengeMode challengeMode) const {
     switch (challengeMode) {
