@@ -89,6 +89,7 @@ TEST_F(ItemModelTest, CollaborationItemTextsFollowTheHeldCollaboration) {
     UserData::Load(user);
     EXPECT_EQ(point.GetItemName(false, false), "");  // no collaboration
     user->velmorData = std::make_shared<Api::VelmorApiData>();
+    user->velmorData->id = 1;
     user->velmorData->velmorId = 4;
     user->velmorData->startTime = 1000;
     user->velmorData->endTime = 3000;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MasterFixture.h"
+#include "data/master/StageTables.h"
 #include "data/master/TowerTables.h"
 #include "data/user/UserData.h"
 
@@ -17,6 +18,8 @@ TEST_F(TowerTablesTest, TowersUnlockWithTheirStage) {
                                  {"id":2,"enabled":true,"unlock_condition_stage":15},
                                  {"id":3,"enabled":true,"unlock_condition_stage":-1},
                                  {"id":4,"enabled":true,"unlock_condition_stage":16})");
+    LoadRows<WorldDataHolder>(R"({"id":1,"enabled":true,"type":0})");
+    LoadRows<StageDataHolder>(R"({"id":15,"enabled":true,"world_id":1},{"id":16,"enabled":true,"world_id":1})");
     UserData user;
     TowerDataHolder& towers = TowerDataHolder::Instance();
     auto ids = [&] {
