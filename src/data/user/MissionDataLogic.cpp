@@ -162,8 +162,7 @@ void AddMissionProgress(UserData& userData, MissionType missionType, int32_t cou
                 break;
             }
         }
-        if (mission == nullptr || (row->param != 0 && row->param != param) ||
-            mission->progress >= row->target_number) {
+        if (mission == nullptr || (row->param != 0 && row->param != param) || mission->progress >= row->target_number) {
             continue;
         }
         mission->progress += count;
@@ -267,7 +266,8 @@ std::vector<MissionRow> GetDisplayMission(UserData& userData, MissionCategory ca
                                                             : a->id < b->id;
     });
     if (!UserDataLogic::HasUnlockedExStageMode(userData)) {
-        std::erase_if(rows, [](const MissionRow& row) { return row->type == static_cast<int32_t>(MissionType::EX_CROWN); });
+        std::erase_if(rows,
+                      [](const MissionRow& row) { return row->type == static_cast<int32_t>(MissionType::EX_CROWN); });
     }
 
     // The missions the server sent for the tab; event tabs only while their event is held.

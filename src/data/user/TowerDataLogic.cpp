@@ -35,8 +35,8 @@ std::shared_ptr<const RarityData> Rarity(int32_t rarity) {
 // Prices are whole coins in a 32-bit count; a sum past its range is held at the largest price instead of wrapping
 // round to a negative one, which would pay the player for a level-up.
 int32_t ToPrice(int64_t coins) {
-    return static_cast<int32_t>(std::clamp<int64_t>(coins, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(coins, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // The level-up coin unit: the rarity row of the tower's base rarity, whatever it has been awakened to.
@@ -90,10 +90,10 @@ std::optional<std::string> AbilityText(std::string_view key, int32_t value) {
 }
 
 constexpr std::string_view SORT_TYPE_NAMES[] = {
-    "ID",      "Rare",       "Level",      "Cost",      "Attack",     "Speed",       "Range",       "CanAwake",  "Love",
-    "Wimbleroot", "Cheddowick", "Pomberlyn", "Bramblenut", "dID",     "dRare",       "dLevel",      "dCost",
-    "dAttack", "dSpeed",     "dRange",     "dCanAwake", "dLove",      "dWimbleroot", "dCheddowick", "dPomberlyn",
-    "dBramblenut",
+    "ID",       "Rare",        "Level",       "Cost",       "Attack",      "Speed",      "Range",
+    "CanAwake", "Love",        "Wimbleroot",  "Cheddowick", "Pomberlyn",   "Bramblenut", "dID",
+    "dRare",    "dLevel",      "dCost",       "dAttack",    "dSpeed",      "dRange",     "dCanAwake",
+    "dLove",    "dWimbleroot", "dCheddowick", "dPomberlyn", "dBramblenut",
 };
 
 }  // namespace
@@ -203,8 +203,10 @@ std::vector<ItemCountData> GetTowerAwakeItem(const UserData& userData, int32_t t
     const bool flags[] = {tower->wimb, tower->chdw, tower->pomb, tower->brnt};
     const auto setFlags = std::count(std::begin(flags), std::end(flags), true);
     const auto next = Rarity(rarity + 1);
-    const int32_t amount = setFlags == 2 ? next->type2 : setFlags == 3 ? next->type3 : setFlags == 4 ? next->type4
-                                                                                                     : next->type1;
+    const int32_t amount = setFlags == 2   ? next->type2
+                           : setFlags == 3 ? next->type3
+                           : setFlags == 4 ? next->type4
+                                           : next->type1;
     std::vector<ItemCountData> items;
     for (int32_t position = 0; position < 4; ++position) {
         if (flags[position]) {

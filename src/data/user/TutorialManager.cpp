@@ -67,7 +67,7 @@ TutorialPhase ProceedTutorialPhase(UserData& userData) {
 TutorialPhase GetNextPhase(TutorialPhase phase) {
     const int32_t value = static_cast<int32_t>(phase);
     return value >= static_cast<int32_t>(TutorialPhase::_100_COMPLETE) ? TutorialPhase::_100_COMPLETE
-                                                                        : GetTutorialPhase(value + 1);
+                                                                       : GetTutorialPhase(value + 1);
 }
 
 bool IsBefore(TutorialPhase phase1, TutorialPhase phase2) {

@@ -17,7 +17,8 @@ namespace Vesk {
 
 class UserData;
 
-/// What the tutorial needs from outside this layer when a phase is left.
+/// What the tutorial needs from outside this layer when a phase is left: the mark kept in device storage under
+/// `IStorageManager::WriteKey::TUTORIAL_PROGRESS_INT` (default 0) and the attribution service's progress event.
 class ITutorialProgressReport {
 public:
     virtual ~ITutorialProgressReport() = default;
