@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/HashUtil.h"
 #include "core/Json.h"
 #include "data/api/ApiEndpoints.h"
 #include "data/api/BattleStageInfo.h"
@@ -370,6 +371,14 @@ TEST(ApiRecords, MalformedOrMistypedJsonIsAnErrorThatSaysWhere) {
         const std::string cut = whole.substr(0, length);
         EXPECT_FALSE(Json::TryRead<Api::UsersShowApiRes>(cut).has_value()) << cut.size();
     }
+}
+
+TEST(ApiRecords, TheLoginHashReversesTheUserIdBeforeTheUuid) {
+    const std::string uuid = "9f1c2e4a-77b0-4d1e-a3c5-0b6d8e2f4a10";
+    EXPECT_EQ(Api::LoginApiReq::CreateHash(1203, uuid), HashUtil::CreateSHA256("3021" + uuid));
+    // The SHA-256 of the text "1abc".
+    EXPECT_EQ(Api::LoginApiReq::CreateHash(1, "abc"),
+              "57cb980e41933ae69e22f0a76bb5a0b55717af4fb2816e0431f31b3afe79eb5e");
 }
 
 TEST(ApiRecords, BattleStageInfoStartsEmptyAndWritesItsRunAsText) {
