@@ -309,3 +309,19 @@ std::optional<T> TryRead(std::string_view text, std::string* error = nullptr) {
 }
 
 }  // namespace Vesk::Json
+
+namespace Vesk::StringExtension {
+
+/// The JSON text of a record, with the game's settings (see above).
+template <class T>
+std::string ToJson(const T& value) {
+    return Json::Write(value);
+}
+
+/// A record read from JSON text; throws Json::ReadError.
+template <class T>
+T FromJson(std::string_view json) {
+    return Json::Read<T>(json);
+}
+
+}  // namespace Vesk::StringExtension
