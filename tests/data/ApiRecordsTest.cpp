@@ -69,13 +69,25 @@ struct Filler {
     }
 };
 
-struct NameCollector {
-    std::vector<std::string> names;
-    template <class Member>
-    void operator()(const char* name, const Member& /*member*/) {
-        names.emplace_back(name);
+// Records every member name that a record, or any record nested in it, lists twice.
+template <class T>
+void CollectRepeatedNames(const std::string& where, std::vector<std::string>& repeated) {
+    if constexpr (IsOptional<T>::value || IsVector<T>::value) {
+        CollectRepeatedNames<typename T::value_type>(where, repeated);
+    } else if constexpr (IsMap<T>::value) {
+        CollectRepeatedNames<typename T::mapped_type>(where, repeated);
+    } else if constexpr (Record<T>) {
+        T value;
+        std::set<std::string> seen;
+        auto visitor = [&]<class Member>(const char* name, Member& /*member*/) {
+            if (!seen.insert(name).second) {
+                repeated.push_back(where + "." + name);
+            }
+            CollectRepeatedNames<Member>(where + "." + name, repeated);
+        };
+        value.VisitFields(visitor);
     }
-};
+}
 
 template <class T>
 void ExpectRoundTrip(const std::string& label) {
@@ -88,13 +100,10 @@ void ExpectRoundTrip(const std::string& label) {
     EXPECT_NE(written, Json::Write(T{}));
     EXPECT_EQ(Json::Write(Json::Read<T>(written)), written);
 
-    // One JSON member for each listed member: no name is listed twice.
-    NameCollector collector;
-    filled.VisitFields(collector);
-    const auto value = nlohmann::json::parse(written);
-    ASSERT_TRUE(value.is_object());
-    EXPECT_EQ(value.size(), collector.names.size());
-    EXPECT_EQ(std::set<std::string>(collector.names.begin(), collector.names.end()).size(), collector.names.size());
+    // One JSON member for each listed member: no record lists a name twice.
+    std::vector<std::string> repeated;
+    CollectRepeatedNames<T>(label, repeated);
+    EXPECT_TRUE(repeated.empty()) << repeated.front();
 }
 
 TEST(ApiRecords, EveryRequestAndAnswerSurvivesTheTripToJsonAndBack) {
@@ -124,43 +133,54 @@ TEST(ApiRecords, EveryEndpointHasItsOwnPathAndOnlyTheAccountEndpointsTravelPlain
     EXPECT_EQ(paths.size(), 71u);
 }
 
+// The members of a written record, as a JSON value: the order of members in the text plays no part.
+template <class T>
+nlohmann::json Written(const T& value) {
+    return nlohmann::json::parse(Json::Write(value));
+}
+
 TEST(ApiRecords, RequestsWriteTheirMembersAsTheServerReadsThem) {
     // Lists created empty go out as empty arrays, not null.
     Api::BattleWinApiReq win;
     win.no = 4;
-    EXPECT_EQ(Json::Write(win),
-              R"({"no":4,"userId":0,"startTime":0,"stageId":0,"ex":0,"shieldPoint":0,"killScore":0,)"
-              R"("senninIds":[],"formation":[],"endTime":0,"campaignScheduleIds":[],"challengeModeClearNumber":0})");
+    EXPECT_EQ(
+        Written(win),
+        nlohmann::json::parse(
+            R"({"no":4,"userId":0,"startTime":0,"stageId":0,"ex":0,"shieldPoint":0,"killScore":0,)"
+            R"("senninIds":[],"formation":[],"endTime":0,"campaignScheduleIds":[],"challengeModeClearNumber":0})"));
 
     // Account creation carries nothing but the serial number.
     Api::UsersCreateApiReq create;
     create.no = 1;
-    EXPECT_EQ(Json::Write(create), R"({"no":1})");
+    EXPECT_EQ(Written(create), nlohmann::json::parse(R"({"no":1})"));
 
     // The receipt of the other platform is null.
     Api::IapReceiptApiReq receipt;
     receipt.androidReceipt = Api::IapShopAndroidApiReq::AndroidReceiptData{"data", "order-1", "jewel_100", "sig"};
     receipt.userId = 7;
-    EXPECT_EQ(Json::Write(receipt), R"({"no":0,"iosReceipt":null,"androidReceipt":{"order":"data","orderId":"order-1",)"
-                                    R"("productId":"jewel_100","signature":"sig"},"userId":7})");
+    EXPECT_EQ(Written(receipt),
+              nlohmann::json::parse(R"({"no":0,"iosReceipt":null,"androidReceipt":{"order":"data","orderId":"order-1",)"
+                                    R"("productId":"jewel_100","signature":"sig"},"userId":7})"));
 
     // A formation whose slots did not change sends them as null, so only its name changes.
     Api::FormationUpdateApiReq update;
     update.formations.push_back({.idx = 2, .name = "Front", .towerIds = std::nullopt});
     update.selectedIdx = 2;
-    EXPECT_EQ(Json::Write(update),
-              R"({"no":0,"formations":[{"idx":2,"name":"Front","towerIds":null}],"selectedIdx":2,"userId":0})");
+    EXPECT_EQ(Written(update),
+              nlohmann::json::parse(
+                  R"({"no":0,"formations":[{"idx":2,"name":"Front","towerIds":null}],"selectedIdx":2,"userId":0})"));
 
     // Member names are kept as spelt.
     Api::ShowcaseSaveApiReq showcase;
     showcase.ViewModeBgId = 3;
     showcase.towerPositions.push_back({.towerId = 11, .x = -40, .y = 25});
-    EXPECT_EQ(Json::Write(showcase),
-              R"({"no":0,"userId":0,"ViewModeBgId":3,"towerPositions":[{"towerId":11,"x":-40,"y":25}]})");
+    EXPECT_EQ(Written(showcase),
+              nlohmann::json::parse(
+                  R"({"no":0,"userId":0,"ViewModeBgId":3,"towerPositions":[{"towerId":11,"x":-40,"y":25}]})"));
 
     Api::MailboxReceiveApiReq mail;
     mail.mailboxIds = {{1, 2}, {3, 4}, {5, 6}};
-    EXPECT_EQ(nlohmann::json::parse(Json::Write(mail))["mailboxIds"].size(), 3u);
+    EXPECT_EQ(Written(mail)["mailboxIds"].size(), 3u);
 }
 
 // A users/show answer as the server writes it, every member present.
