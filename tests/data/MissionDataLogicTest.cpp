@@ -63,7 +63,7 @@ protected:
         SetNow(Utc(2026, 5, 10, 12));
         user->lastDailyMissionGetTime = Clock::UtcNow();
         user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-        user->dailyMissionInfo = {Mission(1, 0), Mission(5, 0), Mission(13, 0)};
+        user->dailyMissionInfo = {Mission(1, 0), Mission(13, 0)};
         user->missionInfo = {Mission(2, 0),  Mission(3, 0),  Mission(4, 0),  Mission(8, 0),
                              Mission(9, 0),  Mission(10, 0), Mission(11, 0), Mission(15, 0),
                              Mission(16, 0), Mission(17, 0), Mission(18, 0), Mission(19, 0)};
@@ -150,7 +150,8 @@ TEST_F(MissionRulesTest, EachGameEventCountsTheSentUnfinishedMissionsOfItsType) 
         {"album completed", [](UserData& u) { AddAlbumComepleteCountMissionProgress(u); }, 19, 0, 1, true},
     };
     for (const auto& each : cases) {
-        for (auto* list : {&user->dailyMissionInfo, &user->missionInfo, &user->eventNormalMissionInfo}) {
+        for (auto* list : {&user->dailyMissionInfo, &user->missionInfo, &user->eventDailyMissionInfo,
+                           &user->eventNormalMissionInfo}) {
             for (auto& mission : *list) {
                 mission.progress = mission.id == each.missionId ? each.startProgress : 0;
             }

@@ -208,6 +208,7 @@ protected:
         SetNow(Utc(2026, 5, 10, 12));
         user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
         user->velmorData = std::make_shared<Api::VelmorApiData>();
+        user->velmorData->id = 8;
         user->velmorData->velmorId = 1;
         user->velmorData->startTime = Utc(2026, 5, 1);
         user->velmorData->endTime = Utc(2026, 6, 1);
