@@ -50,8 +50,9 @@ public:
     FormatArg(std::string_view value) : _value(std::string(value)) {}
     FormatArg(std::string value) : _value(std::move(value)) {}
     FormatArg(const Timestamp& value) : _value(value) {}
+    FormatArg(char value) : _value(std::string(1, value)) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
     FormatArg(T value) {
         if constexpr (std::is_signed_v<T>) {
             _value = static_cast<int64_t>(value);
@@ -91,8 +92,14 @@ std::string Number(int64_t value, std::string_view format);
 std::string Number(uint64_t value, std::string_view format);
 std::string Number(double value, std::string_view format);
 std::string Number(float value, std::string_view format);
-inline std::string Number(int32_t value, std::string_view format) {
-    return Number(static_cast<int64_t>(value), format);
+template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+std::string Number(T value, std::string_view format) {
+    if constexpr (std::is_signed_v<T>) {
+        return Number(static_cast<int64_t>(value), format);
+    } else {
+        return Number(static_cast<uint64_t>(value), format);
+    }
 }
 
 /// A timestamp under a date pattern, read in its own offset.

@@ -1,7 +1,10 @@
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "core/Fault.h"
 #include "core/Format.h"

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -169,6 +170,11 @@ Timestamp Timestamp::AddMonths(int32_t months) const {
                           FloorDiv(unixMilliseconds + offsetMinutes * MS_PER_MINUTE, MS_PER_DAY) * MS_PER_DAY;
     const int64_t local = (DaysFromCivil(year, month, day))*MS_PER_DAY + inDay;
     return {local - offsetMinutes * MS_PER_MINUTE, offsetMinutes};
+}
+
+Timestamp Timestamp::ToLocal() const {
+    const auto source = CurrentSource();
+    return {unixMilliseconds, source ? source->offsetMinutes : SystemOffsetMinutes(unixMilliseconds)};
 }
 
 DateParts Timestamp::Parts() const {

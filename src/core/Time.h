@@ -64,6 +64,8 @@ struct Timestamp {
     /// The same instant read in another offset.
     constexpr Timestamp ToOffset(int32_t offset) const { return {unixMilliseconds, offset}; }
     constexpr Timestamp ToUtc() const { return {unixMilliseconds, 0}; }
+    /// The same instant in the offset of Clock::Now(): the machine's, or the installed source's.
+    Timestamp ToLocal() const;
 
     /// Calendar parts in the timestamp's own offset, and in UTC.
     DateParts Parts() const;

@@ -82,6 +82,8 @@ TEST(Format, StandardNumericFormats) {
         EXPECT_EQ(Format::Number(each.value, each.format), each.text) << each.value << " " << each.format;
     }
     EXPECT_EQ(Format::Number(uint64_t{18446744073709551615ULL}, "N0"), "18,446,744,073,709,551,615");
+    EXPECT_EQ(Format::Number(uint32_t{4000000000U}, "N0"), "4,000,000,000");
+    EXPECT_EQ(Format::Number(int16_t{-300}, "D4"), "-0300");
     EXPECT_EQ(Format::Number(0.15f, "F1"), "0.2");
 }
 

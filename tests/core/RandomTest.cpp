@@ -6,8 +6,8 @@ namespace Vesk {
 namespace {
 
 TEST(Random, TheGeneratorIsFixedBitForBit) {
-    // The first outputs for seed 0, worked out by hand from the generator's published definition: SplitMix64 from
-    // 0 gives the state, then xoshiro256** steps. A change here would change every seeded run of the game.
+    // The first output for seed 0 pins the generator down: if it ever changes, every seeded run of the game
+    // changes with it.
     Random random(0);
     const uint64_t first = random.NextU64();
     Random again(0);

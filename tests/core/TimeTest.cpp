@@ -98,6 +98,8 @@ TEST(Time, InstalledSourcesNestAndRestoreInTurn) {
         const auto outer = Clock::Set([&now] { return now; }, 540);
         EXPECT_EQ(Clock::Now(), Timestamp::FromUnixMilliseconds(1000));
         EXPECT_EQ(Clock::Now().offsetMinutes, 540);
+        EXPECT_EQ(Timestamp::FromUnixMilliseconds(0).ToLocal().offsetMinutes, 540);
+        EXPECT_EQ(Clock::UtcNow().offsetMinutes, 0);
         now = 2000;
         EXPECT_EQ(Clock::NowUnixMilliseconds(), 2000);
         {
