@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include <fmt/args.h>
-#include <fmt/format.h>
-
 #include "core/Fault.h"
+#include "core/Format.h"
 
 namespace Vesk::MasterText {
 namespace {
@@ -35,16 +33,8 @@ std::string Format(std::string_view key, const std::vector<std::string>& args) {
 }
 
 std::string FormatPattern(std::string_view pattern, const std::vector<std::string>& args) {
-    fmt::dynamic_format_arg_store<fmt::format_context> store;
-    for (const std::string& arg : args) {
-        store.push_back(arg);
-    }
-    try {
-        return fmt::vformat(fmt::string_view(pattern.data(), pattern.size()), store);
-    } catch (const fmt::format_error& error) {
-        ReportFault("text \"" + std::string(pattern) + "\" does not fit its arguments: " + error.what());
-        return std::string(pattern);
-    }
+    std::vector<Format::FormatArg> list(args.begin(), args.end());
+    return Format::Composite(pattern, list);
 }
 
 }  // namespace Vesk::MasterText

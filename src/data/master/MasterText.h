@@ -20,8 +20,8 @@ std::string Get(std::string_view key);
 /// The text of `key` with its placeholders {0}, {1}, ... filled from `args`.
 std::string Format(std::string_view key, const std::vector<std::string>& args);
 
-/// `pattern` with its placeholders {0}, {1}, ... filled from `args`. A pattern that does not fit its arguments is
-/// reported as a fault and given as it stands.
+/// `pattern` with its placeholders {0}, {1}, ... filled from `args`. An item naming a missing argument is reported
+/// as a fault and left in the text as written.
 std::string FormatPattern(std::string_view pattern, const std::vector<std::string>& args);
 
 }  // namespace Vesk::MasterText

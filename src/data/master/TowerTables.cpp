@@ -1,10 +1,8 @@
 #include "data/master/TowerTables.h"
 
-#include <cmath>
 #include <string>
 
-#include <fmt/format.h>
-
+#include "core/Format.h"
 #include "data/master/AbstractDataHolderImpl.h"
 #include "data/master/MasterText.h"
 #include "data/user/StageProgress.h"
@@ -33,19 +31,8 @@ namespace {
 
 // The effect values of skill texts show at most one decimal and no zero before or after it: 0.5 as ".5", 2 as "2",
 // and 0 as nothing at all.
-std::string OneDecimalText(double value) {
-    const double rounded = std::round(value * 10.0) / 10.0;
-    std::string text = fmt::format("{:.1f}", std::abs(rounded));
-    if (text.ends_with(".0")) {
-        text.resize(text.size() - 2);
-    }
-    if (text.starts_with("0")) {
-        text.erase(0, 1);
-    }
-    if (!text.empty() && rounded < 0) {
-        text.insert(0, "-");
-    }
-    return text;
+std::string OneDecimalText(float value) {
+    return Format::Number(value, "#.#");
 }
 
 }  // namespace
@@ -108,7 +95,7 @@ std::string TowerBattleSkillData::GetNoteText(int32_t rarity) const {
             return MasterText::Format(key, {damageText, OneDecimalText(AtRarity(slow, rarity) / 1000.0f)});
         }
         if (kb) {
-            return MasterText::Format(key, {damageText, OneDecimalText(AtRarity(kb, rarity))});
+            return MasterText::Format(key, {damageText, OneDecimalText(static_cast<float>(AtRarity(kb, rarity)))});
         }
         if (stop) {
             return MasterText::Format(key, {damageText, OneDecimalText(AtRarity(stop, rarity) / 1000.0f)});
