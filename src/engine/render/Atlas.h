@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/render/Sprite.h"
 
 namespace Vesk {
@@ -33,6 +35,8 @@ public:
     std::size_t PageCount() const { return _pages.size(); }
 
 private:
+    void ReadSprites(const nlohmann::json& sprites, const std::filesystem::path& record, std::string& error);
+
     std::vector<std::shared_ptr<Texture>> _pages;
     std::unordered_map<std::string, Sprite> _sprites;
 };

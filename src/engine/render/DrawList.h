@@ -71,7 +71,7 @@ private:
     struct Item {
         TextureId texture;
         DrawKey key;
-        int clip;  // index into _clips, -1 for none
+        int clip;  // into _clips, or -1
         std::uint32_t firstVertex;
         std::uint32_t vertexCount;
         std::uint32_t firstIndex;
@@ -81,20 +81,23 @@ private:
     struct Batch {
         TextureId texture;
         int clip;
-        std::uint32_t firstItem;  // into _batchItems
-        std::uint32_t itemCount;
+        std::uint32_t head;  // first item, then along _next
+        std::uint32_t tail;
         Rect bounds;
+    };
+    struct Call {
+        TextureId texture;
+        bool clipped;
+        PixelRect clip;
+        std::uint32_t firstVertex;
+        std::uint32_t vertexCount;
+        std::uint32_t firstIndex;
+        std::uint32_t indexCount;
+        bool operator==(const Call&) const = default;
     };
     struct Output {
         std::vector<Vertex> vertices;
         std::vector<int> indices;
-        struct Call {
-            TextureId texture;
-            std::optional<PixelRect> clip;
-            std::uint32_t firstIndex;
-            std::uint32_t indexCount;
-            bool operator==(const Call&) const = default;
-        };
         std::vector<Call> calls;
         Viewport viewport;
         bool operator==(const Output&) const = default;
@@ -110,8 +113,8 @@ private:
     std::vector<Rect> _clips;
     std::vector<int> _clipStack;
     std::vector<std::uint32_t> _sorted;
+    std::vector<std::uint32_t> _next;
     std::vector<Batch> _batches;
-    std::vector<std::vector<std::uint32_t>> _batchMembers;
     Output _output;
     Output _last;
     bool _lastValid = false;

@@ -42,6 +42,11 @@ public:
 
     SDL_Renderer* Native() const { return _renderer; }
 
+protected:
+    /// Destroys every texture and ends the renderer's lifetime, so textures held elsewhere let go quietly. A subclass
+    /// that destroys the SDL renderer calls it first.
+    void ReleaseTextures();
+
 private:
     SDL_Texture* Find(TextureId texture) const;
 
@@ -51,6 +56,8 @@ private:
     Viewport _viewport;
     bool _visible = true;
     std::uint64_t _revision = 1;
+    PixelRect _clip;
+    bool _clipSet = false;
 };
 
 /// Draws into a picture in memory with SDL's software renderer: needs no display and no video driver. For tests, the

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct FT_FaceRec_;
+struct FT_LibraryRec_;
 struct hb_font_t;
 
 namespace Vesk {
@@ -34,6 +35,8 @@ public:
     float Descender() const { return _descender; }
     float LineHeight() const { return _lineHeight; }
     const std::string& Name() const { return _name; }
+    /// Tells faces apart for as long as the process runs, even one made where an ended one was.
+    std::uint64_t Serial() const { return _serial; }
     const std::filesystem::path& File() const { return _file; }
 
     FT_FaceRec_* Native() const { return _face; }
@@ -43,6 +46,7 @@ public:
 private:
     FontFace() = default;
 
+    std::shared_ptr<FT_LibraryRec_> _library;  // declared first, so it ends last
     FT_FaceRec_* _face = nullptr;
     hb_font_t* _shaper = nullptr;
     int _unitsPerEm = 1000;
@@ -51,6 +55,7 @@ private:
     float _lineHeight = 1.0f;
     std::string _name;
     std::filesystem::path _file;
+    std::uint64_t _serial = 0;
 };
 
 /// A font as a label names it: its regular face and, when the family has one, its heavier face for bold. Without

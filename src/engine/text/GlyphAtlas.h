@@ -44,7 +44,7 @@ public:
 
 private:
     struct Key {
-        const FontFace* face;
+        std::uint64_t face;
         std::uint32_t glyph;
         std::int32_t size64;     // pixels an em, in 64ths
         std::int32_t outline64;  // outline width, in 64ths of a pixel
