@@ -177,7 +177,8 @@ public:
                                               info.embolden,
                                               info.italic,
                                               info.step,
-                                              static_cast<std::uint32_t>(k)});
+                                              static_cast<std::uint32_t>(k),
+                                              info.character});
                     }
                     pen += shaped.advance * size + (info.embolden ? EMBOLDEN_ADVANCE * size : 0.0f);
                 }
@@ -248,6 +249,7 @@ private:
                 continue;
             }
             hb_buffer_clear_contents(buffer);
+            hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
             for (std::size_t i = start; i < end; ++i) {
                 hb_buffer_add(buffer, _chars[i].character, static_cast<unsigned>(i));
             }

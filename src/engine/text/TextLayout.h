@@ -62,6 +62,7 @@ struct PlacedGlyph {
     bool italic = false;
     std::uint32_t step = 0;  ///< shown while more than this many steps are visible
     std::uint32_t line = 0;
+    char32_t character = 0;  ///< the character it draws (the first of a ligature)
 };
 
 struct TextLine {

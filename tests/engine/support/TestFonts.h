@@ -28,12 +28,14 @@ inline std::shared_ptr<FontFace> SystemFace(const std::string& pattern) {
     return FontFace::Load(output.substr(0, newline), std::stoi(output.substr(newline + 1)), error);
 }
 
-/// The kit's chain: M PLUS 2 Bold (ExtraBold for bold), then Noto Sans CJK TC Bold for what it lacks.
+/// The kit's chain: M PLUS 2 Bold (ExtraBold for bold), then Noto Sans CJK TC Bold for what it lacks; for Chinese the
+/// other way round, so Chinese takes its own character forms.
 inline std::shared_ptr<FontChain> KitChain(const std::string& language) {
     auto chain = std::make_shared<FontChain>();
     chain->language = language;
-    chain->families.push_back({SystemFace("M PLUS 2:style=Bold"), SystemFace("M PLUS 2:style=ExtraBold")});
-    chain->families.push_back({SystemFace("Noto Sans CJK TC:style=Bold"), nullptr});
+    const FontFamily rounded{SystemFace("M PLUS 2:style=Bold"), SystemFace("M PLUS 2:style=ExtraBold")};
+    const FontFamily chinese{SystemFace("Noto Sans CJK TC:style=Bold"), nullptr};
+    chain->families = language == "zh" ? std::vector{chinese, rounded} : std::vector{rounded, chinese};
     return chain;
 }
 
