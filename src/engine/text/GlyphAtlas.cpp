@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "core/Fault.h"
 #include "engine/text/Font.h"
 #include "engine/text/FreeTypeLibrary.h"
@@ -144,6 +146,10 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t gl
         if (bitmap.width == 0 || bitmap.height == 0) {
             return;  // a space: nothing to draw
         }
+        if (bitmap.width + PADDING * 2 > _width || bitmap.height + PADDING * 2 > _maximumSize) {
+            placed = false;  // larger than the atlas can ever be
+            return;
+        }
         int x = 0;
         int y = 0;
         while (!Place(bitmap.width + PADDING * 2, bitmap.height + PADDING * 2, x, y)) {
@@ -166,7 +172,8 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t gl
         _texture->Update(entry.rect, first, _width * 4);
     });
     if (!placed) {
-        ReportFault("the glyph atlas is full: a glyph is left out");
+        ReportFault(fmt::format("no room in the glyph atlas for a glyph of {} pixels: it is left out", pixelSize));
+        _entries.emplace(key, Entry{});  // reported once, not tried again every frame
         return nullptr;
     }
     if (!drawn) {

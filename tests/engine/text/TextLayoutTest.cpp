@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Fault.h"
 #include "engine/support/RecordingRenderer.h"
 #include "engine/support/TestFonts.h"
 #include "engine/text/GlyphAtlas.h"
@@ -252,6 +253,18 @@ TEST_F(TextLayoutTest, TheGlyphAtlasGrowsAndKeepsEveryGlyph) {
         EXPECT_LE(vertex.v, 1.0f);  // coordinates taken after the last growth
     }
     EXPECT_EQ(layout.glyphs.size(), 25u);
+
+    // A glyph larger than the atlas can grow is left out, and said so once.
+    std::vector<std::string> faults;
+    const FaultCapture capture([&](const std::string& fault) { faults.push_back(fault); });
+    GlyphAtlas small(renderer, 128, 1024);
+    const FontFace& face = *layout.glyphs[0].face;
+    for (int i = 0; i < 3; ++i) {
+        const GlyphAtlas::Entry* entry = small.Find(face, layout.glyphs[0].glyph, 900.0f, false, 0.0f);
+        EXPECT_TRUE(entry == nullptr || entry->rect.width == 0);
+    }
+    EXPECT_EQ(faults.size(), 1u);
+    EXPECT_EQ(small.Height(), 128);  // no growing for what can never fit
 }
 
 }  // namespace
