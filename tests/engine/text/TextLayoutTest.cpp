@@ -81,9 +81,15 @@ TEST_F(TextLayoutTest, LinesStackDownFromTheTopAndAlign) {
     const Rect box{-100, -50, 200, 100};
     const TextLayout top = Layout("Hi\nHi", style, box);
     ASSERT_EQ(top.lines.size(), 2u);
-    EXPECT_LT(top.lines[1].baseline, top.lines[0].baseline);
+    const FontFace& face = *chains.at("en")->families[0].regular;
+    EXPECT_NEAR(top.lines[0].baseline, box.Top() - face.Ascender() * 24.0f, 1e-3f);
+    EXPECT_NEAR(top.lines[0].baseline - top.lines[1].baseline, face.LineHeight() * 24.0f, 1e-3f);
+    EXPECT_NEAR(top.extent.y, (face.LineHeight() + face.Ascender() - face.Descender()) * 24.0f, 1e-3f);
     EXPECT_NEAR(top.glyphs.front().pen.x, -100.0f, 2.0f);
-    EXPECT_LE(top.lines[0].baseline + 24.0f, box.Top() + 1.0f);
+    style.lineSpacing = 1.5f;
+    const TextLayout spaced = Layout("Hi\nHi", style, box);
+    EXPECT_NEAR(spaced.lines[0].baseline - spaced.lines[1].baseline, 1.5f * face.LineHeight() * 24.0f, 1e-3f);
+    style.lineSpacing = 1.0f;
 
     style.horizontal = HorizontalAlign::Centre;
     style.vertical = VerticalAlign::Middle;
