@@ -129,6 +129,11 @@ bool GlyphAtlas::Grow() {
 
 const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t glyph, float pixelSize, bool embolden,
                                           float outlinePixels) {
+    // Beyond this a glyph is no longer text, and its size would not even fit the key.
+    constexpr float LARGEST = 4096.0f;
+    if (!(pixelSize > 0.0f && pixelSize <= LARGEST) || !(outlinePixels <= LARGEST)) {
+        return nullptr;
+    }
     const Key key{face.Serial(), glyph, static_cast<std::int32_t>(std::lround(pixelSize * 64.0f)),
                   static_cast<std::int32_t>(std::lround(std::max(0.0f, outlinePixels) * 64.0f)), embolden};
     if (const auto found = _entries.find(key); found != _entries.end()) {
