@@ -119,7 +119,9 @@ TEST(EventTranslator, EscapeReleasedIsTheBackKey) {
 
 TEST(EventTranslator, MinimiseAndRestoreAlwaysPair) {
     EventTranslator translator;
-    for (const Uint8 what : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN,
+    // A new window on X11 reports shown, hidden, shown: that is no pause.
+    for (const Uint8 what : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN,
+                             SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED,
                              SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED}) {
         translator.Translate(WindowEvent(what));
     }

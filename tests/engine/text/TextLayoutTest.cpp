@@ -53,7 +53,7 @@ TEST_F(TextLayoutTest, WrapsEachLanguageByItsRules) {
     };
     const Case cases[] = {
         // Only between words in English; a word wider than what is left goes down whole.
-        {"en", "Cheddowick grows stronger today", 200, {U"Cheddowick", U"growsstronger", U"today"}},
+        {"en", "Windupmouse grows stronger today", 200, {U"Windupmouse", U"growsstronger", U"today"}},
         // Between any two kana in Japanese, but no line starts with a full stop: "お" goes down with it.
         {"ja", "あいうえお。かきくけこ", 5 * 24 + 1, {U"あいうえ", U"お。かきく", U"けこ"}},
         // Nor with a closing bracket, which takes the character before it along; an opening one stays with what
