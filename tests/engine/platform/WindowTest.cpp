@@ -190,9 +190,27 @@ TEST(Window, FitsTheScreenAndDrawsAtItsOwnSize) {
     EXPECT_LE(pixels.x, 1024);
     EXPECT_NEAR(static_cast<float>(pixels.x) / static_cast<float>(pixels.y), 16.0f / 9.0f, 0.01f);
     EXPECT_NEAR(window.Renderer().CurrentViewport().scale, static_cast<float>(pixels.x) / 1280.0f, 0.002f);
-    window.SetClipboardText("copied");
     while (window.PollEvent()) {
     }
+
+    // Events come through in game units, whatever the window's size.
+    const glm::ivec2 points = window.SizeInPoints();
+    SDL_Event press = MouseButton(SDL_MOUSEBUTTONDOWN, points.x / 2, points.y / 2);
+    press.button.windowID = 0;
+    SDL_PushEvent(&press);
+    SDL_Event escape = Key(SDL_KEYUP, SDLK_ESCAPE);
+    SDL_PushEvent(&escape);
+    std::vector<InputEvent> events;
+    while (auto event = window.PollEvent()) {
+        events.push_back(*event);
+    }
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, InputEventType::PointerDown);
+    EXPECT_NEAR(events[0].position.x, 0.0f, 1.5f);
+    EXPECT_NEAR(events[0].position.y, 0.0f, 1.5f);
+    EXPECT_EQ(events[1].type, InputEventType::KeyUp);
+    EXPECT_EQ(events[2].type, InputEventType::Back);
+
     window.Renderer().BeginFrame(Colour::Black());
     window.Renderer().EndFrame();
 }
