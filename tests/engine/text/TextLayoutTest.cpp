@@ -126,6 +126,10 @@ TEST_F(TextLayoutTest, ShrinksToFitOrReportsTheOverflow) {
         {"a word wider than the box", true, {0, 0, 60, 0}, false, 8, true},
         {"roomy", true, {0, 0, 2000, 100}, true, 8, false},
     };
+    // Nothing to show never overflows, however small the box.
+    TextStyle tight = Style("en", 40);
+    EXPECT_FALSE(Layout("", tight, {0, 0, 10, 5}).overflow);
+    EXPECT_TRUE(Layout("x", tight, {0, 0, 10, 5}).overflow);
     for (const Case& each : cases) {
         TextStyle style = Style("en", 40);
         style.wrap = each.wrap;
