@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -66,12 +67,19 @@ private:
     friend class Node;
     friend class Scene;
     friend class Engine;
+    friend class World;
+    friend class RoutineScheduler;
 
     Node* _node = nullptr;
+    uint64_t _order = 0;  // when it was added, for the callbacks' order
+    uint32_t _routineCount = 0;
     bool _enabled = true;
     bool _created = false;
     bool _started = false;
     bool _enabledCalled = false;
+    bool _destroying = false;  // from Destroy on: it starts no routine any more
+    bool _destroyCalled = false;
+    bool _queuedStart = false;
     unsigned _callbacks = 0;  // which callbacks the concrete class overrides; see Node::AddComponent
 };
 

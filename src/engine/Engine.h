@@ -25,6 +25,7 @@ public:
 private:
     friend class Engine;
     friend class Node;
+    friend class World;
     std::string _name;
     std::vector<std::shared_ptr<Node>> _roots;
 };
@@ -55,6 +56,10 @@ public:
         IRenderer* renderer = nullptr;
         /// Builds a scene by name when it is loaded (the app usually instantiates the template "Scenes/<name>").
         std::function<void(std::string_view sceneName)> buildScene;
+        /// Takes each input event pushed since the last frame, in the input pass, in the order they came.
+        std::function<void(const InputEvent& event)> input;
+        /// Draws the tree in the drawing pass; called only with a renderer and while not paused.
+        std::function<void(IRenderer& renderer)> draw;
     };
 
     static Engine& Instance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -26,6 +27,8 @@ struct Transform {
 };
 
 /// A UI rectangle inside its parent's rectangle. Anchors and pivot run from 0 to 1, from the bottom left.
+/// A node with a rectangle stands where its rectangle puts its pivot; its transform's x and y are not used, its z,
+/// rotation and scale are. A parent without a rectangle counts as one of size 0 with its pivot at its origin.
 struct UiRect {
     glm::vec2 anchorMin{0.5F};
     glm::vec2 anchorMax{0.5F};
@@ -122,9 +125,12 @@ private:
     friend class Scene;
     friend class Engine;
     friend class Component;
+    friend class World;
 
     Node(std::string name, Scene& scene);
     void Attach(const std::shared_ptr<Component>& component, unsigned callbacks);
+    void Detach();  // out of its parent's children or its scene's roots
+    std::vector<std::shared_ptr<Node>>& Siblings() const;
 
     std::string _name;
     Scene* _scene = nullptr;
@@ -135,6 +141,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroying = false;
+    bool _finishing = false;  // its OnDisable and OnDestroy calls are under way
 };
 
 /// Marks the node and its subtree for destruction at the end of the frame.

@@ -89,8 +89,9 @@ public:
     /// Kills every tween whose target or owner is `target`.
     static int KillAll(const Lifetime& target, bool complete = false);
 
+    struct State;  // the engine's own
+
 private:
-    struct State;
     std::shared_ptr<State> _state;
 };
 
