@@ -25,6 +25,17 @@ struct Engine::State {
     std::vector<InputEvent> inputInWork;
 };
 
+Node* Scene::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& root : _roots) {
+        if (root->Name() == first && root->IsAlive()) {
+            return slash == std::string_view::npos ? root.get() : root->Find(path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
 Engine& Engine::Instance() {
     static Engine engine;
     if (!engine._state) {

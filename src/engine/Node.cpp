@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/geometric.hpp>
 #include <string>
+
+#include <glm/geometric.hpp>
 
 #include "core/Fault.h"
 #include "engine/Component.h"
@@ -61,8 +62,12 @@ glm::vec2 LocalPlace(const Node& node) {
 Node::Node(std::string name, Scene& scene) : _name(std::move(name)), _scene(&scene) {}
 
 Node::~Node() {
+    // Kept children and components may outlive this node; they must not reach back to it.
     for (const auto& child : _children) {
         child->_parent = nullptr;
+    }
+    for (const auto& component : _components) {
+        component->_node = nullptr;
     }
 }
 
@@ -241,8 +246,8 @@ glm::vec3 Node::WorldPosition() const {
 }
 
 void Node::SetWorldPosition(glm::vec3 position) {
-    const glm::vec2 wanted = _parent != nullptr ? _parent->WorldToLocal({position.x, position.y})
-                                                : glm::vec2(position.x, position.y);
+    const glm::vec2 wanted =
+        _parent != nullptr ? _parent->WorldToLocal({position.x, position.y}) : glm::vec2(position.x, position.y);
     const float parentZ = _parent != nullptr ? _parent->WorldPosition().z : 0.0F;
     if (rect) {
         rect->anchoredPosition += wanted - LocalPlace(*this);

@@ -56,7 +56,8 @@ T& Node::AddComponent(Args&&... args) {
 template <class T>
 T* Node::GetComponent() const {
     for (const auto& component : _components) {
-        if (auto* found = dynamic_cast<T*>(component.get()); found != nullptr && Detail::IsLiveComponent(component.get())) {
+        if (auto* found = dynamic_cast<T*>(component.get());
+            found != nullptr && Detail::IsLiveComponent(component.get())) {
             return found;
         }
     }
@@ -67,7 +68,8 @@ template <class T>
 std::vector<T*> Node::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : _components) {
-        if (auto* each = dynamic_cast<T*>(component.get()); each != nullptr && Detail::IsLiveComponent(component.get())) {
+        if (auto* each = dynamic_cast<T*>(component.get());
+            each != nullptr && Detail::IsLiveComponent(component.get())) {
             found.push_back(each);
         }
     }

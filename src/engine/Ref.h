@@ -18,7 +18,8 @@ public:
     Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): a Ref is often reset to nothing.
 
     /// From a node or component (both are owned through shared pointers and carry a Lifetime).
-    Ref(T* object)  // NOLINT(google-explicit-constructor): taking a handle to `this` or a found child is the common case.
+    Ref(T* object)  // NOLINT(google-explicit-constructor): taking a handle to `this` or a found child is the common
+                    // case.
     {
         if (object != nullptr) {
             _object = std::static_pointer_cast<T>(object->shared_from_this());

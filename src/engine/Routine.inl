@@ -91,9 +91,7 @@ struct RoutinePromiseBase {
     TimedAwaiter await_transform(NextFrame /*wait*/) const { return {state, RoutineWait::Frame, 0.0}; }
     TimedAwaiter await_transform(NextFixedStep /*wait*/) const { return {state, RoutineWait::FixedStep, 0.0}; }
     TimedAwaiter await_transform(WaitSeconds wait) const { return {state, RoutineWait::GameSeconds, wait.seconds}; }
-    TimedAwaiter await_transform(WaitRealSeconds wait) const {
-        return {state, RoutineWait::RealSeconds, wait.seconds};
-    }
+    TimedAwaiter await_transform(WaitRealSeconds wait) const { return {state, RoutineWait::RealSeconds, wait.seconds}; }
     // The condition lives in the awaiting frame for as long as the co_await expression, which spans the wait.
     PollAwaiter await_transform(const WaitUntil& wait) const {
         return {state, &wait.condition,
@@ -107,7 +105,8 @@ struct RoutinePromiseBase {
     }
     template <WaitObject W>
     PollAwaiter await_transform(const W& wait) const {
-        return {state, &wait, [](const void* object) { return static_cast<bool>(static_cast<const W*>(object)->KeepWaiting()); },
+        return {state, &wait,
+                [](const void* object) { return static_cast<bool>(static_cast<const W*>(object)->KeepWaiting()); },
                 nullptr};
     }
     template <WaitObject W>

@@ -153,8 +153,7 @@ void RoutineScheduler::RunFixedStep() {
     const size_t count = _routines.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineState* state = _routines[i].get();
-        if (state->host != nullptr && !state->running && state->wait == RoutineWait::FixedStep &&
-            step > state->since) {
+        if (state->host != nullptr && !state->running && state->wait == RoutineWait::FixedStep && step > state->since) {
             Resume(_routines[i]);
         }
     }

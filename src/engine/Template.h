@@ -44,12 +44,11 @@ void RegisterElement(std::string name, ElementBuilder builder);
 /// Makes a script component creatable by name from a template.
 void RegisterScript(std::string name, std::function<Component&(Node&)> attach);
 
-#define VESK_SCRIPT(Type)                                                                                   \
-    static const bool Type##_registered = [] {                                                               \
-        ::Vesk::RegisterScript(#Type, [](::Vesk::Node& node) -> ::Vesk::Component& {                          \
-            return node.AddComponent<Type>();                                                                \
-        });                                                                                                  \
-        return true;                                                                                         \
+#define VESK_SCRIPT(Type)                                                                                           \
+    static const bool Type##_registered = [] {                                                                      \
+        ::Vesk::RegisterScript(#Type,                                                                               \
+                               [](::Vesk::Node& node) -> ::Vesk::Component& { return node.AddComponent<Type>(); }); \
+        return true;                                                                                                \
     }()
 
 /// Builds the template at `address` under `parent` (null: a root of the active scene). On a missing or broken

@@ -62,7 +62,8 @@ void World::Call(Component& component, void (Component::*callback)(), const char
     try {
         (component.*callback)();
     } catch (const std::exception& error) {
-        ReportFault(std::string(what) + " of a component on '" + component.GetNode().Name() + "' threw: " + error.what());
+        ReportFault(std::string(what) + " of a component on '" + component.GetNode().Name() +
+                    "' threw: " + error.what());
     } catch (...) {
         ReportFault(std::string(what) + " of a component on '" + component.GetNode().Name() + "' threw");
     }
