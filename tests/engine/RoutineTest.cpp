@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -102,8 +102,7 @@ Routine<> WaitRoutine(Host* host, std::shared_ptr<Flag>) {
 }
 Routine<> WaitTween(Host* host, std::shared_ptr<Flag>) {
     float value = 0.0F;
-    co_await Tween::To(
-        host->GetNode(), [&value] { return value; }, [&value](float each) { value = each; }, 1.0F, 0.05);
+    co_await Tween::To(host->GetNode(), [&value] { return value; }, [&value](float each) { value = each; }, 1.0F, 0.05);
 }
 
 TEST_F(RoutineTest, EveryWaitResumesInItsFrame) {
