@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace Vesk {
+
+/// Templates: what a screen looks like, as XML under the content folder's Templates/ (address "Widget/ItemIcon" is
+/// Templates/Widget/ItemIcon.xml). An element is either a built-in element (registered with `RegisterElement`: a node
+/// with components, read from the element's attributes) or `<use template="..."/>`, which builds another template
+/// in place. The root may name a script (`script="GiftPopupScript"`), a component registered with `VESK_SCRIPT`.
+///
+/// Instantiating builds the whole tree, then binds every script of it (the template's own and those of templates it
+/// uses), then runs `OnCreate` for the active nodes, all inside `Instantiate`. Any name that does not bind, any
+/// unknown element or attribute, and any malformed file is reported as a fault that names the file and line.
+
+/// What an element builder is given: the element, and where it came from for messages.
+struct ElementContext {
+    const pugi::xml_node& element;
+    std::string_view file;
+    int line;
+    /// Reports a fault "file:line: message".
+    void Fault(std::string_view message) const;
+    /// Handler attributes (tap="OnOpen") are resolved after binding; builders register them here.
+    void OnHandler(std::string_view attribute, std::function<void(std::function<void()>)> connect) const;
+};
+
+using ElementBuilder = std::function<void(Node& node, const ElementContext& context)>;
+
+/// Makes `<name ...>` a built-in element. The builder adds components to the freshly made node and reads attributes.
+void RegisterElement(std::string name, ElementBuilder builder);
+
+/// Makes a script component creatable by name from a template.
+void RegisterScript(std::string name, std::function<Component&(Node&)> attach);
+
+#define VESK_SCRIPT(Type)                                                                                           \
+    static const bool Type##_registered = [] {                                                                      \
+        ::Vesk::RegisterScript(#Type,                                                                               \
+                               [](::Vesk::Node& node) -> ::Vesk::Component& { return node.AddComponent<Type>(); }); \
+        return true;                                                                                                \
+    }()
+
+/// Builds the template at `address` under `parent` (null: a root of the active scene). On a missing or broken
+/// template it reports a fault and gives an empty node named after the address, so the caller carries on.
+Node& Instantiate(std::string_view address, Node* parent = nullptr);
+
+/// The same, giving the root's script component of type T (a fault when it has none).
+template <class T>
+T& Instantiate(std::string_view address, Node* parent = nullptr) {
+    Node& node = Instantiate(address, parent);
+    if (T* script = node.GetComponent<T>()) {
+        return *script;
+    }
+    return node.AddComponent<T>();  // the fault has been reported by the binder; keep the caller alive
+}
+
+/// Where the templates and everything else are read from.
+void SetContentRoot(std::string folder);
+const std::string& ContentRoot();
+
+/// Given to a script's `Bind`: ties the template's named nodes and handlers to the script's members.
+/// Names are looked up among the nodes of the script's own template (not inside templates it uses, which bind
+/// their own scripts), by the `name` attribute.
+class Binder {
+public:
+    /// The node named `name`, or its component T. A missing node or component is a fault.
+    void Child(std::string_view name, Ref<Node>& into);
+    template <class T>
+    void Child(std::string_view name, Ref<T>& into);
+    /// Like Child, but absence is allowed.
+    template <class T>
+    void Optional(std::string_view name, Ref<T>& into);
+
+    /// A handler named in the template (tap="Close"): calls the member function.
+    template <class S>
+    void Handler(std::string_view name, void (S::*method)());
+    /// A handler that starts a routine on the script (the tap is ignored while one started this way still runs).
+    template <class S>
+    void Routine(std::string_view name, Vesk::Routine<> (S::*method)());
+    void Handler(std::string_view name, std::function<void()> handler);
+
+    std::string_view File() const;
+
+private:
+    struct State;
+    friend Node& Instantiate(std::string_view, Node*);
+    explicit Binder(State& state, Component& script);
+    Node* NodeNamed(std::string_view name, bool required);
+    State& _state;
+    Component& _script;
+};
+
+}  // namespace Vesk
+
+#include "engine/Template.inl"  // IWYU pragma: keep

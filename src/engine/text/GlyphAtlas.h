@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/IRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace Vesk {
+
+class FontFace;
+
+/// Glyph pictures drawn by FreeType at the output's own resolution and packed into one texture that grows as more
+/// are needed. A glyph is drawn once for each face, size, weight and outline width, and kept for the atlas' life.
+///
+/// The pictures are white with the coverage in alpha, so a vertex colour tints them. When the texture grows it is
+/// replaced: `Revision` rises and every texture coordinate taken before is stale.
+class GlyphAtlas {
+public:
+    /// Where a glyph's picture lies. `offset` is its top-left corner from the pen position on the baseline, in raster
+    /// pixels, y up; `rect` is in the atlas texture's pixels. An empty `rect` is a glyph with nothing to draw.
+    struct Entry {
+        PixelRect rect;
+        float offsetX = 0.0f;
+        float offsetY = 0.0f;
+    };
+
+    explicit GlyphAtlas(IRenderer& renderer, int initialSize = 1024, int maximumSize = 4096);
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+    ~GlyphAtlas();
+
+    /// The glyph drawn at `pixelSize` pixels an em, emboldened when `embolden`, or its stroke of `outlinePixels`
+    /// (outside the outline) when that is above 0. Nothing when the atlas is full at its largest.
+    const Entry* Find(const FontFace& face, std::uint32_t glyph, float pixelSize, bool embolden, float outlinePixels);
+
+    TextureId Texture() const { return _texture ? _texture->Id() : NO_TEXTURE; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    std::uint64_t Revision() const { return _revision; }
+    std::size_t GlyphCount() const { return _entries.size(); }
+
+private:
+    struct Key {
+        std::uint64_t face;
+        std::uint32_t glyph;
+        std::int32_t size64;     // pixels an em, in 64ths
+        std::int32_t outline64;  // outline width, in 64ths of a pixel
+        bool embolden;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+
+    bool Place(int width, int height, int& x, int& y);
+    bool Grow();
+
+    IRenderer& _renderer;
+    int _width;
+    int _height;
+    int _maximumSize;
+    std::vector<std::uint8_t> _pixels;  // RGBA, a copy of the texture for growing
+    std::shared_ptr<Vesk::Texture> _texture;
+    std::unordered_map<Key, Entry, KeyHash> _entries;
+    // Shelf packing: rows of glyphs, each as tall as its tallest.
+    int _shelfX = 0;
+    int _shelfY = 0;
+    int _shelfHeight = 0;
+    std::uint64_t _revision = 1;
+    std::vector<std::uint8_t> _scratch;
+};
+
+}  // namespace Vesk

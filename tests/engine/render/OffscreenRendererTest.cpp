@@ -1,0 +1,160 @@
+#include <filesystem>
+#include <fstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/Atlas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace Vesk {
+namespace {
+
+std::unique_ptr<OffscreenRenderer> MakeRenderer(int width, int height) {
+    std::string error;
+    auto renderer = OffscreenRenderer::Create(width, height, error);
+    EXPECT_TRUE(renderer) << error;
+    return renderer;
+}
+
+class TempFolder {
+public:
+    TempFolder() : _path(std::filesystem::temp_directory_path() / ("vesk-render-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(_path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(_path); }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// A 4 x 2 page: the left half opaque red, the right half half-transparent blue.
+void WritePage(const std::filesystem::path& file) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* pixel = pixels + y * surface->pitch + x * 4;
+            const bool left = x < 2;
+            pixel[0] = left ? 255 : 0;
+            pixel[1] = 0;
+            pixel[2] = left ? 0 : 255;
+            pixel[3] = left ? 255 : 128;
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(surface, file.c_str()), 0);
+    SDL_FreeSurface(surface);
+}
+
+TEST(OffscreenRenderer, DrawsAtTheOutputResolutionWithinTheLetterbox) {
+    // 1920 x 1200: the screen is 1920 x 1080 at 1.5 pixels a unit, with 60 pixels of letterbox above and below.
+    auto renderer = MakeRenderer(1920, 1200);
+    ASSERT_TRUE(renderer);
+    EXPECT_FLOAT_EQ(renderer->CurrentViewport().scale, 1.5f);
+    DrawList list;
+    list.Begin();
+    Mesh mesh;
+    mesh.AppendQuad({-2000, -2000, 4000, 4000}, {0, 0}, {1, 1}, {0, 200, 0, 255});  // far larger than the screen
+    list.Add(NO_TEXTURE, {}, mesh);
+    mesh.Clear();
+    mesh.AppendQuad({0, 0, 10, 10}, {0, 0}, {1, 1}, {250, 0, 0, 255});  // 15 x 15 pixels right of and above centre
+    list.Add(NO_TEXTURE, {.hierarchy = 1}, mesh);
+    ASSERT_EQ(list.Present(*renderer, {0, 0, 0, 255}), FrameOutcome::Drawn);
+
+    EXPECT_EQ(renderer->PixelAt(10, 30), (Colour{0, 0, 0, 255}));  // letterbox stays
+    EXPECT_EQ(renderer->PixelAt(10, 1170), (Colour{0, 0, 0, 255}));
+    EXPECT_EQ(renderer->PixelAt(10, 61), (Colour{0, 200, 0, 255}));    // the screen's first row
+    EXPECT_EQ(renderer->PixelAt(967, 592), (Colour{250, 0, 0, 255}));  // inside the small square
+    EXPECT_EQ(renderer->PixelAt(977, 592), (Colour{0, 200, 0, 255}));  // just right of it
+}
+
+TEST(Atlas, LoadsSpritesByNameAndDrawsThem) {
+    TempFolder folder;
+    WritePage(folder.Path() / "Kit_0.png");
+    std::ofstream(folder.Path() / "Kit.atlas")
+        << R"({"pages": [{"image": "Kit_0.png", "width": 4, "height": 2}], "sprites": {
+              "red": {"page": 0, "rect": [0, 0, 2, 2], "size": [20, 20], "pivot": [0.5, 0], "slice": [1, 2, 3, 4]},
+              "blue": {"page": 0, "rect": [2, 0, 2, 2], "size": [20, 20]}}})";
+    auto renderer = MakeRenderer(1280, 720);
+    ASSERT_TRUE(renderer);
+    std::string error;
+    const auto atlas = Atlas::Load(*renderer, folder.Path() / "Kit.atlas", error);
+    ASSERT_TRUE(atlas) << error;
+    EXPECT_EQ(atlas->Names(), (std::vector<std::string>{"blue", "red"}));
+    EXPECT_EQ(atlas->Find("missing"), nullptr);
+    const Sprite* red = atlas->Find("red");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->uvMin, glm::vec2(0.0f, 0.0f));
+    EXPECT_EQ(red->uvMax, glm::vec2(0.5f, 1.0f));
+    EXPECT_EQ(red->size, glm::vec2(20.0f, 20.0f));
+    EXPECT_EQ(red->pivot, glm::vec2(0.5f, 0.0f));
+    EXPECT_EQ(red->slice, (SliceBorders{1, 2, 3, 4}));
+    const Sprite* blue = atlas->Find("blue");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->pivot, glm::vec2(0.5f, 0.5f));
+
+    // Straight alpha: half-transparent blue over white comes out half blue.
+    DrawList list;
+    list.Begin();
+    Mesh background;
+    background.AppendQuad({-640, -360, 1280, 720}, {0, 0}, {1, 1}, Colour::White());
+    list.Add(NO_TEXTURE, {}, background);
+    Mesh sprites;
+    AppendSimple(sprites, *red, {-100, -100, 40, 40});
+    AppendSimple(sprites, *blue, {100, -100, 40, 40});
+    list.Add(red->TextureIdOrNone(), {.hierarchy = 1}, sprites);
+    list.Present(*renderer);
+    EXPECT_EQ(renderer->PixelAt(640 - 80, 360 + 80), (Colour{255, 0, 0, 255}));
+    const Colour mixed = renderer->PixelAt(640 + 120, 360 + 80);
+    EXPECT_NEAR(mixed.r, 127, 3);
+    EXPECT_NEAR(mixed.b, 255, 1);
+
+    // A picture is an atlas named after it, with one sprite named "".
+    std::ofstream(folder.Path() / "Kit_0.png.atlas")
+        << R"({"pages": [{"image": "Kit_0.png", "width": 4, "height": 2}], "sprites": {"": {"page": 0, "rect": [0, 0, 4, 2], "size": [4, 2]}}})";
+    const auto picture = Atlas::LoadPicture(*renderer, folder.Path() / "Kit_0.png", error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_NE(picture->Find(""), nullptr);
+}
+
+TEST(Atlas, ReportsWhatIsWrongWithABadRecord) {
+    TempFolder folder;
+    WritePage(folder.Path() / "Kit_0.png");
+    const struct {
+        const char* record;
+        const char* says;
+    } cases[] = {
+        {"not json", "not an atlas record"},
+        {R"({"pages": [{"image": "Gone.png"}], "sprites": {}})", "Gone.png"},
+        {R"({"pages": [{"image": "Kit_0.png"}], "sprites": {"x": {"page": 1, "rect": [0, 0, 1, 1]}}})", "\"x\""},
+        {R"({"pages": [{"image": "Kit_0.png"}], "sprites": {"x": {"rect": [0, 0, "wide", 1]}}})", "wrong kind"},
+    };
+    auto renderer = MakeRenderer(64, 64);
+    ASSERT_TRUE(renderer);
+    for (const auto& each : cases) {
+        std::ofstream(folder.Path() / "Bad.atlas", std::ios::trunc) << each.record;
+        std::string error;
+        EXPECT_FALSE(Atlas::Load(*renderer, folder.Path() / "Bad.atlas", error)) << each.record;
+        EXPECT_NE(error.find(each.says), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(Atlas::Load(*renderer, folder.Path() / "Nowhere.atlas", error));
+    EXPECT_NE(error.find("Nowhere.atlas"), std::string::npos);
+}
+
+TEST(Texture, OutlivingItsRendererEndsQuietly) {
+    std::shared_ptr<Texture> kept;
+    {
+        auto renderer = MakeRenderer(16, 16);
+        ASSERT_TRUE(renderer);
+        kept = Texture::Create(*renderer, 2, 2, {});
+        ASSERT_TRUE(kept);
+    }
+    kept.reset();  // must not touch the ended renderer (the sanitizers would see it)
+}
+
+}  // namespace
+}  // namespace Vesk
