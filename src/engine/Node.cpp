@@ -9,6 +9,7 @@
 #include "core/Fault.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/UiRectExtensions.h"
 #include "engine/scene/World.h"
 
 namespace Vesk {
@@ -32,29 +33,9 @@ glm::vec2 Rotate(glm::vec2 point, float degrees) {
     return {point.x * c - point.y * s, point.x * s + point.y * c};
 }
 
-glm::vec2 RectSize(const Node& node);
-
-glm::vec2 ParentRectSize(const Node& node) {
-    const Node* parent = node.Parent();
-    return parent != nullptr && parent->rect ? RectSize(*parent) : glm::vec2(0.0F);
-}
-
-glm::vec2 RectSize(const Node& node) {
-    const UiRect& rect = *node.rect;
-    return ParentRectSize(node) * (rect.anchorMax - rect.anchorMin) + rect.sizeDelta;
-}
-
 /// Where the node's origin (its pivot, for a rectangle) stands in its parent's space.
 glm::vec2 LocalPlace(const Node& node) {
-    if (!node.rect) {
-        return {node.transform.position.x, node.transform.position.y};
-    }
-    const UiRect& rect = *node.rect;
-    const Node* parent = node.Parent();
-    const glm::vec2 parentSize = ParentRectSize(node);
-    const glm::vec2 parentPivot = parent != nullptr && parent->rect ? parent->rect->pivot : glm::vec2(0.5F);
-    const glm::vec2 reference = rect.anchorMin + (rect.anchorMax - rect.anchorMin) * rect.pivot;
-    return (reference - parentPivot) * parentSize + rect.anchoredPosition;
+    return UiRectExtensions::GetLocalPosition(node);
 }
 
 }  // namespace

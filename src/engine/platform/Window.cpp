@@ -77,6 +77,7 @@ std::optional<InputEvent> Window::PollEvent() {
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // the pixel density may differ on another screen
                     UpdateViewport();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:

@@ -73,28 +73,60 @@ void DrawList::Add(TextureId texture, const DrawKey& key, const Mesh& mesh) {
 
 void DrawList::Add(TextureId texture, const DrawKey& key, std::span<const Vertex> vertices,
                    std::span<const int> indices) {
-    if (vertices.empty() || indices.empty()) {
+    if (BeginItem(texture, key, vertices, indices)) {
+        _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+        FinishItem();
+    }
+}
+
+void DrawList::Add(TextureId texture, const DrawKey& key, const Mesh& mesh, const Affine& transform, Colour tint) {
+    if (!BeginItem(texture, key, mesh.vertices, mesh.indices)) {
         return;
+    }
+    const bool tinted = !(tint == Colour::White());
+    for (Vertex vertex : mesh.vertices) {
+        const glm::vec2 placed = transform.Apply({vertex.x, vertex.y});
+        vertex.x = placed.x;
+        vertex.y = placed.y;
+        if (tinted) {
+            vertex.colour = vertex.colour * tint;
+        }
+        _vertices.push_back(vertex);
+    }
+    FinishItem();
+}
+
+bool DrawList::BeginItem(TextureId texture, const DrawKey& key, std::span<const Vertex> vertices,
+                         std::span<const int> indices) {
+    if (vertices.empty() || indices.empty()) {
+        return false;
     }
     const int clip = _clipStack.empty() ? -1 : _clipStack.back();
     if (clip >= 0 && _clips[static_cast<std::size_t>(clip)].IsEmpty()) {
-        return;  // clipped away entirely
-    }
-    float left = vertices.front().x;
-    float right = left;
-    float bottom = vertices.front().y;
-    float top = bottom;
-    for (const Vertex& vertex : vertices) {
-        left = std::min(left, vertex.x);
-        right = std::max(right, vertex.x);
-        bottom = std::min(bottom, vertex.y);
-        top = std::max(top, vertex.y);
+        return false;  // clipped away entirely
     }
     _items.push_back({texture, key, clip, static_cast<std::uint32_t>(_vertices.size()),
                       static_cast<std::uint32_t>(vertices.size()), static_cast<std::uint32_t>(_indices.size()),
-                      static_cast<std::uint32_t>(indices.size()), Rect{left, bottom, right - left, top - bottom}});
-    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+                      static_cast<std::uint32_t>(indices.size()), Rect{}});
     _indices.insert(_indices.end(), indices.begin(), indices.end());
+    return true;
+}
+
+// Measures the item whose vertices were just copied in.
+void DrawList::FinishItem() {
+    Item& item = _items.back();
+    const Vertex* first = _vertices.data() + item.firstVertex;
+    float left = first->x;
+    float right = left;
+    float bottom = first->y;
+    float top = bottom;
+    for (std::uint32_t i = 1; i < item.vertexCount; ++i) {
+        left = std::min(left, first[i].x);
+        right = std::max(right, first[i].x);
+        bottom = std::min(bottom, first[i].y);
+        top = std::max(top, first[i].y);
+    }
+    item.bounds = {left, bottom, right - left, top - bottom};
 }
 
 void DrawList::SortItems() {

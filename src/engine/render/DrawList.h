@@ -58,6 +58,10 @@ public:
     /// Adds a mesh drawn with one texture. The mesh is copied; the caller may change it at once.
     void Add(TextureId texture, const DrawKey& key, const Mesh& mesh);
     void Add(TextureId texture, const DrawKey& key, std::span<const Vertex> vertices, std::span<const int> indices);
+    /// Adds a mesh kept in its own space, placed by `transform` and its colours multiplied by `tint` as it is copied:
+    /// a node's cached mesh drawn where the node is now, with the alpha it inherits.
+    void Add(TextureId texture, const DrawKey& key, const Mesh& mesh, const Affine& transform,
+             Colour tint = Colour::White());
 
     /// Sorts, batches and draws the list, unless it is the same as the last frame's or the output is hidden.
     FrameOutcome Present(IRenderer& renderer, Colour letterbox = Colour::Black());
@@ -103,6 +107,9 @@ private:
         bool operator==(const Output&) const = default;
     };
 
+    bool BeginItem(TextureId texture, const DrawKey& key, std::span<const Vertex> vertices,
+                   std::span<const int> indices);
+    void FinishItem();
     void SortItems();
     void BuildBatches();
     void WriteOutput(const Viewport& viewport);

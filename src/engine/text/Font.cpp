@@ -2,6 +2,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include <algorithm>
 #include <memory>
 
 #include <fmt/format.h>
@@ -61,6 +63,15 @@ std::shared_ptr<FontFace> FontFace::Load(const std::filesystem::path& file, int 
         face->_descender = static_cast<float>(face->_face->descender) / em;
         face->_lineHeight = static_cast<float>(face->_face->height) / em;
     }
+    // A line's own height is the designed em box, which centres text in a label as it looks; the wider clipping
+    // metrics above only space the lines apart.
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face->_face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->version != 0xFFFF && os2->sTypoAscender > 0 &&
+        os2->sTypoAscender - os2->sTypoDescender <= face->_unitsPerEm * 2) {
+        face->_ascender = static_cast<float>(os2->sTypoAscender) / em;
+        face->_descender = static_cast<float>(os2->sTypoDescender) / em;
+    }
+    face->_lineHeight = std::max(face->_lineHeight, face->_ascender - face->_descender);
     face->_name = fmt::format("{} {}", face->_face->family_name != nullptr ? face->_face->family_name : "?",
                               face->_face->style_name != nullptr ? face->_face->style_name : "");
     return face;

@@ -30,7 +30,8 @@ public:
     std::uint32_t GlyphFor(char32_t character) const;
     /// Font units to an em.
     int UnitsPerEm() const { return _unitsPerEm; }
-    /// Line metrics in ems: above the baseline, below it (negative), and from one baseline to the next.
+    /// Line metrics in ems: the designed em box above the baseline and below it (negative), and the distance from
+    /// one baseline to the next.
     float Ascender() const { return _ascender; }
     float Descender() const { return _descender; }
     float LineHeight() const { return _lineHeight; }

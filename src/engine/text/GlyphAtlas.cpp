@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "core/Fault.h"
 #include "engine/text/Font.h"
 #include "engine/text/FreeTypeLibrary.h"
@@ -127,6 +129,11 @@ bool GlyphAtlas::Grow() {
 
 const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t glyph, float pixelSize, bool embolden,
                                           float outlinePixels) {
+    // Beyond this a glyph is no longer text, and its size would not even fit the key.
+    constexpr float LARGEST = 4096.0f;
+    if (!(pixelSize > 0.0f && pixelSize <= LARGEST) || !(outlinePixels <= LARGEST)) {
+        return nullptr;
+    }
     const Key key{face.Serial(), glyph, static_cast<std::int32_t>(std::lround(pixelSize * 64.0f)),
                   static_cast<std::int32_t>(std::lround(std::max(0.0f, outlinePixels) * 64.0f)), embolden};
     if (const auto found = _entries.find(key); found != _entries.end()) {
@@ -143,6 +150,10 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t gl
         entry.offsetY = static_cast<float>(bitmap.top);
         if (bitmap.width == 0 || bitmap.height == 0) {
             return;  // a space: nothing to draw
+        }
+        if (bitmap.width + PADDING * 2 > _width || bitmap.height + PADDING * 2 > _maximumSize) {
+            placed = false;  // larger than the atlas can ever be
+            return;
         }
         int x = 0;
         int y = 0;
@@ -166,7 +177,8 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t gl
         _texture->Update(entry.rect, first, _width * 4);
     });
     if (!placed) {
-        ReportFault("the glyph atlas is full: a glyph is left out");
+        ReportFault(fmt::format("no room in the glyph atlas for a glyph of {} pixels: it is left out", pixelSize));
+        _entries.emplace(key, Entry{});  // reported once, not tried again every frame
         return nullptr;
     }
     if (!drawn) {

@@ -33,7 +33,8 @@ public:
     ~GlyphAtlas();
 
     /// The glyph drawn at `pixelSize` pixels an em, emboldened when `embolden`, or its stroke of `outlinePixels`
-    /// (outside the outline) when that is above 0. Nothing when the atlas is full at its largest.
+    /// (outside the outline) when that is above 0. A glyph that finds no room even in the largest atlas is reported
+    /// as a fault once and then has an empty entry, drawing nothing.
     const Entry* Find(const FontFace& face, std::uint32_t glyph, float pixelSize, bool embolden, float outlinePixels);
 
     TextureId Texture() const { return _texture ? _texture->Id() : NO_TEXTURE; }

@@ -118,6 +118,17 @@ TEST(DrawList, PlacesVerticesInOutputPixels) {
     const Vertex& topRight = renderer.draws[0].vertices[2];
     EXPECT_FLOAT_EQ(topRight.x, 30.0f);
     EXPECT_FLOAT_EQ(topRight.y, 1110.0f);
+
+    // A mesh kept in its own space, placed and faded as it is added; the mesh itself stays as it was.
+    const Mesh own = Square(0, 0, 200, 20);
+    list.Begin();
+    list.Add(1, {}, own, Affine::Translation({-640, 340}), Colour::White().WithAlpha(0.5f));
+    list.Present(renderer);
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    EXPECT_FLOAT_EQ(renderer.draws[0].vertices[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(renderer.draws[0].vertices[0].y, 90.0f);  // unit y 340 is 20 units below the top
+    EXPECT_EQ(renderer.draws[0].vertices[0].colour, (Colour{200, 0, 0, 128}));
+    EXPECT_EQ(own.vertices[0].x, 0.0f);
 }
 
 TEST(DrawList, DrawsAFrameOnlyWhenItDiffersAndNeverWhileHidden) {

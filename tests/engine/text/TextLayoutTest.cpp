@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Fault.h"
 #include "engine/support/RecordingRenderer.h"
 #include "engine/support/TestFonts.h"
 #include "engine/text/GlyphAtlas.h"
@@ -80,9 +81,15 @@ TEST_F(TextLayoutTest, LinesStackDownFromTheTopAndAlign) {
     const Rect box{-100, -50, 200, 100};
     const TextLayout top = Layout("Hi\nHi", style, box);
     ASSERT_EQ(top.lines.size(), 2u);
-    EXPECT_LT(top.lines[1].baseline, top.lines[0].baseline);
+    const FontFace& face = *chains.at("en")->families[0].regular;
+    EXPECT_NEAR(top.lines[0].baseline, box.Top() - face.Ascender() * 24.0f, 1e-3f);
+    EXPECT_NEAR(top.lines[0].baseline - top.lines[1].baseline, face.LineHeight() * 24.0f, 1e-3f);
+    EXPECT_NEAR(top.extent.y, (face.LineHeight() + face.Ascender() - face.Descender()) * 24.0f, 1e-3f);
     EXPECT_NEAR(top.glyphs.front().pen.x, -100.0f, 2.0f);
-    EXPECT_LE(top.lines[0].baseline + 24.0f, box.Top() + 1.0f);
+    style.lineSpacing = 1.5f;
+    const TextLayout spaced = Layout("Hi\nHi", style, box);
+    EXPECT_NEAR(spaced.lines[0].baseline - spaced.lines[1].baseline, 1.5f * face.LineHeight() * 24.0f, 1e-3f);
+    style.lineSpacing = 1.0f;
 
     style.horizontal = HorizontalAlign::Centre;
     style.vertical = VerticalAlign::Middle;
@@ -252,6 +259,18 @@ TEST_F(TextLayoutTest, TheGlyphAtlasGrowsAndKeepsEveryGlyph) {
         EXPECT_LE(vertex.v, 1.0f);  // coordinates taken after the last growth
     }
     EXPECT_EQ(layout.glyphs.size(), 25u);
+
+    // A glyph larger than the atlas can grow is left out, and said so once.
+    std::vector<std::string> faults;
+    const FaultCapture capture([&](const std::string& fault) { faults.push_back(fault); });
+    GlyphAtlas small(renderer, 128, 1024);
+    const FontFace& face = *layout.glyphs[0].face;
+    for (int i = 0; i < 3; ++i) {
+        const GlyphAtlas::Entry* entry = small.Find(face, layout.glyphs[0].glyph, 900.0f, false, 0.0f);
+        EXPECT_TRUE(entry == nullptr || entry->rect.width == 0);
+    }
+    EXPECT_EQ(faults.size(), 1u);
+    EXPECT_EQ(small.Height(), 128);  // no growing for what can never fit
 }
 
 }  // namespace
