@@ -8,6 +8,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/input/Pointer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -25,8 +26,8 @@ struct Frame {
     int order = 0;
     float z = 0.0F;  // world z, for world sprites
     float alpha = 1.0F;
+    Colour tint = Colour::White();  // a control's state, over its subtree
     bool blocks = true;
-    bool interactable = true;
 };
 
 /// One walk, either drawing or testing a point.
@@ -74,13 +75,14 @@ bool FiltersPass(const Walk& walk) {
 }
 
 void EmitMesh(Walk& walk, const Mesh& mesh, TextureId texture, const DrawKey& key, const Affine& toScreen,
-              float alpha) {
-    const auto tint = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0F, 1.0F) * 255.0F));
-    if (mesh.IsEmpty() || tint == 0 ||
+              const Frame& frame) {
+    Colour tint = frame.tint;
+    tint.a = static_cast<std::uint8_t>(std::lround(std::clamp(frame.alpha, 0.0F, 1.0F) * static_cast<float>(tint.a)));
+    if (mesh.IsEmpty() || tint.a == 0 ||
         std::none_of(mesh.vertices.begin(), mesh.vertices.end(), [](const Vertex& v) { return v.colour.a != 0; })) {
         return;  // nothing would show; it still takes pointers
     }
-    walk.list->Add(texture, key, mesh, toScreen, Colour{255, 255, 255, tint});
+    walk.list->Add(texture, key, mesh, toScreen, tint);
 }
 
 void Visit(Walk& walk, Node& node, const Frame& parent, const glm::vec2 parentSize, const glm::vec2 parentPivot) {
@@ -112,6 +114,12 @@ void Visit(Walk& walk, Node& node, const Frame& parent, const glm::vec2 parentSi
         }
     }
     frame.z = parent.z + node.transform.position.z;
+    if (const Selectable* control = node.GetComponent<Selectable>(); control != nullptr && !walk.testing) {
+        frame.tint = frame.tint * control->DrawTint();
+        if (const float scale = control->DrawScale(); scale != 1.0F) {
+            frame.toWorld = frame.toWorld * Affine::Scaling(glm::vec2(scale));
+        }
+    }
     const glm::vec2 size = frame.inCanvas && node.rect
                                ? (canvas != nullptr && !parent.inCanvas
                                       ? glm::vec2(Canvas::SCREEN.width, Canvas::SCREEN.height)
@@ -167,7 +175,7 @@ void Visit(Walk& walk, Node& node, const Frame& parent, const glm::vec2 parentSi
             if (graphic->meshModifier) {
                 graphic->meshModifier(walk.scratch);
             }
-            EmitMesh(walk, walk.scratch, graphic->TextureOf(), key, frame.toWorld, frame.alpha);
+            EmitMesh(walk, walk.scratch, graphic->TextureOf(), key, frame.toWorld, frame);
         }
     } else {
         for (SpriteRenderer* sprite : node.GetComponents<SpriteRenderer>()) {
@@ -178,7 +186,7 @@ void Visit(Walk& walk, Node& node, const Frame& parent, const glm::vec2 parentSi
             walk.scratch.Clear();
             AppendSimple(walk.scratch, *sprite->sprite, PivotRect(*sprite->sprite),
                          {sprite->colour, sprite->flipX, sprite->flipY});
-            EmitMesh(walk, walk.scratch, sprite->sprite->TextureIdOrNone(), key, walk.camera * frame.toWorld, 1.0F);
+            EmitMesh(walk, walk.scratch, sprite->sprite->TextureIdOrNone(), key, walk.camera * frame.toWorld, frame);
         }
         if (walk.testing) {
             for (const Collider2D* collider : node.GetComponents<Collider2D>()) {
