@@ -177,22 +177,23 @@ void Visit(Walk& walk, Node& node, const Frame& parent, const glm::vec2 parentSi
             }
             EmitMesh(walk, walk.scratch, graphic->TextureOf(), key, frame.toWorld, frame);
         }
-    } else {
-        for (SpriteRenderer* sprite : node.GetComponents<SpriteRenderer>()) {
-            if (!sprite->IsEnabled() || !sprite->sprite || walk.testing) {
-                continue;
-            }
-            const DrawKey key{sprite->sortingLayer, sprite->sortingOrder, frame.z, walk.hierarchy++};
-            walk.scratch.Clear();
-            AppendSimple(walk.scratch, *sprite->sprite, PivotRect(*sprite->sprite),
-                         {sprite->colour, sprite->flipX, sprite->flipY});
-            EmitMesh(walk, walk.scratch, sprite->sprite->TextureIdOrNone(), key, walk.camera * frame.toWorld, frame);
+    }
+    // World sprites, standing in the world (seen through the camera) or on a canvas's screen.
+    for (SpriteRenderer* sprite : node.GetComponents<SpriteRenderer>()) {
+        if (!sprite->IsEnabled() || !sprite->sprite || walk.testing) {
+            continue;
         }
-        if (walk.testing) {
-            for (const Collider2D* collider : node.GetComponents<Collider2D>()) {
-                if (collider->IsEnabled() && collider->OverlapPoint(walk.worldPoint)) {
-                    walk.hits.push_back({{0, 0, frame.z, walk.hierarchy++}, &node, true});
-                }
+        const DrawKey key{sprite->sortingLayer, sprite->sortingOrder, frame.z, walk.hierarchy++};
+        walk.scratch.Clear();
+        AppendSimple(walk.scratch, *sprite->sprite, PivotRect(*sprite->sprite),
+                     {sprite->colour, sprite->flipX, sprite->flipY});
+        EmitMesh(walk, walk.scratch, sprite->sprite->TextureIdOrNone(), key,
+                 frame.inCanvas ? frame.toWorld : walk.camera * frame.toWorld, frame);
+    }
+    if (walk.testing && !frame.inCanvas) {
+        for (const Collider2D* collider : node.GetComponents<Collider2D>()) {
+            if (collider->IsEnabled() && collider->OverlapPoint(walk.worldPoint)) {
+                walk.hits.push_back({{0, 0, frame.z, walk.hierarchy++}, &node, true});
             }
         }
     }

@@ -160,6 +160,8 @@ void UiContext::SetContentRoot(std::string folder) {
     Get().fontsRead = false;
 }
 
+const std::string& UiContext::ContentFolder() { return Get().contentRoot; }
+
 void UiContext::SetFonts(std::string language, std::shared_ptr<const FontChain> fonts) {
     Get().fonts[std::move(language)] = std::move(fonts);
 }

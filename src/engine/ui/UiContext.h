@@ -30,6 +30,7 @@ GlyphAtlas* Glyphs();
 
 /// The built content's folder, where fonts and atlases are read from.
 void SetContentRoot(std::string folder);
+const std::string& ContentFolder();
 
 /// The chain a label uses when its style names none, by language ("en", "ja", "zh_hant", ...).
 void SetFonts(std::string language, std::shared_ptr<const FontChain> fonts);
