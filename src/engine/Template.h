@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+
+#include "core/Fault.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
@@ -26,6 +29,10 @@ namespace Vesk {
 /// unknown element or attribute, and any malformed file is reported as a fault that names the file and line.
 
 /// What an element builder is given: the element, and where it came from for messages.
+///
+/// Builders read attributes through `Attribute` and `Read`, which mark them as read: once the builder returns, any
+/// attribute of the element that nobody read is reported as unknown. The common attributes (name, active, position,
+/// z, scale, rotation, layer, tag, anchor, pivot, size, offset) are read and applied before the builder runs.
 struct ElementContext {
     const pugi::xml_node& element;
     std::string_view file;
@@ -34,6 +41,20 @@ struct ElementContext {
     void Fault(std::string_view message) const;
     /// Handler attributes (tap="OnOpen") are resolved after binding; builders register them here.
     void OnHandler(std::string_view attribute, std::function<void(std::function<void()>)> connect) const;
+
+    /// The attribute's text, or null when the element has none.
+    const char* Attribute(std::string_view name) const;
+    /// Typed readers: false, with `value` untouched, when the attribute is absent or malformed (a fault).
+    /// A pair is "x y" (one number gives both); a flag is "true" or "false".
+    bool Read(std::string_view name, std::string& value) const;
+    bool Read(std::string_view name, float& value) const;
+    bool Read(std::string_view name, int& value) const;
+    bool Read(std::string_view name, bool& value) const;
+    bool Read(std::string_view name, glm::vec2& value) const;
+
+    struct Marks;
+    Marks* marks = nullptr;  // the engine's own: which attributes have been read
+    void* scope = nullptr;   // the engine's own: the template the element belongs to
 };
 
 using ElementBuilder = std::function<void(Node& node, const ElementContext& context)>;
@@ -62,7 +83,8 @@ T& Instantiate(std::string_view address, Node* parent = nullptr) {
     if (T* script = node.GetComponent<T>()) {
         return *script;
     }
-    return node.AddComponent<T>();  // the fault has been reported by the binder; keep the caller alive
+    ReportFault("the template '" + std::string(address) + "' has no script of the type asked for");
+    return node.AddComponent<T>();  // keeps the caller alive
 }
 
 /// Where the templates and everything else are read from.
@@ -97,6 +119,7 @@ private:
     friend Node& Instantiate(std::string_view, Node*);
     explicit Binder(State& state, Component& script);
     Node* NodeNamed(std::string_view name, bool required);
+    void MissingComponent(std::string_view name, const char* type);
     State& _state;
     Component& _script;
 };

@@ -258,3 +258,116 @@ TEST_F(SceneTreeTest, ExceptionsFromCallbacksAreReported) {
 
 }  // namespace
 }  // namespace Vesk
+
+#include "engine/Tween.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/render/IRenderer.h"
+
+namespace Vesk {
+namespace {
+
+class NullRenderer : public IRenderer {
+public:
+    TextureId CreateTexture(int /*width*/, int /*height*/, std::span<const std::uint8_t> /*rgba*/) override {
+        return NO_TEXTURE;
+    }
+    void UpdateTexture(TextureId /*texture*/, const PixelRect& /*area*/, const std::uint8_t* /*rgba*/,
+                       int /*pitch*/) override {}
+    void DestroyTexture(TextureId /*texture*/) override {}
+    void BeginFrame(Colour /*letterbox*/) override {}
+    void DrawTriangles(TextureId /*texture*/, std::span<const Vertex> /*vertices*/, std::span<const int> /*indices*/,
+                       const PixelRect* /*clip*/) override {}
+    void EndFrame() override {}
+    Viewport CurrentViewport() const override { return {}; }
+    bool IsVisible() const override { return true; }
+    std::uint64_t ContentRevision() const override { return 0; }
+};
+
+/// Logs each pass of a frame as it meets it.
+class Passes : public Component {
+protected:
+    void OnStart() override {
+        Log().push_back("start");
+        Destroy(Node::Create("Doomed").AddComponent<Probe>("doomed"));
+        StartRoutine(Fixed());
+        StartRoutine(Frame());
+        Tween::Delay(1.0).OnUpdate([] { Log().push_back("tween"); }).SetOwner(*this);
+    }
+    void OnFixedStep() override { Log().push_back("fixed step"); }
+    void OnFrame() override { Log().push_back("frame"); }
+    void OnAfterFrame() override { Log().push_back("after frame"); }
+
+private:
+    static Routine<> Fixed() {
+        for (;;) {
+            co_await NextFixedStep();
+            Log().push_back("fixed routine");
+        }
+    }
+    static Routine<> Frame() {
+        for (;;) {
+            co_await NextFrame();
+            Log().push_back("routine");
+        }
+    }
+};
+
+TEST_F(SceneTreeTest, AFrameRunsItsPassesInOrder) {
+    NullRenderer renderer;
+    Engine::Options options;
+    options.renderer = &renderer;
+    options.input = [](const InputEvent& event) { Log().push_back("input " + std::to_string(event.pointerId)); };
+    options.draw = [](IRenderer& /*renderer*/) { Log().push_back("draw"); };
+    options.buildScene = [](std::string_view name) { Log().push_back("scene " + std::string(name)); };
+    Engine::Instance().Reset(options);
+    Node::Create("Passes").AddComponent<Passes>();
+    Frames(1);
+    TakeLog();
+
+    InputEvent event;
+    event.type = InputEventType::PointerDown;
+    event.pointerId = 7;
+    Engine::Instance().PushInput(event);
+    Engine::Instance().LoadScene("Next");
+    Node& late = Node::Create("Late");
+    late.AddComponent<Probe>("late");
+    TakeLog();
+    Destroy(late);
+    Frames(1);
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"late:Start", "fixed step", "late:Fixed", "fixed routine", "input 7", "frame",
+                                        "late:Frame", "routine", "tween", "after frame", "late:After", "late:Disable",
+                                        "late:Destroy", "scene Next", "draw"}));
+    Engine::Instance().SetPaused(true);
+    Frames(1);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{}) << "nothing is drawn while paused";
+}
+
+}  // namespace
+}  // namespace Vesk
+
+namespace Vesk {
+namespace {
+
+/// Leaves a new root behind when it is destroyed, as a careless OnDestroy might.
+class LeavesRoot : public Component {
+protected:
+    void OnDestroy() override { Node::Create("Straggler").AddComponent<Probe>("straggler"); }
+};
+
+TEST_F(SceneTreeTest, WhatAnOnDestroyLeavesBehindGoesWithTheOldScene) {
+    Engine::Options options;
+    options.buildScene = [](std::string_view name) { Node::Create(std::string(name)); };
+    Engine::Instance().Reset(options);
+    Node::Create("Old").AddComponent<LeavesRoot>();
+    Engine::Instance().LoadScene("New");
+    Frames(1);
+    const auto roots = Engine::Instance().ActiveScene().Roots();
+    ASSERT_EQ(roots.size(), 1U);
+    EXPECT_EQ(roots[0]->Name(), "New");
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"straggler:Create", "straggler:Enable", "straggler:Disable",
+                                                   "straggler:Destroy"}));
+}
+
+}  // namespace
+}  // namespace Vesk

@@ -164,8 +164,8 @@ void EventTranslator::Translate(const SDL_Event& sdl) {
             return;
         case SDL_WINDOWEVENT:
             switch (sdl.window.event) {
+                // Not "hidden": a new window on X11 is hidden and shown once as it is mapped.
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
                     if (!_minimised) {
                         _minimised = true;
                         event.type = InputEventType::Minimise;

@@ -122,6 +122,10 @@ public:
             }
         }
         lines.push_back(MakeLine(start, _chars.size(), factor));
+        if (_chars.empty()) {
+            height = 0.0f;  // nothing to show always fits
+            return true;
+        }
 
         height = lines.front().ascent + lines.back().descent;
         float widest = 0.0f;

@@ -119,7 +119,9 @@ TEST(EventTranslator, EscapeReleasedIsTheBackKey) {
 
 TEST(EventTranslator, MinimiseAndRestoreAlwaysPair) {
     EventTranslator translator;
-    for (const Uint8 what : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN,
+    // A new window on X11 reports shown, hidden, shown: that is no pause.
+    for (const Uint8 what : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN,
+                             SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED,
                              SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED}) {
         translator.Translate(WindowEvent(what));
     }
@@ -188,9 +190,27 @@ TEST(Window, FitsTheScreenAndDrawsAtItsOwnSize) {
     EXPECT_LE(pixels.x, 1024);
     EXPECT_NEAR(static_cast<float>(pixels.x) / static_cast<float>(pixels.y), 16.0f / 9.0f, 0.01f);
     EXPECT_NEAR(window.Renderer().CurrentViewport().scale, static_cast<float>(pixels.x) / 1280.0f, 0.002f);
-    window.SetClipboardText("copied");
     while (window.PollEvent()) {
     }
+
+    // Events come through in game units, whatever the window's size.
+    const glm::ivec2 points = window.SizeInPoints();
+    SDL_Event press = MouseButton(SDL_MOUSEBUTTONDOWN, points.x / 2, points.y / 2);
+    press.button.windowID = 0;
+    SDL_PushEvent(&press);
+    SDL_Event escape = Key(SDL_KEYUP, SDLK_ESCAPE);
+    SDL_PushEvent(&escape);
+    std::vector<InputEvent> events;
+    while (auto event = window.PollEvent()) {
+        events.push_back(*event);
+    }
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, InputEventType::PointerDown);
+    EXPECT_NEAR(events[0].position.x, 0.0f, 1.5f);
+    EXPECT_NEAR(events[0].position.y, 0.0f, 1.5f);
+    EXPECT_EQ(events[1].type, InputEventType::KeyUp);
+    EXPECT_EQ(events[2].type, InputEventType::Back);
+
     window.Renderer().BeginFrame(Colour::Black());
     window.Renderer().EndFrame();
 }

@@ -53,7 +53,7 @@ TEST_F(TextLayoutTest, WrapsEachLanguageByItsRules) {
     };
     const Case cases[] = {
         // Only between words in English; a word wider than what is left goes down whole.
-        {"en", "Cheddowick grows stronger today", 200, {U"Cheddowick", U"growsstronger", U"today"}},
+        {"en", "Windupmouse grows stronger today", 200, {U"Windupmouse", U"growsstronger", U"today"}},
         // Between any two kana in Japanese, but no line starts with a full stop: "お" goes down with it.
         {"ja", "あいうえお。かきくけこ", 5 * 24 + 1, {U"あいうえ", U"お。かきく", U"けこ"}},
         // Nor with a closing bracket, which takes the character before it along; an opening one stays with what
@@ -126,6 +126,10 @@ TEST_F(TextLayoutTest, ShrinksToFitOrReportsTheOverflow) {
         {"a word wider than the box", true, {0, 0, 60, 0}, false, 8, true},
         {"roomy", true, {0, 0, 2000, 100}, true, 8, false},
     };
+    // Nothing to show never overflows, however small the box.
+    TextStyle tight = Style("en", 40);
+    EXPECT_FALSE(Layout("", tight, {0, 0, 10, 5}).overflow);
+    EXPECT_TRUE(Layout("x", tight, {0, 0, 10, 5}).overflow);
     for (const Case& each : cases) {
         TextStyle style = Style("en", 40);
         style.wrap = each.wrap;

@@ -26,10 +26,10 @@ TEST(TextSample, DrawsThreeLanguagesWithOutlines) {
         const char* body;
     };
     const Sample samples[] = {
-        {"en", "Level up", "Cheddowick grows stronger! <color=#2E9E3E>Attack</color> 128 → <b>164</b>"},
+        {"en", "Level up", "The little toy grows stronger! <color=#2E9E3E>Attack</color> 128 → <b>164</b>"},
         {"ja", "レベルアップ",
-         "チェドウィックが強くなった！「こうげき」が<color=#2E9E3E>128</color>から<b>164</b>に。"},
-        {"zh", "等級提升", "切達威克變強了！「攻擊力」從<color=#2E9E3E>128</color>提升到<b>164</b>。"},
+         "ちいさなおもちゃが強くなった！「こうげき」が<color=#2E9E3E>128</color>から<b>164</b>に。"},
+        {"zh", "等級提升", "小玩具變強了！「攻擊力」從<color=#2E9E3E>128</color>提升到<b>164</b>。"},
     };
     DrawList list;
     list.Begin();
