@@ -32,20 +32,20 @@ bool ValueNamed(std::string_view name, PartValue& value) {
 
 float Rest(const AnimationPart& part, PartValue value) {
     switch (value) {
-    case PartValue::X:
-        return part.x;
-    case PartValue::Y:
-        return part.y;
-    case PartValue::Rotation:
-        return part.rotation;
-    case PartValue::ScaleX:
-        return part.scaleX;
-    case PartValue::ScaleY:
-        return part.scaleY;
-    case PartValue::Alpha:
-        return part.alpha;
-    case PartValue::Sprite:
-        return 0.0F;
+        case PartValue::X:
+            return part.x;
+        case PartValue::Y:
+            return part.y;
+        case PartValue::Rotation:
+            return part.rotation;
+        case PartValue::ScaleX:
+            return part.scaleX;
+        case PartValue::ScaleY:
+            return part.scaleY;
+        case PartValue::Alpha:
+            return part.alpha;
+        case PartValue::Sprite:
+            return 0.0F;
     }
     return 0.0F;
 }
@@ -178,7 +178,8 @@ std::shared_ptr<const AnimationData> AnimationData::Parse(const nlohmann::json& 
 }
 
 std::shared_ptr<const AnimationData> AnimationData::Load(std::string_view address, std::string& error) {
-    const auto file = std::filesystem::path(UiContext::ContentFolder()) / "Animations" / (std::string(address) + ".json");
+    const auto file =
+        std::filesystem::path(UiContext::ContentFolder()) / "Animations" / (std::string(address) + ".json");
     std::ifstream stream(file);
     if (!stream) {
         error = "Animations/" + std::string(address) + ".json: missing";
@@ -299,7 +300,9 @@ int AnimationPlayer::FrameCount() const {
     return _data && _clip >= 0 ? _data->clips[static_cast<size_t>(_clip)].frames : 0;
 }
 
-double AnimationPlayer::CurrentFrame() const { return _data ? _seconds * _data->fps : 0.0; }
+double AnimationPlayer::CurrentFrame() const {
+    return _data ? _seconds * _data->fps : 0.0;
+}
 
 void AnimationPlayer::SetFrame(double frame) {
     if (_data && _clip >= 0) {

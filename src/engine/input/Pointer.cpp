@@ -145,7 +145,8 @@ void PointerDown(const InputEvent& input) {
 
     // Focus goes with the press: to a text receiver under the pointer, else nowhere.
     Node* receiver = HandlerNode<ITextReceiver>(hit);
-    if (Component* focused = Get().focus.Get(); focused != nullptr && (receiver == nullptr || &focused->GetNode() != receiver)) {
+    if (Component* focused = Get().focus.Get();
+        focused != nullptr && (receiver == nullptr || &focused->GetNode() != receiver)) {
         Input::SetFocus(nullptr);
     }
 
@@ -242,57 +243,63 @@ ITextReceiver* Receiver() {
 
 void Input::HandleEvent(const InputEvent& event) {
     switch (event.type) {
-    case InputEventType::PointerDown:
-        PointerDown(event);
-        break;
-    case InputEventType::PointerMove:
-        PointerMove(event);
-        break;
-    case InputEventType::PointerUp:
-        PointerUp(event);
-        break;
-    case InputEventType::Wheel:
-        Wheel(event);
-        break;
-    case InputEventType::Back:
-        Get().backFrame = Time::FrameCount();
-        Get().back.Invoke();
-        break;
-    case InputEventType::TextInput:
-        if (ITextReceiver* receiver = Receiver()) {
-            receiver->OnTextInput(event.text);
-        }
-        break;
-    case InputEventType::TextComposition:
-        if (ITextReceiver* receiver = Receiver()) {
-            receiver->OnComposition(event.text, event.compositionCursor, event.compositionLength);
-        }
-        break;
-    case InputEventType::KeyDown:
-        if (ITextReceiver* receiver = Receiver()) {
-            receiver->OnKey(event.key, event.modifiers);
-        }
-        break;
-    case InputEventType::Minimise:
-        if (!Get().minimised) {
-            Get().minimised = true;
-            Get().paused.Invoke(true);
-        }
-        break;
-    case InputEventType::Restore:
-        if (Get().minimised) {
-            Get().minimised = false;
-            Get().paused.Invoke(false);
-        }
-        break;
-    default:
-        break;
+        case InputEventType::PointerDown:
+            PointerDown(event);
+            break;
+        case InputEventType::PointerMove:
+            PointerMove(event);
+            break;
+        case InputEventType::PointerUp:
+            PointerUp(event);
+            break;
+        case InputEventType::Wheel:
+            Wheel(event);
+            break;
+        case InputEventType::Back:
+            Get().backFrame = Time::FrameCount();
+            Get().back.Invoke();
+            break;
+        case InputEventType::TextInput:
+            if (ITextReceiver* receiver = Receiver()) {
+                receiver->OnTextInput(event.text);
+            }
+            break;
+        case InputEventType::TextComposition:
+            if (ITextReceiver* receiver = Receiver()) {
+                receiver->OnComposition(event.text, event.compositionCursor, event.compositionLength);
+            }
+            break;
+        case InputEventType::KeyDown:
+            if (ITextReceiver* receiver = Receiver()) {
+                receiver->OnKey(event.key, event.modifiers);
+            }
+            break;
+        case InputEventType::Minimise:
+            if (!Get().minimised) {
+                Get().minimised = true;
+                Get().paused.Invoke(true);
+            }
+            break;
+        case InputEventType::Restore:
+            if (Get().minimised) {
+                Get().minimised = false;
+                Get().paused.Invoke(false);
+            }
+            break;
+        default:
+            break;
     }
 }
 
-bool Input::BackPressed() { return Get().backFrame == Time::FrameCount(); }
-Signal<>& Input::BackKey() { return Get().back; }
-Signal<bool>& Input::Paused() { return Get().paused; }
+bool Input::BackPressed() {
+    return Get().backFrame == Time::FrameCount();
+}
+Signal<>& Input::BackKey() {
+    return Get().back;
+}
+Signal<bool>& Input::Paused() {
+    return Get().paused;
+}
 
 std::shared_ptr<PointerEvent> Input::PointerState(int pointerId) {
     const auto found = Get().pointers.find(pointerId);
@@ -328,7 +335,9 @@ void Input::SetFocus(Component* receiver) {
     }
 }
 
-Component* Input::Focused() { return Get().focus.Get(); }
+Component* Input::Focused() {
+    return Get().focus.Get();
+}
 
 void Input::SetClipboardText(const std::string& text) {
     Get().clipboard = text;
@@ -347,6 +356,8 @@ std::string Input::ClipboardText() {
     return Get().clipboard;
 }
 
-void Input::Reset() { Get() = State{}; }
+void Input::Reset() {
+    Get() = State{};
+}
 
 }  // namespace Vesk

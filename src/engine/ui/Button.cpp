@@ -7,7 +7,9 @@
 
 namespace Vesk {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::IsInteractable(GetNode()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::IsInteractable(GetNode());
+}
 
 Colour Selectable::DrawTint() const {
     if (!IsInteractable()) {
@@ -21,11 +23,17 @@ void Selectable::OnPointerDown(PointerEvent& /*event*/) {
     _inside = true;
 }
 
-void Selectable::OnPointerUp(PointerEvent& /*event*/) { _pressed = false; }
+void Selectable::OnPointerUp(PointerEvent& /*event*/) {
+    _pressed = false;
+}
 
-void Selectable::OnPointerEnter(PointerEvent& /*event*/) { _inside = true; }
+void Selectable::OnPointerEnter(PointerEvent& /*event*/) {
+    _inside = true;
+}
 
-void Selectable::OnPointerExit(PointerEvent& /*event*/) { _inside = false; }
+void Selectable::OnPointerExit(PointerEvent& /*event*/) {
+    _inside = false;
+}
 
 void Selectable::OnDisable() {
     _pressed = false;
@@ -38,9 +46,13 @@ void Button::OnPointerClick(PointerEvent& /*event*/) {
     }
 }
 
-void Toggle::OnCreate() { Show(); }
+void Toggle::OnCreate() {
+    Show();
+}
 
-void Toggle::OnDestroy() { SetGroup(nullptr); }
+void Toggle::OnDestroy() {
+    SetGroup(nullptr);
+}
 
 void Toggle::Show() {
     if (Node* mark = checkmark.Get()) {

@@ -166,7 +166,9 @@ glm::vec2 UiLayout::InverseApply(const Affine& m, glm::vec2 point) {
     return {(m.d * p.x - m.c * p.y) / determinant, (-m.b * p.x + m.a * p.y) / determinant};
 }
 
-glm::vec2 UiLayout::ScreenToLocal(const Node& node, glm::vec2 point) { return InverseApply(ToWorld(node), point); }
+glm::vec2 UiLayout::ScreenToLocal(const Node& node, glm::vec2 point) {
+    return InverseApply(ToWorld(node), point);
+}
 
 void UiLayout::SetSize(Node& node, glm::vec2 size) {
     UiRect& rect = node.Rect();

@@ -31,7 +31,9 @@ void Image::SetNativeSize() {
     }
 }
 
-glm::vec2 Image::PreferredSize() { return sprite ? sprite->size : glm::vec2(-1.0F); }
+glm::vec2 Image::PreferredSize() {
+    return sprite ? sprite->size : glm::vec2(-1.0F);
+}
 
 void Image::Populate(Mesh& mesh, const Rect& rect, float /*rasterScale*/) {
     const ImageLook look{colour, flipX, flipY};
@@ -45,29 +47,29 @@ void Image::Populate(Mesh& mesh, const Rect& rect, float /*rasterScale*/) {
     }
     const std::size_t first = mesh.vertices.size();
     switch (type) {
-    case ImageType::Simple:
-        AppendSimple(mesh, *sprite, preserveAspect ? FitAspect(rect, sprite->size) : rect, look);
-        break;
-    case ImageType::Sliced:
-        AppendSliced(mesh, *sprite, rect, look);
-        break;
-    case ImageType::Tiled:
-        AppendTiled(mesh, *sprite, rect, look);
-        break;
-    case ImageType::Filled: {
-        const Rect area = preserveAspect ? FitAspect(rect, sprite->size) : rect;
-        if (fill.method == FillMethod::Radial360) {
-            AppendRadialFill(mesh, *sprite, area, fill, look);
-        } else {
-            if (sprite->slice.IsEmpty()) {
-                AppendSimple(mesh, *sprite, area, look);
+        case ImageType::Simple:
+            AppendSimple(mesh, *sprite, preserveAspect ? FitAspect(rect, sprite->size) : rect, look);
+            break;
+        case ImageType::Sliced:
+            AppendSliced(mesh, *sprite, rect, look);
+            break;
+        case ImageType::Tiled:
+            AppendTiled(mesh, *sprite, rect, look);
+            break;
+        case ImageType::Filled: {
+            const Rect area = preserveAspect ? FitAspect(rect, sprite->size) : rect;
+            if (fill.method == FillMethod::Radial360) {
+                AppendRadialFill(mesh, *sprite, area, fill, look);
             } else {
-                AppendSliced(mesh, *sprite, area, look);
+                if (sprite->slice.IsEmpty()) {
+                    AppendSimple(mesh, *sprite, area, look);
+                } else {
+                    AppendSliced(mesh, *sprite, area, look);
+                }
+                CropFill(mesh, fill, first);
             }
-            CropFill(mesh, fill, first);
+            break;
         }
-        break;
-    }
     }
 }
 

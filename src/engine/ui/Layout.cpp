@@ -31,8 +31,12 @@ std::vector<Node*> LaidOutChildren(const Node& node) {
     return children;
 }
 
-float& Component2(glm::vec2& value, int axis) { return axis == 0 ? value.x : value.y; }
-float Component2(const glm::vec2& value, int axis) { return axis == 0 ? value.x : value.y; }
+float& Component2(glm::vec2& value, int axis) {
+    return axis == 0 ? value.x : value.y;
+}
+float Component2(const glm::vec2& value, int axis) {
+    return axis == 0 ? value.x : value.y;
+}
 
 /// Where a child goes: its rectangle's top-left corner, measured right and down from the parent's top-left corner,
 /// and its size.
@@ -92,16 +96,15 @@ LayoutSizes UiLayout::SizesOf(Node& node) {
         }
     }
     if (!known) {
-        // A graphic that would like a size gives it; any other rectangle would like to stay as it is.
-        glm::vec2 preferred(-1.0F);
+        // A graphic that would like a size gives it; a rectangle with nothing to say would like none, so a group
+        // that sizes it never feeds its own result back (a group that does not size it keeps its size).
+        glm::vec2 preferred(0.0F);
         for (auto* graphic : node.GetComponents<Graphic>()) {
             if (graphic->IsEnabled()) {
                 preferred = glm::max(preferred, graphic->PreferredSize());
             }
         }
-        const glm::vec2 current = RectSize(node);
-        sizes.preferred = {preferred.x >= 0.0F ? preferred.x : current.x, preferred.y >= 0.0F ? preferred.y : current.y};
-        sizes.min = glm::vec2(0.0F);
+        sizes.preferred = preferred;
     }
     if (const auto* element = node.GetComponent<LayoutElement>(); element != nullptr && element->IsEnabled()) {
         const auto take = [](float value, float& into) {
@@ -120,7 +123,9 @@ LayoutSizes UiLayout::SizesOf(Node& node) {
     return sizes;
 }
 
-void UiLayout::LayoutNow(Node& node) { LayoutTree(node); }
+void UiLayout::LayoutNow(Node& node) {
+    LayoutTree(node);
+}
 
 LayoutSizes LinearLayout::Measure() {
     LayoutSizes total;
@@ -197,8 +202,8 @@ void LinearLayout::Arrange() {
     }
 
     // Places: one after another along the axis, the whole run aligned in the room, each child aligned across it.
-    float along = (_axis == 0 ? padding.left : padding.top) +
-                  AlignOffset(Component2(inner, _axis), used, _axis, alignX, alignY);
+    float along =
+        (_axis == 0 ? padding.left : padding.top) + AlignOffset(Component2(inner, _axis), used, _axis, alignX, alignY);
     for (size_t i = 0; i < children.size(); ++i) {
         const float across = (cross == 0 ? padding.left : padding.top) +
                              AlignOffset(Component2(inner, cross), Component2(sizes[i], cross), cross, alignX, alignY);

@@ -5,9 +5,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/input/Pointer.h"
 #include "engine/render/IRenderer.h"
 #include "engine/text/GlyphAtlas.h"
-#include "engine/input/Pointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -62,7 +62,9 @@ Affine CameraAffine() {
            Affine::Translation(-glm::vec2(place));
 }
 
-float ScaleOf(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
+float ScaleOf(const Affine& m) {
+    return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
 
 bool InsideClips(const Walk& walk) {
     return std::all_of(walk.clips.begin(), walk.clips.end(),
@@ -120,11 +122,12 @@ void Visit(Walk& walk, Node& node, const Frame& parent, const glm::vec2 parentSi
             frame.toWorld = frame.toWorld * Affine::Scaling(glm::vec2(scale));
         }
     }
-    const glm::vec2 size = frame.inCanvas && node.rect
-                               ? (canvas != nullptr && !parent.inCanvas
-                                      ? glm::vec2(Canvas::SCREEN.width, Canvas::SCREEN.height)
-                                      : parentSize * (node.rect->anchorMax - node.rect->anchorMin) + node.rect->sizeDelta)
-                               : glm::vec2(0.0F);
+    const glm::vec2 size =
+        frame.inCanvas && node.rect
+            ? (canvas != nullptr && !parent.inCanvas
+                   ? glm::vec2(Canvas::SCREEN.width, Canvas::SCREEN.height)
+                   : parentSize * (node.rect->anchorMax - node.rect->anchorMin) + node.rect->sizeDelta)
+            : glm::vec2(0.0F);
     const glm::vec2 pivot = node.rect ? node.rect->pivot : glm::vec2(0.5F);
     const Rect local{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 
@@ -293,7 +296,9 @@ void SceneDrawing::Wire(Engine::Options& options) {
     options.draw = [](IRenderer& renderer) { Draw(renderer); };
 }
 
-const DrawList& SceneDrawing::LastList() { return List(); }
+const DrawList& SceneDrawing::LastList() {
+    return List();
+}
 
 std::vector<SceneDrawing::Hit> SceneDrawing::RaycastAll(glm::vec2 screenPoint) {
     UpdateLayouts();

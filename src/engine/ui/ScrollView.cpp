@@ -39,9 +39,13 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 
 }  // namespace
 
-Node& ScrollView::Viewport() const { return viewport ? *viewport : GetNode(); }
+Node& ScrollView::Viewport() const {
+    return viewport ? *viewport : GetNode();
+}
 
-glm::vec2 ScrollView::PointerInViewport(glm::vec2 screen) const { return UiLayout::ScreenToLocal(Viewport(), screen); }
+glm::vec2 ScrollView::PointerInViewport(glm::vec2 screen) const {
+    return UiLayout::ScreenToLocal(Viewport(), screen);
+}
 
 glm::vec2 ScrollView::CalculateOffset(glm::vec2 delta) const {
     glm::vec2 offset(0.0F);
@@ -123,7 +127,9 @@ void ScrollView::OnDrag(PointerEvent& event) {
     SetContentPosition(position);
 }
 
-void ScrollView::OnEndDrag(PointerEvent& /*event*/) { _dragging = false; }
+void ScrollView::OnEndDrag(PointerEvent& /*event*/) {
+    _dragging = false;
+}
 
 void ScrollView::OnScroll(PointerEvent& event) {
     if (!content) {

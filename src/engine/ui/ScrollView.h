@@ -16,7 +16,10 @@ enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 ///
 /// The content is a child of the viewport (by default the view's own node); its bounds are its rectangle. Content
 /// smaller than the viewport rests at the viewport's top (and left).
-class ScrollView : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+class ScrollView : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
                    public IScrollHandler {
 public:
     Ref<Node> content;

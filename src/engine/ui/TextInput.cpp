@@ -33,13 +33,17 @@ std::string Encode(std::u32string_view text) {
 }
 
 /// Characters a field never takes: controls, but for none (a field is one paragraph).
-bool Typable(char32_t character) { return character >= 0x20 && character != 0x7F; }
+bool Typable(char32_t character) {
+    return character >= 0x20 && character != 0x7F;
+}
 
 constexpr double BLINK = 0.5;
 
 }  // namespace
 
-std::string TextInput::Text() const { return Encode(_text); }
+std::string TextInput::Text() const {
+    return Encode(_text);
+}
 
 void TextInput::SetText(std::string_view text) {
     std::u32string decoded = Decode(text);
@@ -57,7 +61,9 @@ std::string TextInput::SelectedText() const {
     return Encode(std::u32string_view(_text).substr(from, to - from));
 }
 
-bool TextInput::IsFocused() const { return Input::Focused() == this; }
+bool TextInput::IsFocused() const {
+    return Input::Focused() == this;
+}
 
 void TextInput::Focus() {
     if (interactable && IsActiveAndEnabled()) {
@@ -102,7 +108,7 @@ void TextInput::OnPointerDown(PointerEvent& event) {
     float bestDistance = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i <= layout.glyphs.size() && i <= _text.size(); ++i) {
         const float x = i < layout.glyphs.size() ? layout.glyphs[i].pen.x + box.x
-                                                  : (layout.glyphs.empty() ? box.x : box.x + layout.extent.x);
+                                                 : (layout.glyphs.empty() ? box.x : box.x + layout.extent.x);
         if (const float distance = std::abs(x - local.x); distance < bestDistance) {
             bestDistance = distance;
             best = i;
@@ -149,69 +155,69 @@ void TextInput::OnKey(std::int32_t key, std::uint32_t modifiers) {
     const bool shift = (modifiers & KeyModifiers::SHIFT) != 0;
     const bool command = (modifiers & (KeyModifiers::CONTROL | KeyModifiers::COMMAND)) != 0;
     switch (key) {
-    case Keys::LEFT:
-        MoveCaret(_caret != _anchor && !shift ? std::min(_caret, _anchor) : (_caret > 0 ? _caret - 1 : 0), shift);
-        break;
-    case Keys::RIGHT:
-        MoveCaret(_caret != _anchor && !shift ? std::max(_caret, _anchor) : std::min(_caret + 1, _text.size()),
-                  shift);
-        break;
-    case Keys::HOME:
-    case Keys::UP:
-        MoveCaret(0, shift);
-        break;
-    case Keys::END:
-    case Keys::DOWN:
-        MoveCaret(_text.size(), shift);
-        break;
-    case Keys::BACKSPACE:
-        if (_caret == _anchor && _caret > 0) {
-            _anchor = _caret - 1;
-        }
-        if (_caret != _anchor) {
-            EraseSelection();
-            Changed();
-        }
-        break;
-    case Keys::DELETE:
-        if (_caret == _anchor && _caret < _text.size()) {
-            _anchor = _caret + 1;
-        }
-        if (_caret != _anchor) {
-            EraseSelection();
-            Changed();
-        }
-        break;
-    case Keys::RETURN:
-    case Keys::KEYPAD_ENTER:
-        onSubmit.Invoke(Text());
-        break;
-    case 'a':
-        if (command) {
-            _anchor = 0;
-            _caret = _text.size();
-            Refresh();
-        }
-        break;
-    case 'c':
-    case 'x':
-        if (command && _caret != _anchor) {
-            Input::SetClipboardText(SelectedText());
-            if (key == 'x') {
+        case Keys::LEFT:
+            MoveCaret(_caret != _anchor && !shift ? std::min(_caret, _anchor) : (_caret > 0 ? _caret - 1 : 0), shift);
+            break;
+        case Keys::RIGHT:
+            MoveCaret(_caret != _anchor && !shift ? std::max(_caret, _anchor) : std::min(_caret + 1, _text.size()),
+                      shift);
+            break;
+        case Keys::HOME:
+        case Keys::UP:
+            MoveCaret(0, shift);
+            break;
+        case Keys::END:
+        case Keys::DOWN:
+            MoveCaret(_text.size(), shift);
+            break;
+        case Keys::BACKSPACE:
+            if (_caret == _anchor && _caret > 0) {
+                _anchor = _caret - 1;
+            }
+            if (_caret != _anchor) {
                 EraseSelection();
                 Changed();
             }
-        }
-        break;
-    case 'v':
-        if (command) {
-            std::u32string pasted = Decode(Input::ClipboardText());
-            std::erase_if(pasted, [](char32_t c) { return !Typable(c); });
-            Insert(pasted);
-        }
-        break;
-    default:
-        break;
+            break;
+        case Keys::DELETE:
+            if (_caret == _anchor && _caret < _text.size()) {
+                _anchor = _caret + 1;
+            }
+            if (_caret != _anchor) {
+                EraseSelection();
+                Changed();
+            }
+            break;
+        case Keys::RETURN:
+        case Keys::KEYPAD_ENTER:
+            onSubmit.Invoke(Text());
+            break;
+        case 'a':
+            if (command) {
+                _anchor = 0;
+                _caret = _text.size();
+                Refresh();
+            }
+            break;
+        case 'c':
+        case 'x':
+            if (command && _caret != _anchor) {
+                Input::SetClipboardText(SelectedText());
+                if (key == 'x') {
+                    EraseSelection();
+                    Changed();
+                }
+            }
+            break;
+        case 'v':
+            if (command) {
+                std::u32string pasted = Decode(Input::ClipboardText());
+                std::erase_if(pasted, [](char32_t c) { return !Typable(c); });
+                Insert(pasted);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -273,8 +279,8 @@ void TextInput::Refresh() {
 
 void TextInput::OnFrame() {
     if (Node* caret = _caretNode.Get()) {
-        const bool on = IsFocused() && _caret == _anchor &&
-                        std::fmod(Time::RealTime() - _blinkStart, 2.0 * BLINK) < BLINK;
+        const bool on =
+            IsFocused() && _caret == _anchor && std::fmod(Time::RealTime() - _blinkStart, 2.0 * BLINK) < BLINK;
         if (caret->ActiveSelf() != on) {
             caret->SetActive(on);
         }

@@ -8,6 +8,7 @@
 
 #include "core/Fault.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/IRenderer.h"
 #include "engine/text/GlyphAtlas.h"
@@ -26,7 +27,6 @@ struct State {
     std::map<std::string, std::shared_ptr<Atlas>, std::less<>> atlases;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
     std::function<void(const UiContext::TextProblem&)> sink;
-    std::string contentRoot = "content";
 };
 
 State& Get() {
@@ -49,7 +49,7 @@ void CheckRenderer() {
 void ReadFontRecord() {
     State& state = Get();
     state.fontsRead = true;
-    const std::filesystem::path folder = std::filesystem::path(state.contentRoot) / "Fonts";
+    const std::filesystem::path folder = std::filesystem::path(ContentRoot()) / "Fonts";
     std::ifstream file(folder / "fonts.json");
     if (!file) {
         return;
@@ -66,8 +66,8 @@ void ReadFontRecord() {
                 return nullptr;
             }
             std::string error;
-            auto loaded = FontFace::Load(folder / family[weight].value("file", ""), family[weight].value("index", 0),
-                                         error);
+            auto loaded =
+                FontFace::Load(folder / family[weight].value("file", ""), family[weight].value("index", 0), error);
             if (!loaded) {
                 ReportFault(error);
             }
@@ -97,7 +97,7 @@ std::shared_ptr<const Sprite> DefaultResolve(std::string_view address) {
     if (state.renderer == nullptr) {
         return nullptr;
     }
-    const std::filesystem::path root(state.contentRoot);
+    const std::filesystem::path root(ContentRoot());
     std::string error;
     if (address.ends_with(".png")) {
         auto atlas = Atlas::LoadPicture(*state.renderer, root / std::string(address), error);
@@ -155,20 +155,21 @@ GlyphAtlas* UiContext::Glyphs() {
     return state.glyphs.get();
 }
 
-void UiContext::SetContentRoot(std::string folder) {
-    Get().contentRoot = std::move(folder);
-    Get().fontsRead = false;
+const std::string& UiContext::ContentFolder() {
+    return ContentRoot();
 }
-
-const std::string& UiContext::ContentFolder() { return Get().contentRoot; }
 
 void UiContext::SetFonts(std::string language, std::shared_ptr<const FontChain> fonts) {
     Get().fonts[std::move(language)] = std::move(fonts);
 }
 
-void UiContext::SetLanguage(std::string language) { Get().language = std::move(language); }
+void UiContext::SetLanguage(std::string language) {
+    Get().language = std::move(language);
+}
 
-const std::string& UiContext::Language() { return Get().language; }
+const std::string& UiContext::Language() {
+    return Get().language;
+}
 
 std::shared_ptr<const FontChain> UiContext::Fonts() {
     State& state = Get();
@@ -201,7 +202,9 @@ std::shared_ptr<const Sprite> UiContext::FindSprite(std::string_view address) {
     return sprite;
 }
 
-void UiContext::SetTextProblemSink(std::function<void(const TextProblem&)> sink) { Get().sink = std::move(sink); }
+void UiContext::SetTextProblemSink(std::function<void(const TextProblem&)> sink) {
+    Get().sink = std::move(sink);
+}
 
 void UiContext::ReportTextProblem(const TextProblem& problem) {
     if (Get().sink) {
@@ -209,7 +212,9 @@ void UiContext::ReportTextProblem(const TextProblem& problem) {
     }
 }
 
-void UiContext::Reset() { Get() = State{}; }
+void UiContext::Reset() {
+    Get() = State{};
+}
 
 std::string NodePath(const Node& node) {
     std::string path = node.Name();

@@ -28,8 +28,7 @@ IRenderer* Renderer();
 /// The glyph atlas on the current renderer; null without one.
 GlyphAtlas* Glyphs();
 
-/// The built content's folder, where fonts and atlases are read from.
-void SetContentRoot(std::string folder);
+/// The built content's folder (the templates' content root), where fonts and atlases are read from.
 const std::string& ContentFolder();
 
 /// The chain a label uses when its style names none, by language ("en", "ja", "zh_hant", ...).

@@ -40,7 +40,9 @@ void SpriteRenderer::SetSprite(std::string_view address) {
     sprite = address.empty() ? nullptr : UiContext::FindSprite(address);
 }
 
-void Camera::OnEnable() { Cameras().emplace_back(this); }
+void Camera::OnEnable() {
+    Cameras().emplace_back(this);
+}
 
 void Camera::OnDisable() {
     std::erase_if(Cameras(), [this](const Ref<Camera>& each) { return !each || each.Get() == this; });
