@@ -70,7 +70,6 @@ public:
 };
 VESK_SCRIPT(IconScript);
 
-
 using Testing::EngineTest;
 
 class TemplateTest : public EngineTest {
@@ -82,11 +81,11 @@ protected:
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_root / "Templates");
         SetContentRoot(_root.string());
-        RegisterElement("label", [](Node& node, const ElementContext& context) {
+        RegisterElement("test-label", [](Node& node, const ElementContext& context) {
             auto& label = node.AddComponent<Label>();
             context.Read("text", label.text);
         });
-        RegisterElement("button", [](Node& node, const ElementContext& context) {
+        RegisterElement("test-button", [](Node& node, const ElementContext& context) {
             auto& tap = node.AddComponent<Tap>();
             const Ref<Tap> ref(tap);
             context.OnHandler("tap", [ref](std::function<void()> handler) {
@@ -116,11 +115,11 @@ TEST_F(TemplateTest, BuildsBindsThenCreatesWithUsedTemplates) {
   <node name="frame" layer="3"/>
 </node>)");
     Write("Gift", R"(<node script="GiftScript" name="GiftPopup" anchor="center" size="640 400">
-  <label name="label" text="gift_title" offset="0 150"/>
+  <test-label name="label" text="gift_title" offset="0 150"/>
   <use template="Widget/Icon" name="icon" offset="-10 20"/>
   <node name="row" anchor="bottom" pivot="0.5 0" size="600 80" active="false">
-    <button name="cancel" tap="Close"/>
-    <button name="open" tap="OnOpen" scale="1.5" rotation="10"/>
+    <test-button name="cancel" tap="Close"/>
+    <test-button name="open" tap="OnOpen" scale="1.5" rotation="10"/>
   </node>
   <node name="world" tag="Tower" z="2"/>
 </node>)");
@@ -173,8 +172,8 @@ TEST_F(TemplateTest, FaultsNameTheFileAndLine) {
         {"malformed XML", {{"T", "<node>\n  <node>\n</node"}}, {"Templates/T.xml:3: malformed XML"}},
         {"unknown element", {{"T", "<node>\n  <blob/>\n</node>"}}, {"Templates/T.xml:2: unknown element <blob>"}},
         {"unknown attribute",
-         {{"T", "<node>\n  <label text=\"a\" colour=\"red\"/>\n</node>"}},
-         {"Templates/T.xml:2: unknown attribute 'colour' on <label>"}},
+         {{"T", "<node>\n  <test-label text=\"a\" colour=\"red\"/>\n</node>"}},
+         {"Templates/T.xml:2: unknown attribute 'colour' on <test-label>"}},
         {"bad number", {{"T", "<node z=\"near\"/>"}}, {"Templates/T.xml:1: z is a number"}},
         {"missing used template",
          {{"T", "<node>\n\n  <use template=\"Nope\"/>\n</node>"}},
@@ -187,12 +186,12 @@ TEST_F(TemplateTest, FaultsNameTheFileAndLine) {
          {{"T", "<node script=\"IconScript\">\n  <node name=\"frame2\"/>\n</node>"}},
          {"Templates/T.xml:1: IconScript binds 'frame'"}},
         {"a handler nobody binds",
-         {{"T", "<node script=\"IconScript\">\n  <node name=\"frame\"/>\n  <button tap=\"Nope\"/>\n</node>"}},
+         {{"T", "<node script=\"IconScript\">\n  <node name=\"frame\"/>\n  <test-button tap=\"Nope\"/>\n</node>"}},
          {"Templates/T.xml:3: tap=\"Nope\" names no handler of IconScript"}},
         {"a bound handler no element names, and a name without its component",
          {{"T",
            "<node script=\"GiftScript\">\n  <node name=\"icon\"/>\n  <node name=\"label\"/>\n"
-           "  <button tap=\"Close\"/>\n</node>"}},
+           "  <test-button tap=\"Close\"/>\n</node>"}},
          {"Templates/T.xml:3: 'label' has no component", "Templates/T.xml:1: GiftScript binds the handler 'OnOpen'"}},
         {"a name used twice",
          {{"T", "<node>\n  <node name=\"a\"/>\n  <node name=\"a\"/>\n</node>"}},
