@@ -23,6 +23,7 @@ struct Engine::State {
     Options options;
     std::vector<InputEvent> input;
     std::vector<InputEvent> inputInWork;
+    bool stepping = false;
 };
 
 Node* Scene::Find(std::string_view path) const {
@@ -79,6 +80,11 @@ bool Engine::IsPaused() const {
 
 void Engine::Step(double realSeconds) {
     World& world = World::Get();
+    if (_state->stepping) {
+        ReportFault("a frame was stepped from inside a frame");
+        return;
+    }
+    _state->stepping = true;
     realSeconds = std::max(realSeconds, 0.0);
     ++world.frameCount;
     world.unscaledDeltaTime = realSeconds;
@@ -134,9 +140,7 @@ void Engine::Step(double realSeconds) {
     if (world.sceneRequested) {
         // The old scene is wholly gone before the new one is built.
         world.sceneRequested = false;
-        const std::vector<std::shared_ptr<Node>> roots(world.active._roots.begin(), world.active._roots.end());
-        World::DestroyTrees(roots);
-        world.active._roots.clear();
+        World::DestroyScene(world.active);
         world.active._name = std::move(world.pendingScene);
         world.pendingScene.clear();
         if (_state->options.buildScene) {
@@ -147,6 +151,7 @@ void Engine::Step(double realSeconds) {
     if (_state->options.renderer != nullptr && !world.paused && _state->options.draw) {
         _state->options.draw(*_state->options.renderer);
     }
+    _state->stepping = false;
 }
 
 namespace Time {

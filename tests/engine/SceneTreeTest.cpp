@@ -345,3 +345,29 @@ TEST_F(SceneTreeTest, AFrameRunsItsPassesInOrder) {
 
 }  // namespace
 }  // namespace Vesk
+
+namespace Vesk {
+namespace {
+
+/// Leaves a new root behind when it is destroyed, as a careless OnDestroy might.
+class LeavesRoot : public Component {
+protected:
+    void OnDestroy() override { Node::Create("Straggler").AddComponent<Probe>("straggler"); }
+};
+
+TEST_F(SceneTreeTest, WhatAnOnDestroyLeavesBehindGoesWithTheOldScene) {
+    Engine::Options options;
+    options.buildScene = [](std::string_view name) { Node::Create(std::string(name)); };
+    Engine::Instance().Reset(options);
+    Node::Create("Old").AddComponent<LeavesRoot>();
+    Engine::Instance().LoadScene("New");
+    Frames(1);
+    const auto roots = Engine::Instance().ActiveScene().Roots();
+    ASSERT_EQ(roots.size(), 1U);
+    EXPECT_EQ(roots[0]->Name(), "New");
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"straggler:Create", "straggler:Enable", "straggler:Disable",
+                                                   "straggler:Destroy"}));
+}
+
+}  // namespace
+}  // namespace Vesk

@@ -318,12 +318,22 @@ void World::RunDestroys() {
     }
 }
 
+void World::DestroyScene(Scene& scene) {
+    // An OnDestroy may make new roots; they go too, a few rounds at most.
+    constexpr int ROUNDS = 8;
+    for (int round = 0; round < ROUNDS && !scene._roots.empty(); ++round) {
+        const std::vector<std::shared_ptr<Node>> roots(scene._roots.begin(), scene._roots.end());
+        DestroyTrees(roots);
+    }
+    if (!scene._roots.empty()) {
+        ReportFault("destroying the scene '" + scene._name + "' keeps making new nodes");
+        scene._roots.clear();
+    }
+}
+
 void World::ResetAll() {
-    std::vector<std::shared_ptr<Node>> roots(active._roots.begin(), active._roots.end());
-    roots.insert(roots.end(), persistent._roots.begin(), persistent._roots.end());
-    DestroyTrees(roots);
-    active._roots.clear();
-    persistent._roots.clear();
+    DestroyScene(active);
+    DestroyScene(persistent);
     routines.Clear();
     pendingStarts.clear();
     destroyNodes.clear();

@@ -145,6 +145,8 @@ public:
     // Destruction, of whole trees at once: every `OnDisable`, then every `OnDestroy`, then the handles end.
     static void DestroyTrees(const std::vector<std::shared_ptr<Node>>& roots);
     static void DestroyComponentNow(Component& component);
+    /// Destroys every root of the scene, and any root that their OnDestroys make.
+    static void DestroyScene(Scene& scene);
     void RunDestroys();
     static void QueueDestroy(Node& node);
     static void QueueDestroy(Component& component);
