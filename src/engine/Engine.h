@@ -37,7 +37,9 @@ inline constexpr double FIXED_STEP = 0.02;
 double DeltaTime();          // scaled seconds of this frame (FIXED_STEP inside a fixed step)
 double UnscaledDeltaTime();  // real seconds of this frame
 double GameTime();           // scaled seconds since start-up
-double RealTime();           // real seconds since start-up, read from the one clock (so tests control it)
+// Real seconds since start-up: the sum of the frame times given to `Step`, so whoever steps the frames (the app from
+// the clock, a test driver from its own) controls it.
+double RealTime();
 double TimeScale();
 void SetTimeScale(double scale);  // >= 0
 int64_t FrameCount();

@@ -63,6 +63,10 @@ enum class LoopType { Restart, Yoyo, Incremental };
 /// with which it ends. `co_await` a tween from a routine to wait for its completion or kill.
 ///
 /// A `Tween` is a handle; copies refer to the same tween, and dropping the last handle does not stop it.
+///
+/// A tween eases with OutQuad unless told otherwise; a sequence eases its own timeline, Linearly by default. The flash
+/// eases make three strokes: to the end, back to the start, and to the end again. A tween shows its start in the first
+/// tween pass after it is made and advances from the next one on.
 class Tween {
 public:
     Tween() = default;

@@ -48,6 +48,9 @@ TEST(KeyValueStore, ValuesSurviveReopeningAndEachReadTakesItsOwnDefault) {
         EXPECT_TRUE(store.SetFloat("level", 0.25f));
         EXPECT_TRUE(store.SetBool("skip", true));
         EXPECT_TRUE(store.SetLong("big", int64_t{1} << 40));
+        // JSON has no form for these, and writing one would damage the file.
+        EXPECT_FALSE(store.SetFloat("level", std::numeric_limits<float>::quiet_NaN()));
+        EXPECT_FALSE(store.SetFloat("level", std::numeric_limits<float>::infinity()));
         EXPECT_TRUE(store.SetString("gone", "x"));
         EXPECT_TRUE(store.Remove("gone"));
     }
