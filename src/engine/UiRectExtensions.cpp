@@ -28,23 +28,8 @@ void NotBelow(const Node& rect, const Node& ancestor) {
 
 }  // namespace
 
-const std::array<std::array<glm::vec2, 2>, 9>& PresetAnchorDict() {
-    static const std::array<std::array<glm::vec2, 2>, 9> presets{{
-        {{{0.0F, 1.0F}, {0.0F, 1.0F}}},
-        {{{0.5F, 1.0F}, {0.5F, 1.0F}}},
-        {{{1.0F, 1.0F}, {1.0F, 1.0F}}},
-        {{{0.0F, 0.5F}, {0.0F, 0.5F}}},
-        {{{0.5F, 0.5F}, {0.5F, 0.5F}}},
-        {{{1.0F, 0.5F}, {1.0F, 0.5F}}},
-        {{{0.0F, 0.0F}, {0.0F, 0.0F}}},
-        {{{0.5F, 0.0F}, {0.5F, 0.0F}}},
-        {{{1.0F, 0.0F}, {1.0F, 0.0F}}},
-    }};
-    return presets;
-}
-
 glm::vec2 PresetAnchor(AnchorLayout layout, Anchor which) {
-    return PresetAnchorDict().at(static_cast<size_t>(layout)).at(static_cast<size_t>(which));
+    return PresetAnchorDict().at(layout).at(which);
 }
 
 glm::vec2 GetSize(const Node& rect) {

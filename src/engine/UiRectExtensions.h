@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <utility>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/UiRectExtensions.h"
 #include "engine/Node.h"
 
 namespace Vesk {
@@ -23,21 +23,9 @@ public:
 /// one is made with the defaults; a parent without one counts as size 0.
 namespace UiRectExtensions {
 
-enum class AnchorLayout {
-    TopLeft = 0,
-    TopCenter = 1,
-    TopRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    BottomLeft = 6,
-    BottomCenter = 7,
-    BottomRight = 8,
-};
-enum class Anchor { Min = 0, Max = 1 };
+// AnchorLayout, Anchor and PresetAnchorDict come from core/UiRectExtensions.h.
 
-/// For each layout, its anchor min and max (the same point in every row), x from the left and y from the bottom.
-const std::array<std::array<glm::vec2, 2>, 9>& PresetAnchorDict();
+/// A preset's anchor point (min and max are the same point in every preset).
 glm::vec2 PresetAnchor(AnchorLayout layout, Anchor which);
 
 /// The rectangle's size, and where its pivot stands in its parent's space.

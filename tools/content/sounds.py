@@ -102,7 +102,7 @@ def Build(source, path, target):
         parts = []
         for index, layer in enumerate(layers):
             part = os.path.join(work, f"{index}.wav")
-            command = ["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", part, "synth", str(layer["seconds"]),
+            command = ["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", part, "synth", str(layer["seconds"]),
                        layer["wave"]]
             if "frequency" in layer:
                 command.append(layer["frequency"])
@@ -116,7 +116,7 @@ def Build(source, path, target):
             command += ["gain", str(layer["gain"]), "pad", str(layer["at"])]
             _Run(source, command)
             parts.append(part)
-        mixed = ["sox"]
+        mixed = ["sox", "-R"]
         if len(parts) > 1:
             mixed.append("-m")
             for part in parts:
