@@ -12,6 +12,7 @@
 #include "engine/Template.h"
 
 namespace Vesk {
+namespace {
 
 /// A tappable thing, as the UI kit's button will be.
 class Tap : public Component {
@@ -68,8 +69,6 @@ public:
     void Bind(Binder& bind) override { bind.Child("frame", frame); }
 };
 VESK_SCRIPT(IconScript);
-
-namespace {
 
 using Testing::EngineTest;
 
