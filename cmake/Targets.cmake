@@ -50,3 +50,14 @@ function(vesk_tests folder)
     target_precompile_headers(test-${folder} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/Precompiled.h" <gmock/gmock.h>)
     gtest_discover_tests(test-${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX ${folder}. NO_PRETTY_VALUES)
 endfunction()
+
+# vesk_tool(<name> <folder>): the program made of tests/<folder>/ (the benchmark, the gallery), on every layer, so a
+# later screen or case joins it by adding a file there.
+function(vesk_tool name folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE vesk-layer-devtools)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/Precompiled.h")
+    add_dependencies(${name} content)
+endfunction()

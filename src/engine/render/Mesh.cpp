@@ -107,10 +107,12 @@ void AppendTiles(Mesh& mesh, const Rect& region, glm::vec2 tile, glm::vec2 uvMin
 
 void Mesh::AppendQuad(const Rect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Colour colour) {
     const int base = static_cast<int>(vertices.size());
-    vertices.push_back({rect.x, rect.y, colour, uvMin.x, uvMax.y});
-    vertices.push_back({rect.Right(), rect.y, colour, uvMax.x, uvMax.y});
-    vertices.push_back({rect.Right(), rect.Top(), colour, uvMax.x, uvMin.y});
+    // Top left first, then clockwise on the screen: the order in which SDL's software renderer recognises a quad
+    // and copies it as a rectangle, several times quicker than drawing its two triangles.
     vertices.push_back({rect.x, rect.Top(), colour, uvMin.x, uvMin.y});
+    vertices.push_back({rect.Right(), rect.Top(), colour, uvMax.x, uvMin.y});
+    vertices.push_back({rect.Right(), rect.y, colour, uvMax.x, uvMax.y});
+    vertices.push_back({rect.x, rect.y, colour, uvMin.x, uvMax.y});
     for (const int corner : {0, 1, 2, 0, 2, 3}) {
         indices.push_back(base + corner);
     }

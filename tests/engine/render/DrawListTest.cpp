@@ -112,10 +112,10 @@ TEST(DrawList, PlacesVerticesInOutputPixels) {
     list.Add(1, {}, Square(-640, -360, 1, 20));
     list.Present(renderer);
     ASSERT_EQ(renderer.draws.size(), 1u);
-    const Vertex& bottomLeft = renderer.draws[0].vertices[0];
+    const Vertex& bottomLeft = renderer.draws[0].vertices[3];
     EXPECT_FLOAT_EQ(bottomLeft.x, 0.0f);
     EXPECT_FLOAT_EQ(bottomLeft.y, 1140.0f);
-    const Vertex& topRight = renderer.draws[0].vertices[2];
+    const Vertex& topRight = renderer.draws[0].vertices[1];
     EXPECT_FLOAT_EQ(topRight.x, 30.0f);
     EXPECT_FLOAT_EQ(topRight.y, 1110.0f);
 
@@ -125,9 +125,9 @@ TEST(DrawList, PlacesVerticesInOutputPixels) {
     list.Add(1, {}, own, Affine::Translation({-640, 340}), Colour::White().WithAlpha(0.5f));
     list.Present(renderer);
     ASSERT_EQ(renderer.draws.size(), 1u);
-    EXPECT_FLOAT_EQ(renderer.draws[0].vertices[0].x, 0.0f);
-    EXPECT_FLOAT_EQ(renderer.draws[0].vertices[0].y, 90.0f);  // unit y 340 is 20 units below the top
-    EXPECT_EQ(renderer.draws[0].vertices[0].colour, (Colour{200, 0, 0, 128}));
+    EXPECT_FLOAT_EQ(renderer.draws[0].vertices[3].x, 0.0f);
+    EXPECT_FLOAT_EQ(renderer.draws[0].vertices[3].y, 90.0f);  // unit y 340 is 20 units below the top
+    EXPECT_EQ(renderer.draws[0].vertices[3].colour, (Colour{200, 0, 0, 128}));
     EXPECT_EQ(own.vertices[0].x, 0.0f);
 }
 

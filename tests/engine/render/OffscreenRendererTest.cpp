@@ -109,8 +109,9 @@ TEST(Atlas, LoadsSpritesByNameAndDrawsThem) {
     list.Present(*renderer);
     EXPECT_EQ(renderer->PixelAt(640 - 80, 360 + 80), (Colour{255, 0, 0, 255}));
     const Colour mixed = renderer->PixelAt(640 + 120, 360 + 80);
+    // A quad is copied as a rectangle, whose blending rounds down by a step or two.
     EXPECT_NEAR(mixed.r, 127, 3);
-    EXPECT_NEAR(mixed.b, 255, 1);
+    EXPECT_NEAR(mixed.b, 255, 3);
 
     // A picture is an atlas named after it, with one sprite named "".
     std::ofstream(folder.Path() / "Kit_0.png.atlas")

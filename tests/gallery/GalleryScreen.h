@@ -1,0 +1,33 @@
+#pragma once
+
+// The gallery's screens. Each screen registers a builder by name; the gallery runs every builder once for each
+// language in a fresh driver, lets a second of frames pass, saves the picture and reports what a player should never
+// see: text that is cut or runs over, characters no font has, a control that lies off the screen, and any fault.
+//
+// A builder makes its screen in the driver's active scene (it may tap and step to reach a state worth a picture).
+// It runs after the language has been switched, so it reads its texts in that language.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Vesk {
+
+class Driver;
+
+using GalleryScreenBuilder = std::function<void(Driver& driver)>;
+
+/// Adds a screen; call it from a static initialiser. Names are unique and become the picture's file name.
+bool RegisterGalleryScreen(std::string name, GalleryScreenBuilder builder);
+
+/// The languages every screen is pictured in, in their folder names.
+inline constexpr std::array<std::string_view, 3> GALLERY_LANGUAGES{"ja", "en", "zh_hant"};
+
+/// How the gallery switches the game's language before each screen. By default it sets the UI's fonts' language; the
+/// game's own localisation replaces it with one that switches its texts too.
+void SetGalleryLanguageSwitch(std::function<void(std::string_view language)> change);
+/// The language the current screen is built in.
+std::string_view GalleryLanguage();
+
+}  // namespace Vesk
