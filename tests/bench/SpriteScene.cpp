@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -86,7 +87,7 @@ std::vector<std::uint8_t> BlobPixels() {
 }
 
 bool BuildEngineScene(IRenderer& renderer, const std::string& content, bool moving) {
-    UiContext::SetContentRoot(content);
+    SetContentRoot(content);
     UiContext::SetLanguage("en");
     if (!UiContext::Fonts()) {
         std::printf("no fonts under %s/Fonts: build the content first\n", content.c_str());

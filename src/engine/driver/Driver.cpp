@@ -161,7 +161,6 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)), _probe(std
     }
     if (!_options.contentRoot.empty()) {
         SetContentRoot(_options.contentRoot);
-        UiContext::SetContentRoot(_options.contentRoot);
     }
     UiContext::SetRenderer(_renderer.get());
     UiContext::SetTextProblemSink([this](const UiContext::TextProblem& problem) { _textProblems.push_back(problem); });
