@@ -410,6 +410,18 @@ class SoundTest(ContentTest):
             frames = sound.readframes(sound.getnframes())
         self.assertTrue(any(frames), "the effect is not silent")
 
+    def test_quiet_filtered_layers_are_not_taken_for_clipping(self):
+        # Full-scale white noise or a square overshoots when filtered; the layer's gain must keep that from clipping.
+        tree = self.Tree({"Sounds/Hiss.sound": """
+            noise white 0.2 highpass 5000 gain -30
+            tone square 311 0.1 lowpass 900 gain -24
+        """})
+        tree.MustBuild(self)
+        with wave.open(str(tree.out / "Sounds/Hiss.wav")) as sound:
+            samples = struct.unpack(f"<{sound.getnframes()}h", sound.readframes(sound.getnframes()))
+        peak = max(abs(sample) for sample in samples)
+        self.assertTrue(0 < peak < 32767 // 4, peak)
+
     def test_bad_recipes_are_refused(self):
         cases = {
             "unknown wave": ("tone sine 440 0.1\ntone wobble 440 0.1\n", ["Sounds/Bad.sound:2:", "wobble"]),

@@ -106,6 +106,9 @@ def Build(source, path, target):
                        layer["wave"]]
             if "frequency" in layer:
                 command.append(layer["frequency"])
+            # The gain comes before the filters: a filter's overshoot on a full-scale wave (noise, a square) would
+            # clip inside the layer, however low the layer's gain.
+            command += ["gain", str(layer["gain"])]
             if "lowpass" in layer:
                 command += ["lowpass", str(layer["lowpass"])]
             if "highpass" in layer:
@@ -113,7 +116,7 @@ def Build(source, path, target):
             fade_in, fade_out = layer["fade"]
             if fade_in or fade_out:
                 command += ["fade", "q", str(fade_in), str(layer["seconds"]), str(fade_out)]
-            command += ["gain", str(layer["gain"]), "pad", str(layer["at"])]
+            command += ["pad", str(layer["at"])]
             _Run(source, command)
             parts.append(part)
         mixed = ["sox", "-R"]
