@@ -1,0 +1,63 @@
+#include "shipped/ShippedContent.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "data/master/MasterContent.h"
+#include "data/master/MasterTables.h"
+#include "data/master/MasterText.h"
+
+namespace Vesk::Shipped {
+
+std::filesystem::path ContentFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
+}
+
+std::vector<nlohmann::json> FileRows(std::string_view fileName) {
+    const auto text = MasterContent::ReadText(MasterContent::StaticDataAddress(fileName));
+    if (!text) {
+        ADD_FAILURE() << fileName << " is not in the built content";
+        return {};
+    }
+    const auto root = nlohmann::json::parse(*text);
+    return root.at("rows").get<std::vector<nlohmann::json>>();
+}
+
+void ShippedContent::SetUp() {
+    MasterTables::ClearAll();
+    MasterContent::SetRoot(ContentFolder());
+    const auto localize = MasterContent::ReadText("Local/StaticData/localize.json");
+    ASSERT_TRUE(localize) << "no merged text table under " << ContentFolder();
+    std::string error;
+    ASSERT_TRUE(texts.Load(*localize, &error)) << error;
+    MasterText::SetProvider([this](std::string_view key) {
+        if (!texts.Contains(key)) {
+            missingTexts.insert(std::string(key));
+            return std::string(key);
+        }
+        return texts.Get(key, TextLanguage::En);
+    });
+}
+
+void ShippedContent::TearDown() {
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(missingTexts.empty()) << "texts asked for by the tables: " << ::testing::PrintToString(missingTexts);
+    MasterText::SetProvider(nullptr);
+    MasterContent::SetReader(nullptr);
+    MasterTables::ClearAll();
+}
+
+void ShippedContent::ExpectText(const std::string& key, const std::string& where) {
+    if (!texts.Contains(key)) {
+        ADD_FAILURE() << where << " names the text " << key << ", which no text file holds";
+        return;
+    }
+    for (const TextLanguage language : {TextLanguage::Ja, TextLanguage::En, TextLanguage::Zh_hant}) {
+        EXPECT_FALSE(texts.Get(key, language).empty())
+            << key << " has no text in language " << static_cast<int>(language) << " (" << where << ")";
+    }
+}
+
+}  // namespace Vesk::Shipped

@@ -1,0 +1,44 @@
+#pragma once
+
+// The built content as the game ships it: every master table read through its holder from the packaged copies, and
+// the merged text table. A test that meets a fault (a missing file, a refused table) fails.
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json_fwd.hpp>
+
+#include "core/Fault.h"
+#include "core/TextTable.h"
+
+namespace Vesk::Shipped {
+
+/// The content folder beside the test program's own folder, as every program finds it.
+std::filesystem::path ContentFolder();
+
+/// The rows of a packaged table file as written, disabled rows included.
+std::vector<nlohmann::json> FileRows(std::string_view fileName);
+
+class ShippedContent : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// The texts of `key` in all three languages, or a failure naming what lacks. `where` names the row.
+    void ExpectText(const std::string& key, const std::string& where);
+
+    TextTable texts;
+    /// Keys that a table's own text lookups asked for and the text table lacks.
+    std::set<std::string> missingTexts;
+    std::vector<std::string> faults;
+
+private:
+    FaultCapture _capture{[this](const std::string& message) { faults.push_back(message); }};
+};
+
+}  // namespace Vesk::Shipped
