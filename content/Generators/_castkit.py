@@ -1,0 +1,577 @@
+"""Drawing kit for the cast: the toys' bodies, faces, hats and tools, and the things from under the bed.
+
+Every function returns SVG elements in a figure's own space: one unit is one pixel of the 1280 x 720 screen, x runs
+right, y runs down, and (0, 0) is the middle of the ground the figure stands on. Pieces that move on their own (a
+hand, a hat, a flame) are drawn around the joint they turn about, so a rig can place them by that joint.
+
+The look is one outline colour, a flat fill, one shade and one highlight: a filled shape is drawn in its shade, then
+again in its main colour moved up and left and clipped to the shape, which leaves a shaded crescent at the bottom
+right; the outline goes on last.
+"""
+
+import itertools
+import math
+
+INK = "#4A2C2A"
+STROKE = 4.5
+BLUSH = "#FF7B8A"
+EYE_YELLOW = "#FFF27A"
+
+_ids = itertools.count(1)
+
+
+def Mix(colour, other, amount):
+    """Blends two #RRGGBB colours; amount 0 gives colour, 1 gives other."""
+    a = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(other[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(x + (y - x) * amount):02X}" for x, y in zip(a, b))
+
+
+def Shade(colour):
+    return Mix(colour, "#3A2A40", 0.16)
+
+
+def Light(colour):
+    return Mix(colour, "#FFFFFF", 0.45)
+
+
+def Ink(content, width=STROKE):
+    """Wraps elements in the shared outline style."""
+    return (f'<g stroke="{INK}" stroke-width="{width:g}" stroke-linejoin="round" stroke-linecap="round">'
+            f'{content}</g>')
+
+
+def Filled(d, colour, shade=None, inner="", offset=(-7, -9), gloss=None):
+    """A path in main colour and shade, with its outline. `inner` is drawn clipped inside (spots, bands); `gloss` is
+    an optional (cx, cy, rx, ry, angle) white highlight."""
+    clip = f"k{next(_ids)}"
+    shade = shade or Shade(colour)
+    glossy = ""
+    if gloss:
+        cx, cy, rx, ry, angle = gloss
+        glossy = (f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx:g}" ry="{ry:g}" fill="#fff" opacity=".55" '
+                  f'transform="rotate({angle:g} {cx:g} {cy:g})"/>')
+    return (f'<clipPath id="{clip}"><path d="{d}"/></clipPath>'
+            f'<g clip-path="url(#{clip})" stroke="none"><path d="{d}" fill="{shade}"/>'
+            f'<path d="{d}" fill="{colour}" transform="translate({offset[0]:g} {offset[1]:g})"/>{inner}{glossy}</g>'
+            f'<path d="{d}" fill="none"/>')
+
+
+def Circle(cx, cy, r):
+    return (f"M{cx + r:g} {cy:g}A{r:g} {r:g} 0 1 1 {cx - r:g} {cy:g}A{r:g} {r:g} 0 1 1 {cx + r:g} {cy:g}Z")
+
+
+def Ellipse(cx, cy, rx, ry):
+    return (f"M{cx + rx:g} {cy:g}A{rx:g} {ry:g} 0 1 1 {cx - rx:g} {cy:g}A{rx:g} {ry:g} 0 1 1 {cx + rx:g} {cy:g}Z")
+
+
+def Scallop(cx, cy, radius, bumps, bump):
+    """A round outline of `bumps` soft bulges, as of a pompom or a cloud."""
+    points = []
+    for i in range(bumps + 1):
+        angle = 2 * math.pi * i / bumps
+        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
+    d = f"M{points[0][0]:.1f} {points[0][1]:.1f}"
+    for x, y in points[1:]:
+        d += f"A{bump:g} {bump:g} 0 0 1 {x:.1f} {y:.1f}"
+    return d + "Z"
+
+
+def Shadow(rx):
+    return f'<ellipse rx="{rx:g}" ry="10" cy="-1" fill="{INK}" opacity=".2"/>'
+
+
+def Foot(cx, cy, colour, rx=13, ry=8):
+    return Ink(f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx:g}" ry="{ry:g}" fill="{colour}"/>')
+
+
+def Mitten(cx, cy, colour, r=10):
+    return Ink(f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="{colour}"/>')
+
+
+# Faces ------------------------------------------------------------------------------------------------------------
+
+MOUTHS = {
+    "w": '<path d="M-9 9Q-4 16 0 9Q4 16 9 9" fill="none" stroke-width="3"/>',
+    "open": '<path d="M-8 8Q0 10 8 8Q7 20 0 20Q-7 20-8 8Z" fill="#C2413F" stroke-width="3"/>',
+    "smile": '<path d="M-6 9Q0 16 6 9" fill="none" stroke-width="3.2"/>',
+    "grin": '<path d="M-10 7H10Q8 19 0 19Q-8 19-10 7Z" fill="#fff" stroke-width="3"/>',
+    "cat": '<path d="M-8 9Q-4 14 0 9Q4 14 8 9" fill="none" stroke-width="3"/><path d="M0 5V9" stroke-width="2.5"/>',
+    "oh": '<ellipse cx="0" cy="13" rx="4" ry="5" fill="#C2413F" stroke-width="3"/>',
+    "tongue": '<path d="M-7 8Q0 18 7 8Z" fill="#C2413F" stroke-width="3"/>'
+              '<path d="M-2 12Q2 19 6 11" fill="#FF8FA0" stroke-width="2"/>',
+}
+
+
+def Face(spacing=17, eyes="dot", mouth="smile", brows=None, blush=True):
+    """A face drawn around its own centre, between the eyes."""
+    parts = []
+    for side in (-1, 1):
+        x = side * spacing
+        if eyes == "happy":
+            parts.append(f'<path d="M{x - 6:g} 2Q{x:g} -8 {x + 6:g} 2" fill="none" stroke-width="3.5"/>')
+        elif eyes == "wink" and side > 0:
+            parts.append(f'<path d="M{x - 6:g} 0Q{x:g} 4 {x + 6:g} 0" fill="none" stroke-width="3.5"/>')
+        elif eyes == "sleepy":
+            parts.append(f'<path d="M{x - 6:g} -1Q{x:g} 6 {x + 6:g} -1" fill="none" stroke-width="3.5"/>')
+        elif eyes == "button":
+            parts.append(f'<circle cx="{x:g}" cy="0" r="7" fill="{INK}" stroke="none"/>'
+                         f'<circle cx="{x - 2.2:g}" cy="-2.2" r="1.6" fill="#fff" stroke="none"/>'
+                         f'<circle cx="{x + 2.2:g}" cy="2.2" r="1.6" fill="#fff" stroke="none"/>')
+        elif eyes == "patch" and side > 0:
+            parts.append(f'<path d="M{x - 26:g} -18L{x + 18:g} 8" fill="none" stroke-width="3"/>'
+                         f'<path d="M{x - 8:g} -7Q{x:g} -11 {x + 8:g} -7Q{x + 8:g} 9 {x:g} 9Q{x - 8:g} 9 {x - 8:g} -7Z" '
+                         f'fill="{INK}"/>')
+        else:
+            parts.append(f'<ellipse cx="{x:g}" cy="0" rx="5.5" ry="7.5" fill="{INK}" stroke="none"/>'
+                         f'<circle cx="{x - 1.8:g}" cy="-3" r="2.3" fill="#fff" stroke="none"/>')
+            if eyes == "monocle" and side > 0:
+                parts.append(f'<circle cx="{x:g}" cy="0" r="11" fill="#fff" fill-opacity=".25" stroke-width="3"/>'
+                             f'<path d="M{x + 8:g} 8Q{x + 12:g} 22 {x + 6:g} 30" fill="none" stroke-width="2"/>')
+        if blush:
+            parts.append(f'<ellipse cx="{side * (spacing + 12):g}" cy="11" rx="7" ry="4.5" fill="{BLUSH}" '
+                         f'opacity=".55" stroke="none"/>')
+        if brows == "bold":
+            parts.append(f'<path d="M{side * (spacing + 8):g} -15L{side * (spacing - 7):g} -10" fill="none" '
+                         f'stroke-width="3.5"/>')
+        elif brows == "soft":
+            parts.append(f'<path d="M{side * (spacing + 6):g} -13Q{side * spacing:g} -17 {side * (spacing - 6):g} '
+                         f'-13" fill="none" stroke-width="3"/>')
+    parts.append(MOUTHS[mouth])
+    return Ink("".join(parts))
+
+
+def EnemyEyes(spacing=12, size=1.0, angry=True):
+    """Yellow, slanted eyes: every enemy has them."""
+    s = size
+    left = f"M{-spacing - 10 * s:g} {-5 * s:g}L{-spacing + 8 * s:g} {1 * s:g}Q{-spacing:g} {16 * s:g} " \
+           f"{-spacing - 10 * s:g} {5 * s:g}Z"
+    right = f"M{spacing + 10 * s:g} {-5 * s:g}L{spacing - 8 * s:g} {1 * s:g}Q{spacing:g} {16 * s:g} " \
+            f"{spacing + 10 * s:g} {5 * s:g}Z"
+    if not angry:
+        left = Ellipse(-spacing, 2, 7 * s, 8 * s)
+        right = Ellipse(spacing, 2, 7 * s, 8 * s)
+    pupils = (f'<circle cx="{-spacing + 1:g}" cy="{3 * s:g}" r="{2.4 * s:g}" fill="{INK}" stroke="none"/>'
+              f'<circle cx="{spacing - 1:g}" cy="{3 * s:g}" r="{2.4 * s:g}" fill="{INK}" stroke="none"/>')
+    return Ink(f'<path d="{left}" fill="{EYE_YELLOW}"/><path d="{right}" fill="{EYE_YELLOW}"/>{pupils}', 3)
+
+
+# Hats: drawn on a brim 70 units wide whose middle is (0, 0); `Hat` scales them to the head. ------------------------
+
+
+def _HatWizard(c, a):
+    return (Filled("M-30 -4Q-14 -34 14 -58Q16 -32 32 -4Z", c, offset=(-5, -6))
+            + '<path d="M-40 0Q0 -20 42 0Q0 10-40 0Z" fill="%s"/>' % Shade(c)
+            + f'<circle cx="15" cy="-58" r="7" fill="{a}"/>'
+            + f'<path d="M-6 -26l3 -6l3 6l-6 -3h7z" fill="{a}" stroke-width="2"/>')
+
+
+def _HatCrown(c, a):
+    return (Filled("M-30 0V-34L-16 -18L0 -40L16 -18L30 -34V0Z", c, offset=(-4, -5))
+            + f'<circle cx="0" cy="-12" r="5" fill="{a}" stroke-width="3"/>'
+            + f'<circle cx="-30" cy="-36" r="4" fill="{a}" stroke-width="3"/>'
+            + f'<circle cx="30" cy="-36" r="4" fill="{a}" stroke-width="3"/>'
+            + f'<circle cx="0" cy="-42" r="4" fill="{a}" stroke-width="3"/>')
+
+
+def _HatTop(c, a):
+    return (Filled("M-22 -4V-50Q0 -56 22 -50V-4Z", c, offset=(-4, -5))
+            + f'<path d="M-22 -16H22V-6H-22Z" fill="{a}"/>'
+            + '<path d="M-40 -2Q0 -14 40 -2Q0 8-40 -2Z" fill="%s"/>' % c)
+
+
+def _HatChef(c, a):
+    return (Filled("M-22 0V-24C-40 -26-40 -52-20 -50C-18 -66 18 -66 20 -50C40 -52 40 -26 22 -24V0Z", c,
+                   offset=(-4, -5))
+            + f'<path d="M-22 -10H22" fill="none" stroke="{a}" stroke-width="3"/>')
+
+
+def _HatBeanie(c, a):
+    return (Filled("M-36 0C-38 -40 38 -40 36 0Z", c, offset=(-4, -6))
+            + f'<path d="M-38 2Q0 -10 38 2V-8Q0 -18-38 -8Z" fill="{a}"/>'
+            + Filled(Circle(0, -38, 10), a, offset=(-3, -3)))
+
+
+def _HatParty(c, a):
+    return (Filled("M-22 0L2 -62L24 0Z", c, offset=(-4, -5),
+                   inner=f'<path d="M-14 -20L16 -26M-8 -38L10 -42" stroke="{a}" stroke-width="6"/>')
+            + f'<path d="M2 -62l-8 -8M2 -62l0 -11M2 -62l8 -8" fill="none" stroke="{a}" stroke-width="4"/>')
+
+
+def _HatCowboy(c, a):
+    return (Filled("M-24 -6C-26 -36-10 -40 0 -30C10 -40 26 -36 24 -6Z", c, offset=(-4, -5))
+            + f'<path d="M-24 -10H24V-4H-24Z" fill="{a}" stroke-width="3"/>'
+            + '<path d="M-48 -10Q-40 6 0 4Q40 6 48 -10Q30 0 0 -2Q-30 0-48 -10Z" fill="%s"/>' % c)
+
+
+def _HatPirate(c, a):
+    return (Filled("M-44 -4Q-40 -30-20 -40Q0 -30 20 -40Q40 -30 44 -4Q0 8-44 -4Z", c, offset=(-4, -5))
+            + f'<path d="M-6 -20L6 -10M6 -20L-6 -10" stroke="{a}" stroke-width="3.5"/>'
+            + f'<circle cx="0" cy="-24" r="5" fill="{a}" stroke-width="2.5"/>')
+
+
+def _HatHelmet(c, a):
+    return (f'<path d="M0 -40Q-4 -62 18 -70Q14 -56 22 -46" fill="{a}"/>'
+            + Filled("M-34 0C-38 -50 38 -50 34 0Z", c, offset=(-4, -6))
+            + f'<path d="M-6 -42V-2H6V-42" fill="{Shade(c)}" stroke-width="3"/>')
+
+
+def _HatWreath(c, a):
+    leaves = "".join(f'<ellipse cx="{x:g}" cy="{y:g}" rx="9" ry="5" fill="{c}" transform="rotate({r:g} {x:g} {y:g})"/>'
+                     for x, y, r in ((-32, -4, -30), (-20, -12, -15), (-6, -15, 0), (8, -15, 10), (22, -11, 20),
+                                     (33, -3, 35)))
+    flowers = "".join(f'<circle cx="{x:g}" cy="{y:g}" r="6" fill="{a}" stroke-width="3"/>'
+                      f'<circle cx="{x:g}" cy="{y:g}" r="2" fill="#FFE27A" stroke="none"/>'
+                      for x, y in ((-26, -12), (0, -20), (26, -10)))
+    return leaves + flowers
+
+
+def _HatBunny(c, a):
+    ear = "M{0} -2Q{1} -60 {2} -62Q{3} -40 {4} -2Z"
+    return (Filled(ear.format(-22, -34, -18, -6, -8), c, offset=(-3, -4),
+                   inner=f'<path d="M-18 -8Q-26 -44-18 -52Q-12 -36-12 -8Z" fill="{a}"/>')
+            + Filled(ear.format(8, 18, 26, 30, 22), c, offset=(-3, -4),
+                     inner=f'<path d="M12 -8Q16 -44 24 -52Q26 -36 18 -8Z" fill="{a}"/>')
+            + f'<path d="M-36 2Q0 -16 36 2" fill="none" stroke-width="9"/>'
+            + f'<path d="M-36 2Q0 -16 36 2" fill="none" stroke="{c}" stroke-width="4"/>')
+
+
+def _HatSailor(c, a):
+    return (Filled("M-30 -2C-30 -24 30 -24 30 -2Q0 6-30 -2Z", c, offset=(-4, -4))
+            + f'<path d="M-30 -6Q0 2 30 -6V0Q0 8-30 0Z" fill="{a}" stroke-width="3"/>'
+            + f'<path d="M10 -16l6 -8M14 -16l8 -4" stroke="{a}" stroke-width="3"/>')
+
+
+def _HatViking(c, a):
+    return (f'<path d="M-28 -12Q-50 -18-46 -46Q-36 -30-22 -26Z" fill="{a}"/>'
+            f'<path d="M28 -12Q50 -18 46 -46Q36 -30 22 -26Z" fill="{a}"/>'
+            + Filled("M-32 0C-34 -44 34 -44 32 0Z", c, offset=(-4, -5))
+            + f'<path d="M-32 -4H32" fill="none" stroke-width="6"/><path d="M-32 -4H32" fill="none" stroke="{Shade(c)}" '
+              f'stroke-width="2"/>')
+
+
+def _HatRibbon(c, a):
+    return (Filled("M0 -10C-14 -30-40 -30-34 -10C-40 6-14 8 0 -10Z", c, offset=(-3, -4))
+            + Filled("M0 -10C14 -30 40 -30 34 -10C40 6 14 8 0 -10Z", c, offset=(-3, -4))
+            + Filled(Circle(0, -10, 8), a, offset=(-2, -3)))
+
+
+def _HatNightcap(c, a):
+    return (Filled("M-34 0C-40 -40 10 -60 40 -44C48 -40 44 -24 36 -28C20 -36 8 -28 34 0Z", c, offset=(-4, -5),
+                   inner=f'<path d="M-30 -20Q0 -40 24 -30" fill="none" stroke="{a}" stroke-width="5"/>')
+            + Filled(Circle(40, -28, 9), "#FFF8EE", offset=(-3, -3))
+            + '<path d="M-38 2Q0 -10 36 2V-8Q0 -18-38 -8Z" fill="#FFF8EE"/>')
+
+
+def _HatTiara(c, a):
+    return (f'<path d="M-28 0Q0 -10 28 0" fill="none" stroke-width="8"/>'
+            f'<path d="M-28 0Q0 -10 28 0" fill="none" stroke="{c}" stroke-width="3.5"/>'
+            + Filled("M-14 -4L-8 -20L0 -32L8 -20L14 -4Q0 -8-14 -4Z", c, offset=(-2, -3))
+            + Filled("M-5 -14L0 -22L5 -14L0 -8Z", a, offset=(-1, -2)))
+
+
+def _HatLeaf(c, a):
+    return (Filled("M-36 0C-40 -30-10 -46 0 -46C10 -46 40 -30 36 0Q0 -10-36 0Z", c, offset=(-4, -5),
+                   inner=f'<path d="M0 -44V-6M0 -30L-14 -18M0 -30L14 -18" fill="none" stroke="{Shade(c)}" '
+                         f'stroke-width="3"/>')
+            + f'<path d="M0 -46Q2 -56 8 -58" fill="none" stroke="{a}" stroke-width="5"/>')
+
+
+def _HatHeadphones(c, a):
+    return (f'<path d="M-34 -2C-38 -56 38 -56 34 -2" fill="none" stroke-width="11"/>'
+            f'<path d="M-34 -2C-38 -56 38 -56 34 -2" fill="none" stroke="{c}" stroke-width="5"/>'
+            + Filled("M-44 -16h14v28h-14z", a, offset=(-2, -3)) + Filled("M30 -16h14v28h-14z", a, offset=(-2, -3)))
+
+
+def _HatOwl(c, a):
+    return (Filled("M-40 4C-46 -30-34 -44-26 -48L-30 -70L-12 -52Q0 -56 12 -52L30 -70L26 -48C34 -44 46 -30 40 4"
+                   "Q30 -18 0 -18Q-30 -18-40 4Z", c, offset=(-4, -5))
+            + f'<circle cx="-13" cy="-36" r="8" fill="{a}" stroke-width="3"/><circle cx="13" cy="-36" r="8" '
+              f'fill="{a}" stroke-width="3"/><circle cx="-13" cy="-36" r="3" fill="{INK}" stroke="none"/>'
+              f'<circle cx="13" cy="-36" r="3" fill="{INK}" stroke="none"/>'
+            + '<path d="M-5 -28L0 -20L5 -28Z" fill="#FFC933" stroke-width="2.5"/>')
+
+
+def _HatDeerstalker(c, a):
+    check = f'<path d="M-40 -14H40M-40 -30H40M-20 -50V0M0 -50V0M20 -50V0" stroke="{Shade(c)}" stroke-width="3"/>'
+    return (Filled("M-34 -2C-36 -44 36 -44 34 -2Z", c, offset=(-4, -5), inner=check)
+            + Filled("M24 -4Q44 -2 50 6Q34 10 20 2Z", c, offset=(-2, -2))
+            + Filled("M-24 -4Q-44 -2-50 6Q-34 10-20 2Z", c, offset=(-2, -2))
+            + f'<path d="M0 -38Q-2 -48 6 -50" fill="none" stroke="{a}" stroke-width="4"/>')
+
+
+def _HatKabuto(c, a):
+    return (f'<path d="M-24 -30Q-30 -66-42 -70Q-20 -64 0 -40Q20 -64 42 -70Q30 -66 24 -30Z" fill="{a}"/>'
+            + Filled("M-30 -8C-34 -52 34 -52 30 -8Z", c, offset=(-4, -5))
+            + Filled("M-46 -4Q-40 -18-28 -14H28Q40 -18 46 -4Q0 8-46 -4Z", Shade(c), offset=(-2, -3))
+            + f'<circle cx="0" cy="-24" r="5" fill="{a}" stroke-width="3"/>')
+
+
+def _HatCaptain(c, a):
+    return (Filled("M-36 -8C-44 -30-20 -44 0 -44C20 -44 44 -30 36 -8Z", "#FFF8EE", offset=(-4, -5))
+            + f'<path d="M-34 -14Q0 -6 34 -14V-4Q0 4-34 -4Z" fill="{c}"/>'
+            + f'<path d="M-30 -2Q0 14 30 -2Q0 6-30 -2Z" fill="{INK}" stroke-width="3"/>'
+            + Filled("M-8 -30L0 -38L8 -30L0 -22Z", a, offset=(-1, -2)))
+
+
+def _HatNinja(c, a):
+    return (Filled("M-42 2Q-40 -16-36 -22Q0 -32 36 -22Q40 -16 42 2Q0 -8-42 2Z", c, offset=(-3, -4))
+            + f'<path d="M38 -14Q56 -22 62 -8M38 -10Q54 -2 58 10" fill="none" stroke-width="8"/>'
+              f'<path d="M38 -14Q56 -22 62 -8M38 -10Q54 -2 58 10" fill="none" stroke="{c}" stroke-width="3.5"/>'
+            + Filled("M-8 -26H8V-12H-8Z", a, offset=(-1, -2)))
+
+
+def _HatStraw(c, a):
+    weave = f'<path d="M-20 -30L-14 -8M-6 -34L-2 -8M8 -34L6 -8M20 -30L14 -8" stroke="{Shade(c)}" stroke-width="2.5"/>'
+    return (Filled("M-58 -6Q-40 -14-24 -14Q-26 -38 0 -40Q26 -38 24 -14Q40 -14 58 -6Q40 8 0 6Q-40 8-58 -6Z", c,
+                   offset=(-4, -4), inner=weave)
+            + f'<path d="M-24 -16Q0 -8 24 -16" fill="none" stroke="{a}" stroke-width="6"/>')
+
+
+def _HatGoggles(c, a):
+    return (Filled("M-34 -2C-38 -42 38 -42 34 -2Q0 -8-34 -2Z", c, offset=(-4, -5))
+            + f'<path d="M-36 -10Q0 -20 36 -10" fill="none" stroke-width="9"/>'
+            + f'<circle cx="-14" cy="-16" r="10" fill="{a}" stroke-width="4"/><circle cx="14" cy="-16" r="10" '
+              f'fill="{a}" stroke-width="4"/><circle cx="-17" cy="-19" r="3" fill="#fff" stroke="none"/>'
+              f'<circle cx="11" cy="-19" r="3" fill="#fff" stroke="none"/>')
+
+
+HATS = {
+    "wizard": (_HatWizard, 62), "crown": (_HatCrown, 44), "tophat": (_HatTop, 56), "chef": (_HatChef, 62),
+    "beanie": (_HatBeanie, 48), "party": (_HatParty, 72), "cowboy": (_HatCowboy, 40), "pirate": (_HatPirate, 40),
+    "helmet": (_HatHelmet, 70), "wreath": (_HatWreath, 26), "bunny": (_HatBunny, 62), "sailor": (_HatSailor, 24),
+    "viking": (_HatViking, 46), "ribbon": (_HatRibbon, 30), "nightcap": (_HatNightcap, 54), "tiara": (_HatTiara, 32),
+    "leaf": (_HatLeaf, 56), "headphones": (_HatHeadphones, 46), "owl": (_HatOwl, 62),
+    "deerstalker": (_HatDeerstalker, 40), "kabuto": (_HatKabuto, 60), "captain": (_HatCaptain, 40),
+    "ninja": (_HatNinja, 26), "straw": (_HatStraw, 38), "goggles": (_HatGoggles, 34),
+}
+
+
+def Hat(kind, width, colour, accent, tilt=0):
+    """A hat for a head `width` across; returns (elements, height above the brim)."""
+    draw, height = HATS[kind]
+    k = width / 70
+    body = draw(colour, accent)
+    return (f'<g transform="rotate({tilt:g}) scale({k:.3f})">{Ink(body, STROKE / k)}</g>', height * k)
+
+
+# Tools: held at (0, 0), pointing up. ------------------------------------------------------------------------------
+
+
+def _ToolWand(c, a):
+    return (f'<path d="M0 0L0 -58" fill="none" stroke-width="10"/><path d="M0 0L0 -58" stroke="#F6D9A0" '
+            f'stroke-width="3.5"/>'
+            + f'<path transform="translate(0 -66)" d="M0 -16L4.9 -6.7L15.2 -4.9L7.9 2.6L9.4 12.9L0 8.3L-9.4 12.9'
+              f'L-7.9 2.6L-15.2 -4.9L-4.9 -6.7Z" fill="{a}" stroke-width="4"/>')
+
+
+def _ToolSword(c, a):
+    return (Filled("M-7 -8V-62L0 -74L7 -62V-8Z", "#EEF4F8", shade="#C9D8E2", offset=(-2, -3))
+            + f'<rect x="-15" y="-11" width="30" height="9" rx="4" fill="{a}"/>'
+            + f'<path d="M0 -2V8" stroke-width="8"/><path d="M0 -2V8" stroke="{c}" stroke-width="3"/>')
+
+
+def _ToolHammer(c, a):
+    return (f'<path d="M0 8V-50" stroke-width="11"/><path d="M0 8V-50" stroke="#C98F55" stroke-width="5"/>'
+            + Filled("M-24 -48h48v26h-48z", c, offset=(-3, -4))
+            + f'<path d="M-24 -44v18M24 -44v18" stroke="{a}" stroke-width="4"/>')
+
+
+def _ToolLollipop(c, a):
+    swirl = f'<path d="M0 -52m-14 0a14 14 0 1 1 14 14a9 9 0 1 1 -9 -9a4 4 0 1 1 4 4" fill="none" stroke="{a}" ' \
+            f'stroke-width="5"/>'
+    return (f'<path d="M0 6V-36" stroke-width="9"/><path d="M0 6V-36" stroke="#FFF8EE" stroke-width="4"/>'
+            + Filled(Circle(0, -52, 20), c, offset=(-3, -4), inner=swirl))
+
+
+def _ToolUmbrella(c, a):
+    return (f'<path d="M0 6V-56M0 6q0 8 -8 6" fill="none" stroke-width="8"/>'
+            f'<path d="M0 6V-56" stroke="{a}" stroke-width="3"/>'
+            + Filled("M-42 -50C-40 -86 40 -86 42 -50Q32 -58 21 -50Q10 -58 0 -50Q-10 -58-21 -50Q-32 -58-42 -50Z",
+                     c, offset=(-4, -5),
+                     inner=f'<path d="M0 -84V-50M-21 -80Q-14 -64-21 -50M21 -80Q14 -64 21 -50" fill="none" '
+                           f'stroke="{Shade(c)}" stroke-width="3"/>'))
+
+
+def _ToolSpoon(c, a):
+    return (f'<path d="M0 6V-40" stroke-width="11"/><path d="M0 6V-40" stroke="{c}" stroke-width="5"/>'
+            + Filled(Ellipse(0, -56, 15, 20), c, offset=(-3, -4)))
+
+
+def _ToolBrush(c, a):
+    return (f'<path d="M0 8V-40" stroke-width="10"/><path d="M0 8V-40" stroke="#C98F55" stroke-width="4"/>'
+            + '<path d="M-8 -38h16v-8h-16z" fill="#C9D8E2"/>'
+            + Filled("M-8 -46Q-12 -62 0 -76Q12 -62 8 -46Z", a, offset=(-2, -3)))
+
+
+def _ToolTrumpet(c, a):
+    return (Filled("M-5 4V-34L-20 -62H20L5 -34V4Z", c, offset=(-3, -4))
+            + f'<path d="M-20 -62H20" stroke-width="6"/><path d="M-20 -62H20" stroke="{Light(c)}" stroke-width="2"/>'
+            + f'<path d="M5 -14h8M5 -22h8" stroke="{a}" stroke-width="4"/>')
+
+
+def _ToolFork(c, a):
+    return (f'<path d="M0 6V-38" stroke-width="10"/><path d="M0 6V-38" stroke="{c}" stroke-width="4"/>'
+            + f'<path d="M-14 -70V-48Q-14 -36 0 -36Q14 -36 14 -48V-70M0 -70V-38" fill="none" stroke-width="9"/>'
+            + f'<path d="M-14 -70V-48Q-14 -36 0 -36Q14 -36 14 -48V-70M0 -70V-38" fill="none" stroke="{c}" '
+              f'stroke-width="3.5"/>')
+
+
+def _ToolBubble(c, a):
+    return (f'<path d="M0 8V-40" stroke-width="9"/><path d="M0 8V-40" stroke="{c}" stroke-width="4"/>'
+            + f'<circle cx="0" cy="-52" r="13" fill="none" stroke-width="9"/>'
+              f'<circle cx="0" cy="-52" r="13" fill="none" stroke="{c}" stroke-width="4"/>'
+            + f'<circle cx="16" cy="-80" r="10" fill="{Light(a)}" fill-opacity=".6" stroke-width="3"/>'
+              f'<circle cx="-12" cy="-86" r="6" fill="{Light(a)}" fill-opacity=".6" stroke-width="3"/>'
+              f'<circle cx="13" cy="-83" r="3" fill="#fff" stroke="none"/>')
+
+
+def _ToolBook(c, a):
+    return (Filled("M-22 -8V-48Q-10 -52 0 -46Q10 -52 22 -48V-8Q10 -12 0 -6Q-10 -12-22 -8Z", c, offset=(-3, -4))
+            + f'<path d="M0 -46V-6" stroke-width="3"/><path d="M-16 -38Q-8 -40-4 -37M4 -37Q8 -40 16 -38" '
+              f'fill="none" stroke="{a}" stroke-width="3"/>')
+
+
+def _ToolLantern(c, a):
+    return (f'<path d="M0 6V-26" stroke-width="5"/>'
+            + f'<path d="M-10 -28Q0 -38 10 -28" fill="none" stroke-width="4"/>'
+            + Filled("M-14 -30H14L12 -62H-12Z", "#FFE27A", shade="#FFC933", offset=(-2, -3))
+            + f'<path d="M-18 -30H18M-16 -62H16" stroke-width="8"/><path d="M-18 -30H18M-16 -62H16" stroke="{c}" '
+              f'stroke-width="3"/><path d="M0 -50q5 6 0 10q-5 -4 0 -10z" fill="#FF7A3D" stroke="none"/>')
+
+
+def _ToolRod(c, a):
+    return (f'<path d="M0 8L4 -80" stroke-width="8"/><path d="M0 8L4 -80" stroke="{c}" stroke-width="3"/>'
+            + f'<path d="M4 -80Q22 -60 20 -30" fill="none" stroke-width="2"/>'
+            + Filled(Circle(20, -24, 7), a, offset=(-2, -2)))
+
+
+def _ToolFlag(c, a):
+    return (f'<path d="M0 8V-78" stroke-width="8"/><path d="M0 8V-78" stroke="#C98F55" stroke-width="3"/>'
+            + Filled("M2 -76Q22 -84 44 -74Q34 -62 44 -50Q22 -60 2 -52Z", c, offset=(-3, -3))
+            + Filled(Circle(22, -64, 5), a, offset=(-1, -1)))
+
+
+def _ToolPencil(c, a):
+    return (Filled("M-8 8V-52H8V8Z", c, offset=(-2, -3))
+            + '<path d="M-8 -52L0 -72L8 -52Z" fill="#F6D9A0"/><path d="M-3 -64L0 -72L3 -64Z" fill="#4A2C2A"/>'
+            + f'<path d="M-8 8H8V16Q0 20-8 16Z" fill="{a}"/>')
+
+
+def _ToolRattle(c, a):
+    return (f'<path d="M0 8V-34" stroke-width="10"/><path d="M0 8V-34" stroke="{a}" stroke-width="4"/>'
+            + Filled(Circle(0, -52, 18), c, offset=(-3, -4),
+                     inner=f'<path d="M-18 -52H18" stroke="{a}" stroke-width="6"/>')
+            + Filled(Circle(0, -72, 5), a, offset=(-1, -1)))
+
+
+def _ToolWhisk(c, a):
+    wires = "".join(f'<path d="M0 -26C{x:g} -40 {x:g} -72 0 -76C{-x:g} -72 {-x:g} -40 0 -26" fill="none" '
+                    f'stroke-width="{w:g}"/>' for x, w in ((16, 3), (8, 3)))
+    return (f'<path d="M0 8V-26" stroke-width="11"/><path d="M0 8V-26" stroke="{c}" stroke-width="5"/>' + wires)
+
+
+def _ToolPinwheel(c, a):
+    blades = "".join(f'<path transform="translate(0 -56) rotate({r})" d="M0 0L0 -24Q16 -18 0 0Z" fill="{col}"/>'
+                     for r, col in ((0, c), (90, a), (180, c), (270, a)))
+    return (f'<path d="M0 8V-56" stroke-width="8"/><path d="M0 8V-56" stroke="#FFF8EE" stroke-width="3"/>'
+            + blades + f'<circle cx="0" cy="-56" r="4" fill="#FFE27A" stroke-width="3"/>')
+
+
+def _ToolBow(c, a):
+    return (f'<path d="M-4 28Q34 0 -4 -74" fill="none" stroke-width="10"/>'
+            f'<path d="M-4 28Q34 0 -4 -74" fill="none" stroke="{c}" stroke-width="4"/>'
+            f'<path d="M-4 28V-74" stroke-width="2"/>')
+
+
+def _ToolBroom(c, a):
+    return (f'<path d="M0 8V-50" stroke-width="9"/><path d="M0 8V-50" stroke="#C98F55" stroke-width="3.5"/>'
+            + Filled("M-6 -48H6L18 -84H-18Z", a, offset=(-2, -3),
+                     inner=f'<path d="M-8 -60L-10 -84M0 -60V-84M8 -60L10 -84" stroke="{Shade(a)}" stroke-width="3"/>')
+            + f'<path d="M-8 -52H8" stroke="{c}" stroke-width="5"/>')
+
+
+def _ToolShield(c, a):
+    return (Filled(Circle(0, 0, 19), c, offset=(-3, -4)) + f'<circle cx="0" cy="0" r="7" fill="{a}" stroke-width="3"/>')
+
+
+def _ToolBell(c, a):
+    return (f'<path d="M0 8V-20" stroke-width="9"/><path d="M0 8V-20" stroke="#C98F55" stroke-width="3.5"/>'
+            + Filled("M-18 -22Q-18 -54 0 -56Q18 -54 18 -22Q24 -18 0 -18Q-24 -18-18 -22Z", c, offset=(-3, -4))
+            + f'<circle cx="0" cy="-60" r="5" fill="{a}" stroke-width="3"/>')
+
+
+def _ToolSlingshot(c, a):
+    return (f'<path d="M0 8V-30L-14 -56M0 -30L14 -56" fill="none" stroke-width="10"/>'
+            f'<path d="M0 8V-30L-14 -56M0 -30L14 -56" fill="none" stroke="#C98F55" stroke-width="4"/>'
+            f'<path d="M-14 -56Q0 -40 14 -56" fill="none" stroke="{c}" stroke-width="3"/>'
+            + Filled(Circle(0, -46, 6), a, offset=(-1, -2)))
+
+
+def _ToolPan(c, a):
+    return (f'<path d="M0 8V-26" stroke-width="11"/><path d="M0 8V-26" stroke="#8A5632" stroke-width="5"/>'
+            + Filled(Ellipse(0, -50, 24, 24), "#5C5873", offset=(-3, -3),
+                     inner=f'<ellipse cx="2" cy="-50" rx="15" ry="11" fill="#FFD34D"/>'
+                           f'<ellipse cx="-3" cy="-54" rx="6" ry="3" fill="#fff" opacity=".6"/>'))
+
+
+def _ToolBalloon(c, a):
+    return (f'<path d="M0 4Q-8 -30 6 -60" fill="none" stroke-width="2.5"/>'
+            + Filled("M6 -60Q-22 -62-24 -96C-24 -124 36 -124 36 -96Q34 -62 6 -60Z", c, offset=(-4, -5),
+                     gloss=(-6, -104, 6, 10, 20))
+            + f'<path d="M2 -58L6 -62L10 -58Z" fill="{c}" stroke-width="3"/>')
+
+
+def _ToolMagnifier(c, a):
+    return (f'<path d="M0 8L0 -26" stroke-width="11"/><path d="M0 8L0 -26" stroke="{c}" stroke-width="5"/>'
+            + f'<circle cx="0" cy="-46" r="20" fill="#DDF2FF" fill-opacity=".7" stroke-width="9"/>'
+              f'<circle cx="0" cy="-46" r="20" fill="none" stroke="{a}" stroke-width="4"/>'
+              f'<path d="M-8 -54Q-2 -60 6 -58" fill="none" stroke="#fff" stroke-width="3"/>')
+
+
+def _ToolHoe(c, a):
+    return (f'<path d="M0 10V-74" stroke-width="9"/><path d="M0 10V-74" stroke="#C98F55" stroke-width="3.5"/>'
+            + Filled("M0 -80H-28Q-34 -70-30 -62H-4Z", "#C9D8E2", offset=(-2, -2)))
+
+
+def _ToolKunai(c, a):
+    return (Filled("M-5 -10L0 -46L5 -10Z", "#EEF4F8", shade="#C9D8E2", offset=(-1, -2))
+            + f'<path d="M0 -8V8" stroke-width="8"/><path d="M0 -8V8" stroke="{c}" stroke-width="3"/>'
+            + f'<circle cx="0" cy="12" r="4" fill="none" stroke-width="3"/>')
+
+
+def _ToolKatana(c, a):
+    return (Filled("M-4 -10Q-6 -60 6 -88Q4 -56 4 -10Z", "#EEF4F8", shade="#C9D8E2", offset=(-1, -2))
+            + f'<ellipse cx="0" cy="-8" rx="11" ry="4" fill="{a}" stroke-width="3"/>'
+            + f'<path d="M0 -4V12" stroke-width="8"/><path d="M0 -4V12" stroke="{c}" stroke-width="3"/>')
+
+
+TOOLS = {
+    "wand": _ToolWand, "sword": _ToolSword, "hammer": _ToolHammer, "lollipop": _ToolLollipop,
+    "umbrella": _ToolUmbrella, "spoon": _ToolSpoon, "brush": _ToolBrush, "trumpet": _ToolTrumpet, "fork": _ToolFork,
+    "bubble": _ToolBubble, "book": _ToolBook, "lantern": _ToolLantern, "rod": _ToolRod, "flag": _ToolFlag,
+    "pencil": _ToolPencil, "rattle": _ToolRattle, "whisk": _ToolWhisk, "pinwheel": _ToolPinwheel, "bow": _ToolBow,
+    "broom": _ToolBroom, "shield": _ToolShield, "bell": _ToolBell, "slingshot": _ToolSlingshot, "pan": _ToolPan,
+    "balloon": _ToolBalloon, "magnifier": _ToolMagnifier, "hoe": _ToolHoe, "kunai": _ToolKunai, "katana": _ToolKatana,
+}
+
+
+def Tool(kind, colour, accent, angle=0):
+    return f'<g transform="rotate({angle:g})">{Ink(TOOLS[kind](colour, accent))}</g>'
+
+
+def Cape(colour, accent, width=50, kind="cape"):
+    """Something worn on the back, hung from the neck at (0, 0)."""
+    if kind == "scarf":
+        return Ink(Filled(f"M{-width * 0.8:g} -6Q0 10 {width * 0.8:g} -6V6Q0 22 {-width * 0.8:g} 6Z", colour,
+                          offset=(-2, -3))
+                   + Filled(f"M{width * 0.3:g} 6L{width * 0.55:g} 48L{width * 0.8:g} 42L{width * 0.6:g} 4Z", colour,
+                            offset=(-2, -3), inner=f'<path d="M0 36H60" stroke="{accent}" stroke-width="4"/>'))
+    if kind == "wings":
+        wing = "M0 0C-30 -30-66 -20-60 10C-56 30-20 26 0 8Z"
+        return Ink(Filled(wing, colour, offset=(-3, -4))
+                   + f'<g transform="scale(-1 1)">{Filled(wing, colour, offset=(3, -4))}</g>')
+    return Ink(Filled(f"M{-width * 0.5:g} 0Q{-width:g} 40 {-width * 1.05:g} 66Q0 80 {width * 1.05:g} 66"
+                      f"Q{width:g} 40 {width * 0.5:g} 0Z", colour, shade=Shade(Shade(colour)), offset=(-4, -6),
+                      inner=f'<path d="M{-width:g} 58Q0 72 {width:g} 58" fill="none" stroke="{accent}" '
+                            f'stroke-width="6"/>'))
