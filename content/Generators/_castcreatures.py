@@ -47,7 +47,7 @@ def _Moth(c, dark, d):
             + '<path d="M-6 -76Q-12 -96-22 -100M6 -76Q12 -96 22 -100" fill="none" stroke-width="3"/>')
     shape = Circle(0, -46, 30) if d.get("round") else Ellipse(0, -46, 22, 32)
     body = Filled(shape, c, inner=f'<path d="M-34 -34H34M-34 -22H34" stroke="{dark}" stroke-width="4"/>')
-    return back, body, (2, -54), 0.8, 10
+    return back, body, (2, -54), 0.8, 0
 
 
 def _Sock(c, dark, d):
@@ -60,16 +60,16 @@ def _Sock(c, dark, d):
 
 
 def _Crab(c, dark, d):
-    back = (f'<path d="M-34 -30Q-58 -44-52 -64" fill="none" stroke-width="6"/>'
-            + Filled("M-52 -64Q-66 -78-56 -86Q-48 -80-50 -72Q-40 -80-42 -68Z", c, offset=(-2, -2))
-            + '<path d="M-30 -12l-10 10M-16 -10l-4 10M16 -10l4 10M30 -12l10 10" fill="none" stroke-width="5"/>')
+    legs = '<path d="M-30 -12l-10 10M-16 -10l-4 10M16 -10l4 10M30 -12l10 10" fill="none" stroke-width="5"/>'
     shell = d.get("shell", "#C9D8E2")
     body = (Filled(Ellipse(0, -28, 40, 20), c)
-            + Filled("M-30 -36C-36 -80 20 -92 34 -52Q10 -40-30 -36Z", shell,
-                     inner=f'<path d="M-20 -44Q-4 -70 20 -60M-10 -40Q6 -56 26 -48" fill="none" '
+            + Filled("M-44 -34C-48 -82 16 -94 30 -50Q6 -38-44 -34Z", shell,
+                     inner=f'<path d="M-34 -44Q-14 -70 14 -62M-24 -38Q-4 -56 22 -48" fill="none" '
                            f'stroke="{Shade(shell)}" stroke-width="4"/>'))
-    claw = Filled("M36 -30Q60 -44 62 -24Q56 -14 44 -18Q54 -26 44 -28Z", c, offset=(-2, -2))
-    return back, body + claw, (20, -24), 0.7, 0
+    claws = ''.join(f'<path d="M34 {y + 8}L{x - 10} {y + 4}" fill="none" stroke-width="6"/>'
+                    + Filled(f"M{x} {y}m-10 0a10 10 0 1 1 20 0l-8 0l6 -6a6 6 0 0 0 -12 0Z", c, offset=(-2, -2))
+                    for x, y in ((56, -44), (62, -20)))
+    return legs, body + claws, (22, -26), 0.65, 0
 
 
 def _Blob(c, dark, d):
@@ -181,13 +181,13 @@ def _Shade(c, dark, d):
 
 def _SockPile(c, dark, d):
     socks = ""
-    for x, y, r, col in ((-28, -22, -20, c), (24, -20, 16, Light(c)), (-4, -44, 6, "#7FA8D9")):
+    for x, y, r, col in ((-24, -16, -8, c), (22, -18, 10, Light(c)), (-2, -42, -4, "#7FA8D9"), (2, -66, 6, c)):
         socks += (f'<g transform="translate({x} {y}) rotate({r})">'
                   + Filled("M-30 -12H18Q34 -12 34 4Q34 14 22 14H-30Z", col,
                            inner=f'<path d="M-14 -20V20M-4 -20V20" stroke="#E8F4FF" stroke-width="4"/>',
                            offset=(-2, -3))
                   + '</g>')
-    return "", socks, (0, -50), 1.0, 0
+    return "", socks, (6, -66), 0.9, 0
 
 
 KINDS = {"dust": _Dust, "beetle": _Beetle, "moth": _Moth, "sock": _Sock, "crab": _Crab, "blob": _Blob,
@@ -210,14 +210,10 @@ def Creature(desc):
     if back:
         parts.append(Part("back", Ink(back), (0, 0)))
     eyes = f'<g transform="translate({ex} {ey})">{EnemyEyes(12 * eye_size + 1, eye_size)}</g>'
-    helmet = ""
-    if desc.get("helmet"):
-        helmet = Filled("M-30 -80C-32 -112 30 -112 28 -80Q0 -72-30 -80Z", "#C9D8E2", offset=(-3, -4),
-                        inner='<path d="M-30 -86H30" stroke="#8A8FA8" stroke-width="4"/>')
-    parts.append(Part("body", Ink(body + helmet + eyes), (0, 0)))
+    parts.append(Part("body", Ink(body + eyes), (0, 0)))
     mark = desc.get("mark")
     if mark:
-        top = Bounds(Ink(body + helmet))[1] + 8
+        top = Bounds(Ink(body))[1] + desc.get("markDrop", 8)
         mx = desc.get("markX", 0)
         svg, _ = Hat(mark, desc.get("markWidth", 56), desc.get("markColour", "#FFC933"),
                      desc.get("markAccent", "#FF5D73"), desc.get("markTilt", 0))

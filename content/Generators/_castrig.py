@@ -125,7 +125,7 @@ def Bounds(fragment):
         return _bounds_cache[key]
     from PIL import Image
 
-    svg = (f'<svg xmlns="{SVG_NS}" viewBox="-400 -400 800 600" width="1600" height="1200">{fragment}</svg>')
+    svg = f'<svg xmlns="{SVG_NS}" viewBox="-400 -400 800 600" width="800" height="600">{fragment}</svg>'
     result = subprocess.run(["rsvg-convert", "--format=png"], input=svg.encode(), capture_output=True, check=True)
     image = Image.open(io.BytesIO(result.stdout))
     box = image.getchannel("A").getbbox()
@@ -134,8 +134,7 @@ def Bounds(fragment):
     else:
         left, top, right, bottom = box
         pad = 3
-        bounds = (left / 2 - 400 - pad, top / 2 - 400 - pad, (right - left) / 2 + 2 * pad,
-                  (bottom - top) / 2 + 2 * pad)
+        bounds = (left - 400 - pad, top - 400 - pad, right - left + 2 * pad, bottom - top + 2 * pad)
         bounds = tuple(round(v) for v in bounds)
     _bounds_cache[key] = bounds
     return bounds
