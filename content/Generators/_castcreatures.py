@@ -23,7 +23,10 @@ def _Dust(c, dark, d):
 
 def _Beetle(c, dark, d):
     legs = '<path d="M-26 -16l-8 12M0 -14v12M26 -16l8 12" fill="none" stroke-width="6"/>'
-    if d.get("whisk"):
+    if d.get("comet"):
+        top = ('<path d="M-40 -40L-88 -60L-70 -36L-96 -24L-60 -20Z" fill="#FFE27A" opacity=".95"/>'
+               '<path d="M-50 -36L-76 -44L-64 -32Z" fill="#FFF8EE" stroke="none"/>')
+    elif d.get("whisk"):
         top = ('<path d="M-10 -64V-76" stroke-width="6"/>'
                '<path d="M-10 -76C-26 -90-24 -116-10 -118C4 -116 6 -90-10 -76ZM-10 -76C-16 -92-16 -110-10 -118" '
                'fill="none" stroke-width="3"/>')
@@ -44,9 +47,22 @@ def _Moth(c, dark, d):
                    inner=f'<circle cx="-40" cy="-62" r="8" fill="{dark}"/>')
             + Filled("M4 -50C40 -100 70 -70 56 -40C46 -24 20 -30 4 -40Z", wing,
                      inner=f'<circle cx="40" cy="-62" r="8" fill="{dark}"/>')
-            + '<path d="M-6 -76Q-12 -96-22 -100M6 -76Q12 -96 22 -100" fill="none" stroke-width="3"/>')
+            + ('<path d="M0 -76V-94" fill="none" stroke-width="4"/>'
+               '<path d="M0 -110C9 -101 8 -94 0 -94C-8 -94-8 -102 0 -110Z" fill="#FF9F3A" stroke-width="3"/>'
+               if d.get("wick") else
+               '<path d="M-6 -76Q-12 -96-22 -100M6 -76Q12 -96 22 -100" fill="none" stroke-width="3"/>'))
     shape = Circle(0, -46, 30) if d.get("round") else Ellipse(0, -46, 22, 32)
     body = Filled(shape, c, inner=f'<path d="M-34 -34H34M-34 -22H34" stroke="{dark}" stroke-width="4"/>')
+    if d.get("mothball"):
+        body += Filled(Circle(26, -24, 12), "#FFF8EE", "#E1E6F2", offset=(-2, -3))
+    if d.get("trunk"):
+        lift = 26
+        back = f'<g transform="translate(0 {-lift})">{back}</g>'
+        body = (Filled("M-46 -4V-34Q-46 -40-40 -40H40Q46 -40 46 -34V-4Z", "#8C7A9E", offset=(-3, -4),
+                       inner='<path d="M-48 -26H48" stroke="#5C4F6E" stroke-width="4"/>')
+                + '<rect x="-6" y="-30" width="12" height="10" rx="2" fill="#FFC933" stroke-width="3"/>'
+                + f'<g transform="translate(0 {-lift})">{body}</g>')
+        return back, body, (2, -54 - lift), 0.8, 0
     return back, body, (2, -54), 0.8, 0
 
 
@@ -54,7 +70,8 @@ def _Sock(c, dark, d):
     stripe = d.get("stripe", "#E8F4FF")
     body = Filled("M-20 -100H20V-44Q20 -8-14 -8H-34Q-52 -8-50 -26Q-48 -40-20 -44Z", c,
                   inner=f'<path d="M-40 -84H40M-40 -68H40" stroke="{stripe}" stroke-width="7"/>'
-                        f'<path d="M-60 -20Q-40 -30-30 -4" fill="{dark}"/>')
+                        f'<path d="M-60 -20Q-40 -30-30 -4" fill="{dark}"/>'
+                        f'<ellipse cx="-32" cy="-22" rx="5" ry="4" fill="{INK}"/>')
     back = f'<path d="M-22 -100H22V-92H-22Z" fill="{stripe}"/>'
     return back, body, (2, -62), 0.9, 0
 
@@ -62,10 +79,16 @@ def _Sock(c, dark, d):
 def _Crab(c, dark, d):
     legs = '<path d="M-30 -12l-10 10M-16 -10l-4 10M16 -10l4 10M30 -12l10 10" fill="none" stroke-width="5"/>'
     shell = d.get("shell", "#C9D8E2")
-    body = (Filled(Ellipse(0, -28, 40, 20), c)
-            + Filled("M-44 -34C-48 -82 16 -94 30 -50Q6 -38-44 -34Z", shell,
-                     inner=f'<path d="M-34 -44Q-14 -70 14 -62M-24 -38Q-4 -56 22 -48" fill="none" '
-                           f'stroke="{Shade(shell)}" stroke-width="4"/>'))
+    if d.get("bucket"):
+        pail = (f'<path d="M-38 -40Q-8 -96 22 -44" fill="none" stroke-width="4"/>'
+                + Filled("M-44 -34L-34 -76H16L26 -34Z", shell, offset=(-3, -4),
+                         inner=f'<path d="M-50 -66H30" stroke="{Light(shell)}" stroke-width="6"/>'))
+        body = Filled(Ellipse(0, -28, 40, 20), c) + pail
+    else:
+        body = (Filled(Ellipse(0, -28, 40, 20), c)
+                + Filled("M-44 -34C-48 -82 16 -94 30 -50Q6 -38-44 -34Z", shell,
+                         inner=f'<path d="M-34 -44Q-14 -70 14 -62M-24 -38Q-4 -56 22 -48" fill="none" '
+                               f'stroke="{Shade(shell)}" stroke-width="4"/>'))
     claws = ''.join(f'<path d="M34 {y + 8}L{x - 10} {y + 4}" fill="none" stroke-width="6"/>'
                     + Filled(f"M{x} {y}m-10 0a10 10 0 1 1 20 0l-8 0l6 -6a6 6 0 0 0 -12 0Z", c, offset=(-2, -2))
                     for x, y in ((56, -44), (62, -20)))
@@ -95,9 +118,15 @@ def _Snail(c, dark, d):
     back = ""
     body = (Filled("M-50 -10Q-56 -24-36 -24H26Q30 -40 38 -54Q52 -62 58 -46Q60 -28 48 -12Q44 -6 34 -6H-44Z", c,
                    offset=(-3, -4))
-            + Filled(Circle(-8, -46, 30), shell,
-                     inner=f'<path d="M-8 -46m-22 0a22 22 0 1 1 22 22a14 14 0 1 1 -14 -14a6 6 0 1 1 6 6" fill="none" '
-                           f'stroke="{Shade(Shade(shell))}" stroke-width="4"/>')
+            + (Filled(Circle(-8, -46, 30), shell,
+                      inner=f'<circle cx="-8" cy="-46" r="20" fill="none" stroke="{Shade(shell)}" stroke-width="5"/>')
+               + '<path d="M-8 -76V-90" stroke-width="4"/>'
+               + f'<circle cx="-8" cy="-96" r="7" fill="none" stroke="{INK}" stroke-width="7"/>'
+                 f'<circle cx="-8" cy="-96" r="7" fill="none" stroke="#C9D8E2" stroke-width="3"/>'
+               if d.get("plug") else
+               Filled(Circle(-8, -46, 30), shell,
+                      inner=f'<path d="M-8 -46m-22 0a22 22 0 1 1 22 22a14 14 0 1 1 -14 -14a6 6 0 1 1 6 6" '
+                            f'fill="none" stroke="{Shade(Shade(shell))}" stroke-width="4"/>'))
             + f'<path d="M44 -54L40 -72M52 -54L58 -72" fill="none" stroke-width="3.5"/>')
     return back, body, (46, -36), 0.55, 0
 
@@ -116,32 +145,47 @@ def _Mouse(c, dark, d):
 def _Spider(c, dark, d):
     legs = "".join(f'<path d="M{s * 14} -30Q{s * 40} -{52 - i * 12} {s * (46 + i * 4)} -{4 + i * 2}" fill="none" '
                    f'stroke-width="5"/>' for s in (-1, 1) for i in range(3))
+    back = legs
+    if d.get("webcape"):
+        web = "M-46 -74L0 -40L46 -74Q52 -30 40 -4L0 -24L-40 -4Q-52 -30-46 -74Z"
+        back = (f'<path d="{web}" fill="#E8ECF5" fill-opacity=".85"/>'
+                f'<path d="M0 -40L-30 -10M0 -40L30 -10M0 -40L-40 -50M0 -40L40 -50" fill="none" stroke-width="1.5"/>'
+                + legs)
     body = Filled(Circle(0, -40, 28), c, inner="".join(f'<circle cx="{x}" cy="{y}" r="3" fill="{dark}"/>'
                                                       for x, y in ((-8, -52), (8, -52))))
     if d.get("teacup"):
-        body += (Filled("M-20 -88H20Q18 -62 0 -62Q-18 -62-20 -88Z", "#FFF8EE", offset=(-2, -3))
-                 + '<path d="M20 -82Q30 -80 24 -70" fill="none" stroke-width="3"/>'
-                 + '<ellipse cx="0" cy="-88" rx="20" ry="4" fill="#B5794A" stroke-width="3"/>')
-    return legs, body, (2, -40), 0.8, 0
+        # It sits in the cup: the cup hides its lower half and its legs hang over the rim.
+        back = ""
+        rim_legs = "".join(f'<path d="M{s * 16} -40Q{s * 36} -{58 - i * 8} {s * (40 + i * 3)} -{28 - i * 6}" '
+                           f'fill="none" stroke-width="5"/>' for s in (-1, 1) for i in range(3))
+        cup = (Filled("M-38 -38H38Q36 -6 0 -6Q-36 -6-38 -38Z", "#FFF8EE", "#E8DCCB", offset=(-3, -4),
+                      inner='<path d="M-40 -26H40" stroke="#8FB8E0" stroke-width="4"/>')
+               + '<path d="M38 -30Q54 -28 46 -14Q40 -10 34 -14" fill="none" stroke-width="5"/>'
+               + '<ellipse cx="0" cy="-38" rx="38" ry="6" fill="#B5794A" stroke-width="3"/>')
+        body = rim_legs + Filled(Circle(0, -48, 26), c) + cup
+        return back, body, (2, -52), 0.8, 0
+    return back, body, (2, -40), 0.8, 0
 
 
-def _Ghost(c, dark, d):
-    body = Filled("M-34 -16V-56C-34 -100 34 -100 34 -56V-16L22 -26L11 -14L0 -26L-11 -14L-22 -26Z", c)
-    web = ""
-    if d.get("web"):
-        web = (f'<path d="M-30 -90L0 -60L30 -92M0 -60V-100M-34 -60H34" fill="none" opacity=".8" '
-               f'stroke="{Light(c)}" stroke-width="2"/>')
-    return "", body + web, (4, -62), 1.0, 0
+def _Soldier(c, dark, d):
+    key = ('<path d="M-24 -56H-40" fill="none" stroke-width="6"/>'
+           + Filled("M-40 -56Q-50 -74-58 -66Q-62 -56-58 -46Q-50 -38-40 -56Z", "#C9D8E2", offset=(-2, -2)))
+    body = (Filled("M-24 -10V-76Q-24 -84-16 -84H16Q24 -84 24 -76V-10Z", c, offset=(-4, -5),
+                   inner=f'<path d="M-30 -40H30" stroke="{dark}" stroke-width="6"/>'
+                         '<circle cx="-14" cy="-24" r="5" fill="#B07A5A"/><circle cx="12" cy="-62" r="4" '
+                         'fill="#B07A5A"/><circle cx="0" cy="-30" r="3" fill="#FFC933"/>'
+                         '<circle cx="0" cy="-20" r="3" fill="#FFC933"/>')
+            + '<path d="M24 -60Q40 -50 36 -26" fill="none" stroke-width="9"/>'
+            + f'<path d="M24 -60Q40 -50 36 -26" fill="none" stroke="{c}" stroke-width="4"/>')
+    return key, body, (4, -62), 0.75, 12
 
 
-def _Crawler(c, dark, d):
-    tail = (f'<path d="M-54 -30L-84 -40L-70 -24L-92 -16L-64 -14" fill="#FFE27A" opacity=".9"/>')
-    segs = "".join(Filled(Circle(x, -22, 16), c if i % 2 == 0 else Light(c), offset=(-2, -3))
-                   for i, x in enumerate((-44, -24)))
-    body = segs + Filled(Circle(0, -34, 26), c, offset=(-3, -4)) + \
-        '<path d="M-4 -58L-10 -74M8 -58L14 -74" fill="none" stroke-width="3.5"/>' + \
-        '<circle cx="-10" cy="-76" r="4" fill="#FFE27A"/><circle cx="14" cy="-76" r="4" fill="#FFE27A"/>'
-    return tail, body, (6, -34), 0.75, 0
+def _Puff(c, dark, d):
+    specks = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{col}"/>'
+                     for x, y, r, col in ((-18, -58, 2.5, "#FFF8EE"), (16, -22, 2, "#FFE27A"), (-22, -26, 2, "#FFF8EE"),
+                                          (22, -60, 2.5, "#FFE27A"), (0, -72, 2, "#FFF8EE")))
+    body = Filled(Scallop(0, -44, 33, 11, 10), c, inner=specks)
+    return "", body, (3, -48), 1.0, 14
 
 
 def _Clam(c, dark, d):
@@ -168,7 +212,9 @@ def _Kettle(c, dark, d):
             + '<path d="M-34 -62Q-10 -104 20 -62" fill="none" stroke-width="9"/>'
               f'<path d="M-34 -62Q-10 -104 20 -62" fill="none" stroke="{Light(c)}" stroke-width="4"/>')
     legs = '<path d="M-26 -16l-8 12M0 -14v12M26 -16l8 12" fill="none" stroke-width="6"/>'
-    return legs, body, (-6, -40), 0.85, 0
+    steam = "".join(Filled(Circle(x, y, r), "#F4F7FC", "#D8E2EE", offset=(-1, -2)) for x, y, r in ((64, -78, 7),
+                                                                                                  (72, -94, 9)))
+    return legs + steam, body, (-6, -40), 0.85, 0
 
 
 def _Shade(c, dark, d):
@@ -187,12 +233,18 @@ def _SockPile(c, dark, d):
                            inner=f'<path d="M-14 -20V20M-4 -20V20" stroke="#E8F4FF" stroke-width="4"/>',
                            offset=(-2, -3))
                   + '</g>')
-    return "", socks, (6, -66), 0.9, 0
+    medals = "".join(f'<path d="M{x - 4} -52L{x} -44L{x + 4} -52Z" fill="#FF5D73" stroke-width="2.5"/>'
+                     f'<circle cx="{x}" cy="-40" r="5" fill="#FFC933" stroke-width="2.5"/>' for x in (-14, -2))
+    pouch = (Filled("M30 -10Q18 -12 22 -30L30 -36L38 -30Q42 -12 30 -10Z", "#B5794A", offset=(-2, -2))
+             + '<path d="M26 -36H34" stroke-width="4"/>'
+             + '<circle cx="30" cy="-22" r="4" fill="#FFC933" stroke-width="2"/>')
+    return "", socks + medals + pouch, (6, -66), 0.9, 0
 
 
 KINDS = {"dust": _Dust, "beetle": _Beetle, "moth": _Moth, "sock": _Sock, "crab": _Crab, "blob": _Blob,
-         "suds": _Suds, "snail": _Snail, "mouse": _Mouse, "spider": _Spider, "ghost": _Ghost, "crawler": _Crawler,
-         "clam": _Clam, "duck": _Duck, "kettle": _Kettle, "shade": _Shade, "sockpile": _SockPile}
+         "suds": _Suds, "snail": _Snail, "mouse": _Mouse, "spider": _Spider,
+         "clam": _Clam, "duck": _Duck, "kettle": _Kettle, "shade": _Shade, "sockpile": _SockPile,
+         "soldier": _Soldier, "puff": _Puff}
 
 
 def Creature(desc):

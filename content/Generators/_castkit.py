@@ -125,6 +125,10 @@ def Face(spacing=17, eyes="dot", mouth="smile", brows=None, blush=True):
         else:
             parts.append(f'<ellipse cx="{x:g}" cy="0" rx="5.5" ry="7.5" fill="{INK}" stroke="none"/>'
                          f'<circle cx="{x - 1.8:g}" cy="-3" r="2.3" fill="#fff" stroke="none"/>')
+            if eyes == "glasses":
+                parts.append(f'<circle cx="{x:g}" cy="0" r="10" fill="#fff" fill-opacity=".25" stroke-width="3"/>')
+                if side > 0:
+                    parts.append(f'<path d="M{-x + 10:g} -1Q0 -5 {x - 10:g} -1" fill="none" stroke-width="3"/>')
             if eyes == "monocle" and side > 0:
                 parts.append(f'<circle cx="{x:g}" cy="0" r="11" fill="#fff" fill-opacity=".25" stroke-width="3"/>'
                              f'<path d="M{x + 8:g} 8Q{x + 12:g} 22 {x + 6:g} 30" fill="none" stroke-width="2"/>')
@@ -336,6 +340,25 @@ def _HatGoggles(c, a):
               f'<circle cx="11" cy="-19" r="3" fill="#fff" stroke="none"/>')
 
 
+def _HatBeret(c, a):
+    return (Filled("M-40 -6C-50 -30-10 -40 16 -34C44 -28 46 -10 34 -4Q0 4-40 -6Z", c, offset=(-4, -4))
+            + f'<path d="M2 -36Q4 -46 10 -46" fill="none" stroke-width="5"/>')
+
+
+def _HatBonnet(c, a):
+    frill = "".join(f'<circle cx="{x}" cy="{-4 - abs(x) * 0.55:g}" r="7" fill="#FFF8EE" stroke-width="3"/>'
+                    for x in (-36, -24, -12, 0, 12, 24, 36))
+    return (Filled("M-36 -4C-40 -52 40 -52 36 -4Z", c, offset=(-4, -5)) + frill
+            + Filled("M36 -10C52 -20 56 0 44 2Z", a, offset=(-1, -2)))
+
+
+def _HatPeaked(c, a):
+    return (Filled("M-40 -18C-44 -40-20 -46 0 -46C20 -46 44 -40 40 -18Z", c, offset=(-4, -5))
+            + f'<path d="M-34 -18H34V-8H-34Z" fill="{a}"/>'
+            + f'<path d="M-30 -8Q0 12 34 -6Q0 2-30 -8Z" fill="{INK}" stroke-width="3"/>'
+            + Filled("M-7 -34L0 -40L7 -34L4 -26H-4Z", a, offset=(-1, -2)))
+
+
 HATS = {
     "wizard": (_HatWizard, 62), "crown": (_HatCrown, 44), "tophat": (_HatTop, 56), "chef": (_HatChef, 62),
     "beanie": (_HatBeanie, 48), "party": (_HatParty, 72), "cowboy": (_HatCowboy, 40), "pirate": (_HatPirate, 40),
@@ -343,7 +366,8 @@ HATS = {
     "viking": (_HatViking, 46), "ribbon": (_HatRibbon, 30), "nightcap": (_HatNightcap, 54), "tiara": (_HatTiara, 32),
     "leaf": (_HatLeaf, 56), "headphones": (_HatHeadphones, 46), "owl": (_HatOwl, 62),
     "deerstalker": (_HatDeerstalker, 40), "kabuto": (_HatKabuto, 60), "captain": (_HatCaptain, 40),
-    "ninja": (_HatNinja, 26), "straw": (_HatStraw, 38), "goggles": (_HatGoggles, 34),
+    "ninja": (_HatNinja, 26), "straw": (_HatStraw, 38), "goggles": (_HatGoggles, 34), "beret": (_HatBeret, 34),
+    "bonnet": (_HatBonnet, 40), "peaked": (_HatPeaked, 40),
 }
 
 
@@ -433,11 +457,24 @@ def _ToolBook(c, a):
 
 
 def _ToolLantern(c, a):
-    return (f'<path d="M0 6V-26" stroke-width="5"/>'
-            + f'<path d="M-10 -28Q0 -38 10 -28" fill="none" stroke-width="4"/>'
-            + Filled("M-14 -30H14L12 -62H-12Z", "#FFE27A", shade="#FFC933", offset=(-2, -3))
-            + f'<path d="M-18 -30H18M-16 -62H16" stroke-width="8"/><path d="M-18 -30H18M-16 -62H16" stroke="{c}" '
-              f'stroke-width="3"/><path d="M0 -50q5 6 0 10q-5 -4 0 -10z" fill="#FF7A3D" stroke="none"/>')
+    ribs = f'<path d="M-20 -60H20M-22 -48H22M-20 -36H20" stroke="{Shade(c)}" stroke-width="3"/>'
+    return (f'<path d="M0 8V-54" stroke-width="8"/><path d="M0 8V-54" stroke="#C98F55" stroke-width="3"/>'
+            + Filled(Ellipse(0, -48, 22, 20), c, offset=(-3, -4), inner=ribs, gloss=(-8, -56, 5, 3, -20))
+            + f'<path d="M-10 -68H10M-10 -28H10" stroke-width="7"/><path d="M-10 -68H10M-10 -28H10" stroke="{a}" '
+              f'stroke-width="3"/>')
+
+
+def _ToolCake(c, a):
+    return (Filled("M-22 -6H22V-26L-22 -34Z", "#F5C98A", offset=(-3, -3),
+                   inner=f'<path d="M-24 -18H24" stroke="{c}" stroke-width="4"/>')
+            + f'<path d="M-24 -34Q-10 -40 22 -26Q14 -20 8 -24Q0 -18-6 -26Q-14 -22-24 -28Z" fill="#FFF8EE"/>'
+            + f'<circle cx="0" cy="-36" r="5" fill="{c}" stroke-width="2.5"/>'
+            + f'<path d="M-28 -4H28" stroke-width="6"/>')
+
+
+def _ToolStick(c, a):
+    return (f'<path d="M0 10V-46" stroke-width="10"/><path d="M0 10V-46" stroke="{c}" stroke-width="4"/>'
+            f'<path d="M0 -10V-2" stroke="{a}" stroke-width="4"/>')
 
 
 def _ToolRod(c, a):
@@ -449,7 +486,8 @@ def _ToolRod(c, a):
 def _ToolFlag(c, a):
     return (f'<path d="M0 8V-78" stroke-width="8"/><path d="M0 8V-78" stroke="#C98F55" stroke-width="3"/>'
             + Filled("M2 -76Q22 -84 44 -74Q34 -62 44 -50Q22 -60 2 -52Z", c, offset=(-3, -3))
-            + Filled(Circle(22, -64, 5), a, offset=(-1, -1)))
+            + f'<path transform="translate(21 -64) scale(.6)" d="M0 -13L4 -5.5L12.4 -4L6.4 2.1L7.6 10.5L0 6.8'
+              f'L-7.6 10.5L-6.4 2.1L-12.4 -4L-4 -5.5Z" fill="{a}" stroke-width="4"/>')
 
 
 def _ToolPencil(c, a):
@@ -552,7 +590,7 @@ TOOLS = {
     "bubble": _ToolBubble, "book": _ToolBook, "lantern": _ToolLantern, "rod": _ToolRod, "flag": _ToolFlag,
     "pencil": _ToolPencil, "rattle": _ToolRattle, "whisk": _ToolWhisk, "pinwheel": _ToolPinwheel, "bow": _ToolBow,
     "broom": _ToolBroom, "shield": _ToolShield, "bell": _ToolBell, "slingshot": _ToolSlingshot, "pan": _ToolPan,
-    "balloon": _ToolBalloon, "magnifier": _ToolMagnifier, "hoe": _ToolHoe, "kunai": _ToolKunai, "katana": _ToolKatana,
+    "cake": _ToolCake, "stick": _ToolStick, "balloon": _ToolBalloon, "magnifier": _ToolMagnifier, "hoe": _ToolHoe, "kunai": _ToolKunai, "katana": _ToolKatana,
 }
 
 
@@ -560,18 +598,38 @@ def Tool(kind, colour, accent, angle=0):
     return f'<g transform="rotate({angle:g})">{Ink(TOOLS[kind](colour, accent))}</g>'
 
 
-def Cape(colour, accent, width=50, kind="cape"):
-    """Something worn on the back, hung from the neck at (0, 0)."""
-    if kind == "scarf":
-        return Ink(Filled(f"M{-width * 0.8:g} -6Q0 10 {width * 0.8:g} -6V6Q0 22 {-width * 0.8:g} 6Z", colour,
-                          offset=(-2, -3))
-                   + Filled(f"M{width * 0.3:g} 6L{width * 0.55:g} 48L{width * 0.8:g} 42L{width * 0.6:g} 4Z", colour,
-                            offset=(-2, -3), inner=f'<path d="M0 36H60" stroke="{accent}" stroke-width="4"/>'))
-    if kind == "wings":
-        wing = "M0 0C-30 -30-66 -20-60 10C-56 30-20 26 0 8Z"
-        return Ink(Filled(wing, colour, offset=(-3, -4))
-                   + f'<g transform="scale(-1 1)">{Filled(wing, colour, offset=(3, -4))}</g>')
+def Scarf(colour, accent, width):
+    """A scarf wound round the neck at (0, 0), its end hanging at the side."""
+    stripes = f'<path d="M-60 0H60" stroke="{accent}" stroke-width="3" stroke-dasharray="6 6"/>'
+    return Ink(Filled(f"M{width * 0.62:g} 2L{width * 0.7:g} 20L{width * 0.4:g} 22L{width * 0.34:g} 4Z", colour,
+                      offset=(-2, -3), inner=f'<path d="M0 14H60" stroke="{accent}" stroke-width="4"/>')
+               + Filled(f"M{-width:g} -6Q0 8 {width:g} -6Q{width + 4:g} 4 {width:g} 8Q0 22 {-width:g} 8"
+                        f"Q{-width - 4:g} 4 {-width:g} -6Z", colour, offset=(-2, -3), inner=stripes))
+
+
+def Cape(colour, accent, width=50):
+    """A cape hung from the neck at (0, 0), behind the body."""
     return Ink(Filled(f"M{-width * 0.5:g} 0Q{-width:g} 40 {-width * 1.05:g} 66Q0 80 {width * 1.05:g} 66"
                       f"Q{width:g} 40 {width * 0.5:g} 0Z", colour, shade=Shade(Shade(colour)), offset=(-4, -6),
                       inner=f'<path d="M{-width:g} 58Q0 72 {width:g} 58" fill="none" stroke="{accent}" '
                             f'stroke-width="6"/>'))
+
+
+def SwimRing(cx, cy, rx, ry):
+    """The front half of a striped ring worn round the middle."""
+    arc = f"M{cx - rx:g} {cy:g}A{rx:g} {ry:g} 0 0 0 {cx + rx:g} {cy:g}"
+    return (f'<path d="{arc}" fill="none" stroke="{INK}" stroke-width="19" stroke-linecap="round"/>'
+            f'<path d="{arc}" fill="none" stroke="#FF5D73" stroke-width="11" stroke-linecap="round"/>'
+            f'<path d="{arc}" fill="none" stroke="#FFF8EE" stroke-width="11" stroke-dasharray="14 16"/>')
+
+
+def StitchedHeart(cx, cy, colour):
+    return Ink(f'<path transform="translate({cx:g} {cy:g})" d="M0 10C-18 -2-8 -16 0 -6C8 -16 18 -2 0 10Z" '
+               f'fill="{colour}" stroke-width="3"/><path transform="translate({cx:g} {cy:g})" d="M-6 -4L6 4M6 -4L-6 4" '
+               f'stroke="#FFF4DC" stroke-width="1.5"/>')
+
+
+def Apron(cx, cy, colour, accent):
+    return Ink(Filled(f"M{cx - 20:g} {cy - 16:g}H{cx + 20:g}V{cy + 8:g}Q{cx + 20:g} {cy + 26:g} {cx:g} {cy + 26:g}"
+                      f"Q{cx - 20:g} {cy + 26:g} {cx - 20:g} {cy + 8:g}Z", colour, offset=(-2, -3),
+                      inner=f'<path d="M{cx - 10:g} {cy + 6:g}H{cx + 10:g}" stroke="{accent}" stroke-width="4"/>'))

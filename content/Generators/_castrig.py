@@ -11,8 +11,7 @@ import hashlib
 import io
 import subprocess
 
-from _castkit import (INK, Cape, Circle, Ellipse, EnemyEyes, Face, Filled, Foot, Hat, Ink, Light, Mitten, Scallop,
-                      Shade, Shadow, Tool)
+from _castkit import (Apron, Cape, Face, Foot, Hat, Ink, Mitten, Scarf, Shadow, StitchedHeart, SwimRing, Tool)
 from _castspecies import SPECIES
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -48,11 +47,9 @@ def Figure(desc):
         hat = Part("hat", f'<g transform="translate({hx} {hy})">{svg}</g>', (hx, hy))
         hat_lift = height * 0.6
 
-    if desc.get("back"):
+    if desc.get("cape"):
         nx, ny = species["neck"]
-        colour = "#EAF7FF" if desc["back"] == "wings" else costume
-        parts.append(Part("back", f'<g transform="translate({nx} {ny})">{Cape(colour, accent, kind=desc["back"])}</g>',
-                          (nx, ny)))
+        parts.append(Part("back", f'<g transform="translate({nx} {ny})">{Cape(costume, accent)}</g>', (nx, ny)))
     spread = species["feet"]
     if spread:
         for side, name in ((-1, "foot_l"), (1, "foot_r")):
@@ -99,6 +96,9 @@ def Figure(desc):
         parts.extend(hand_parts)
     parts.extend(tool_parts)
     parts.append(Part("body", species["body"](look), (0, 0)))
+    worn = _Worn(desc, species, costume, accent)
+    if worn:
+        parts.append(Part("worn", worn, (0, 0)))
     parts.extend(front_tops)
     if hat is not None:
         parts.append(hat)
@@ -110,6 +110,28 @@ def Figure(desc):
         parts.extend(hand_parts)
     parts.extend(off_parts)
     return parts
+
+
+def _Worn(desc, species, costume, accent):
+    """What a toy wears over its body: a scarf, a swim ring, an apron, a patch."""
+    pieces = []
+    for piece in desc.get("wear", ()):
+        if piece == "scarf":
+            x, y, width = species["scarf"]
+            pieces.append(f'<g transform="translate({x} {y})">{Scarf(desc.get("scarfColour", costume), accent, width)}'
+                          f'</g>')
+        elif piece == "ring":
+            x, y, rx, ry = species["ring"]
+            pieces.append(SwimRing(x, y, rx, ry))
+        elif piece == "apron":
+            x, y = species["apron"]
+            pieces.append(Apron(x, y, "#FFF8EE", accent))
+        elif piece == "heart":
+            x, y = species["heart"]
+            pieces.append(StitchedHeart(x, y, accent))
+        else:
+            raise ValueError(f"nothing to wear called {piece}")
+    return "".join(pieces)
 
 
 # Sprites and compositions -----------------------------------------------------------------------------------------
@@ -210,6 +232,8 @@ def TowerClips(parts, attack_frames, strike_frame, tool_side="r"):
     if "leaves" in names:
         breathe["leaves"] = {"rotation": _Keys((0, 0, "InOutSine"), (20, 4, "InOutSine"), (40, -3, "InOutSine"),
                                                (60, 0))}
+    if "pinwheel" in names:
+        breathe["pinwheel"] = {"rotation": _Keys((0, 0), (60, -360))}
     clips = [{"name": "front", "frames": 60, "tracks": breathe}]
 
     n = attack_frames
@@ -272,6 +296,27 @@ def EnemyClips(parts, frames=24, hover=False):
             tracks["back"] = {"rotation": _Keys((0, 2, "InOutSine"), (h, -2, "InOutSine"), (frames, 2))}
         if "mark" in names:
             tracks["mark"] = {"rotation": _Keys((0, -4, "InOutSine"), (h, 4, "InOutSine"), (frames, -4))}
+        clips.append({"name": name, "frames": frames, "tracks": tracks})
+    return clips
+
+
+def EnemySkillClips(parts, frames=20):
+    """A boss casting, standing still: it swells, shudders and stamps. Its clips come in the walk's order ("r", "l"),
+    as the battle plays the skill clip at the index of the walk clip it was facing with."""
+    names = {part.name for part in parts}
+    h = frames // 2
+    clips = []
+    for name in ("r", "l"):
+        side = 1 if name == "r" else -1
+        tracks = {"root": {"scaleX": _Keys((0, side, "Step"), (frames, side))},
+                  "torso": {"scaleY": _Keys((0, 1, "OutQuad"), (h, 1.12, "InOutSine"), (frames - 3, 0.92, "OutBack"),
+                                            (frames, 1)),
+                            "scaleX": _Keys((0, 1, "OutQuad"), (h, 0.94, "InOutSine"), (frames - 3, 1.08, "OutBack"),
+                                            (frames, 1)),
+                            "rotation": _Keys((0, 0), (3, 4), (6, -4), (9, 4), (12, -4), (15, 2), (frames, 0))}}
+        if "mark" in names:
+            mark_y = -next(part.joint for part in parts if part.name == "mark")[1]
+            tracks["mark"] = {"y": _Keys((0, mark_y, "OutQuad"), (h, mark_y + 10, "InQuad"), (frames, mark_y))}
         clips.append({"name": name, "frames": frames, "tracks": tracks})
     return clips
 

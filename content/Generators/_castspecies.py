@@ -96,11 +96,11 @@ def _Muffin(look):
                + Filled(dome, look["body"], look.get("shade"), inner=specks, gloss=(-20, -80, 9, 5, -20)))
 
 
-def _Sprout(look):
-    return Ink('<path d="M0 -92V-104" fill="none" stroke-width="4"/>'
-               '<path d="M0 -104Q-14 -118-20 -104Q-10 -98 0 -104Z" fill="#8ADB5E"/>'
-               '<path d="M0 -104Q14 -120 22 -106Q12 -98 0 -104Z" fill="#6CC24A"/>'
-               '<circle cx="0" cy="-106" r="4" fill="#FF7BA6" stroke-width="2.5"/>')
+def _Mushroom(look):
+    return Ink('<path d="M-4 -90V-100H4V-90Z" fill="#FFF8EE"/>'
+               + Filled("M-14 -98Q-14 -114 0 -114Q14 -114 14 -98Z", "#FF5D73", offset=(-2, -2),
+                        inner='<circle cx="-4" cy="-106" r="2.5" fill="#fff"/><circle cx="6" cy="-102" r="2" '
+                              'fill="#fff"/>'))
 
 
 def _Robot(look):
@@ -221,14 +221,15 @@ def _Stalks(look):
 
 
 def _Pip(look):
-    return Ink(Filled(Circle(0, -44, 36), look["body"], look.get("shade"), gloss=(-14, -64, 8, 5, -30)))
+    return Ink('<path d="M0 -8V-72" fill="none" stroke-width="11"/>'
+               f'<path d="M0 -8V-72" fill="none" stroke="{look["stick"]}" stroke-width="5"/>')
 
 
 def _PinwheelTop(look):
-    blades = "".join(f'<path transform="rotate({r})" d="M0 0L0 -28Q20 -22 0 0Z" fill="{col}"/>'
+    blades = "".join(f'<path transform="rotate({r})" d="M0 0L-6 -44Q26 -44 30 -12Z" fill="{col}"/>'
                      for r, col in ((0, "#FF7BA6"), (90, "#55B5F0"), (180, "#FFC933"), (270, "#6CC24A")))
-    return Ink('<path d="M0 -80V-112" fill="none" stroke-width="6"/>'
-               f'<g transform="translate(0 -114)">{blades}<circle r="5" fill="#FFF8EE" stroke-width="3"/></g>')
+    hub = Filled(Circle(0, 0, 21), look["body"], look.get("shade"), offset=(-3, -4))
+    return Ink(f'<g transform="translate(0 -72)">{blades}{hub}</g>')
 
 
 def _Bee(look):
@@ -252,7 +253,8 @@ def _Thimble(look):
     d = "M-34 -30L-28 -96Q0 -108 28 -96L34 -30Q0 -22-34 -30Z"
     dimples = "".join(f'<circle cx="{x}" cy="{y}" r="2.6" fill="{Shade(look["body"])}"/>'
                       for x in (-18, -6, 6, 18) for y in (-92, -82))
-    rim = f'<path d="M-40 -40Q0 -30 40 -40" fill="none" stroke="{Shade(look["body"])}" stroke-width="5"/>'
+    rim = (f'<path d="M-40 -42Q0 -32 40 -42" fill="none" stroke="{look["tip"]}" stroke-width="9"/>'
+           f'<path d="M-40 -42Q0 -32 40 -42" fill="none" stroke="#FFF8EE" stroke-width="9" stroke-dasharray="6 6"/>')
     point = "M-32 -30Q0 -20 32 -30L4 -4Q0 0-4 -4Z"
     return Ink(Filled(point, look["tip"], offset=(-3, -3))
                + Filled(d, look["body"], look.get("shade"), inner=dimples + rim))
@@ -283,11 +285,11 @@ _LEAD = {"feet": 17, "handsFront": True, "neck": (0, -40), "shadow": 42}
 SPECIES = {
     "pom": dict(_LEAD, body=_PomBody, colours={"body": "#FFB3CF", "shade": "#F286B0", "hand": "#FFB3CF",
                                                "foot": "#B8487A"},
-                hands=((-52, -42), (54, -48)), face=(0, -60), mouth="w", hat=(0, -98, 78)),
+                hands=((-52, -42), (54, -48)), face=(0, -60), mouth="w", hat=(0, -98, 78), apron=(0, -26)),
     "wimb": dict(_LEAD, body=_WimbBody, colours={"body": "#FFF8EE", "shade": "#EBD9CB", "hand": "#FFF8EE",
                                                  "foot": "#E7D3C4"},
                  hands=((-50, -42), (52, -50)), handShapes=(_WimbArmL, _WimbArmR), handsFront=False,
-                 face=(0, -54), mouth="open", hat=(0, -102, 66),
+                 face=(0, -54), mouth="open", hat=(0, -102, 66), scarf=(0, -30, 44),
                  tops=(("leaves", _WimbLeaves, (0, -100), False, True),)),
     "ched": dict(_LEAD, body=_ChedBody, colours={"body": "#FFD34D", "shade": "#F2AE2B", "hand": "#FFD34D",
                                                  "foot": "#D98A1F"},
@@ -298,14 +300,14 @@ SPECIES = {
                                                  "foot": "#8A5632"},
                  hands=((-51, -40), (48, -36)), face=(-2, -50), spacing=15, mouth="smile", brows="bold",
                  hat=(0, -114, 66), tops=(("stem", _BramStem, (5, -116), False, False),)),
-    "bottle": dict(_LEAD, body=_Bottle, colours={"body": "#A8E6CF", "shade": "#7CCFB2", "hand": "#A8E6CF",
+    "bottle": dict(_LEAD, body=_Bottle, colours={"body": "#9BDB8A", "shade": "#74C064", "hand": "#9BDB8A",
                                                  "foot": "#3FA37E", "label": "#FF7BA6", "cap": "#FF5D73"},
                    feet=18, hands=((-48, -50), (48, -50)), face=(0, -56), spacing=14, mouth="grin",
                    hat=(0, -112, 48), tops=(("cap", _BottleCap, (0, -100), True, False),)),
     "muffin": dict(_LEAD, body=_Muffin, colours={"body": "#8ACB5E", "shade": "#6CB04A", "hand": "#E8CFA0",
                                                  "foot": "#B98A55", "cup": "#E8CFA0"},
                    feet=18, hands=((-48, -34), (48, -34)), face=(0, -34), spacing=14, mouth="smile",
-                   eyes="happy", hat=(0, -90, 80), tops=(("sprout", _Sprout, (0, -92), True, False),)),
+                   eyes="happy", hat=(0, -90, 80), tops=(("mushroom", _Mushroom, (0, -92), True, False),)),
     "robot": dict(_LEAD, body=_Robot, colours={"body": "#FF9F5A", "shade": "#E47F3A", "hand": "#C9D8E2",
                                                "foot": "#A35A2A", "label": "#55B5F0"},
                   feet=20, hands=((-54, -52), (54, -52)), face=(0, -64), spacing=15, mouth="grin",
@@ -314,7 +316,7 @@ SPECIES = {
     "duck": dict(_LEAD, body=_Duck, colours={"body": "#FFD84D", "shade": "#F2B630", "hand": "#FFD84D",
                                              "foot": "#FF9F3A"},
                  feet=16, hands=((-24, -38), (30, -36)), face=(16, -78), spacing=11, mouth="smile", neck=(10, -52),
-                 hat=(14, -100, 44), shadow=48, tops=(("beak", _Beak, (36, -74), True, False),)),
+                 hat=(14, -100, 44), shadow=48, ring=(-2, -30, 50, 14), tops=(("beak", _Beak, (36, -74), True, False),)),
     "crayon": dict(_LEAD, body=_Crayon, colours={"body": "#FF7BA6", "shade": "#E85A8A", "hand": "#FF7BA6",
                                                  "foot": "#C2416E"},
                    feet=14, hands=((-36, -50), (36, -50)), face=(0, -58), spacing=12, mouth="smile",
@@ -322,7 +324,7 @@ SPECIES = {
     "bear": dict(_LEAD, body=_Bear, colours={"body": "#C98F55", "shade": "#A9713E", "hand": "#C98F55",
                                              "foot": "#8A5632", "muzzle": "#F2DCB8"},
                  feet=18, hands=((-50, -30), (50, -30)), face=(0, -64), spacing=18, mouth="smile", eyes="button",
-                 hat=(0, -100, 70), tops=(("ears", _BearEars, (0, -96), False, False),)),
+                 hat=(0, -100, 70), heart=(-26, -28), tops=(("ears", _BearEars, (0, -96), False, False),)),
     "marble": dict(_LEAD, body=_Marble, colours={"body": "#7CCBEB", "shade": "#4FA6D6", "hand": "#7CCBEB",
                                                  "foot": "#3F86A8", "swirl": "#FFC933"},
                    feet=16, hands=((-48, -44), (48, -44)), face=(0, -48), spacing=15, mouth="open",
@@ -339,22 +341,22 @@ SPECIES = {
                                              "foot": "#C2416E", "label": "#FFF4DC"},
                  feet=16, hands=((-46, -50), (46, -50)), face=(0, -50), spacing=12, mouth="w", hat=(0, -90, 56),
                  tops=(("string", _YoYoString, (0, -92), False, False),)),
-    "snail": dict(_LEAD, body=_Snail, colours={"body": "#FFC9A0", "shade": "#EFA77A", "hand": "#FFC9A0",
-                                               "foot": "#C98F55", "gear": "#E5A93B"},
+    "snail": dict(_LEAD, body=_Snail, colours={"body": "#B8E986", "shade": "#8ACB5E", "hand": "#B8E986",
+                                               "foot": "#4FA83D", "gear": "#E5A93B"},
                   feet=0, hands=(), face=(48, -40), spacing=7, mouth="smile", hat=(46, -64, 30), neck=(40, -40),
                   shadow=54, tops=(("shell", _Gear, (-8, -58), True, False),
                                    ("stalks", _Stalks, (48, -62), False, False))),
-    "pip": dict(_LEAD, body=_Pip, colours={"body": "#B8E986", "shade": "#8ACB5E", "hand": "#B8E986",
-                                           "foot": "#4FA83D"},
-                feet=15, hands=((-42, -40), (42, -40)), face=(0, -46), spacing=13, mouth="w", hat=(0, -78, 54),
-                tops=(("pinwheel", _PinwheelTop, (0, -114), True, False),)),
+    "pip": dict(_LEAD, body=_Pip, colours={"body": "#FFF4DC", "shade": "#E8CFA0", "hand": "#FFF4DC",
+                                           "foot": "#8A5632", "stick": "#C98F55"},
+                feet=12, hands=((-16, -40), (16, -40)), face=(0, -72), spacing=8, mouth="w", hat=(0, -92, 40),
+                tops=(("pinwheel", _PinwheelTop, (0, -72), True, False),)),
     "bee": dict(_LEAD, body=_Bee, colours={"body": "#FFC933", "shade": "#F2A81B", "hand": "#FFC933",
                                            "foot": "#8A5632", "stripe": "#8A5632"},
                 feet=16, hands=((-50, -46), (50, -46)), face=(0, -66), spacing=14, mouth="smile",
                 hat=(0, -94, 60), tops=(("wings", _BeeWings, (0, -86), False, False),
                                         ("antennae", _Antennae, (0, -94), False, False))),
-    "thimble": dict(_LEAD, body=_Thimble, colours={"body": "#F2C14E", "shade": "#D9A032", "hand": "#F2C14E",
-                                                   "foot": "#D9A032", "tip": "#FF7BA6"},
+    "thimble": dict(_LEAD, body=_Thimble, colours={"body": "#DDE3EC", "shade": "#B9C3D2", "hand": "#DDE3EC",
+                                                   "foot": "#B9C3D2", "tip": "#FF7BA6"},
                     feet=0, hands=((-42, -58), (42, -58)), face=(0, -62), spacing=13, mouth="smile",
                     hat=(0, -102, 56), shadow=34),
     "sock": dict(_LEAD, body=_Sock, colours={"body": "#E85A4F", "shade": "#C8433A", "hand": "#E85A4F",

@@ -10,7 +10,8 @@ What it writes, for a tower <id>:
 - For a tower that shoots, Art/Bullet/shot<id>.svg and Animations/Bullet/<id>.json (looping "r" and "l").
 For each rarity 1 to 6, Art/TowerIconFrameAtlas/thumb_frame_<r>.svg and thumb_bg_<r>.svg.
 For an enemy <id>: Art/Enemy<id>/<part>.svg, Animations/Enemy/<id>.json ("r" and "l", walking) and
-Art/EnemyIconAtlas/EnemyIcon_<id>.svg.
+Art/EnemyIconAtlas/EnemyIcon_<id>.svg; for a boss with a skill, Animations/EnemySkill/<id>.json (casting, "r" and "l"
+in the walk's order).
 
 The cast files and the tables must list the same ids: a tower or enemy without a look, or a look for an id that the
 tables do not have, fails the build.
@@ -20,13 +21,14 @@ import math
 
 from _castcreatures import Creature
 from _castkit import INK, Filled, Ink, Light, Mix, Scallop, Shade
-from _castrig import (FPS, SVG_NS, Bounds, BulletClips, Composed, EnemyClips, Figure, RigParts, SpriteSvg,
-                      TowerClips)
+from _castrig import (FPS, SVG_NS, Bounds, BulletClips, Composed, EnemyClips, EnemySkillClips, Figure, RigParts,
+                      SpriteSvg, TowerClips)
 from _castshots import Shot
 
 # Attack types whose tower throws something; 4 and 5 throw the tower itself.
 SHOOTING_TYPES = range(2, 9)
-SELF_TYPES = (4, 5)
+# The boss skills: summon, energy seal, shield, rush, buffed summon. A boss with one casts it in a clip of its own.
+BOSS_SKILLS = range(1, 6)
 ICON = 100
 
 RARITY_FRAMES = {1: ("#55B5F0", "#BFE8FF"), 2: ("#6CC24A", "#D4F2B8"), 3: ("#FFC933", "#FFE9A8"),
@@ -209,6 +211,9 @@ def _WriteEnemy(out, enemy_id, desc, row):
     hover = desc["kind"] in ("moth", "ghost", "suds", "shade")
     out.json(f"Animations/Enemy/{enemy_id}.json",
              {"fps": FPS, "parts": RigParts(parts, atlas), "clips": EnemyClips(parts, desc.get("step", 24), hover)})
+    if row.get("boss") and row.get("skill_type", 0) in BOSS_SKILLS:
+        out.json(f"Animations/EnemySkill/{enemy_id}.json",
+                 {"fps": FPS, "parts": RigParts(parts, atlas), "clips": EnemySkillClips(parts)})
     figure = Composed(parts)
     colour = "#F3D6E8" if row.get("boss") else "#D8E4F2"
     out.write(f"Art/EnemyIconAtlas/EnemyIcon_{enemy_id}.svg",

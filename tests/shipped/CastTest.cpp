@@ -50,7 +50,8 @@ protected:
 
     /// Checks a rig: parents and sprites resolve, tracks move parts that exist with keys inside their clip, and the
     /// named clips are there. Returns each clip's length in milliseconds.
-    std::map<std::string, double> ExpectRig(const std::string& address, const std::vector<std::string>& clips) {
+    std::map<std::string, double> ExpectRig(const std::string& address, const std::vector<std::string>& clips,
+                                            std::vector<std::string>* order = nullptr) {
         const auto rig = Read(address);
         std::map<std::string, double> lengths;
         if (!rig.contains("parts")) {
@@ -77,6 +78,9 @@ protected:
             const int frames = clip.at("frames").get<int>();
             EXPECT_GT(frames, 0) << address << " clip " << name;
             lengths[name] = frames * 1000.0 / fps;
+            if (order != nullptr) {
+                order->push_back(name);
+            }
             for (const auto& [part, tracks] : clip.at("tracks").items()) {
                 EXPECT_TRUE(parts.contains(part)) << address << " clip " << name << " moves the unknown part " << part;
                 for (const auto& [value, keys] : tracks.items()) {
@@ -139,13 +143,23 @@ TEST_F(ShippedCast, EveryRarityHasAnIconFrameAndBackground) {
     }
 }
 
-TEST_F(ShippedCast, EveryEnemyWalksBothWaysAndHasAnIcon) {
+TEST_F(ShippedCast, EveryEnemyWalksBothWaysAndEveryCastingBossHasASkillClip) {
     const auto enemies = EnemyDataHolder::Instance().FindAll();
     ASSERT_FALSE(enemies.empty());
     for (const auto& enemy : enemies) {
         const auto id = std::to_string(enemy->id);
-        ExpectRig("Animations/Enemy/" + id + ".json", {"r", "l"});
+        std::vector<std::string> walk;
+        ExpectRig("Animations/Enemy/" + id + ".json", {"r", "l"}, &walk);
         EXPECT_TRUE(HasSprite("EnemyIconAtlas/EnemyIcon_" + id)) << "enemy " << id;
+        const bool casts = enemy->boss && enemy->skill_type >= 1 && enemy->skill_type <= 5;
+        const auto skillAddress = "Animations/EnemySkill/" + id + ".json";
+        EXPECT_EQ(std::filesystem::exists(ContentFolder() / skillAddress), casts) << "enemy " << id;
+        if (casts) {
+            // The battle plays the skill clip at the index of the walk clip the boss faced with.
+            std::vector<std::string> skill;
+            ExpectRig(skillAddress, {"r", "l"}, &skill);
+            EXPECT_EQ(skill, walk) << "enemy " << id;
+        }
     }
 }
 
