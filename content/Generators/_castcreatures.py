@@ -80,7 +80,7 @@ def _Crab(c, dark, d):
     legs = '<path d="M-30 -12l-10 10M-16 -10l-4 10M16 -10l4 10M30 -12l10 10" fill="none" stroke-width="5"/>'
     shell = d.get("shell", "#C9D8E2")
     if d.get("bucket"):
-        pail = (f'<path d="M-38 -40Q-8 -96 22 -44" fill="none" stroke-width="4"/>'
+        pail = ('<path d="M-38 -40Q-8 -96 22 -44" fill="none" stroke-width="4"/>'
                 + Filled("M-44 -34L-34 -76H16L26 -34Z", shell, offset=(-3, -4),
                          inner=f'<path d="M-50 -66H30" stroke="{Light(shell)}" stroke-width="6"/>'))
         body = Filled(Ellipse(0, -28, 40, 20), c) + pail
@@ -127,7 +127,7 @@ def _Snail(c, dark, d):
                Filled(Circle(-8, -46, 30), shell,
                       inner=f'<path d="M-8 -46m-22 0a22 22 0 1 1 22 22a14 14 0 1 1 -14 -14a6 6 0 1 1 6 6" '
                             f'fill="none" stroke="{Shade(Shade(shell))}" stroke-width="4"/>'))
-            + f'<path d="M44 -54L40 -72M52 -54L58 -72" fill="none" stroke-width="3.5"/>')
+            + '<path d="M44 -54L40 -72M52 -54L58 -72" fill="none" stroke-width="3.5"/>')
     return back, body, (46, -36), 0.55, 0
 
 
@@ -230,7 +230,7 @@ def _SockPile(c, dark, d):
     for x, y, r, col in ((-24, -16, -8, c), (22, -18, 10, Light(c)), (-2, -42, -4, "#7FA8D9"), (2, -66, 6, c)):
         socks += (f'<g transform="translate({x} {y}) rotate({r})">'
                   + Filled("M-30 -12H18Q34 -12 34 4Q34 14 22 14H-30Z", col,
-                           inner=f'<path d="M-14 -20V20M-4 -20V20" stroke="#E8F4FF" stroke-width="4"/>',
+                           inner='<path d="M-14 -20V20M-4 -20V20" stroke="#E8F4FF" stroke-width="4"/>',
                            offset=(-2, -3))
                   + '</g>')
     medals = "".join(f'<path d="M{x - 4} -52L{x} -44L{x + 4} -52Z" fill="#FF5D73" stroke-width="2.5"/>'

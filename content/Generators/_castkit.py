@@ -96,10 +96,7 @@ MOUTHS = {
     "open": '<path d="M-8 8Q0 10 8 8Q7 20 0 20Q-7 20-8 8Z" fill="#C2413F" stroke-width="3"/>',
     "smile": '<path d="M-6 9Q0 16 6 9" fill="none" stroke-width="3.2"/>',
     "grin": '<path d="M-10 7H10Q8 19 0 19Q-8 19-10 7Z" fill="#fff" stroke-width="3"/>',
-    "cat": '<path d="M-8 9Q-4 14 0 9Q4 14 8 9" fill="none" stroke-width="3"/><path d="M0 5V9" stroke-width="2.5"/>',
     "oh": '<ellipse cx="0" cy="13" rx="4" ry="5" fill="#C2413F" stroke-width="3"/>',
-    "tongue": '<path d="M-7 8Q0 18 7 8Z" fill="#C2413F" stroke-width="3"/>'
-              '<path d="M-2 12Q2 19 6 11" fill="#FF8FA0" stroke-width="2"/>',
 }
 
 
@@ -110,8 +107,6 @@ def Face(spacing=17, eyes="dot", mouth="smile", brows=None, blush=True):
         x = side * spacing
         if eyes == "happy":
             parts.append(f'<path d="M{x - 6:g} 2Q{x:g} -8 {x + 6:g} 2" fill="none" stroke-width="3.5"/>')
-        elif eyes == "wink" and side > 0:
-            parts.append(f'<path d="M{x - 6:g} 0Q{x:g} 4 {x + 6:g} 0" fill="none" stroke-width="3.5"/>')
         elif eyes == "sleepy":
             parts.append(f'<path d="M{x - 6:g} -1Q{x:g} 6 {x + 6:g} -1" fill="none" stroke-width="3.5"/>')
         elif eyes == "button":
@@ -202,56 +197,10 @@ def _HatParty(c, a):
             + f'<path d="M2 -62l-8 -8M2 -62l0 -11M2 -62l8 -8" fill="none" stroke="{a}" stroke-width="4"/>')
 
 
-def _HatCowboy(c, a):
-    return (Filled("M-24 -6C-26 -36-10 -40 0 -30C10 -40 26 -36 24 -6Z", c, offset=(-4, -5))
-            + f'<path d="M-24 -10H24V-4H-24Z" fill="{a}" stroke-width="3"/>'
-            + '<path d="M-48 -10Q-40 6 0 4Q40 6 48 -10Q30 0 0 -2Q-30 0-48 -10Z" fill="%s"/>' % c)
-
-
 def _HatPirate(c, a):
     return (Filled("M-44 -4Q-40 -30-20 -40Q0 -30 20 -40Q40 -30 44 -4Q0 8-44 -4Z", c, offset=(-4, -5))
             + f'<path d="M-6 -20L6 -10M6 -20L-6 -10" stroke="{a}" stroke-width="3.5"/>'
             + f'<circle cx="0" cy="-24" r="5" fill="{a}" stroke-width="2.5"/>')
-
-
-def _HatHelmet(c, a):
-    return (f'<path d="M0 -40Q-4 -62 18 -70Q14 -56 22 -46" fill="{a}"/>'
-            + Filled("M-34 0C-38 -50 38 -50 34 0Z", c, offset=(-4, -6))
-            + f'<path d="M-6 -42V-2H6V-42" fill="{Shade(c)}" stroke-width="3"/>')
-
-
-def _HatWreath(c, a):
-    leaves = "".join(f'<ellipse cx="{x:g}" cy="{y:g}" rx="9" ry="5" fill="{c}" transform="rotate({r:g} {x:g} {y:g})"/>'
-                     for x, y, r in ((-32, -4, -30), (-20, -12, -15), (-6, -15, 0), (8, -15, 10), (22, -11, 20),
-                                     (33, -3, 35)))
-    flowers = "".join(f'<circle cx="{x:g}" cy="{y:g}" r="6" fill="{a}" stroke-width="3"/>'
-                      f'<circle cx="{x:g}" cy="{y:g}" r="2" fill="#FFE27A" stroke="none"/>'
-                      for x, y in ((-26, -12), (0, -20), (26, -10)))
-    return leaves + flowers
-
-
-def _HatBunny(c, a):
-    ear = "M{0} -2Q{1} -60 {2} -62Q{3} -40 {4} -2Z"
-    return (Filled(ear.format(-22, -34, -18, -6, -8), c, offset=(-3, -4),
-                   inner=f'<path d="M-18 -8Q-26 -44-18 -52Q-12 -36-12 -8Z" fill="{a}"/>')
-            + Filled(ear.format(8, 18, 26, 30, 22), c, offset=(-3, -4),
-                     inner=f'<path d="M12 -8Q16 -44 24 -52Q26 -36 18 -8Z" fill="{a}"/>')
-            + f'<path d="M-36 2Q0 -16 36 2" fill="none" stroke-width="9"/>'
-            + f'<path d="M-36 2Q0 -16 36 2" fill="none" stroke="{c}" stroke-width="4"/>')
-
-
-def _HatSailor(c, a):
-    return (Filled("M-30 -2C-30 -24 30 -24 30 -2Q0 6-30 -2Z", c, offset=(-4, -4))
-            + f'<path d="M-30 -6Q0 2 30 -6V0Q0 8-30 0Z" fill="{a}" stroke-width="3"/>'
-            + f'<path d="M10 -16l6 -8M14 -16l8 -4" stroke="{a}" stroke-width="3"/>')
-
-
-def _HatViking(c, a):
-    return (f'<path d="M-28 -12Q-50 -18-46 -46Q-36 -30-22 -26Z" fill="{a}"/>'
-            f'<path d="M28 -12Q50 -18 46 -46Q36 -30 22 -26Z" fill="{a}"/>'
-            + Filled("M-32 0C-34 -44 34 -44 32 0Z", c, offset=(-4, -5))
-            + f'<path d="M-32 -4H32" fill="none" stroke-width="6"/><path d="M-32 -4H32" fill="none" stroke="{Shade(c)}" '
-              f'stroke-width="2"/>')
 
 
 def _HatRibbon(c, a):
@@ -265,26 +214,6 @@ def _HatNightcap(c, a):
                    inner=f'<path d="M-30 -20Q0 -40 24 -30" fill="none" stroke="{a}" stroke-width="5"/>')
             + Filled(Circle(40, -28, 9), "#FFF8EE", offset=(-3, -3))
             + '<path d="M-38 2Q0 -10 36 2V-8Q0 -18-38 -8Z" fill="#FFF8EE"/>')
-
-
-def _HatTiara(c, a):
-    return (f'<path d="M-28 0Q0 -10 28 0" fill="none" stroke-width="8"/>'
-            f'<path d="M-28 0Q0 -10 28 0" fill="none" stroke="{c}" stroke-width="3.5"/>'
-            + Filled("M-14 -4L-8 -20L0 -32L8 -20L14 -4Q0 -8-14 -4Z", c, offset=(-2, -3))
-            + Filled("M-5 -14L0 -22L5 -14L0 -8Z", a, offset=(-1, -2)))
-
-
-def _HatLeaf(c, a):
-    return (Filled("M-36 0C-40 -30-10 -46 0 -46C10 -46 40 -30 36 0Q0 -10-36 0Z", c, offset=(-4, -5),
-                   inner=f'<path d="M0 -44V-6M0 -30L-14 -18M0 -30L14 -18" fill="none" stroke="{Shade(c)}" '
-                         f'stroke-width="3"/>')
-            + f'<path d="M0 -46Q2 -56 8 -58" fill="none" stroke="{a}" stroke-width="5"/>')
-
-
-def _HatHeadphones(c, a):
-    return (f'<path d="M-34 -2C-38 -56 38 -56 34 -2" fill="none" stroke-width="11"/>'
-            f'<path d="M-34 -2C-38 -56 38 -56 34 -2" fill="none" stroke="{c}" stroke-width="5"/>'
-            + Filled("M-44 -16h14v28h-14z", a, offset=(-2, -3)) + Filled("M30 -16h14v28h-14z", a, offset=(-2, -3)))
 
 
 def _HatOwl(c, a):
@@ -334,7 +263,7 @@ def _HatStraw(c, a):
 
 def _HatGoggles(c, a):
     return (Filled("M-34 -2C-38 -42 38 -42 34 -2Q0 -8-34 -2Z", c, offset=(-4, -5))
-            + f'<path d="M-36 -10Q0 -20 36 -10" fill="none" stroke-width="9"/>'
+            + '<path d="M-36 -10Q0 -20 36 -10" fill="none" stroke-width="9"/>'
             + f'<circle cx="-14" cy="-16" r="10" fill="{a}" stroke-width="4"/><circle cx="14" cy="-16" r="10" '
               f'fill="{a}" stroke-width="4"/><circle cx="-17" cy="-19" r="3" fill="#fff" stroke="none"/>'
               f'<circle cx="11" cy="-19" r="3" fill="#fff" stroke="none"/>')
@@ -342,7 +271,7 @@ def _HatGoggles(c, a):
 
 def _HatBeret(c, a):
     return (Filled("M-40 -6C-50 -30-10 -40 16 -34C44 -28 46 -10 34 -4Q0 4-40 -6Z", c, offset=(-4, -4))
-            + f'<path d="M2 -36Q4 -46 10 -46" fill="none" stroke-width="5"/>')
+            + '<path d="M2 -36Q4 -46 10 -46" fill="none" stroke-width="5"/>')
 
 
 def _HatBonnet(c, a):
@@ -361,13 +290,10 @@ def _HatPeaked(c, a):
 
 HATS = {
     "wizard": (_HatWizard, 62), "crown": (_HatCrown, 44), "tophat": (_HatTop, 56), "chef": (_HatChef, 62),
-    "beanie": (_HatBeanie, 48), "party": (_HatParty, 72), "cowboy": (_HatCowboy, 40), "pirate": (_HatPirate, 40),
-    "helmet": (_HatHelmet, 70), "wreath": (_HatWreath, 26), "bunny": (_HatBunny, 62), "sailor": (_HatSailor, 24),
-    "viking": (_HatViking, 46), "ribbon": (_HatRibbon, 30), "nightcap": (_HatNightcap, 54), "tiara": (_HatTiara, 32),
-    "leaf": (_HatLeaf, 56), "headphones": (_HatHeadphones, 46), "owl": (_HatOwl, 62),
-    "deerstalker": (_HatDeerstalker, 40), "kabuto": (_HatKabuto, 60), "captain": (_HatCaptain, 40),
-    "ninja": (_HatNinja, 26), "straw": (_HatStraw, 38), "goggles": (_HatGoggles, 34), "beret": (_HatBeret, 34),
-    "bonnet": (_HatBonnet, 40), "peaked": (_HatPeaked, 40),
+    "beanie": (_HatBeanie, 48), "party": (_HatParty, 72), "pirate": (_HatPirate, 40), "ribbon": (_HatRibbon, 30),
+    "nightcap": (_HatNightcap, 54), "owl": (_HatOwl, 62), "deerstalker": (_HatDeerstalker, 40),
+    "kabuto": (_HatKabuto, 60), "captain": (_HatCaptain, 40), "ninja": (_HatNinja, 26), "straw": (_HatStraw, 38),
+    "goggles": (_HatGoggles, 34), "beret": (_HatBeret, 34), "bonnet": (_HatBonnet, 40), "peaked": (_HatPeaked, 40),
 }
 
 
@@ -383,8 +309,8 @@ def Hat(kind, width, colour, accent, tilt=0):
 
 
 def _ToolWand(c, a):
-    return (f'<path d="M0 0L0 -58" fill="none" stroke-width="10"/><path d="M0 0L0 -58" stroke="#F6D9A0" '
-            f'stroke-width="3.5"/>'
+    return ('<path d="M0 0L0 -58" fill="none" stroke-width="10"/><path d="M0 0L0 -58" stroke="#F6D9A0" '
+            'stroke-width="3.5"/>'
             + f'<path transform="translate(0 -66)" d="M0 -16L4.9 -6.7L15.2 -4.9L7.9 2.6L9.4 12.9L0 8.3L-9.4 12.9'
               f'L-7.9 2.6L-15.2 -4.9L-4.9 -6.7Z" fill="{a}" stroke-width="4"/>')
 
@@ -393,52 +319,6 @@ def _ToolSword(c, a):
     return (Filled("M-7 -8V-62L0 -74L7 -62V-8Z", "#EEF4F8", shade="#C9D8E2", offset=(-2, -3))
             + f'<rect x="-15" y="-11" width="30" height="9" rx="4" fill="{a}"/>'
             + f'<path d="M0 -2V8" stroke-width="8"/><path d="M0 -2V8" stroke="{c}" stroke-width="3"/>')
-
-
-def _ToolHammer(c, a):
-    return (f'<path d="M0 8V-50" stroke-width="11"/><path d="M0 8V-50" stroke="#C98F55" stroke-width="5"/>'
-            + Filled("M-24 -48h48v26h-48z", c, offset=(-3, -4))
-            + f'<path d="M-24 -44v18M24 -44v18" stroke="{a}" stroke-width="4"/>')
-
-
-def _ToolLollipop(c, a):
-    swirl = f'<path d="M0 -52m-14 0a14 14 0 1 1 14 14a9 9 0 1 1 -9 -9a4 4 0 1 1 4 4" fill="none" stroke="{a}" ' \
-            f'stroke-width="5"/>'
-    return (f'<path d="M0 6V-36" stroke-width="9"/><path d="M0 6V-36" stroke="#FFF8EE" stroke-width="4"/>'
-            + Filled(Circle(0, -52, 20), c, offset=(-3, -4), inner=swirl))
-
-
-def _ToolUmbrella(c, a):
-    return (f'<path d="M0 6V-56M0 6q0 8 -8 6" fill="none" stroke-width="8"/>'
-            f'<path d="M0 6V-56" stroke="{a}" stroke-width="3"/>'
-            + Filled("M-42 -50C-40 -86 40 -86 42 -50Q32 -58 21 -50Q10 -58 0 -50Q-10 -58-21 -50Q-32 -58-42 -50Z",
-                     c, offset=(-4, -5),
-                     inner=f'<path d="M0 -84V-50M-21 -80Q-14 -64-21 -50M21 -80Q14 -64 21 -50" fill="none" '
-                           f'stroke="{Shade(c)}" stroke-width="3"/>'))
-
-
-def _ToolSpoon(c, a):
-    return (f'<path d="M0 6V-40" stroke-width="11"/><path d="M0 6V-40" stroke="{c}" stroke-width="5"/>'
-            + Filled(Ellipse(0, -56, 15, 20), c, offset=(-3, -4)))
-
-
-def _ToolBrush(c, a):
-    return (f'<path d="M0 8V-40" stroke-width="10"/><path d="M0 8V-40" stroke="#C98F55" stroke-width="4"/>'
-            + '<path d="M-8 -38h16v-8h-16z" fill="#C9D8E2"/>'
-            + Filled("M-8 -46Q-12 -62 0 -76Q12 -62 8 -46Z", a, offset=(-2, -3)))
-
-
-def _ToolTrumpet(c, a):
-    return (Filled("M-5 4V-34L-20 -62H20L5 -34V4Z", c, offset=(-3, -4))
-            + f'<path d="M-20 -62H20" stroke-width="6"/><path d="M-20 -62H20" stroke="{Light(c)}" stroke-width="2"/>'
-            + f'<path d="M5 -14h8M5 -22h8" stroke="{a}" stroke-width="4"/>')
-
-
-def _ToolFork(c, a):
-    return (f'<path d="M0 6V-38" stroke-width="10"/><path d="M0 6V-38" stroke="{c}" stroke-width="4"/>'
-            + f'<path d="M-14 -70V-48Q-14 -36 0 -36Q14 -36 14 -48V-70M0 -70V-38" fill="none" stroke-width="9"/>'
-            + f'<path d="M-14 -70V-48Q-14 -36 0 -36Q14 -36 14 -48V-70M0 -70V-38" fill="none" stroke="{c}" '
-              f'stroke-width="3.5"/>')
 
 
 def _ToolBubble(c, a):
@@ -450,15 +330,9 @@ def _ToolBubble(c, a):
               f'<circle cx="13" cy="-83" r="3" fill="#fff" stroke="none"/>')
 
 
-def _ToolBook(c, a):
-    return (Filled("M-22 -8V-48Q-10 -52 0 -46Q10 -52 22 -48V-8Q10 -12 0 -6Q-10 -12-22 -8Z", c, offset=(-3, -4))
-            + f'<path d="M0 -46V-6" stroke-width="3"/><path d="M-16 -38Q-8 -40-4 -37M4 -37Q8 -40 16 -38" '
-              f'fill="none" stroke="{a}" stroke-width="3"/>')
-
-
 def _ToolLantern(c, a):
     ribs = f'<path d="M-20 -60H20M-22 -48H22M-20 -36H20" stroke="{Shade(c)}" stroke-width="3"/>'
-    return (f'<path d="M0 8V-54" stroke-width="8"/><path d="M0 8V-54" stroke="#C98F55" stroke-width="3"/>'
+    return ('<path d="M0 8V-54" stroke-width="8"/><path d="M0 8V-54" stroke="#C98F55" stroke-width="3"/>'
             + Filled(Ellipse(0, -48, 22, 20), c, offset=(-3, -4), inner=ribs, gloss=(-8, -56, 5, 3, -20))
             + f'<path d="M-10 -68H10M-10 -28H10" stroke-width="7"/><path d="M-10 -68H10M-10 -28H10" stroke="{a}" '
               f'stroke-width="3"/>')
@@ -467,9 +341,9 @@ def _ToolLantern(c, a):
 def _ToolCake(c, a):
     return (Filled("M-22 -6H22V-26L-22 -34Z", "#F5C98A", offset=(-3, -3),
                    inner=f'<path d="M-24 -18H24" stroke="{c}" stroke-width="4"/>')
-            + f'<path d="M-24 -34Q-10 -40 22 -26Q14 -20 8 -24Q0 -18-6 -26Q-14 -22-24 -28Z" fill="#FFF8EE"/>'
+            + '<path d="M-24 -34Q-10 -40 22 -26Q14 -20 8 -24Q0 -18-6 -26Q-14 -22-24 -28Z" fill="#FFF8EE"/>'
             + f'<circle cx="0" cy="-36" r="5" fill="{c}" stroke-width="2.5"/>'
-            + f'<path d="M-28 -4H28" stroke-width="6"/>')
+            + '<path d="M-28 -4H28" stroke-width="6"/>')
 
 
 def _ToolStick(c, a):
@@ -477,84 +351,26 @@ def _ToolStick(c, a):
             f'<path d="M0 -10V-2" stroke="{a}" stroke-width="4"/>')
 
 
-def _ToolRod(c, a):
-    return (f'<path d="M0 8L4 -80" stroke-width="8"/><path d="M0 8L4 -80" stroke="{c}" stroke-width="3"/>'
-            + f'<path d="M4 -80Q22 -60 20 -30" fill="none" stroke-width="2"/>'
-            + Filled(Circle(20, -24, 7), a, offset=(-2, -2)))
-
-
 def _ToolFlag(c, a):
-    return (f'<path d="M0 8V-78" stroke-width="8"/><path d="M0 8V-78" stroke="#C98F55" stroke-width="3"/>'
+    return ('<path d="M0 8V-78" stroke-width="8"/><path d="M0 8V-78" stroke="#C98F55" stroke-width="3"/>'
             + Filled("M2 -76Q22 -84 44 -74Q34 -62 44 -50Q22 -60 2 -52Z", c, offset=(-3, -3))
             + f'<path transform="translate(21 -64) scale(.6)" d="M0 -13L4 -5.5L12.4 -4L6.4 2.1L7.6 10.5L0 6.8'
               f'L-7.6 10.5L-6.4 2.1L-12.4 -4L-4 -5.5Z" fill="{a}" stroke-width="4"/>')
-
-
-def _ToolPencil(c, a):
-    return (Filled("M-8 8V-52H8V8Z", c, offset=(-2, -3))
-            + '<path d="M-8 -52L0 -72L8 -52Z" fill="#F6D9A0"/><path d="M-3 -64L0 -72L3 -64Z" fill="#4A2C2A"/>'
-            + f'<path d="M-8 8H8V16Q0 20-8 16Z" fill="{a}"/>')
-
-
-def _ToolRattle(c, a):
-    return (f'<path d="M0 8V-34" stroke-width="10"/><path d="M0 8V-34" stroke="{a}" stroke-width="4"/>'
-            + Filled(Circle(0, -52, 18), c, offset=(-3, -4),
-                     inner=f'<path d="M-18 -52H18" stroke="{a}" stroke-width="6"/>')
-            + Filled(Circle(0, -72, 5), a, offset=(-1, -1)))
-
-
-def _ToolWhisk(c, a):
-    wires = "".join(f'<path d="M0 -26C{x:g} -40 {x:g} -72 0 -76C{-x:g} -72 {-x:g} -40 0 -26" fill="none" '
-                    f'stroke-width="{w:g}"/>' for x, w in ((16, 3), (8, 3)))
-    return (f'<path d="M0 8V-26" stroke-width="11"/><path d="M0 8V-26" stroke="{c}" stroke-width="5"/>' + wires)
-
-
-def _ToolPinwheel(c, a):
-    blades = "".join(f'<path transform="translate(0 -56) rotate({r})" d="M0 0L0 -24Q16 -18 0 0Z" fill="{col}"/>'
-                     for r, col in ((0, c), (90, a), (180, c), (270, a)))
-    return (f'<path d="M0 8V-56" stroke-width="8"/><path d="M0 8V-56" stroke="#FFF8EE" stroke-width="3"/>'
-            + blades + f'<circle cx="0" cy="-56" r="4" fill="#FFE27A" stroke-width="3"/>')
-
-
-def _ToolBow(c, a):
-    return (f'<path d="M-4 28Q34 0 -4 -74" fill="none" stroke-width="10"/>'
-            f'<path d="M-4 28Q34 0 -4 -74" fill="none" stroke="{c}" stroke-width="4"/>'
-            f'<path d="M-4 28V-74" stroke-width="2"/>')
-
-
-def _ToolBroom(c, a):
-    return (f'<path d="M0 8V-50" stroke-width="9"/><path d="M0 8V-50" stroke="#C98F55" stroke-width="3.5"/>'
-            + Filled("M-6 -48H6L18 -84H-18Z", a, offset=(-2, -3),
-                     inner=f'<path d="M-8 -60L-10 -84M0 -60V-84M8 -60L10 -84" stroke="{Shade(a)}" stroke-width="3"/>')
-            + f'<path d="M-8 -52H8" stroke="{c}" stroke-width="5"/>')
 
 
 def _ToolShield(c, a):
     return (Filled(Circle(0, 0, 19), c, offset=(-3, -4)) + f'<circle cx="0" cy="0" r="7" fill="{a}" stroke-width="3"/>')
 
 
-def _ToolBell(c, a):
-    return (f'<path d="M0 8V-20" stroke-width="9"/><path d="M0 8V-20" stroke="#C98F55" stroke-width="3.5"/>'
-            + Filled("M-18 -22Q-18 -54 0 -56Q18 -54 18 -22Q24 -18 0 -18Q-24 -18-18 -22Z", c, offset=(-3, -4))
-            + f'<circle cx="0" cy="-60" r="5" fill="{a}" stroke-width="3"/>')
-
-
-def _ToolSlingshot(c, a):
-    return (f'<path d="M0 8V-30L-14 -56M0 -30L14 -56" fill="none" stroke-width="10"/>'
-            f'<path d="M0 8V-30L-14 -56M0 -30L14 -56" fill="none" stroke="#C98F55" stroke-width="4"/>'
-            f'<path d="M-14 -56Q0 -40 14 -56" fill="none" stroke="{c}" stroke-width="3"/>'
-            + Filled(Circle(0, -46, 6), a, offset=(-1, -2)))
-
-
 def _ToolPan(c, a):
-    return (f'<path d="M0 8V-26" stroke-width="11"/><path d="M0 8V-26" stroke="#8A5632" stroke-width="5"/>'
+    return ('<path d="M0 8V-26" stroke-width="11"/><path d="M0 8V-26" stroke="#8A5632" stroke-width="5"/>'
             + Filled(Ellipse(0, -50, 24, 24), "#5C5873", offset=(-3, -3),
-                     inner=f'<ellipse cx="2" cy="-50" rx="15" ry="11" fill="#FFD34D"/>'
-                           f'<ellipse cx="-3" cy="-54" rx="6" ry="3" fill="#fff" opacity=".6"/>'))
+                     inner='<ellipse cx="2" cy="-50" rx="15" ry="11" fill="#FFD34D"/>'
+                           '<ellipse cx="-3" cy="-54" rx="6" ry="3" fill="#fff" opacity=".6"/>'))
 
 
 def _ToolBalloon(c, a):
-    return (f'<path d="M0 4Q-8 -30 6 -60" fill="none" stroke-width="2.5"/>'
+    return ('<path d="M0 4Q-8 -30 6 -60" fill="none" stroke-width="2.5"/>'
             + Filled("M6 -60Q-22 -62-24 -96C-24 -124 36 -124 36 -96Q34 -62 6 -60Z", c, offset=(-4, -5),
                      gloss=(-6, -104, 6, 10, 20))
             + f'<path d="M2 -58L6 -62L10 -58Z" fill="{c}" stroke-width="3"/>')
@@ -568,14 +384,8 @@ def _ToolMagnifier(c, a):
 
 
 def _ToolHoe(c, a):
-    return (f'<path d="M0 10V-74" stroke-width="9"/><path d="M0 10V-74" stroke="#C98F55" stroke-width="3.5"/>'
+    return ('<path d="M0 10V-74" stroke-width="9"/><path d="M0 10V-74" stroke="#C98F55" stroke-width="3.5"/>'
             + Filled("M0 -80H-28Q-34 -70-30 -62H-4Z", "#C9D8E2", offset=(-2, -2)))
-
-
-def _ToolKunai(c, a):
-    return (Filled("M-5 -10L0 -46L5 -10Z", "#EEF4F8", shade="#C9D8E2", offset=(-1, -2))
-            + f'<path d="M0 -8V8" stroke-width="8"/><path d="M0 -8V8" stroke="{c}" stroke-width="3"/>'
-            + f'<circle cx="0" cy="12" r="4" fill="none" stroke-width="3"/>')
 
 
 def _ToolKatana(c, a):
@@ -585,12 +395,9 @@ def _ToolKatana(c, a):
 
 
 TOOLS = {
-    "wand": _ToolWand, "sword": _ToolSword, "hammer": _ToolHammer, "lollipop": _ToolLollipop,
-    "umbrella": _ToolUmbrella, "spoon": _ToolSpoon, "brush": _ToolBrush, "trumpet": _ToolTrumpet, "fork": _ToolFork,
-    "bubble": _ToolBubble, "book": _ToolBook, "lantern": _ToolLantern, "rod": _ToolRod, "flag": _ToolFlag,
-    "pencil": _ToolPencil, "rattle": _ToolRattle, "whisk": _ToolWhisk, "pinwheel": _ToolPinwheel, "bow": _ToolBow,
-    "broom": _ToolBroom, "shield": _ToolShield, "bell": _ToolBell, "slingshot": _ToolSlingshot, "pan": _ToolPan,
-    "cake": _ToolCake, "stick": _ToolStick, "balloon": _ToolBalloon, "magnifier": _ToolMagnifier, "hoe": _ToolHoe, "kunai": _ToolKunai, "katana": _ToolKatana,
+    "wand": _ToolWand, "sword": _ToolSword, "bubble": _ToolBubble, "lantern": _ToolLantern, "cake": _ToolCake,
+    "stick": _ToolStick, "flag": _ToolFlag, "shield": _ToolShield, "pan": _ToolPan, "balloon": _ToolBalloon,
+    "magnifier": _ToolMagnifier, "hoe": _ToolHoe, "katana": _ToolKatana,
 }
 
 

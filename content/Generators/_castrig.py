@@ -241,27 +241,30 @@ def TowerClips(parts, attack_frames, strike_frame, tool_side="r"):
     w = max(1, round(s * 0.65))
     settle = min(n, s + max(2, (n - s) // 2))
     strike_hand = "hand_r" if tool_side == "r" else "hand_l"
+    # In the figure's own space the target lies on the side of the hand that holds the tool, so every lean and swing
+    # turns that way; the clip facing the other side mirrors the figure.
+    t = 1 if tool_side == "r" else -1
     for name in ("l", "r"):
-        # The strike is drawn towards +x; a figure that holds its tool on the left, or strikes left, is mirrored.
         flip = (name == "l") == (tool_side == "r")
         tracks = {
             "root": {"scaleX": _Keys((0, -1 if flip else 1, "Step"), (n, -1 if flip else 1))},
-            "torso": {"rotation": _Keys((0, 0, "OutQuad"), (w, 9, "InQuad"), (s, -11, "OutQuad"), (settle, 2, "InOutSine"),
-                                        (n, 0)),
-                      "scaleY": _Keys((0, 1, "OutQuad"), (w, 1.08, "InQuad"), (s, 0.84, "OutBack"), (settle, 1.02,
-                                                                                                     "InOutSine"), (n, 1)),
-                      "scaleX": _Keys((0, 1, "OutQuad"), (w, 0.95, "InQuad"), (s, 1.14, "OutBack"), (settle, 0.99,
-                                                                                                     "InOutSine"), (n, 1))},
+            "torso": {"rotation": _Keys((0, 0, "OutQuad"), (w, 9 * t, "InQuad"), (s, -11 * t, "OutQuad"),
+                                        (settle, 2 * t, "InOutSine"), (n, 0)),
+                      "scaleY": _Keys((0, 1, "OutQuad"), (w, 1.08, "InQuad"), (s, 0.84, "OutBack"),
+                                      (settle, 1.02, "InOutSine"), (n, 1)),
+                      "scaleX": _Keys((0, 1, "OutQuad"), (w, 0.95, "InQuad"), (s, 1.14, "OutBack"),
+                                      (settle, 0.99, "InOutSine"), (n, 1))},
             "shadow": {"scaleX": _Keys((0, 1), (w, 0.94), (s, 1.12, "OutQuad"), (n, 1))},
         }
         if strike_hand in names:
-            tracks[strike_hand] = {"rotation": _Keys((0, 0, "OutQuad"), (w, 38, "InQuad"), (s, -52, "OutQuad"),
-                                                     (settle, -8, "InOutSine"), (n, 0))}
+            tracks[strike_hand] = {"rotation": _Keys((0, 0, "OutQuad"), (w, 38 * t, "InQuad"), (s, -52 * t, "OutQuad"),
+                                                     (settle, -8 * t, "InOutSine"), (n, 0))}
         if "face" in names:
             fx = joints["face"][0]
-            tracks["face"] = {"x": _Keys((0, fx, "OutQuad"), (w, fx - 3, "InQuad"), (s, fx + 5, "OutQuad"), (n, fx))}
+            tracks["face"] = {"x": _Keys((0, fx, "OutQuad"), (w, fx - 3 * t, "InQuad"), (s, fx + 5 * t, "OutQuad"),
+                                         (n, fx))}
         if "hat" in names:
-            tracks["hat"] = {"rotation": _Keys((0, 0), (w, 6, "InQuad"), (s, -8, "OutBack"), (n, 0))}
+            tracks["hat"] = {"rotation": _Keys((0, 0), (w, 6 * t, "InQuad"), (s, -8 * t, "OutBack"), (n, 0))}
         clips.append({"name": name, "frames": n, "tracks": tracks})
     return clips
 
@@ -332,7 +335,3 @@ def BulletClips(frames=12, spin=True):
                       "root": {"scaleX": _Keys((0, -sign, "Step"), (frames, -sign))}}
         clips.append({"name": name, "frames": frames, "tracks": tracks})
     return clips
-
-
-__all__ = ["Figure", "Creature", "SpriteSvg", "Composed", "Bounds", "Top", "RigParts", "TowerClips", "EnemyClips",
-           "BulletClips", "FPS", "Mix", "Light", "Shade", "Ink", "Filled", "Circle", "INK"]

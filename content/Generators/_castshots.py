@@ -4,7 +4,7 @@ A projectile's clips "r" and "l" loop while it flies; `SPIN` says whether a kind
 star) or keeps its heading and wobbles (a fireball, a jet), in which case "l" mirrors it.
 """
 
-from _castkit import INK, Circle, Ellipse, Filled, Ink, Light, Scallop
+from _castkit import INK, Circle, Ellipse, Filled, Ink
 
 
 def _Seed():

@@ -9,7 +9,7 @@ A kind is a record read by `_castrig.Figure`:
 - `tops`: pieces that move on their own, as (name, draw, joint, in front of the body, rises with a hat).
 """
 
-from _castkit import INK, Circle, Ellipse, Filled, Ink, Light, Mix, Scallop, Shade
+from _castkit import INK, Circle, Ellipse, Filled, Ink, Mix, Scallop, Shade
 
 
 # The four leads, as the cast sheet draws them ----------------------------------------------------------------------
@@ -270,8 +270,8 @@ def _Sock(look):
 def _Nightlight(look):
     stem = "M-24 -60V-18Q-24 -10-16 -10H16Q24 -10 24 -18V-60Z"
     cap = "M-50 -58C-52 -112 52 -112 50 -58Q0 -50-50 -58Z"
-    moon = (f'<path d="M-10 -96A14 14 0 1 0 8 -74A11 11 0 1 1 -10 -96Z" fill="#FFF8EE"/>'
-            f'<circle cx="22" cy="-86" r="3" fill="#fff"/><circle cx="-28" cy="-72" r="2.5" fill="#fff"/>')
+    moon = ('<path d="M-10 -96A14 14 0 1 0 8 -74A11 11 0 1 1 -10 -96Z" fill="#FFF8EE"/>'
+            '<circle cx="22" cy="-86" r="3" fill="#fff"/><circle cx="-28" cy="-72" r="2.5" fill="#fff"/>')
     return Ink(Filled(stem, look["body"], look.get("shade"))
                + Filled(cap, look["lamp"], Mix(look["lamp"], "#FFB347", 0.45), inner=moon))
 

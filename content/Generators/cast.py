@@ -165,8 +165,8 @@ def _Medal(figure, desc, scale):
 
 def _Frame(rarity):
     band, _ = RARITY_FRAMES[rarity]
-    ring = f'M2 18Q2 2 18 2H82Q98 2 98 18V82Q98 98 82 98H18Q2 98 2 82Z'
-    hole = f'M10 22Q10 10 22 10H78Q90 10 90 22V78Q90 90 78 90H22Q10 90 10 78Z'
+    ring = 'M2 18Q2 2 18 2H82Q98 2 98 18V82Q98 98 82 98H18Q2 98 2 82Z'
+    hole = 'M10 22Q10 10 22 10H78Q90 10 90 22V78Q90 90 78 90H22Q10 90 10 78Z'
     defs = ""
     fill = band
     if band is None:
