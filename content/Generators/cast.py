@@ -77,10 +77,12 @@ def _WriteTower(out, tower_id, desc, row):
               "clips": TowerClips(parts, frames, strike, desc.get("toolHand", "r"))})
 
     figure = Composed(parts)
-    out.write(f"Art/TowerIconAtlas/tower{tower_id}.svg", _Portrait(figure))
+    face_y = next(part.joint[1] for part in parts if part.name == "face")
+    down_to = _HeadAndShoulders(figure, face_y)
+    out.write(f"Art/TowerIconAtlas/tower{tower_id}.svg", _Portrait(figure, down_to))
     out.write(f"Art/ShelfTowerIconAtlas/toy_list_{tower_id}.svg", _Standing(Composed(parts, skip=())))
-    out.write(f"Art/TowerMedalIconAtlas/tower_medal_icon_{tower_id}.svg", _Medal(figure, desc, 1.0))
-    out.write(f"Art/TowerMedalThumbAtlas/tower_medal_thumb_{tower_id}.svg", _Medal(figure, desc, 0.5))
+    out.write(f"Art/TowerMedalIconAtlas/tower_medal_icon_{tower_id}.svg", _Medal(figure, desc, 1.0, down_to))
+    out.write(f"Art/TowerMedalThumbAtlas/tower_medal_thumb_{tower_id}.svg", _Medal(figure, desc, 0.5, down_to))
 
     attack_type = row["type"]
     shot = desc.get("shot")
@@ -115,24 +117,30 @@ def _AttackTiming(row):
     return frames, min(strike, frames - 1)
 
 
-def _Fit(figure, box, margin, top_share=1.0):
-    """A transform that fits a figure's upper `top_share` of height into a square box."""
+def _Fit(figure, box, margin, top_share=1.0, down_to=None):
+    """A transform that fits a figure's upper `top_share` of height (or its part above `down_to`) into a square box."""
     x, y, w, h = Bounds(figure)
-    shown = h * top_share
+    shown = h * top_share if down_to is None else down_to - y
     k = min((box - 2 * margin) / shown, (box - 2 * margin) / w, 1.2)
     tx = box / 2 - (x + w / 2) * k
     ty = margin - y * k
-    if top_share >= 1.0:
+    if top_share >= 1.0 and down_to is None:
         ty = box / 2 - (y + h / 2) * k
     return f"translate({tx:.2f} {ty:.2f}) scale({k:.3f})"
 
 
-def _Portrait(figure):
+def _HeadAndShoulders(figure, face_y):
+    """How far down a portrait shows the figure: from the top of its hat to below its mouth."""
+    _, top, _, height = Bounds(figure)
+    return min(top + height, max(face_y + 36, top + 0.6 * height))
+
+
+def _Portrait(figure, down_to):
     """Head and shoulders, cut to the inside of the icon frame."""
     inner = f'<rect x="4" y="4" width="{ICON - 8}" height="{ICON - 8}" rx="14"/>'
     return (f'<svg xmlns="{SVG_NS}" viewBox="0 0 {ICON} {ICON}" data-scale="2">'
             f'<clipPath id="cut">{inner}</clipPath><g clip-path="url(#cut)">'
-            f'<g transform="{_Fit(figure, ICON, 6, 0.78)}">{figure}</g></g></svg>')
+            f'<g transform="{_Fit(figure, ICON, 6, down_to=down_to)}">{figure}</g></g></svg>')
 
 
 def _Standing(figure):
@@ -148,7 +156,7 @@ def _Centred(svg):
             f'{svg}</svg>')
 
 
-def _Medal(figure, desc, scale):
+def _Medal(figure, desc, scale, down_to):
     size = 80
     rim = Scallop(40, 40, 34, 16, 7)
     tint = desc.get("medal", desc.get("costume", "#FFB3CF"))
@@ -157,7 +165,7 @@ def _Medal(figure, desc, scale):
              + Filled(rim, "#FFD34D", "#E5A21B", offset=(-3, -4))
              + f'<circle cx="40" cy="40" r="26" fill="{Light(tint)}"/>')
     face = (f'<clipPath id="disc"><circle cx="40" cy="40" r="24"/></clipPath><g clip-path="url(#disc)">'
-            f'<g transform="translate(14 14) {_Fit(figure, 52, 2, 0.7)}">{figure}</g></g>'
+            f'<g transform="translate(14 14) {_Fit(figure, 52, 2, down_to=down_to)}">{figure}</g></g>'
             f'<circle cx="40" cy="40" r="26" fill="none" stroke="{INK}" stroke-width="3"/>')
     drawn = f'<g transform="scale({scale:g})">{Ink(medal, 4)}{face}</g>'
     return f'<svg xmlns="{SVG_NS}" viewBox="0 -2 {size * scale:g} {(size + 8) * scale:g}" data-scale="2">{drawn}</svg>'
