@@ -89,9 +89,10 @@ def _Crab(c, dark, d):
                 + Filled("M-44 -34C-48 -82 16 -94 30 -50Q6 -38-44 -34Z", shell,
                          inner=f'<path d="M-34 -44Q-14 -70 14 -62M-24 -38Q-4 -56 22 -48" fill="none" '
                                f'stroke="{Shade(shell)}" stroke-width="4"/>'))
-    claws = ''.join(f'<path d="M34 {y + 8}L{x - 10} {y + 4}" fill="none" stroke-width="6"/>'
-                    + Filled(f"M{x} {y}m-10 0a10 10 0 1 1 20 0l-8 0l6 -6a6 6 0 0 0 -12 0Z", c, offset=(-2, -2))
-                    for x, y in ((56, -44), (62, -20)))
+    claws = "".join(f'<path d="M30 {y + 6}L{x - 8} {y}" fill="none" stroke-width="6"/>'
+                    + Filled(f"M{x + 9.5:g} {y - 5.5:g}A11 11 0 1 0 {x + 9.5:g} {y + 5.5:g}L{x + 1:g} {y:g}Z", c,
+                             offset=(-2, -2))
+                    for x, y in ((54, -46), (60, -22)))
     return legs, body + claws, (22, -26), 0.65, 0
 
 
