@@ -145,7 +145,7 @@ def _Portrait(figure, down_to):
 
 def _Standing(figure):
     x, y, w, h = Bounds(figure)
-    return (f'<svg xmlns="{SVG_NS}" viewBox="{x} {y} {w} {h}" data-pivot="origin" data-scale="2">{figure}</svg>')
+    return f'<svg xmlns="{SVG_NS}" viewBox="{x} {y} {w} {h}" data-pivot="origin">{figure}</svg>'
 
 
 def _Centred(svg):
