@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/net/HttpClient.h"
+#include "framework/UiResourceUtil.h"
 
 namespace Vesk {
 
@@ -14,6 +15,9 @@ FrameworkServices& Installed() {
 
 void FrameworkServices::Install(FrameworkServices services) {
     Installed() = services;
+    if (services.assets != nullptr) {
+        UiResourceUtil::RegisterAtlasLoader(*services.assets);
+    }
 }
 
 const FrameworkServices& FrameworkServices::Current() {

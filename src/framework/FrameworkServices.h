@@ -18,6 +18,7 @@ struct FrameworkServices {
     KeyValueStore* store = nullptr;
     Audio* audio = nullptr;
 
+    /// Also teaches the assets to load sprite atlases and pictures.
     static void Install(FrameworkServices services);
     static const FrameworkServices& Current();
     /// Polls what needs polling once a frame: the HTTP client, then the assets. The root object calls it.
