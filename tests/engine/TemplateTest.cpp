@@ -12,6 +12,7 @@
 #include "engine/Template.h"
 
 namespace Vesk {
+namespace {
 
 /// A tappable thing, as the UI kit's button will be.
 class Tap : public Component {
@@ -69,7 +70,6 @@ public:
 };
 VESK_SCRIPT(IconScript);
 
-namespace {
 
 using Testing::EngineTest;
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/Signal.h"
+#include "engine/Component.h"
+#include "engine/input/Pointer.h"
+#include "engine/render/Colour.h"
+
+namespace Vesk {
+
+/// A control that can be pressed. It reacts only while it is interactable itself and every canvas group above it is
+/// too. While pressed it sinks (its subtree drawn a little smaller, `PRESSED_SCALE`); while it may not react its
+/// subtree is drawn greyed (`DISABLED_TINT`). The walk that draws reads `DrawTint` and `DrawScale`.
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
+public:
+    static constexpr float PRESSED_SCALE = 0.95F;
+    static constexpr Colour DISABLED_TINT{150, 150, 150, 255};
+    static constexpr Colour PRESSED_TINT{225, 225, 225, 255};
+
+    bool interactable = true;
+
+    bool IsInteractable() const;
+    bool IsPressed() const { return _pressed && _inside; }
+    Colour DrawTint() const;
+    float DrawScale() const { return IsPressed() && IsInteractable() ? PRESSED_SCALE : 1.0F; }
+
+    void OnPointerDown(PointerEvent& event) override;
+    void OnPointerUp(PointerEvent& event) override;
+    void OnPointerEnter(PointerEvent& event) override;
+    void OnPointerExit(PointerEvent& event) override;
+
+protected:
+    void OnDisable() override;
+
+private:
+    bool _pressed = false;
+    bool _inside = false;
+};
+
+/// A button: a click on it while it is interactable raises `onClick`.
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    Signal<> onClick;
+
+    void OnPointerClick(PointerEvent& event) override;
+};
+
+class ToggleGroup;
+
+/// A switch that a click turns on and off; in a group, a click only turns it on, and the group turns the one that
+/// was on off first. `checkmark` is shown exactly while it is on.
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    Ref<Node> checkmark;
+    Signal<bool> onValueChanged;
+
+    bool IsOn() const { return _isOn; }
+    /// Sets the state; `notify` raises `onValueChanged` when it changes.
+    void SetIsOn(bool isOn, bool notify = true);
+    void SetGroup(ToggleGroup* group);
+    ToggleGroup* Group() const { return _group.Get(); }
+
+    void OnPointerClick(PointerEvent& event) override;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    friend class ToggleGroup;
+    void Show();
+    bool _isOn = false;
+    Ref<ToggleGroup> _group;
+};
+
+/// At most one of its toggles is on (exactly one unless `allowSwitchOff`). When another is chosen, the one that was
+/// on hears its change first, then the chosen one.
+class ToggleGroup : public Component {
+public:
+    bool allowSwitchOff = false;
+
+    Toggle* ActiveToggle() const;
+    std::vector<Toggle*> Toggles() const;
+
+private:
+    friend class Toggle;
+    void TurnOthersOff(Toggle& chosen, bool notify);
+    std::vector<Ref<Toggle>> _toggles;
+};
+
+}  // namespace Vesk
