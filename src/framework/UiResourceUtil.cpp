@@ -32,18 +32,17 @@ struct PictureKind {
     const char* load;       // {0}: the address
     const char* increment;  // {0}: id, {1}: count
     const char* decrement;
-    const char* unload;      // {0}: the address
+    const char* unload;     // {0}: the address
     const char* notLoaded;  // {0}: id
 };
 
 constexpr PictureKind ALBUM{"Album Spriteロード:{0}", "アルバムロードカウントインクリメント。albumId={0}, count={1}",
                             "アルバムロードカウントデクリメント。albumId={0}, count={1}", "Album Spriteアンロード:{0}",
                             "未ロードなアルバムのアンロードはできませんでした。albumId={0}"};
-constexpr PictureKind VIEW_MODE_BG{"ViewModeBG Spriteロード:{0}",
-                                   "鑑賞モード背景ロードカウントインクリメント。bgId={0}, count={1}",
-                                   "鑑賞モード背景ロードカウントデクリメント。bgId={0}, count={1}",
-                                   "ViewModeBG Spriteアンロード:{0}",
-                                   "未ロードな鑑賞モード背景のアンロードはできませんでした。bgId={0}"};
+constexpr PictureKind VIEW_MODE_BG{
+    "ViewModeBG Spriteロード:{0}", "鑑賞モード背景ロードカウントインクリメント。bgId={0}, count={1}",
+    "鑑賞モード背景ロードカウントデクリメント。bgId={0}, count={1}", "ViewModeBG Spriteアンロード:{0}",
+    "未ロードな鑑賞モード背景のアンロードはできませんでした。bgId={0}"};
 
 struct Caches {
     std::map<std::string, SpritePtr, std::less<>> sprites;

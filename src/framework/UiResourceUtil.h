@@ -16,6 +16,7 @@
 
 namespace Vesk {
 
+class Assets;
 class Atlas;
 struct StageData;
 
@@ -89,7 +90,7 @@ void ClearSpriteCache();
 
 /// Lets the engine's assets load atlases (".atlas") and pictures (".png", through the record beside them) on the
 /// UI's current renderer. The framework's services install it.
-void RegisterAtlasLoader(class Assets& assets);
+void RegisterAtlasLoader(Assets& assets);
 
 }  // namespace UiResourceUtil
 
