@@ -42,6 +42,11 @@ bool& InitDone() {
     return done;
 }
 
+int& FrameRate() {
+    static int rate = 0;
+    return rate;
+}
+
 DeviceScreen& Device() {
     static DeviceScreen screen;
     return screen;
@@ -61,9 +66,14 @@ bool GameManager::IsInitDone() {
     return InitDone();
 }
 
+int GameManager::TargetFrameRate() {
+    return FrameRate();
+}
+
 void GameManager::ResetForTesting() {
     Root().Reset();
     InitDone() = false;
+    FrameRate() = 0;
 }
 
 void GameManager::SetDeviceScreen(DeviceScreen screen) {
@@ -174,7 +184,10 @@ void GameManager::OnStart() {
 Routine<> GameManager::GameInit() {
     FrameworkDebug::Log("GameManager#初期化開始");
     FrameworkDebug::Log(fmt::format("---GameManager#GameInit@{0}", Time::RealTime()));
+    // The engine's tweens already have the defaults the game wants: they run on real time, whatever the time scale,
+    // and end when they complete; nothing needs setting here.
     co_await ScreenSizeRoutine();
+    FrameRate() = TARGET_FRAME_RATE;
     InitDone() = true;
     FrameworkDebug::Log("GameManager#初期化終了");
     FrameworkDebug::Log(fmt::format("---GameManager#GameInit@{0}", Time::RealTime()));

@@ -41,6 +41,10 @@ public:
     /// The one root; null until it is made.
     static GameManager* Instance();
     static bool IsInitDone();
+    /// The frames a second the program paces itself to: 0 (as fast as the display allows) until the start-up
+    /// routine sets 60.
+    static int TargetFrameRate();
+    static constexpr int TARGET_FRAME_RATE = 60;
 
     /// Runs once before the first scene: the engine's log output goes off for the whole run.
     static void BeforeSceneLoad();
