@@ -127,7 +127,8 @@ std::shared_ptr<const AnimationData> AnimationData::Parse(const nlohmann::json& 
                 error = "clip \"" + clip.name + "\" needs frames above 0";
                 return nullptr;
             }
-            for (const auto& [partName, track] : each.value("tracks", nlohmann::json::object()).items()) {
+            const nlohmann::json tracks = each.value("tracks", nlohmann::json::object());
+            for (const auto& [partName, track] : tracks.items()) {
                 const auto part = std::find_if(data->parts.begin(), data->parts.end(),
                                                [&](const AnimationPart& p) { return p.name == partName; });
                 if (part == data->parts.end()) {

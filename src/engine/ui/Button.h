@@ -56,6 +56,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
 public:
     Ref<Node> checkmark;
     Signal<bool> onValueChanged;
+    /// Joins the nearest toggle group above it when it is created (as a template's toggles do).
+    bool joinParentGroup = false;
 
     bool IsOn() const { return _isOn; }
     /// Sets the state; `notify` raises `onValueChanged` when it changes.

@@ -150,6 +150,12 @@ void ScrollView::OnScroll(PointerEvent& event) {
     SetContentPosition(position);
 }
 
+void ScrollView::OnCreate() {
+    if (!content && Viewport().ChildCount() > 0) {
+        content = &Viewport().Child(0);
+    }
+}
+
 void ScrollView::OnDisable() {
     _dragging = false;
     _velocity = glm::vec2(0.0F);

@@ -47,6 +47,8 @@ public:
     void OnScroll(PointerEvent& event) override;
 
 protected:
+    /// Without content set, the view's first child is its content.
+    void OnCreate() override;
     void OnFrame() override;
     void OnDisable() override;
 

@@ -311,18 +311,18 @@ void TextInput::PlaceCaret() {
     auto xAt = [&](std::size_t index) {
         // Glyph i is character i when nothing is composed; at the end, the line's far edge.
         if (index < layout.glyphs.size()) {
-            return box.x + layout.glyphs[index].pen.x;
+            return layout.glyphs[index].pen.x;  // pens stand in the label's own space
         }
         if (layout.lines.empty()) {
             return box.x + (label->style.horizontal == HorizontalAlign::Centre ? box.width * 0.5F : 0.0F);
         }
         const TextLine& line = layout.lines.back();
         const float start = line.glyphCount > 0 ? layout.glyphs[line.firstGlyph].pen.x : 0.0F;
-        return box.x + start + line.width;
+        return start + line.width;
     };
     auto baselineAt = [&](std::size_t index) {
         if (!layout.glyphs.empty()) {
-            return box.y + layout.glyphs[std::min(index, layout.glyphs.size() - 1)].pen.y;
+            return layout.glyphs[std::min(index, layout.glyphs.size() - 1)].pen.y;
         }
         return box.y + box.height * 0.5F - lineHeight * 0.35F;
     };
