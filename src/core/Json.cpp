@@ -143,6 +143,10 @@ nlohmann::json Parse(std::string_view text) {
     }
 }
 
+std::string Dump(const Value& json) {
+    return json.dump(-1, ' ', false, Value::error_handler_t::replace);
+}
+
 std::string Dump(const nlohmann::json& json) {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

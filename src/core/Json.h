@@ -3,14 +3,15 @@
 // Reading and writing records (core/Record.h) as JSON. Include this from .cpp files only: it brings in the whole
 // JSON library.
 //
-// Writing puts out every member; an empty optional or pointer is null. Reading ignores JSON members that the record
+// Writing puts out every member, in the order the record lists them (Json::Value keeps insertion order, so the text
+// reads like the declaration); an empty optional or pointer is null. Reading ignores JSON members that the record
 // does not list, and an absent member keeps the member's default. A null leaves a non-optional string, list, map or
 // record empty; into a number or a bool it is an error. A number must fit its member's type exactly, and an integer
 // member takes only whole numbers. Every error is a ReadError that names where it happened: "rows[3].name: expected
 // a string". Maps keyed by integers are objects keyed by decimal text. Enums are numbers; times are ISO 8601 text.
 //
 // Other types take part by specialising Vesk::Json::Codec<T> with
-//     static nlohmann::json Write(const T& value);
+//     static Vesk::Json::Value Write(const T& value);
 //     static void Read(const nlohmann::json& json, T& value, const Vesk::Json::Path& path);  // Fail() on bad input
 
 #include <charconv>
@@ -33,6 +34,10 @@
 #include "core/Time.h"
 
 namespace Vesk::Json {
+
+/// What writing builds: members stay in the order they were added. Reading takes the plain, sorted form, whose member
+/// lookup is logarithmic.
+using Value = nlohmann::ordered_json;
 
 struct ReadError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -62,7 +67,7 @@ template <class T>
 concept CustomCodec = !requires { Codec<T>::DEFAULT; };
 
 template <class T>
-nlohmann::json ToValue(const T& value);
+Value ToValue(const T& value);
 template <class T>
 void ReadAt(const nlohmann::json& json, T& value, const Path& path);
 
@@ -127,12 +132,12 @@ K KeyFrom(const std::string& text, const Path& path) {
 }  // namespace Detail
 
 template <class T>
-nlohmann::json ToValue(const T& value) {
+Value ToValue(const T& value) {
     using namespace Detail;
     if constexpr (CustomCodec<T>) {
         return Codec<T>::Write(value);
-    } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-        return value;
+    } else if constexpr (std::is_same_v<T, nlohmann::json> || std::is_same_v<T, Value>) {
+        return Value(value);
     } else if constexpr (std::is_same_v<T, bool>) {
         return value;
     } else if constexpr (std::is_integral_v<T>) {
@@ -148,23 +153,23 @@ nlohmann::json ToValue(const T& value) {
     } else if constexpr (std::is_same_v<T, Timestamp>) {
         return value.ToIso8601();
     } else if constexpr (IsOptional<T>::value || IsSharedPointer<T>::value) {
-        return value ? ToValue(*value) : nlohmann::json(nullptr);
+        return value ? ToValue(*value) : Value(nullptr);
     } else if constexpr (Observable<T>) {
         return ToValue(value.value());
     } else if constexpr (IsVector<T>::value) {
-        nlohmann::json array = nlohmann::json::array();
+        Value array = Value::array();
         for (const auto& each : value) {
             array.push_back(ToValue(static_cast<const typename T::value_type&>(each)));
         }
         return array;
     } else if constexpr (IsMap<T>::value) {
-        nlohmann::json object = nlohmann::json::object();
+        Value object = Value::object();
         for (const auto& [key, each] : value) {
             object[KeyText(key)] = ToValue(each);
         }
         return object;
     } else if constexpr (Record<T>) {
-        nlohmann::json object = nlohmann::json::object();
+        Value object = Value::object();
         auto writeOne = [&object](const char* name, const auto& member) { object[name] = ToValue(member); };
         value.VisitFields(writeOne);
         return object;
@@ -178,8 +183,8 @@ void ReadAt(const nlohmann::json& json, T& value, const Path& path) {
     using namespace Detail;
     if constexpr (CustomCodec<T>) {
         Codec<T>::Read(json, value, path);
-    } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-        value = json;
+    } else if constexpr (std::is_same_v<T, nlohmann::json> || std::is_same_v<T, Value>) {
+        value = T(json);
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!json.is_boolean()) {
             Fail(path, "expected true or false");
@@ -282,6 +287,7 @@ void FromValue(const nlohmann::json& json, T& value) {
 /// Parses JSON text, or throws a ReadError.
 nlohmann::json Parse(std::string_view text);
 /// Compact text; text that is not UTF-8 is written with replacement characters.
+std::string Dump(const Value& json);
 std::string Dump(const nlohmann::json& json);
 
 template <class T>

@@ -57,9 +57,9 @@ TEST(Json, RecordsListTheirBaseMembersFirstAndWriteEveryMember) {
     std::as_const(item).VisitFields(collect);
     EXPECT_EQ(names, (std::vector<std::string>{"id", "enabled", "item_type", "name", "tags", "counts"}));
 
-    EXPECT_EQ(nlohmann::json::parse(Json::Write(item)),
-              nlohmann::json::parse(R"({"id":7,"enabled":true,"item_type":3,"name":"Gem","tags":null,
-                                        "counts":{"5":9000000000,"-2":1}})"));
+    // Members come out in the order the record lists them, not sorted by name.
+    EXPECT_EQ(Json::Write(item), R"({"id":7,"enabled":true,"item_type":3,"name":"Gem","tags":null,)"
+                                 R"("counts":{"-2":1,"5":9000000000}})");
 }
 
 TEST(Json, EverySupportedTypeRoundTrips) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UserStateFixture.h"
+#include "UsersShowFixture.h"
 #include "core/Json.h"
 #include "data/api/GachaApi.h"
 #include "data/api/UsersShowApi.h"
@@ -148,6 +149,117 @@ TEST_F(LoginSyncTest, HandWrittenAnswerFillsTheState) {
         EXPECT_EQ(stamp, showTime);
     }
     EXPECT_EQ(session.lastGachaShowTime, Timestamp::MinValue());  // not the fill's to stamp
+}
+
+// The shared hand-written answer, whose values are all different, read as text and applied to a fresh state: a
+// member filled from the wrong one, or not at all, shows here.
+TEST_F(LoginSyncTest, SharedHandWrittenAnswerFillsAFreshState) {
+    // Levels up to 12, in the fixture's pattern: level 12 caps stamina at 160.
+    std::vector<std::string> levels;
+    for (int32_t level = 1; level <= 12; ++level) {
+        levels.push_back(R"("id": )" + std::to_string(level) + R"(, "xp": )" + std::to_string(100 * level) +
+                         R"(, "stamina": )" + std::to_string(40 + 10 * level));
+    }
+    LoadLevels(levels);
+    // 31 minutes and a little after the stamina base of 2026-01-01 01:00:00.123: six points at five minutes each.
+    SetNow(1767229200123 + 31 * 60000 + 500);
+    const Timestamp shownAt = Timestamp::FromUnixMilliseconds(1767231000000);
+    const auto answer = Json::Read<Api::UsersShowApiRes>(RecordTesting::USERS_SHOW);
+    ApplyUserShowApiRes(*user, answer, shownAt);
+    const UserData& u = *user;
+
+    // Core data, stamina and the tutorial.
+    EXPECT_EQ(u.playerLv.value(), 12);
+    EXPECT_EQ(u.xp.value(), 340);
+    EXPECT_EQ(u.coin.value(), 98765);
+    EXPECT_EQ(u.idleTreasureTime.ToUnixMilliseconds(), 1767225600000);
+    EXPECT_EQ(u.gachaTicket.value(), 3);
+    EXPECT_EQ(u.happyMedal.value(), 45);
+    EXPECT_EQ(u.selectedFormationIdx.value(), 1);
+    EXPECT_EQ(u.freeJewel.value(), 120);
+    EXPECT_EQ(u.paidJewel.value(), 980);
+    EXPECT_EQ(u.jewel.value(), 1100);
+    EXPECT_TRUE(u.paidUser.value());
+    EXPECT_FALSE(u.review.value());
+    EXPECT_EQ(u.staminaRecovery, 17);
+    EXPECT_EQ(u.staminaRecoveryTime.ToUnixMilliseconds(), 1767229200123);
+    EXPECT_EQ(u.stamina.value(), 23);
+    EXPECT_EQ(u.coinBankLevel.value(), 2);
+    EXPECT_EQ(u.tutorialPhase.value(), TutorialPhase::_100_COMPLETE);
+
+    // Holdings.
+    EXPECT_EQ(u.albumPeace, (std::map<int32_t, int32_t>{{101, 4}, {203, 9}}));
+    ASSERT_EQ(u.boostItemLogList.size(), 1u);
+    EXPECT_EQ(u.boostItemLogList[0].itemId, 300001);
+    EXPECT_EQ(u.boostItemLogList[0].endTime, 1767232800000);
+    EXPECT_EQ(u.towerMedal, (std::map<int32_t, int32_t>{{2, 15}}));
+    EXPECT_EQ(u.uniqueItems, (std::map<int32_t, int32_t>{{8, 2}, {11, 6}}));
+    ASSERT_EQ(u.tower.size(), 1u);
+    const auto& tower = u.tower.find(2)->second;
+    EXPECT_EQ(tower->towerLv.value(), 20);
+    EXPECT_EQ(tower->love.value(), 150);
+    EXPECT_EQ(tower->rarity.value(), 4);
+    EXPECT_TRUE(tower->isNew.value());
+    ASSERT_EQ(u.groupings.size(), 2u);
+    EXPECT_EQ(u.groupings.at(0)->groupName.value(), "Main");
+    EXPECT_EQ(u.groupings.at(0)->towerIds, (std::vector<int32_t>{1, 2, 3, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(u.groupings.at(1)->groupName.value(), "");
+    EXPECT_EQ(u.groupings.at(1)->towerIds.front(), 4);
+
+    // Schedules and progress.
+    ASSERT_EQ(u.campaignScheduleList.size(), 1u);
+    EXPECT_EQ(u.campaignScheduleList[0].campaignId, 30);
+    ASSERT_EQ(u.loginBonusList.size(), 1u);
+    EXPECT_EQ(u.loginBonusList[0].groupId, 2);
+    EXPECT_EQ(u.loginBonusStatusList.at(8)->receivedDay.value(), 3);
+    EXPECT_EQ(u.loginBonusStatusList.at(8)->lastReceivedTime.ToUnixMilliseconds(), 1767225600000);
+    EXPECT_EQ(u.clearStages, (std::map<int32_t, int32_t>{{1001, 3}}));
+    EXPECT_EQ(u.clearExStages.at(1001), 2);
+    EXPECT_EQ(u.challengeLimitedStageInfos.at(1001)->lastClearedDayClearCount.value(), 1);
+    EXPECT_EQ(u.challengeLimitedStageInfos.at(1001)->lastClearedTime.ToUnixMilliseconds(), 1767229000000);
+    EXPECT_EQ(u.clearChallengeStages.at(1001), (std::array<bool, 5>{false, true, false, false, true}));
+    EXPECT_EQ(u.coinRushLimitedStageInfo->clearCount.value(), 2);
+    EXPECT_EQ(u.storyLog, (std::vector<int32_t>{1, 4, 9}));
+    EXPECT_TRUE(u.iapEnabled);
+    ASSERT_TRUE(u.iapData);
+    EXPECT_EQ(u.iapData->front().purchaseLimit, 1);
+    ASSERT_EQ(u.towerSalesData.size(), 1u);
+    EXPECT_EQ(u.towerSalesData[0].towerid, 17);
+
+    // Events, collaboration and ranking.
+    EXPECT_EQ(u.eventData->shopEndTime, 30);
+    EXPECT_EQ(u.eventPoint.find(40)->second, 500);
+    EXPECT_EQ(u.eventPoint.size(), 1u);
+    EXPECT_TRUE(u.unprocessedEventPoint.empty());  // its id is 0
+    EXPECT_EQ(u.eventRead.at(40), 1);              // the second talk is unread
+    EXPECT_TRUE(u.shouldSkipClosingEventAnnouncement.at(40));
+    EXPECT_EQ(u.velmorData->velmorId, 1);
+    EXPECT_EQ(u.velmorStatus->eventPoint, 60);
+    EXPECT_EQ(u.velmorStatus->totallyUsedMissionPoint, 12);
+    EXPECT_FALSE(u.shouldSkipClosingVelmorAnnouncement.at(9));
+    ASSERT_EQ(u.velmorMissionInfo.size(), 1u);
+    EXPECT_EQ(u.velmorMissionInfo[0].velmorMissionId, 77);
+    EXPECT_EQ(u.purchasedDailyProduct, (std::map<int32_t, int32_t>{{1, 2}, {14, 1}}));
+    EXPECT_EQ(u.purchasedEventProduct->eventId, 40);
+    EXPECT_EQ(u.purchasedEventProduct->purchaseCounts.at(3), 5);
+    EXPECT_EQ(u.purchasedVelmorEventProduct->velmorScheduleId, 9);
+    EXPECT_EQ(u.rankingBattleData->rankingId, 1);
+    EXPECT_EQ(u.rankingBattleStatus->highScore, 1500);
+    EXPECT_EQ(u.rankingBattleStatus->rank, 12);
+    EXPECT_EQ(u.receivedVelmorRewardIdList, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(u.showcase->ViewModeBgId, 2);
+    EXPECT_EQ(u.showcase->towerPositions.at(0).x, -100);
+    EXPECT_EQ(u.lastVideoStaminaHealTime.value(), 1767229999000);
+
+    // Store purchase state.
+    EXPECT_EQ(u.countLimitedProductPurchaseInfos.at("jewel_pack_1").count, 1);
+    EXPECT_TRUE(u.monthlyCountLimitedProductPurchaseInfos.empty());
+    EXPECT_EQ(u.oneTimeTypeProductPurchaseInfos.at("starter").infoUpdateDate, shownAt);
+    EXPECT_EQ(u.periodProductPurchasedDate.at("weekly").ToUnixMilliseconds(), 1767225600000);
+    EXPECT_TRUE(u.countVelmorSaleProductPurchaseInfos.empty());
+    EXPECT_TRUE(u.monthlyPassStatus.isActive);
+    EXPECT_EQ(u.monthlyPassStatus.expiredAt, 1769904000000);
+    EXPECT_EQ(SessionData::Instance().lastEventShowTime, shownAt);
 }
 
 TEST_F(LoginSyncTest, SecondFillKeepsObjectsDropsWhatIsGoneAndEqualsTheFirst) {

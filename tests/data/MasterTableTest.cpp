@@ -7,6 +7,7 @@
 #include "MasterFixture.h"
 #include "data/master/AbstractData.h"
 #include "data/master/MasterDownload.h"
+#include "data/master/RowOrder.h"
 #include "data/master/ShopTables.h"
 #include "data/master/StageTables.h"
 #include "data/master/TowerTables.h"
@@ -241,6 +242,39 @@ TEST_F(MasterTableTest, RowTextIsItsJson) {
     EXPECT_EQ(again->ToString(), row->ToString());
     EXPECT_EQ(again->start_time, row->start_time);
     EXPECT_EQ(again->group_id, 5);
+}
+
+TEST(RowOrder, EqualKeysKeepTheirOrderEitherWay) {
+    struct Row {
+        int32_t id;
+        int32_t key;
+    };
+    const auto ids = [](const auto& rows) {
+        std::vector<int32_t> out;
+        for (const auto& row : rows) {
+            if constexpr (requires { row->id; }) {
+                out.push_back(row->id);
+            } else {
+                out.push_back(row.id);
+            }
+        }
+        return out;
+    };
+    const auto byKey = [](const Row& row) { return row.key; };
+
+    std::vector<Row> plain = {{1, 2}, {2, 1}, {3, 2}, {4, 1}, {5, 3}};
+    StableSortBy(plain, byKey);
+    EXPECT_EQ(ids(plain), (std::vector<int32_t>{2, 4, 1, 3, 5}));
+    StableSortBy(plain, byKey, std::ranges::greater{});
+    EXPECT_EQ(ids(plain), (std::vector<int32_t>{5, 1, 3, 2, 4}));
+
+    // Shared rows are keyed by the row they point to; listed against id order, ties keep that order.
+    std::vector<std::shared_ptr<const Row>> shared;
+    for (const Row row : {Row{9, 0}, Row{7, 5}, Row{8, 0}}) {
+        shared.push_back(std::make_shared<const Row>(row));
+    }
+    StableSortBy(shared, byKey);
+    EXPECT_EQ(ids(shared), (std::vector<int32_t>{9, 8, 7}));
 }
 
 }  // namespace

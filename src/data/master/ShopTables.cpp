@@ -28,7 +28,7 @@ namespace {
 
 template <class Row>
 void SortBySortOrder(std::vector<Row>& rows) {
-    SortByKeyThenId(rows, [](const auto& row) { return row.sort_order; });
+    StableSortBy(rows, [](const auto& row) { return row.sort_order; });
 }
 
 // No campaign applies while the tutorial runs.

@@ -37,7 +37,7 @@ auto WithInstalledUser(Action action) {
 }
 
 void SortByStageNo(std::vector<StageDataHolder::Row>& stages) {
-    SortByKeyThenId(stages, [](const StageData& stage) { return stage.stage_no; });
+    StableSortBy(stages, [](const StageData& stage) { return stage.stage_no; });
 }
 
 bool IsThreeStarCleared(const UserData& user, const StageData& stage) {

@@ -39,7 +39,7 @@ std::vector<TalkDataHolder::Row> TalkDataHolder::FindGroupNo(int32_t groupNo) {
             lines.push_back(row);
         }
     }
-    SortByKeyThenId(lines, [](const TalkData& line) { return line.group_order; });
+    StableSortBy(lines, [](const TalkData& line) { return line.group_order; });
     return lines;
 }
 

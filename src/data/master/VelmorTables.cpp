@@ -54,7 +54,7 @@ VelmorShopDataHolder::Row VelmorShopDataHolder::FindNo(int32_t typeId, int32_t i
 
 std::vector<VelmorShopDataHolder::Row> VelmorShopDataHolder::FindVelmorType(int32_t typeId) {
     std::vector<Row> rows = Select(FindAll(), [typeId](const VelmorShopData& row) { return row.velmor_id == typeId; });
-    SortByKeyThenId(rows, [](const VelmorShopData& row) { return row.sort_order; });
+    StableSortBy(rows, [](const VelmorShopData& row) { return row.sort_order; });
     return rows;
 }
 

@@ -49,12 +49,15 @@ void AddToEntry(std::map<int32_t, int32_t>& held, int32_t id, int32_t count, int
     entry = ClampToInt(count < 0 ? std::max<int64_t>(sum, 0) : std::min<int64_t>(sum, limit));
 }
 
-/// The rule of jewels: a kind at or over its limit takes nothing more, else it fills up to the limit.
-void AddJewelsUpToLimit(IntProperty& amount, int32_t count, int32_t limit) {
-    if (amount.value() >= limit) {
-        return;
+/// The rule of both jewel kinds: past the limit only when allowed; otherwise a kind at or over its limit takes nothing
+/// more, else it fills up to the limit. The total follows. The limit is read only when it applies.
+void AddJewels(UserData& user, IntProperty& kind, int32_t count, bool allowExceedUpperLimit, int32_t (*limitOf)()) {
+    if (allowExceedUpperLimit) {
+        kind.SetValue(ClampToInt(int64_t{kind.value()} + count));
+    } else if (const int32_t limit = limitOf(); kind.value() < limit) {
+        kind.SetValue(ClampToInt(std::min<int64_t>(int64_t{kind.value()} + count, limit)));
     }
-    amount.SetValue(ClampToInt(std::min<int64_t>(int64_t{amount.value()} + count, limit)));
+    user.jewel.SetValue(ClampToInt(int64_t{user.freeJewel.value()} + user.paidJewel.value()));
 }
 
 bool WillPass(int64_t current, int32_t count, int32_t limit) {
@@ -195,12 +198,7 @@ void AddFreeJewel(UserData& user, int32_t count, bool allowExceedUpperLimit) {
         Log::Error(fmt::format("AddFreeJewel:countは正を想定しています。count={}", count));
         return;
     }
-    if (allowExceedUpperLimit) {
-        user.freeJewel.SetValue(ClampToInt(int64_t{user.freeJewel.value()} + count));
-    } else {
-        AddJewelsUpToLimit(user.freeJewel, count, UpperLimit::GetFreeJewelLimit());
-    }
-    user.jewel.SetValue(ClampToInt(int64_t{user.freeJewel.value()} + user.paidJewel.value()));
+    AddJewels(user, user.freeJewel, count, allowExceedUpperLimit, UpperLimit::GetFreeJewelLimit);
     LogJewels(user, "無償ジュエル{0}個追加。追加後ジュエル数：総数{1}, 有償{2}, 無償{3}", count);
 }
 
@@ -209,12 +207,7 @@ void AddPaidJewel(UserData& user, int32_t count, bool allowExceedUpperLimit) {
         Log::Error("AddPaidJewel:countは正を想定しています。");
         return;
     }
-    if (allowExceedUpperLimit) {
-        user.paidJewel.SetValue(ClampToInt(int64_t{user.paidJewel.value()} + count));
-    } else {
-        AddJewelsUpToLimit(user.paidJewel, count, UpperLimit::GetPaidJewelLimit());
-    }
-    user.jewel.SetValue(ClampToInt(int64_t{user.freeJewel.value()} + user.paidJewel.value()));
+    AddJewels(user, user.paidJewel, count, allowExceedUpperLimit, UpperLimit::GetPaidJewelLimit);
     LogJewels(user, "有償ジュエル{0}個追加。追加後ジュエル数：総数{1}, 有償{2}, 無償{3}", count);
 }
 

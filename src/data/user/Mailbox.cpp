@@ -1,8 +1,8 @@
 #include "data/user/Mailbox.h"
 
 #include <algorithm>
-#include <numeric>
 
+#include "data/master/RowOrder.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/UserData.h"
 
@@ -20,17 +20,8 @@ std::vector<Api::Mailbox> GetMailData(const UserData& userData) {
 
 std::vector<Api::MailboxHistory> GeMailHistoryData(const UserData& userData) {
     // Newest first; records received at the same time keep their order.
-    const auto& held = userData.mailBoxHistory;
-    std::vector<std::size_t> order(held.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return held[a].receiveTime != held[b].receiveTime ? held[a].receiveTime > held[b].receiveTime : a < b;
-    });
-    std::vector<Api::MailboxHistory> history;
-    history.reserve(order.size());
-    for (const std::size_t index : order) {
-        history.push_back(held[index]);
-    }
+    std::vector<Api::MailboxHistory> history = userData.mailBoxHistory;
+    StableSortBy(history, [](const Api::MailboxHistory& record) { return record.receiveTime; }, std::ranges::greater{});
     return history;
 }
 

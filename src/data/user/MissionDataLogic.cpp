@@ -8,6 +8,7 @@
 #include "data/api/KeptRecords.h"
 #include "data/master/ItemCountData.h"
 #include "data/master/MissionTables.h"
+#include "data/master/RowOrder.h"
 #include "data/master/StageTables.h"
 #include "data/user/EventState.h"
 #include "data/user/GameDay.h"
@@ -261,10 +262,7 @@ std::vector<MissionRow> GetDisplayMission(UserData& userData, MissionCategory ca
             rows.push_back(std::move(row));
         }
     }
-    std::sort(rows.begin(), rows.end(), [](const MissionRow& a, const MissionRow& b) {
-        return a->category_label_id != b->category_label_id ? a->category_label_id > b->category_label_id
-                                                            : a->id < b->id;
-    });
+    StableSortBy(rows, [](const MissionData& row) { return row.category_label_id; }, std::ranges::greater{});
     if (!UserDataLogic::HasUnlockedExStageMode(userData)) {
         std::erase_if(rows,
                       [](const MissionRow& row) { return row->type == static_cast<int32_t>(MissionType::EX_CROWN); });

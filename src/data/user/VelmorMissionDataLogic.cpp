@@ -6,6 +6,7 @@
 
 #include "data/api/KeptRecords.h"
 #include "data/master/ItemCountData.h"
+#include "data/master/RowOrder.h"
 #include "data/master/StageTables.h"
 #include "data/master/VelmorTables.h"
 #include "data/user/EventState.h"
@@ -275,16 +276,7 @@ void RefreshMissionList(UserData& userData, const std::vector<int32_t>& missionI
         }
     }
     // By type, keeping the present order among missions of one type.
-    std::vector<std::pair<std::size_t, Api::VelmorMission>> ordered;
-    for (std::size_t i = 0; i < missions.size(); ++i) {
-        ordered.emplace_back(i, missions[i]);
-    }
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.second.type, a.first) < std::tie(b.second.type, b.first);
-    });
-    for (std::size_t i = 0; i < missions.size(); ++i) {
-        missions[i] = ordered[i].second;
-    }
+    StableSortBy(missions, [](const Api::VelmorMission& mission) { return mission.type; });
 }
 
 }  // namespace Vesk::VelmorMissionDataLogic
