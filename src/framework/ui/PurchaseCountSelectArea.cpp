@@ -20,7 +20,7 @@ void PurchaseCountSelectArea::Bind(Binder& bind) {
     bind.Child("count", _countText);
 }
 
-void PurchaseCountSelectArea::OnCreate() {
+void PurchaseCountSelectArea::OnStart() {
     if (LongTapButton* plus = _increaseButton.Get()) {
         plus->onRepeatAction = [self = Ref<PurchaseCountSelectArea>(this)] {
             if (self) {

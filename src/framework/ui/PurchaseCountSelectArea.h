@@ -36,7 +36,7 @@ public:
     void Bind(Binder& bind) override;
 
 protected:
-    void OnCreate() override;
+    void OnStart() override;
 
 private:
     void Add(int n);
