@@ -98,6 +98,7 @@ protected:
         *done = true;
     }
 
+public:
     // --- Building popups as their templates lay them out -------------------------------------------------------
 
     static Node& MakeRect(Node& parent, const char* name, glm::vec2 at, glm::vec2 size) {
@@ -164,6 +165,7 @@ protected:
         return popup.GetNode();
     }
 
+protected:
     std::map<std::string, std::string> texts;
     std::map<std::string, std::function<Node&()>> builders;
     RecordingSound sound;
