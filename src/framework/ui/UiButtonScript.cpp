@@ -1,5 +1,7 @@
 #include "framework/ui/UiButtonScript.h"
 
+#include <glm/geometric.hpp>
+
 #include "data/master/MasterText.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
@@ -287,7 +289,8 @@ void LongPressAndClickEvent::OnFrame() {
     if (_pressStartTime < 0.0) {
         return;
     }
-    if (_press && _press->dragging) {
+    if (_press &&
+        (_press->dragging || glm::distance(_press->position, _press->pressPosition) >= Input::DRAG_THRESHOLD)) {
         _pressStartTime = -1.0;  // a drag began from the press: neither a long press nor a click
         _press.reset();
         return;
