@@ -1,6 +1,8 @@
 #include "framework/FrameworkServices.h"
 
+#include "engine/Engine.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/net/HttpClient.h"
 #include "framework/UiResourceUtil.h"
 
@@ -31,6 +33,9 @@ void FrameworkServices::Poll() {
     }
     if (services.assets != nullptr) {
         services.assets->Poll();
+    }
+    if (services.audio != nullptr) {
+        services.audio->Poll(Time::UnscaledDeltaTime());
     }
 }
 

@@ -52,10 +52,11 @@ private:
 };
 
 TEST_F(LocalServerProcessTest, ReadsTheListeningLineAndStopsTheServerWithTheGame) {
-    const auto server = Script("server", "echo 'opening the database'\n"
-                                         "echo \"args $*\" > \"$(dirname \"$0\")/args\"\n"
-                                         "echo 'listening on http://127.0.0.1:4321'\n"
-                                         "exec sleep 30\n");
+    const auto server = Script("server",
+                               "echo 'opening the database'\n"
+                               "echo \"args $*\" > \"$(dirname \"$0\")/args\"\n"
+                               "echo 'listening on http://127.0.0.1:4321'\n"
+                               "exec sleep 30\n");
     std::string error;
     pid_t pid = -1;
     {
