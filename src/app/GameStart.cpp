@@ -5,9 +5,12 @@
 
 #include "core/Keys.h"
 #include "data/Constants.h"
+#include "data/master/MasterText.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "framework/GameManager.h"
+#include "framework/LocalizeUtil.h"
+#include "framework/popup/SplashScreenSceneScript.h"
 
 namespace Vesk::GameStart {
 
@@ -28,6 +31,10 @@ bool InstallKeys(const std::filesystem::path& content, std::string& error) {
     return true;
 }
 
+void WireLayers() {
+    MasterText::SetProvider([](std::string_view key) { return LocalizeUtil::GetText(key); });
+}
+
 std::string SceneTemplate(std::string_view sceneName) {
     return "Scenes/" + std::string(sceneName);
 }
@@ -41,7 +48,7 @@ void LoadFirstScene() {
         Engine::Instance().LoadScene(std::string(SPLASH_SCENE));
         return;
     }
-    GameManager::InstantiateRootTemplate();
+    GameManager::InstantiateRootTemplate(StandardRootWithUi);
     Engine::Instance().LoadScene(std::string(Constants::Scenes::TitleScene));
 }
 

@@ -14,6 +14,8 @@ inline constexpr std::string_view SPLASH_SCENE = "SplashScene";
 
 /// Reads and installs the build's keys from the content; false, with the reason, when they are missing or wrong.
 bool InstallKeys(const std::filesystem::path& content, std::string& error);
+/// Ties what the lower layers ask for to who answers it: the tables' texts come from the localisation.
+void WireLayers();
 /// The template address of a scene.
 std::string SceneTemplate(std::string_view sceneName);
 /// The engine's scene builder: instantiates the scene's template.

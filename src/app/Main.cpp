@@ -17,6 +17,7 @@
 #include "app/GameStart.h"
 #include "app/LocalServerProcess.h"
 #include "data/Constants.h"
+#include "data/master/MasterText.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "engine/assets/Assets.h"
@@ -152,6 +153,7 @@ int main() {
         FrameworkServices::Install({.http = &http, .assets = &assets, .store = &store, .audio = &audio});
         SetContentRoot(content.string());
         UiContext::SetRenderer(&window->Renderer());
+        GameStart::WireLayers();
 
         Engine::Options options;
         options.renderer = &window->Renderer();
@@ -164,6 +166,7 @@ int main() {
 
         // Everything the scenes hold goes before the services they stand on.
         Engine::Instance().Reset({});
+        MasterText::SetProvider({});
         FrameworkServices::Install({});
         UiContext::Reset();
     }
