@@ -26,6 +26,7 @@
 #include "framework/NetworkManager.h"
 #include "framework/PackageVersion.h"
 #include "framework/SoundManager.h"
+#include "framework/SpriteSettings.h"
 #include "framework/StorageManager.h"
 
 namespace Vesk {
@@ -93,6 +94,8 @@ Node& GameManager::StandardRoot() {
     Node::Create("NetworkManager", &root).AddComponent<NetworkManager>();
     Node::Create("StorageManager", &root).AddComponent<StorageManager>();
     Node::Create("AssetSystemManager", &root).AddComponent<AssetSystemManager>();
+    Node::Create("CommonSpriteSettings", &root).AddComponent<CommonSpriteSettingsScript>();
+    Node::Create("VelmorMissionSpriteSettings", &root).AddComponent<VelmorMissionSpriteSettingsScript>();
     root.AddComponent<GameManager>();
     return root;
 }
@@ -143,12 +146,11 @@ IBalloonTipManager* GameManager::balloonTipManager() const {
 ILoadingProgressBlockerManager* GameManager::loadingProgressBlockerManager() const {
     return Find<ILoadingProgressBlockerManager>();
 }
-// The two sprite tables hold icons, which come with the UI's icon widgets; until those join the root there are none.
 CommonSpriteSettingsScript* GameManager::commonSpriteSettings() const {
-    return nullptr;
+    return Find<CommonSpriteSettingsScript>();
 }
 VelmorMissionSpriteSettingsScript* GameManager::velmorSpriteSettings() const {
-    return nullptr;
+    return Find<VelmorMissionSpriteSettingsScript>();
 }
 
 const PackageSetting& GameManager::packageSetting() {

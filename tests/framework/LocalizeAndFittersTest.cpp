@@ -13,6 +13,7 @@
 #include "framework/FrameworkFixture.h"
 #include "framework/LocalizeComponents.h"
 #include "framework/ScreenFitters.h"
+#include "framework/SpriteSettings.h"
 
 namespace Vesk {
 namespace {
@@ -159,6 +160,49 @@ TEST_F(LocalizeAndFittersTest, FittersWaitForTheRootThenFitOnce) {
         EXPECT_EQ(safe.anchorMin, glm::vec2(0));
         EXPECT_EQ(safe.anchorMax, glm::vec2(0));
     }
+}
+
+TEST_F(LocalizeAndFittersTest, ItemIconsByTypeWithEventPointsFollowingThePage) {
+    for (const char* address : {"Icons/coin", "Icons/event_point", "Icons/collab_point", "Icons/ticket"}) {
+        sprites[address] = std::make_shared<Sprite>();
+    }
+    WriteContent(std::string(CommonSpriteSettingsScript::ADDRESS), R"({"rows": [
+        {"spriteType": 1, "sprite": "Icons/coin", "thumb": ""},
+        {"spriteType": 6, "sprite": "Icons/event_point", "thumb": "Icons/collab_point"},
+        {"spriteType": 7, "sprite": "Icons/ticket", "thumb": "Icons/coin"},
+        {"spriteType": 7, "sprite": "Icons/event_point", "thumb": ""}]})");
+    WriteContent(std::string(VelmorMissionSpriteSettingsScript::ADDRESS),
+                 R"({"rows": [{"minigameType": 2, "sprite": "Icons/coin"}]})");
+    GameManager::InstantiateRootTemplate();
+    const CommonSpriteSettingsScript& icons = *GameManager::Instance()->commonSpriteSettings();
+    const VelmorMissionSpriteSettingsScript& velmor = *GameManager::Instance()->velmorSpriteSettings();
+
+    EXPECT_EQ(icons.GetSprite(ItemType::Coin, false), sprites.at("Icons/coin"));
+    EXPECT_EQ(icons.GetSprite(ItemType::Coin, true), sprites.at("Icons/coin"));             // no thumb: the icon
+    EXPECT_EQ(icons.GetSprite(ItemType::Gacha_Ticket, false), sprites.at("Icons/ticket"));  // the first row
+    EXPECT_EQ(icons.GetSprite(ItemType::Gacha_Ticket, true), sprites.at("Icons/coin"));
+    EXPECT_EQ(icons.GetSprite(ItemType::Stamina, false), nullptr);
+
+    // Event points: the page decides, whatever the caller asks.
+    struct Case {
+        std::optional<std::string> page;
+        bool asked;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, "Icons/event_point"},
+        {"ThemeEventPage", true, "Icons/event_point"},
+        {"VelmorPage", false, "Icons/collab_point"},
+        {"VelmorShopPage", false, "Icons/collab_point"},
+    };
+    for (const Case& each : cases) {
+        CommonSpriteSettingsScript::SetCurrentPageNameProvider([&each] { return each.page; });
+        EXPECT_EQ(icons.GetSprite(ItemType::EventPoint, each.asked), sprites.at(each.icon)) << each.page.value_or("-");
+    }
+    CommonSpriteSettingsScript::SetCurrentPageNameProvider({});
+
+    EXPECT_EQ(velmor.GetSprite(2), sprites.at("Icons/coin"));
+    EXPECT_EQ(velmor.GetSprite(3), nullptr);
 }
 
 }  // namespace
