@@ -52,8 +52,7 @@ public:
     /// localisation chooses its default language.
     static void InstantiateRootTemplate(const RootTemplate& rootTemplate = {});
     /// The framework's own root: GameManager with the sound, network, storage and asset managers and the two icon
-    /// tables. Managers built on
-    /// the UI (popups, blockers, overlays, the error screen) join it as further children.
+    /// tables. Managers built on the UI (popups, blockers, overlays, the error screen) join it as further children.
     static Node& StandardRoot();
     /// Forgets the root (tests, after an engine reset).
     static void ResetForTesting();

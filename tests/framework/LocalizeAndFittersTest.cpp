@@ -11,6 +11,7 @@
 #include "engine/ui/UiContext.h"
 #include "engine/world/WorldSprites.h"
 #include "framework/FrameworkFixture.h"
+#include "framework/HideOnReleasePackageUiScript.h"
 #include "framework/LocalizeComponents.h"
 #include "framework/ScreenFitters.h"
 #include "framework/SpriteSettings.h"
@@ -159,6 +160,19 @@ TEST_F(LocalizeAndFittersTest, FittersWaitForTheRootThenFitOnce) {
         EXPECT_EQ(safe.pivot, glm::vec2(0));
         EXPECT_EQ(safe.anchorMin, glm::vec2(0));
         EXPECT_EQ(safe.anchorMax, glm::vec2(0));
+    }
+}
+
+TEST_F(LocalizeAndFittersTest, DebugOnlyUiShowsInADebugPackageAlone) {
+    WriteContent("Templates/Test/Debug.xml", R"(<node><debug-only name="panel"/></node>)");
+    for (const bool debug : {false, true}) {
+        Engine::Instance().Reset({});
+        GameManager::ResetForTesting();
+        WriteContent("Settings/packageSetting.json", debug ? R"({"debug": true})" : R"({"debug": false})");
+        GameManager::InstantiateRootTemplate();
+        Node& screen = Instantiate("Test/Debug");
+        Frames(1);
+        EXPECT_EQ(screen.Find("panel")->ActiveSelf(), debug) << debug;
     }
 }
 
