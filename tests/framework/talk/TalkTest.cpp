@@ -88,6 +88,7 @@ TEST_F(TalkTest, TypesInRealTimeATagInOneStepAndATapCompletesThePage) {
     Tap({0, 0});  // completes the page at the typewriter's next step
     Watch(3);
     EXPECT_EQ(Talk()._message->Text(), full);
+    EXPECT_EQ(Talk()._message->colour.a, 255);  // shown in full after the fade that cleared it
     Watch(10);
     EXPECT_EQ(Talk().CurrentPage(), 0);
     Tap({0, 0});  // goes on
