@@ -121,6 +121,10 @@ int main() {
 
     // The server is forked before any thread exists.
     const std::filesystem::path dataFolder = KeyValueStore::UserDataFolder(APPLICATION);
+    // The player's files are the player's alone, the server's among them.
+    std::error_code folderError;
+    std::filesystem::create_directories(dataFolder, folderError);
+    std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_all, folderError);
     std::optional<LocalServerProcess> server =
         setting->no_debug_mode_server_url.empty()
             ? LocalServerProcess::Start(content.parent_path() / "bin" / "vesk-server", dataFolder / "server", error)

@@ -49,7 +49,9 @@ protected:
     void StartRoot(DeviceScreen screen) {
         GameManager::SetDeviceScreen(screen);
         GameManager::InstantiateRootTemplate();
+        EXPECT_EQ(GameManager::TargetFrameRate(), 0);
         ASSERT_TRUE(RunUntil([] { return GameManager::IsInitDone(); }, 5));
+        EXPECT_EQ(GameManager::TargetFrameRate(), 60);  // set as the start-up ends
     }
 
     std::map<std::string, std::shared_ptr<const Sprite>> sprites;
