@@ -13,6 +13,7 @@
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "framework/talk/CharaTalkPopupScript.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
+#include "framework/ui/PurchaseCountSelectArea.h"
 
 namespace Vesk::Testing {
 namespace {
@@ -165,6 +166,31 @@ TEST_F(TemplatesTest, TheTalkAndTutorialPopupsBuildAndFitInEveryLanguage) {
         Picture("help-last");
         popups->ForceClear();
         extra.clear();
+    }
+}
+
+TEST_F(TemplatesTest, TheKitShowcaseAndItsCountSelectorWork) {
+    for (const Language& each : LANGUAGES) {
+        UseLanguage(each);
+        Node& kit = Instantiate("Kit/Showcase");
+        auto* area = kit.GetComponentInChildren<PurchaseCountSelectArea>();
+        ASSERT_NE(area, nullptr);
+        area->Init([](int) {});
+        area->SetLowerLimit(1);
+        area->SetUperLimit(5);
+        area->SetMinMaxButton(true);
+        area->SetUpperBest(3);
+        Frames(1);
+        // Where the template puts plus and max: the selector stands at (-300, -200).
+        Tap({-300 + 131, -200});
+        EXPECT_EQ(area->Count(), 2);
+        Tap({-300 + 220, -200});
+        EXPECT_EQ(area->Count(), 3);
+        EXPECT_EQ(area->_countText->Text(), "3");
+        Press({-300 + 131, -200});  // held: the face sinks and the picture shows it
+        Picture("kit");
+        Release({-300 + 131, -200});
+        DestroyNow(kit);
     }
 }
 
