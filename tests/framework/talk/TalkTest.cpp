@@ -188,7 +188,7 @@ TEST_F(SimpleTalkTest, ItsMarkerBlinksAndATapOrAConfirmedSkipClosesIt) {
     first.GetComponent<TalkPopupScript>()->Init(3);
     auto tapped = Run(popups->ShowPopup(first.GetComponent<PopupScript>()));
     Frames(20);
-    Node& marker = *first.GetComponent<TalkPopupScript>()->_nextImage->GetNode().Parent()->Find("Next");
+    Node& marker = first.GetComponent<TalkPopupScript>()->_nextImage->GetNode();
     const bool shownAt = marker.ActiveSelf();
     Frames(25);  // half a second later it has switched
     EXPECT_NE(marker.ActiveSelf(), shownAt);
