@@ -24,3 +24,4 @@
 
 #include <fmt/format.h>
 #include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
