@@ -1,0 +1,102 @@
+#pragma once
+
+// Small fixtures for the tests of the session, tutorial, mission and tower rules: master rows written in the test,
+// a fresh user state, a fixed clock and a watch on faults (an unexpected lazy load of an empty table is one).
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Fault.h"
+#include "core/Time.h"
+#include "data/master/MasterTables.h"
+#include "data/master/SettingUtil.h"
+#include "data/user/MissionAnnouncementQueue.h"
+#include "data/user/SessionData.h"
+#include "data/user/UserData.h"
+
+namespace Vesk::Testing {
+
+/// A table text of enabled rows, each given as its members without the braces: `Rows({R"("id": 1, "type": 2)"})`.
+inline std::string Rows(std::initializer_list<std::string_view> rows) {
+    std::string text = R"({"rows": [)";
+    bool first = true;
+    for (const auto row : rows) {
+        text += first ? "" : ",";
+        text += R"({"enabled": true, )";
+        text += row;
+        text += "}";
+        first = false;
+    }
+    return text + "]}";
+}
+
+template <class Holder>
+void LoadTable(std::initializer_list<std::string_view> rows) {
+    ASSERT_TRUE(Holder::Instance().Load(Rows(rows))) << "the fixture rows of a table were refused";
+}
+
+inline void LoadSettings(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
+    std::string text = R"({"rows": [)";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        text += first ? "" : ",";
+        text +=
+            R"({"enabled": true, "key": ")" + std::string(key) + R"(", "int_value": )" + std::to_string(value) + "}";
+        first = false;
+    }
+    ASSERT_TRUE(SettingUtil::Load(text + "]}"));
+}
+
+/// Unix milliseconds of a UTC date and time.
+inline int64_t Utc(int32_t year, int32_t month, int32_t day, int32_t hour = 0, int32_t minute = 0) {
+    return Timestamp::FromDate(year, month, day, hour, minute).ToUnixMilliseconds();
+}
+
+/// Every test starts from empty tables, a new user state, a fresh session and an empty toast queue; a fault met on
+/// the way fails it.
+class RulesTest : public ::testing::Test {
+protected:
+    RulesTest() : _faults([this](const std::string& message) { faults.push_back(message); }) {
+        MasterTables::ClearAll();
+        SessionData::Clear();
+        MissionAnnouncementQueue::Clear();
+        user = std::make_shared<UserData>();
+        UserData::Load(user);
+    }
+
+    ~RulesTest() override {
+        EXPECT_TRUE(faults.empty()) << "first fault: " << (faults.empty() ? "" : faults.front());
+        UserData::ResetInstance();
+        MissionAnnouncementQueue::Clear();
+        MasterTables::ClearAll();
+    }
+
+    /// Fixes the clock at a UTC instant until the test ends or the next call.
+    void SetNow(int64_t unixMilliseconds) {
+        _clock.reset();
+        _clock.emplace(Clock::SetFixed(unixMilliseconds));
+    }
+
+    std::vector<int32_t> QueuedMissionIds() const {
+        std::vector<int32_t> ids;
+        for (const auto& entry : MissionAnnouncementQueue::Entries()) {
+            ids.push_back(entry.missionId);
+        }
+        return ids;
+    }
+
+    std::shared_ptr<UserData> user;
+    std::vector<std::string> faults;
+
+private:
+    FaultCapture _faults;
+    std::optional<Clock::Override> _clock;
+};
+
+}  // namespace Vesk::Testing

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "RulesTestSupport.h"
+#include "data/api/KeptRecords.h"
+#include "data/master/StageTables.h"
+#include "data/master/VelmorTables.h"
+#include "data/user/VelmorMissionDataLogic.h"
+
+namespace Vesk {
+namespace {
+
+using namespace VelmorMissionDataLogic;
+using Testing::LoadTable;
+using Testing::Utc;
+
+// Collaboration 1 has a level-up chain 100 -> 101 -> 102, a one-row extra-stage chain and a normal-stage chain;
+// row 400 belongs to another collaboration.
+class VelmorMissionRulesTest : public Testing::RulesTest {
+protected:
+    VelmorMissionRulesTest() {
+        LoadTable<VelmorMissionDataHolder>({
+            R"("id": 100, "velmor_id": 1, "type": 12, "clear_count": 10, "reward_mission_point": 3)",
+            R"("id": 101, "velmor_id": 1, "type": 12, "clear_count": 15)",
+            R"("id": 102, "velmor_id": 1, "type": 12, "clear_count": 20)",
+            R"("id": 200, "velmor_id": 1, "type": 5, "clear_count": 1)",
+            R"("id": 300, "velmor_id": 1, "type": 3, "clear_count": 5)",
+            R"("id": 400, "velmor_id": 2, "type": 12, "clear_count": 1)",
+        });
+        LoadTable<StageDataHolder>({
+            R"("id": 1101, "world_id": 1, "difficulty": 0, "stage_no": 1)",
+            R"("id": 1201, "world_id": 1, "difficulty": 1, "stage_no": 1)",
+        });
+        SetNow(Utc(2026, 5, 10, 12));
+        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+        user->velmorData = std::make_shared<Api::VelmorApiData>();
+        user->velmorData->id = 7;
+        user->velmorData->velmorId = 1;
+        user->velmorData->startTime = Utc(2026, 5, 1);
+        user->velmorData->endTime = Utc(2026, 6, 1);
+        user->velmorData->shopEndTime = Utc(2026, 6, 8);
+        user->velmorMissionInfo = {Mission(300, 0, 3), Mission(100, 8, 12), Mission(200, 0, 5), Mission(400, 0, 12)};
+        OnAddMissionProgress.AddListener(_receiver, [this](VelmorMissionType type) { raised.push_back(type); });
+    }
+
+    static Api::VelmorMission Mission(int32_t id, int32_t progress, int32_t type, bool canReceive = false) {
+        Api::VelmorMission mission;
+        mission.velmorMissionId = id;
+        mission.progress = progress;
+        mission.type = type;
+        mission.canReceive = canReceive;
+        return mission;
+    }
+
+    const Api::VelmorMission& Held(int32_t type) const {
+        for (const auto& mission : user->velmorMissionInfo) {
+            if (mission.type == type) {
+                return mission;
+            }
+        }
+        throw std::logic_error("no mission of that type");
+    }
+
+    std::vector<VelmorMissionType> raised;
+
+private:
+    Lifetime _receiver;
+};
+
+TEST_F(VelmorMissionRulesTest, NothingCountsOutsideTheCollaborationOrDuringTheTutorial) {
+    const auto untouched = [&] { return Held(12).progress == 8 && raised.empty(); };
+
+    user->tutorialPhase.SetValue(TutorialPhase::_99_GUIDE_MISSION_2);
+    AddTowerLevelUpMissionProgress(*user, 5);
+    EXPECT_TRUE(untouched());
+
+    user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+    for (const int64_t outside : {Utc(2026, 5, 1), Utc(2026, 6, 1), Utc(2026, 6, 5)}) {
+        SetNow(outside);
+        AddTowerLevelUpMissionProgress(*user, 5);
+        EXPECT_TRUE(untouched()) << outside;
+    }
+    user->velmorData = nullptr;
+    SetNow(Utc(2026, 5, 10));
+    AddTowerLevelUpMissionProgress(*user, 5);
+    EXPECT_TRUE(untouched());
+    EXPECT_TRUE(MissionAnnouncementQueue::Entries().empty());
+}
+
+TEST_F(VelmorMissionRulesTest, AChainCountsOnPastItsTargetAndCarriesTheSurplusIntoItsNextMission) {
+    AddTowerLevelUpMissionProgress(*user, 5);
+    EXPECT_EQ(Held(12).progress, 13);
+    EXPECT_TRUE(Held(12).canReceive);
+    EXPECT_EQ(QueuedMissionIds(), std::vector<int32_t>{100});
+    EXPECT_TRUE(MissionAnnouncementQueue::Entries().front().isVelmorMission);
+    EXPECT_EQ(raised, std::vector<VelmorMissionType>{VelmorMissionType::TOWER_LEVEL_UP_COUNT});
+    // The other collaboration's row of the same type is not counted.
+    EXPECT_EQ(GetMissionProgress(*user, 400), 0);
+
+    // A receivable mission keeps counting but asks for no toast.
+    MissionAnnouncementQueue::Clear();
+    AddTowerLevelUpMissionProgress(*user, 2);
+    EXPECT_EQ(Held(12).progress, 15);
+    EXPECT_TRUE(MissionAnnouncementQueue::Entries().empty());
+
+    // Next row needs 15: receivable at once.
+    RefreshMissionList(*user, {100}, Clock::UtcNow());
+    EXPECT_EQ(Held(12).velmorMissionId, 101);
+    EXPECT_EQ(Held(12).progress, 15);
+    EXPECT_TRUE(IsNotReceiveClearedMission(*user, 101));
+
+    // Next row needs 20: not yet.
+    RefreshMissionList(*user, {101}, Clock::UtcNow());
+    EXPECT_EQ(Held(12).velmorMissionId, 102);
+    EXPECT_FALSE(Held(12).canReceive);
+    EXPECT_FALSE(IsClearedMission(*user, 102));
+    EXPECT_EQ(GetNextMission(*user, VelmorMissionType::TOWER_LEVEL_UP_COUNT)->velmorMissionId, 102);
+
+    // The end of the chain: it stays on its last row, received, and later counts pass it by.
+    AddTowerLevelUpMissionProgress(*user, 5);
+    RefreshMissionList(*user, {102}, Clock::UtcNow());
+    EXPECT_EQ(Held(12).velmorMissionId, 102);
+    EXPECT_FALSE(Held(12).canReceive);
+    EXPECT_TRUE(IsReceivedRewardMission(*user, 102));
+    AddTowerLevelUpMissionProgress(*user, 5);
+    EXPECT_EQ(Held(12).progress, 20);
+}
+
+TEST_F(VelmorMissionRulesTest, StageClearsCountByDifficultyUnlessPlayedAtAnExtraLevel) {
+    AddStageClearMissionProgress(*user, 1201, true, 1);
+    EXPECT_EQ(Held(5).progress, 1);
+    EXPECT_EQ(Held(3).progress, 0);
+    AddStageClearMissionProgress(*user, 1101, false, 3);
+    EXPECT_EQ(Held(3).progress, 3);
+    AddStageClearMissionProgress(*user, 1201, false, 1);
+    EXPECT_EQ(Held(3).progress, 3);
+    EXPECT_EQ(raised.size(), 3U);
+
+    // Zero enemies destroyed counts nothing and raises nothing.
+    raised.clear();
+    AddEnemyDestroyMissionProgress(*user, 0);
+    EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(VelmorMissionRulesTest, TheDisplayListPutsWaitingRewardsFirstAndEndedChainsLast) {
+    user->velmorMissionInfo = {Mission(102, 20, 12), Mission(300, 2, 3), Mission(200, 1, 5, true)};
+    const auto rows = GetDisplayMissionList(*user);
+    std::vector<int32_t> ids;
+    for (const auto& row : rows) {
+        ids.push_back(row->id);
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{200, 300, 102}));
+    EXPECT_EQ(CanReceiveRewardMissionCount(*user), 1);
+
+    // After receiving, the missions are ordered by type.
+    RefreshMissionList(*user, {200, 999}, Clock::UtcNow());
+    std::vector<int32_t> types;
+    for (const auto& mission : user->velmorMissionInfo) {
+        types.push_back(mission.type);
+    }
+    EXPECT_EQ(types, (std::vector<int32_t>{3, 5, 12}));
+}
+
+TEST_F(VelmorMissionRulesTest, OnlyTheOpenCollaborationsRowsAreListedAndRewardedInMissionPoints) {
+    std::vector<int32_t> ids;
+    for (const auto& row : GetMissionDataList()) {
+        ids.push_back(row->id);
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{100, 101, 102, 200, 300}));
+    // The shop window outlasts the battles.
+    SetNow(Utc(2026, 6, 5));
+    EXPECT_EQ(GetMissionDataList(VelmorMissionType::TOWER_LEVEL_UP_COUNT).size(), 3U);
+    SetNow(Utc(2026, 6, 8));
+    EXPECT_TRUE(GetMissionDataList().empty());
+
+    const auto row = VelmorMissionDataHolder::Instance().Find(100);
+    EXPECT_EQ(MissionToRewardData(*row), (std::vector<ItemCountData>{{ItemType::VelmorMissionPoint, 9, 3}}));
+    EXPECT_TRUE(MissionToRewardData(*VelmorMissionDataHolder::Instance().Find(101)).empty());
+}
+
+}  // namespace
+}  // namespace Vesk
