@@ -3,15 +3,13 @@
 // The game's fixed vocabulary: scene and page names, header names, loading-gauge steps, event names sent to the
 // outside services, and the build's keys.
 //
-// The keys are not written in the code: they come from the keys setting, installed with InstallKeys or LoadKeys, or
-// read at first use through the content reader. Without any of these the key accessors throw.
+// The keys are not written in the code: they are the build's keys setting, which start-up installs (core/Keys.h).
+// Before that the key accessors report a fault and throw.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-
-#include "core/Record.h"
 
 namespace Vesk::Constants {
 
@@ -28,26 +26,6 @@ inline std::string SERVER_NAME;
 // The inquiry form and the video upload guideline, both pages of the game's server.
 std::string INQUIRY_TEST_URL();
 std::string UPLOADING_VIDEO_GUIDELINE_URL();
-
-// The build's keys, as the keys setting holds them. Each must keep its value across builds, or stored data and
-// downloaded files can no longer be read.
-struct KeySettings {
-    std::string iv;            // the shared AES initialisation vector, 16 bytes
-    std::string salt;          // the digest prefix, 4 characters
-    std::string local_key;     // the device-storage key, 16 bytes
-    std::string download_key;  // the master-data download key, 16 bytes
-    VESK_FIELDS(iv, salt, local_key, download_key)
-};
-
-// Installs the keys; throws std::invalid_argument when a key has the wrong length.
-void InstallKeys(KeySettings keys);
-// Reads the keys setting's JSON text and installs it; on failure keeps the installed keys, tells why in `error`
-// and returns false.
-bool LoadKeys(std::string_view jsonText, std::string* error = nullptr);
-bool HasKeys();
-// The installed keys, read from the content at first use when none were installed; throws std::logic_error when
-// there are none.
-const KeySettings& Keys();
 
 // The 16-byte key of the device-storage values.
 std::string_view LOCAL_ENC_KEY();

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/HashUtil.h"
 #include "core/Json.h"
+#include "data/UsersShowFixture.h"
 #include "data/api/ApiEndpoints.h"
 #include "data/api/BattleStageInfo.h"
 #include "data/api/NetworkStatus.h"
@@ -69,13 +71,25 @@ struct Filler {
     }
 };
 
-struct NameCollector {
-    std::vector<std::string> names;
-    template <class Member>
-    void operator()(const char* name, const Member& /*member*/) {
-        names.emplace_back(name);
+// Records every member name that a record, or any record nested in it, lists twice.
+template <class T>
+void CollectRepeatedNames(const std::string& where, std::vector<std::string>& repeated) {
+    if constexpr (IsOptional<T>::value || IsVector<T>::value) {
+        CollectRepeatedNames<typename T::value_type>(where, repeated);
+    } else if constexpr (IsMap<T>::value) {
+        CollectRepeatedNames<typename T::mapped_type>(where, repeated);
+    } else if constexpr (Record<T>) {
+        T value;
+        std::set<std::string> seen;
+        auto visitor = [&]<class Member>(const char* name, Member& /*member*/) {
+            if (!seen.insert(name).second) {
+                repeated.push_back(where + "." + name);
+            }
+            CollectRepeatedNames<Member>(where + "." + name, repeated);
+        };
+        value.VisitFields(visitor);
     }
-};
+}
 
 template <class T>
 void ExpectRoundTrip(const std::string& label) {
@@ -88,13 +102,10 @@ void ExpectRoundTrip(const std::string& label) {
     EXPECT_NE(written, Json::Write(T{}));
     EXPECT_EQ(Json::Write(Json::Read<T>(written)), written);
 
-    // One JSON member for each listed member: no name is listed twice.
-    NameCollector collector;
-    filled.VisitFields(collector);
-    const auto value = nlohmann::json::parse(written);
-    ASSERT_TRUE(value.is_object());
-    EXPECT_EQ(value.size(), collector.names.size());
-    EXPECT_EQ(std::set<std::string>(collector.names.begin(), collector.names.end()).size(), collector.names.size());
+    // One JSON member for each listed member: no record lists a name twice.
+    std::vector<std::string> repeated;
+    CollectRepeatedNames<T>(label, repeated);
+    EXPECT_TRUE(repeated.empty()) << repeated.front();
 }
 
 TEST(ApiRecords, EveryRequestAndAnswerSurvivesTheTripToJsonAndBack) {
@@ -124,102 +135,58 @@ TEST(ApiRecords, EveryEndpointHasItsOwnPathAndOnlyTheAccountEndpointsTravelPlain
     EXPECT_EQ(paths.size(), 71u);
 }
 
+// The members of a written record, as a JSON value: the order of members in the text plays no part.
+template <class T>
+nlohmann::json Written(const T& value) {
+    return nlohmann::json::parse(Json::Write(value));
+}
+
 TEST(ApiRecords, RequestsWriteTheirMembersAsTheServerReadsThem) {
     // Lists created empty go out as empty arrays, not null.
     Api::BattleWinApiReq win;
     win.no = 4;
-    EXPECT_EQ(Json::Write(win),
-              R"({"no":4,"userId":0,"startTime":0,"stageId":0,"ex":0,"shieldPoint":0,"killScore":0,)"
-              R"("senninIds":[],"formation":[],"endTime":0,"campaignScheduleIds":[],"challengeModeClearNumber":0})");
+    EXPECT_EQ(
+        Written(win),
+        nlohmann::json::parse(
+            R"({"no":4,"userId":0,"startTime":0,"stageId":0,"ex":0,"shieldPoint":0,"killScore":0,)"
+            R"("senninIds":[],"formation":[],"endTime":0,"campaignScheduleIds":[],"challengeModeClearNumber":0})"));
 
     // Account creation carries nothing but the serial number.
     Api::UsersCreateApiReq create;
     create.no = 1;
-    EXPECT_EQ(Json::Write(create), R"({"no":1})");
+    EXPECT_EQ(Written(create), nlohmann::json::parse(R"({"no":1})"));
 
     // The receipt of the other platform is null.
     Api::IapReceiptApiReq receipt;
     receipt.androidReceipt = Api::IapShopAndroidApiReq::AndroidReceiptData{"data", "order-1", "jewel_100", "sig"};
     receipt.userId = 7;
-    EXPECT_EQ(Json::Write(receipt), R"({"no":0,"iosReceipt":null,"androidReceipt":{"order":"data","orderId":"order-1",)"
-                                    R"("productId":"jewel_100","signature":"sig"},"userId":7})");
+    EXPECT_EQ(Written(receipt),
+              nlohmann::json::parse(R"({"no":0,"iosReceipt":null,"androidReceipt":{"order":"data","orderId":"order-1",)"
+                                    R"("productId":"jewel_100","signature":"sig"},"userId":7})"));
 
     // A formation whose slots did not change sends them as null, so only its name changes.
     Api::FormationUpdateApiReq update;
     update.formations.push_back({.idx = 2, .name = "Front", .towerIds = std::nullopt});
     update.selectedIdx = 2;
-    EXPECT_EQ(Json::Write(update),
-              R"({"no":0,"formations":[{"idx":2,"name":"Front","towerIds":null}],"selectedIdx":2,"userId":0})");
+    EXPECT_EQ(Written(update),
+              nlohmann::json::parse(
+                  R"({"no":0,"formations":[{"idx":2,"name":"Front","towerIds":null}],"selectedIdx":2,"userId":0})"));
 
     // Member names are kept as spelt.
     Api::ShowcaseSaveApiReq showcase;
     showcase.ViewModeBgId = 3;
     showcase.towerPositions.push_back({.towerId = 11, .x = -40, .y = 25});
-    EXPECT_EQ(Json::Write(showcase),
-              R"({"no":0,"userId":0,"ViewModeBgId":3,"towerPositions":[{"towerId":11,"x":-40,"y":25}]})");
+    EXPECT_EQ(Written(showcase),
+              nlohmann::json::parse(
+                  R"({"no":0,"userId":0,"ViewModeBgId":3,"towerPositions":[{"towerId":11,"x":-40,"y":25}]})"));
 
     Api::MailboxReceiveApiReq mail;
     mail.mailboxIds = {{1, 2}, {3, 4}, {5, 6}};
-    EXPECT_EQ(nlohmann::json::parse(Json::Write(mail))["mailboxIds"].size(), 3u);
+    EXPECT_EQ(Written(mail)["mailboxIds"].size(), 3u);
 }
 
-// A users/show answer as the server writes it, every member present.
-constexpr std::string_view USERS_SHOW = R"({
-  "message": "ok",
-  "coreData": {"level": 12, "xp": 340, "coin": 98765, "coinBankReceiveTime": 1767225600000, "gachaTicket": 3,
-               "happyMedal": 45, "selectedFormationIdx": 1, "jewelFree": 120, "jewelPaid": 980, "paid": true,
-               "review": false, "stamina": 17, "staminaRecoveryBaseTime": 1767229200123, "bankLevel": 2,
-               "tutorialProgress": 100},
-  "albumList": [{"id": 101, "amount": 4}, {"id": 203, "amount": 9}],
-  "boostItemLogList": [{"endTime": 1767232800000, "itemId": 300001, "startTime": 1767229200000}],
-  "coinRushTodayStatus": {"userId": 1203, "clearCount": 2, "videoWatchCount": 1, "jewelUseCount": 0,
-                          "todayDate": 1767139200000},
-  "campaignData": [{"id": 5, "endTime": 1767400000000, "campaignId": 30, "startTime": 1767000000000}],
-  "formationList": [{"idx": 0, "name": "Main", "towerIds": [1, 2, 3, -1, -1, -1, -1, -1]},
-                    {"idx": 1, "name": "", "towerIds": [4, -1, -1, -1, -1, -1, -1, -1]}],
-  "loginBonusList": [{"endTime": 1769904000000, "groupId": 2, "id": 8, "startTime": 1767225600000}],
-  "loginBonusStatusList": [{"lastReceiveTime": 1767225600000, "loginBonusId": 8, "receivedCount": 3}],
-  "medalList": [{"towerId": 2, "amount": 15}],
-  "itemList": [{"id": 8, "amount": 2}, {"id": 11, "amount": 6}],
-  "stageStatusList": [{"id": 1001, "clearCount": 1, "clearEvaluation": 3, "ex": 2, "clearLastTime": 1767229000000,
-                       "isEventChallenge1Cleared": false, "isEventChallenge2Cleared": true,
-                       "isEventChallenge3Cleared": false, "isEventChallenge4Cleared": false,
-                       "isEventChallenge5Cleared": true}],
-  "storyLog": [1, 4, 9],
-  "iapData": [{"id": 3, "productId": "jewel_pack_1", "purchaseLimit": 1, "startTime": 1, "endTime": 2}],
-  "iapEnabled": true,
-  "towerList": [{"id": 2, "level": 20, "love": 150, "isNew": true, "rarity": 4}],
-  "towerSalesData": [{"id": 6, "towerid": 17, "startTime": 1767000000000, "endTime": 0}],
-  "eventData": {"id": 40, "eventTypeId": 3, "startTime": 10, "secondHalfStartTime": 0, "endTime": 20,
-                "shopEndTime": 30},
-  "eventStatus": {"id": 40, "point": 500, "isFirstTalkRead": true, "isSecondTalkRead": false,
-                  "shouldSkipClosingAnnouncement": true},
-  "unprocessedEventStatus": {"id": 0, "point": 0, "isFirstTalkRead": false, "isSecondTalkRead": false,
-                             "shouldSkipClosingAnnouncement": false},
-  "velmorData": {"id": 9, "velmorId": 1, "startTime": 100, "endTime": 200, "shopEndTime": 300},
-  "velmorMissionProgressList": [{"velmorMissionId": 77, "canReceive": true, "progress": 5, "type": 3}],
-  "velmorStatus": {"velmorScheduleId": 9, "coinConverted": false, "eventPoint": 60, "missionPoint": 3,
-                   "shouldSkipClosingAnnouncement": false, "totallyUsedMissionPoint": 12},
-  "unprocessedVelmorStatus": {"velmorScheduleId": 0, "coinConverted": false, "eventPoint": 0, "missionPoint": 0,
-                              "shouldSkipClosingAnnouncement": false, "totallyUsedMissionPoint": 0},
-  "dailyShopPurchaseCounts": {"1": 2, "14": 1},
-  "eventShopPurchaseCounts": {"eventId": 40, "purchaseCounts": {"3": 5}},
-  "velmorShopPurchaseCounts": {"velmorScheduleId": 9, "purchaseCounts": {}},
-  "rankingBattleData": {"id": 2, "rankingId": 1, "startTime": 1000, "endTime": 2000},
-  "rankingBattleStatus": {"highScore": 1500, "rank": 12, "rankingScheduleId": 2},
-  "receivedVelmorRewardIdList": [1, 2],
-  "showcase": {"ViewModeBgId": 2, "towerPositions": [{"towerId": 2, "x": -100, "y": 50}]},
-  "iapStatus": {"iapLimitedType": {"purchaseCount": {"jewel_pack_1": 1}},
-                "iapMonthlyType": {"purchaseCount": {}},
-                "iapOneTimeType": {"purchaseCount": {"starter": 1}},
-                "iapSpecificPeriodType": {"lastPurchaseTime": {"weekly": 1767225600000}},
-                "iapVelmorSaleType": {"purchaseCount": {}},
-                "iapMonthlyPassStatus": {"isActive": true, "expiredAt": 1769904000000}},
-  "rewardVideoStatus": {"1": 1767229999000, "2": 5}
-})";
-
 TEST(ApiRecords, AHandWrittenUsersShowAnswerFillsTheRecord) {
-    const auto res = Json::Read<Api::UsersShowApiRes>(USERS_SHOW);
+    const auto res = Json::Read<Api::UsersShowApiRes>(RecordTesting::USERS_SHOW);
 
     EXPECT_EQ(res.message, "ok");
     EXPECT_EQ(res.coreData.level, 12);
@@ -285,7 +252,7 @@ TEST(ApiRecords, AHandWrittenUsersShowAnswerFillsTheRecord) {
 }
 
 TEST(ApiRecords, TheOptionalMembersOfUsersShowKeepAbsentApartFromEmpty) {
-    auto value = nlohmann::json::parse(USERS_SHOW);
+    auto value = nlohmann::json::parse(RecordTesting::USERS_SHOW);
     value.erase("iapStatus");
     value.erase("rewardVideoStatus");
     const auto absent = Json::Read<Api::UsersShowApiRes>(value.dump());
@@ -345,11 +312,19 @@ TEST(ApiRecords, MalformedOrMistypedJsonIsAnErrorThatSaysWhere) {
     }
 
     // Every cut of a good answer is refused cleanly.
-    const std::string whole(USERS_SHOW);
+    const std::string whole(RecordTesting::USERS_SHOW);
     for (size_t length = 0; length < whole.size(); length += 7) {
         const std::string cut = whole.substr(0, length);
         EXPECT_FALSE(Json::TryRead<Api::UsersShowApiRes>(cut).has_value()) << cut.size();
     }
+}
+
+TEST(ApiRecords, TheLoginHashReversesTheUserIdBeforeTheUuid) {
+    const std::string uuid = "9f1c2e4a-77b0-4d1e-a3c5-0b6d8e2f4a10";
+    EXPECT_EQ(Api::LoginApiReq::CreateHash(1203, uuid), HashUtil::CreateSHA256("3021" + uuid));
+    // The SHA-256 of the text "1abc".
+    EXPECT_EQ(Api::LoginApiReq::CreateHash(1, "abc"),
+              "57cb980e41933ae69e22f0a76bb5a0b55717af4fb2816e0431f31b3afe79eb5e");
 }
 
 TEST(ApiRecords, BattleStageInfoStartsEmptyAndWritesItsRunAsText) {

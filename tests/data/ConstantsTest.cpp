@@ -1,54 +1,36 @@
 // The build's keys come from the keys setting, never from the code; the platform number and the level-up events.
 
-#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/Fault.h"
+#include "core/Keys.h"
 #include "data/Constants.h"
 #include "data/api/PackageUtil.h"
-#include "data/master/MasterContent.h"
 
 namespace Vesk {
 namespace {
 
-constexpr std::string_view GOOD_KEYS =
-    R"({"iv": "0123456789abcdef", "salt": "abcd", "local_key": "LLLLLLLLLLLLLLLL", "download_key": "DDDDDDDDDDDDDDDD"})";
+TEST(Constants, TheDownloadAndStorageKeysAreThoseOfTheKeysSetting) {
+    std::vector<std::string> faults;
+    {
+        const FaultCapture capture([&](const std::string& fault) { faults.push_back(fault); });
+        Keys::Clear();
+        EXPECT_THROW(Constants::JsonDownloadParam::KEY(), std::logic_error);
+    }
+    EXPECT_FALSE(faults.empty());
 
-TEST(Constants, KeysAreReadFromTheContentAtFirstUse) {
-    EXPECT_FALSE(Constants::HasKeys());
-    EXPECT_THROW(Constants::Keys(), std::logic_error);
-
-    MasterContent::SetReader([](std::string_view address) -> std::optional<std::string> {
-        if (address == "Settings/keys.json") {
-            return std::string(GOOD_KEYS);
-        }
-        return std::nullopt;
-    });
+    auto keys = Keys::Parse(
+        R"({"iv": "0123456789abcdef", "salt": "abcd", "local_key": "LLLLLLLLLLLLLLLL", "download_key": "DDDDDDDDDDDDDDDD"})");
+    ASSERT_TRUE(keys.has_value());
+    Keys::Install(*keys);
     EXPECT_EQ(Constants::JsonDownloadParam::KEY(), "DDDDDDDDDDDDDDDD");
     EXPECT_EQ(Constants::JsonDownloadParam::IV(), "0123456789abcdef");
     EXPECT_EQ(Constants::LOCAL_ENC_KEY(), "LLLLLLLLLLLLLLLL");
-    EXPECT_EQ(Constants::Keys().salt, "abcd");
-    MasterContent::SetReader({});
-}
-
-TEST(Constants, ARefusedKeysSettingKeepsTheInstalledKeys) {
-    ASSERT_TRUE(Constants::LoadKeys(GOOD_KEYS));
-    const std::string_view refused[] = {
-        "not json",
-        R"({"iv": 16})",
-        R"({"iv": "short", "salt": "abcd", "local_key": "LLLLLLLLLLLLLLLL", "download_key": "DDDDDDDDDDDDDDDD"})",
-        R"({"iv": "0123456789abcdef", "salt": "abc", "local_key": "LLLLLLLLLLLLLLLL", "download_key": "DDDDDDDDDDDDDDDD"})",
-        R"({"iv": "0123456789abcdef", "salt": "abcd", "local_key": "LLLLLLLLLLLLLLLL"})",
-    };
-    for (const auto text : refused) {
-        SCOPED_TRACE(text);
-        std::string error;
-        EXPECT_FALSE(Constants::LoadKeys(text, &error));
-        EXPECT_FALSE(error.empty());
-        EXPECT_EQ(Constants::JsonDownloadParam::KEY(), "DDDDDDDDDDDDDDDD");
-    }
+    Keys::Clear();
 }
 
 TEST(Constants, PlatformNumbersFollowThePlatformKind) {

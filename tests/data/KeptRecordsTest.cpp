@@ -170,6 +170,8 @@ TEST(KeptRecords, ChallengeModesOpenWithTheLastNormalStageOfTheEventWorld) {
     ASSERT_TRUE(EventTypeHolder::Instance().Load(R"({"rows": [
         {"id": 1, "enabled": true, "world_id": 50, "challenge_enabled": true},
         {"id": 2, "enabled": true, "world_id": 50, "challenge_enabled": false}]})"));
+    ASSERT_TRUE(WorldDataHolder::Instance().Load(
+        R"({"rows": [{"id": 50, "enabled": true, "type": 3}, {"id": 60, "enabled": true, "type": 3}]})"));
     // Stage 5002 is the world's last normal stage by number, though 5003 has the higher id; 5009 is a hard stage after
     // it.
     ASSERT_TRUE(StageDataHolder::Instance().Load(R"({"rows": [

@@ -52,15 +52,21 @@ protected:
             R"("id": 12, "category": 8, "type": 1, "target_number": 1, "category_label_id": 3)",
             R"("id": 13, "category": 1, "type": 6, "target_number": 1)",
             R"("id": 14, "category": 8, "type": 5, "target_number": 1)",
+            R"("id": 15, "category": 8, "type": 3, "target_number": 9)",
+            R"("id": 16, "category": 8, "type": 7, "target_number": 9)",
+            R"("id": 17, "category": 8, "type": 50, "target_number": 9)",
+            R"("id": 18, "category": 8, "type": 51, "target_number": 9)",
+            R"("id": 19, "category": 8, "type": 54, "target_number": 9)",
         });
         LoadTable<EventTypeHolder>(
             {R"("id": 1, "has_limited_mission": false)", R"("id": 2, "has_limited_mission": true)"});
         SetNow(Utc(2026, 5, 10, 12));
         user->lastDailyMissionGetTime = Clock::UtcNow();
         user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-        user->dailyMissionInfo = {Mission(1, 0), Mission(5, 0), Mission(13, 0)};
-        user->missionInfo = {Mission(2, 0), Mission(3, 0),  Mission(4, 0),  Mission(8, 0),
-                             Mission(9, 0), Mission(10, 0), Mission(11, 0), Mission(12, 0)};
+        user->dailyMissionInfo = {Mission(1, 0), Mission(13, 0)};
+        user->missionInfo = {Mission(2, 0),  Mission(3, 0),  Mission(4, 0),  Mission(8, 0),
+                             Mission(9, 0),  Mission(10, 0), Mission(11, 0), Mission(15, 0),
+                             Mission(16, 0), Mission(17, 0), Mission(18, 0), Mission(19, 0)};
         user->eventDailyMissionInfo = {Mission(5, 0)};
         user->eventNormalMissionInfo = {Mission(6, 0), Mission(7, 0)};
         showRequests = 0;
@@ -137,9 +143,15 @@ TEST_F(MissionRulesTest, EachGameEventCountsTheSentUnfinishedMissionsOfItsType) 
         {"clear rank rises by the rank gained", [](UserData& u) { AddStageClearResultCountMissionProgress(u, 2); }, 2,
          0, 2, false},
         {"watched video", [](UserData& u) { AddWatchAdCountMissionProgress(u); }, 13, 0, 1, true},
+        {"ranking battle", [](UserData& u) { AddRankingStagePlayCountMissionProgress(u); }, 15, 0, 1, false},
+        {"coin rush", [](UserData& u) { AddCoinRushClearMissionProgress(u, 9001, 2); }, 16, 0, 2, false},
+        {"tower added", [](UserData& u) { AddTowerGetCountMissionProgress(u); }, 17, 0, 1, false},
+        {"tower awakened", [](UserData& u) { AddTowerAwakeCountMissionProgress(u); }, 18, 0, 1, true},
+        {"album completed", [](UserData& u) { AddAlbumComepleteCountMissionProgress(u); }, 19, 0, 1, true},
     };
     for (const auto& each : cases) {
-        for (auto* list : {&user->dailyMissionInfo, &user->missionInfo, &user->eventNormalMissionInfo}) {
+        for (auto* list : {&user->dailyMissionInfo, &user->missionInfo, &user->eventDailyMissionInfo,
+                           &user->eventNormalMissionInfo}) {
             for (auto& mission : *list) {
                 mission.progress = mission.id == each.missionId ? each.startProgress : 0;
             }
@@ -224,10 +236,11 @@ TEST_F(MissionRulesTest, TheDailyListsStartAfreshAtTheFirstCheckOfANewGameDay) {
 
 TEST_F(MissionRulesTest, ATabShowsTheSentMissionsItsEventAndModeAllow) {
     // Higher labels first; the crown row only once the extra mode is open.
-    EXPECT_EQ(Ids(GetDisplayMission(*user, MissionCategory::Normal)), (std::vector<int32_t>{11, 12, 2, 3, 4, 9, 10}));
+    EXPECT_EQ(Ids(GetDisplayMission(*user, MissionCategory::Normal)),
+              (std::vector<int32_t>{11, 2, 3, 4, 9, 10, 15, 16, 17, 18, 19}));
     user->clearStages[6007] = 3;
     EXPECT_EQ(Ids(GetDisplayMission(*user, MissionCategory::Normal)),
-              (std::vector<int32_t>{11, 12, 2, 3, 4, 8, 9, 10}));
+              (std::vector<int32_t>{11, 2, 3, 4, 8, 9, 10, 15, 16, 17, 18, 19}));
     EXPECT_EQ(Ids(GetDisplayMission(*user, MissionCategory::Daily)), (std::vector<int32_t>{1, 13}));
 
     // Event tabs stay empty with no event held, whatever the lists hold.

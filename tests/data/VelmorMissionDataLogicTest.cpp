@@ -1,3 +1,6 @@
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "RulesTestSupport.h"
@@ -175,6 +178,100 @@ TEST_F(VelmorMissionRulesTest, OnlyTheOpenCollaborationsRowsAreListedAndRewarded
     const auto row = VelmorMissionDataHolder::Instance().Find(100);
     EXPECT_EQ(MissionToRewardData(*row), (std::vector<ItemCountData>{{ItemType::VelmorMissionPoint, 9, 3}}));
     EXPECT_TRUE(MissionToRewardData(*VelmorMissionDataHolder::Instance().Find(101)).empty());
+}
+
+// One long mission of every type, so that each counting call shows which type it counts, by how much and whether it
+// asks for the toast.
+class VelmorCountingTest : public Testing::RulesTest {
+protected:
+    VelmorCountingTest() {
+        LoadTable<VelmorMissionDataHolder>({
+            R"("id": 501, "velmor_id": 1, "type": 1, "clear_count": 999)",
+            R"("id": 502, "velmor_id": 1, "type": 2, "clear_count": 999)",
+            R"("id": 503, "velmor_id": 1, "type": 3, "clear_count": 999)",
+            R"("id": 504, "velmor_id": 1, "type": 4, "clear_count": 999)",
+            R"("id": 505, "velmor_id": 1, "type": 5, "clear_count": 999)",
+            R"("id": 506, "velmor_id": 1, "type": 6, "clear_count": 999)",
+            R"("id": 507, "velmor_id": 1, "type": 7, "clear_count": 999)",
+            R"("id": 510, "velmor_id": 1, "type": 10, "clear_count": 999)",
+            R"("id": 511, "velmor_id": 1, "type": 11, "clear_count": 999)",
+            R"("id": 512, "velmor_id": 1, "type": 12, "clear_count": 999)",
+            R"("id": 513, "velmor_id": 1, "type": 13, "clear_count": 999)",
+            R"("id": 514, "velmor_id": 1, "type": 14, "clear_count": 999)",
+            R"("id": 515, "velmor_id": 1, "type": 15, "clear_count": 999)",
+        });
+        LoadTable<StageDataHolder>({
+            R"("id": 1101, "world_id": 1, "difficulty": 0, "stage_no": 1)",
+            R"("id": 1201, "world_id": 1, "difficulty": 1, "stage_no": 1)",
+            R"("id": 3001, "world_id": 3, "difficulty": 2, "stage_no": 1, "event_point": 5)",
+        });
+        SetNow(Utc(2026, 5, 10, 12));
+        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+        user->velmorData = std::make_shared<Api::VelmorApiData>();
+        user->velmorData->id = 8;
+        user->velmorData->velmorId = 1;
+        user->velmorData->startTime = Utc(2026, 5, 1);
+        user->velmorData->endTime = Utc(2026, 6, 1);
+        user->velmorData->shopEndTime = Utc(2026, 6, 1);
+        MissionAnnouncementQueue::OnShowRequested.AddListener(_receiver, [this] { ++showRequests; });
+    }
+
+    int32_t showRequests = 0;
+
+private:
+    Lifetime _receiver;
+};
+
+TEST_F(VelmorCountingTest, EachGameEventCountsItsOwnType) {
+    using Type = VelmorMissionType;
+    struct Case {
+        const char* what;
+        std::function<void(UserData&)> count;
+        std::optional<Type> type;  // none: nothing is counted
+        int32_t amount;
+        bool toast;
+    };
+    const Case cases[] = {
+        {"login", [](UserData& u) { AddLoginMissionProgress(u); }, Type::LOGIN_COUNT, 1, true},
+        {"coin rush", [](UserData& u) { AddCoinRushClearMissionProgress(u, 9001, 1); }, Type::COIN_RUSH_PLAY_COUNT, 1,
+         false},
+        {"normal skips", [](UserData& u) { AddStageClearMissionProgress(u, 1101, false, 3); },
+         Type::NORMAL_STAGE_CLEAR_COUNT, 3, false},
+        {"hard", [](UserData& u) { AddStageClearMissionProgress(u, 1201, false, 1); }, Type::HARD_STAGE_CLEAR_COUNT, 1,
+         false},
+        {"extra level of a hard stage", [](UserData& u) { AddStageClearMissionProgress(u, 1201, true, 1); },
+         Type::EX_STAGE_CLEAR_COUNT, 1, false},
+        {"event stage", [](UserData& u) { AddStageClearMissionProgress(u, 3001, false, 1); }, std::nullopt, 0, false},
+        {"enemies", [](UserData& u) { AddEnemyDestroyMissionProgress(u, 37); }, Type::ENEMY_DESTROY_COUNT, 37, false},
+        {"ranking", [](UserData& u) { AddRankingStagePlayCountMissionProgress(u); }, Type::RANKING_BATTLE_PLAY_COUNT, 1,
+         true},
+        {"coin bank coins", [](UserData& u) { AddCoinBankGetMissionProgress(u, 250); }, Type::COIN_BANK_GET_COUNT, 250,
+         true},
+        {"stamina heal", [](UserData& u) { AddStaminaHealMissionProgress(u, 1); }, Type::STAMINA_HEAL_COUNT, 1, true},
+        {"levels gained", [](UserData& u) { AddTowerLevelUpMissionProgress(u, 4); }, Type::TOWER_LEVEL_UP_COUNT, 4,
+         true},
+        {"daily shop", [](UserData& u) { AddDailyShopByMissionProgress(u, 2); }, Type::DAILY_SHOP_BUY_COUNT, 2, true},
+        {"awakening", [](UserData& u) { AddTowerRarityUpMissionProgress(u, 1); }, Type::TOWER_RARITY_UP_COUNT, 1, true},
+        {"gacha results", [](UserData& u) { AddGachaPullMissionProgress(u, 10); }, Type::GACHA_PULL_COUNT, 10, true},
+    };
+    for (const auto& each : cases) {
+        user->velmorMissionInfo.clear();
+        for (const auto& row : VelmorMissionDataHolder::Instance().FindAll()) {
+            Api::VelmorMission mission;
+            mission.velmorMissionId = row->id;
+            mission.type = row->type;
+            user->velmorMissionInfo.push_back(mission);
+        }
+        showRequests = 0;
+
+        each.count(*user);
+
+        for (const auto& mission : user->velmorMissionInfo) {
+            const bool counted = each.type.has_value() && mission.type == static_cast<int32_t>(*each.type);
+            EXPECT_EQ(mission.progress, counted ? each.amount : 0) << each.what << ", type " << mission.type;
+        }
+        EXPECT_EQ(showRequests, each.toast ? 1 : 0) << each.what;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/Record.h"
 #include "data/api/NetworkRecord.h"
@@ -34,9 +35,13 @@ struct LoginApiReq : NetworkRequest {
 
     int32_t userId = 0;
     int32_t lang = 0;          // 1 Japanese, 3 Traditional Chinese, 2 any other language
-    std::string hash;          // proof of the uuid: see HashUtil
+    std::string hash;          // proof of the uuid: CreateHash
     std::string deviceDetail;  // the device model name
     VESK_FIELDS_BASE(NetworkRequest, userId, lang, hash, deviceDetail)
+
+    // The proof of an account's uuid that the server checks: the lower-case hex SHA-256 of the user id's decimal
+    // digits in reverse order, followed by the uuid.
+    static std::string CreateHash(int32_t userId, std::string_view uuid);
 };
 
 struct TransferCodeShowApiRes : NetworkResponse {

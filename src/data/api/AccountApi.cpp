@@ -1,0 +1,16 @@
+#include "data/api/AccountApi.h"
+
+#include <algorithm>
+
+#include "core/HashUtil.h"
+
+namespace Vesk::Api {
+
+std::string LoginApiReq::CreateHash(int32_t userId, std::string_view uuid) {
+    std::string text = std::to_string(userId);
+    std::reverse(text.begin(), text.end());
+    text += uuid;
+    return HashUtil::CreateSHA256(text);
+}
+
+}  // namespace Vesk::Api
