@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "UserStateFixture.h"
+#include "core/Json.h"
+#include "data/api/GachaApi.h"
+#include "data/api/UsersShowApi.h"
+#include "data/user/LoginSync.h"
+
+namespace Vesk {
+namespace {
+
+using namespace UserDataLogic;
+using Testing::Utc;
+
+// A users/show answer as the server writes it: a user at level 3 with two towers, two formations, a started theme
+// event, a collaboration, purchase counters and a stamina-heal video time.
+constexpr std::string_view USERS_SHOW = R"({
+  "message": "",
+  "coreData": {"level": 3, "xp": 120, "coin": 450, "coinBankReceiveTime": 1775808000000, "gachaTicket": 2,
+               "happyMedal": 30, "selectedFormationIdx": 1, "jewelFree": 70, "jewelPaid": 5, "paid": true,
+               "review": false, "stamina": 20, "staminaRecoveryBaseTime": 1775822400000, "bankLevel": 2,
+               "tutorialProgress": 8},
+  "albumList": [{"id": 101, "amount": 4}],
+  "boostItemLogList": [{"endTime": 1775830000000, "itemId": 501, "startTime": 1775820000000}],
+  "coinRushTodayStatus": {"userId": 7, "clearCount": 3, "videoWatchCount": 1, "jewelUseCount": 1,
+                          "todayDate": 1775779200000},
+  "campaignData": [{"id": 9, "endTime": 1775900000000, "campaignId": 2, "startTime": 1775800000000}],
+  "formationList": [{"idx": 0, "name": "first", "towerIds": [1, 2, -1]},
+                    {"idx": 1, "name": "second", "towerIds": [2, 0, 0, 0, 0, 0, 0, 0, 0]}],
+  "loginBonusList": [{"endTime": 1776000000000, "groupId": 3, "id": 40, "startTime": 1775000000000}],
+  "loginBonusStatusList": [{"lastReceiveTime": 1775800000000, "loginBonusId": 40, "receivedCount": 2}],
+  "medalList": [{"towerId": 1, "amount": 12}],
+  "itemList": [{"id": 8, "amount": 3}, {"id": 501, "amount": 1}],
+  "stageStatusList": [
+    {"id": 1101, "clearCount": 0, "clearEvaluation": 3, "ex": 2, "clearLastTime": 0,
+     "isEventChallenge1Cleared": false, "isEventChallenge2Cleared": false, "isEventChallenge3Cleared": false,
+     "isEventChallenge4Cleared": false, "isEventChallenge5Cleared": false},
+    {"id": 3005, "clearCount": 2, "clearEvaluation": 1, "ex": 0, "clearLastTime": 1775810000000,
+     "isEventChallenge1Cleared": true, "isEventChallenge2Cleared": false, "isEventChallenge3Cleared": true,
+     "isEventChallenge4Cleared": false, "isEventChallenge5Cleared": false}],
+  "storyLog": [10001, 20002],
+  "iapData": [{"id": 1, "productId": "pack.a", "purchaseLimit": 2, "startTime": 1, "endTime": 2}],
+  "iapEnabled": true,
+  "towerList": [{"id": 1, "level": 5, "love": 30, "isNew": false, "rarity": 2},
+                {"id": 2, "level": 1, "love": 0, "isNew": true, "rarity": 1}],
+  "towerSalesData": [{"id": 1, "towerid": 9, "startTime": 1, "endTime": 0}],
+  "eventData": {"id": 55, "eventTypeId": 1, "startTime": 1775000000000, "secondHalfStartTime": 0,
+                "endTime": 1776000000000, "shopEndTime": 1776100000000},
+  "eventStatus": {"id": 55, "point": 340, "isFirstTalkRead": true, "isSecondTalkRead": false,
+                  "shouldSkipClosingAnnouncement": true},
+  "unprocessedEventStatus": {"id": 54, "point": 12, "isFirstTalkRead": false, "isSecondTalkRead": false,
+                             "shouldSkipClosingAnnouncement": false},
+  "velmorData": {"id": 6, "velmorId": 2, "startTime": 1, "endTime": 2, "shopEndTime": 3},
+  "velmorMissionProgressList": [{"velmorMissionId": 100, "canReceive": true, "progress": 5, "type": 2}],
+  "velmorStatus": {"velmorScheduleId": 6, "coinConverted": false, "eventPoint": 15, "missionPoint": 4,
+                   "shouldSkipClosingAnnouncement": false, "totallyUsedMissionPoint": 9},
+  "unprocessedVelmorStatus": {"velmorScheduleId": 0, "coinConverted": false, "eventPoint": 0, "missionPoint": 0,
+                              "shouldSkipClosingAnnouncement": false, "totallyUsedMissionPoint": 0},
+  "dailyShopPurchaseCounts": {"3": 1},
+  "eventShopPurchaseCounts": {"eventId": 55, "purchaseCounts": {"700": 2}},
+  "velmorShopPurchaseCounts": {"velmorScheduleId": 6, "purchaseCounts": {}},
+  "rankingBattleData": {"id": 0, "rankingId": 0, "startTime": 0, "endTime": 0},
+  "rankingBattleStatus": {"highScore": 0, "rank": 0, "rankingScheduleId": 0},
+  "receivedVelmorRewardIdList": [31],
+  "showcase": {"ViewModeBgId": 2, "towerPositions": [{"towerId": 1, "x": 10, "y": -20}]},
+  "iapStatus": {"iapLimitedType": {"purchaseCount": {"limited.a": 1}},
+                "iapMonthlyType": {"purchaseCount": {"monthly.a": 2}},
+                "iapOneTimeType": {"purchaseCount": {"once.a": 1}},
+                "iapSpecificPeriodType": {"lastPurchaseTime": {"period.a": 1775000000000}},
+                "iapVelmorSaleType": {"purchaseCount": {}},
+                "iapMonthlyPassStatus": {"isActive": true, "expiredAt": 1777000000000}},
+  "rewardVideoStatus": {"1": 1775815000000, "2": 5}
+})";
+
+class LoginSyncTest : public Testing::UserStateTest {
+protected:
+    LoginSyncTest() {
+        // 2026-04-10 12:20 UTC: 1775823600000. The stamina base is 12:00 with 20 points (level 3 caps at 70).
+        SetNow(1775823600000);
+        response = Json::Read<Api::UsersShowApiRes>(USERS_SHOW);
+    }
+
+    const Timestamp showTime = Timestamp::FromUnixMilliseconds(1775823500000);
+    Api::UsersShowApiRes response;
+};
+
+TEST_F(LoginSyncTest, HandWrittenAnswerFillsTheState) {
+    ApplyUserShowApiRes(*user, response, showTime);
+    const UserData& u = *user;
+    EXPECT_EQ(u.playerLv.value(), 3);
+    EXPECT_EQ(u.xp.value(), 120);
+    EXPECT_EQ(u.coin.value(), 450);
+    EXPECT_EQ(u.idleTreasureTime.ToUnixMilliseconds(), 1775808000000);
+    EXPECT_EQ(u.freeJewel.value(), 70);
+    EXPECT_EQ(u.paidJewel.value(), 5);
+    EXPECT_EQ(u.jewel.value(), 75);
+    EXPECT_TRUE(u.paidUser.value());
+    EXPECT_EQ(u.staminaRecovery, 20);
+    EXPECT_EQ(u.stamina.value(), 24);  // 20 minutes at 5 minutes a point
+    EXPECT_EQ(u.selectedFormationIdx.value(), 1);
+    EXPECT_EQ(u.coinBankLevel.value(), 2);
+    EXPECT_EQ(u.tutorialPhase.value(), TutorialPhase::_19_PLAYER_BATTLE_START);  // progress 8 is no phase
+    EXPECT_EQ(u.albumPeace.at(101), 4);
+    ASSERT_EQ(u.boostItemLogList.size(), 1u);
+    ASSERT_EQ(u.campaignScheduleList.size(), 1u);
+    EXPECT_EQ(u.groupings.at(0)->towerIds, (std::vector<int32_t>{1, 2, -1}));  // the server's array as sent
+    EXPECT_EQ(u.groupings.at(1)->towerIds.size(), 9u);
+    EXPECT_EQ(u.loginBonusStatusList.at(40)->receivedDay.value(), 2);
+    EXPECT_EQ(u.towerMedal.at(1), 12);
+    EXPECT_EQ(u.uniqueItems.at(8), 3);
+    EXPECT_EQ(u.clearStages.at(1101), 3);
+    EXPECT_EQ(u.clearExStages.at(1101), 2);
+    EXPECT_FALSE(u.clearExStages.contains(3005));
+    EXPECT_FALSE(u.challengeLimitedStageInfos.contains(1101));
+    EXPECT_EQ(u.challengeLimitedStageInfos.at(3005)->lastClearedDayClearCount.value(), 2);
+    EXPECT_FALSE(u.clearChallengeStages.contains(1101));
+    EXPECT_EQ(u.clearChallengeStages.at(3005), (std::array<bool, 5>{true, false, true, false, false}));
+    EXPECT_EQ(u.coinRushLimitedStageInfo->clearCount.value(), 3);
+    EXPECT_EQ(u.coinRushLimitedStageInfo->lastShowTime.ToUnixMilliseconds(), 1775823600000);
+    EXPECT_EQ(u.storyLog, (std::vector<int32_t>{10001, 20002}));
+    EXPECT_TRUE(u.iapEnabled);
+    ASSERT_TRUE(u.iapData);
+    EXPECT_EQ(u.iapData->front().productId, "pack.a");
+    EXPECT_EQ(u.tower.find(1)->second->towerLv.value(), 5);
+    EXPECT_TRUE(u.tower.find(2)->second->isNew.value());
+    EXPECT_EQ(u.eventPoint.find(55)->second, 340);
+    EXPECT_EQ(u.unprocessedEventPoint.at(54), 12);
+    EXPECT_EQ(u.eventRead.at(55), 1);
+    EXPECT_TRUE(u.shouldSkipClosingEventAnnouncement.at(55));
+    EXPECT_EQ(u.velmorStatus->missionPoint, 4);
+    EXPECT_FALSE(u.shouldSkipClosingVelmorAnnouncement.at(6));
+    ASSERT_EQ(u.velmorMissionInfo.size(), 1u);
+    EXPECT_EQ(u.purchasedDailyProduct.at(3), 1);
+    EXPECT_EQ(u.purchasedEventProduct->purchaseCounts.at(700), 2);
+    EXPECT_EQ(u.receivedVelmorRewardIdList, std::vector<int32_t>{31});
+    EXPECT_EQ(u.lastVideoStaminaHealTime.value(), 1775815000000);
+    EXPECT_EQ(u.showcase->towerPositions.front().y, -20);
+    EXPECT_EQ(u.monthlyCountLimitedProductPurchaseInfos.at("monthly.a").count, 2);
+    EXPECT_EQ(u.monthlyCountLimitedProductPurchaseInfos.at("monthly.a").infoUpdateDate, showTime);
+    EXPECT_EQ(u.periodProductPurchasedDate.at("period.a").ToUnixMilliseconds(), 1775000000000);
+    EXPECT_TRUE(u.oneTimeTypeProductPurchaseInfos.contains("once.a"));
+    EXPECT_TRUE(u.monthlyPassStatus.isActive);
+
+    const SessionData& session = SessionData::Instance();
+    for (const Timestamp stamp :
+         {session.lastCampaignShowTime, session.lastTowerSalesShowTime, session.lastEventShowTime,
+          session.lastVelmorShowTime, session.lastRankingBattleShowTime}) {
+        EXPECT_EQ(stamp, showTime);
+    }
+    EXPECT_EQ(session.lastGachaShowTime, Timestamp::MinValue());  // not the fill's to stamp
+}
+
+TEST_F(LoginSyncTest, SecondFillKeepsObjectsDropsWhatIsGoneAndEqualsTheFirst) {
+    ApplyUserShowApiRes(*user, response, showTime);
+    const auto tower1 = user->tower.find(1)->second;
+    const auto formation0 = user->groupings.at(0);
+    const Lifetime watcher;
+    int32_t levelsSeen = 0;
+    tower1->towerLv.AddListener(watcher, [&](const int32_t&) { ++levelsSeen; });
+    const auto tower2 = user->tower.find(2)->second;
+    bool removedTowerHeard = false;
+    tower2->towerLv.AddListener(watcher, [&](const int32_t&) { removedTowerHeard = true; });
+    removedTowerHeard = false;
+
+    // The server no longer lists tower 2 nor formation 1, and tower 1 has risen.
+    Api::UsersShowApiRes next = response;
+    next.towerList.erase(next.towerList.begin() + 1);
+    next.towerList.front().level = 6;
+    next.formationList.pop_back();
+    next.formationList.front().name = "renamed";
+    ApplyUserShowApiRes(*user, next, showTime);
+    EXPECT_EQ(user->tower.find(1)->second, tower1);
+    EXPECT_EQ(tower1->towerLv.value(), 6);
+    EXPECT_EQ(levelsSeen, 2);  // once on adding the listener, once on the change
+    EXPECT_FALSE(user->tower.contains(2));
+    tower2->towerLv.SetValue(99);
+    EXPECT_FALSE(removedTowerHeard);  // a removed tower keeps no listeners
+    EXPECT_EQ(user->groupings.at(0), formation0);
+    EXPECT_EQ(formation0->groupName.value(), "renamed");
+    EXPECT_FALSE(user->groupings.contains(1));
+
+    // Applying one answer twice gives the state of applying it once.
+    ApplyUserShowApiRes(*user, next, showTime);
+    auto fresh = std::make_shared<UserData>();
+    ApplyUserShowApiRes(*fresh, next, showTime);
+    EXPECT_EQ(fresh->tower.size(), user->tower.size());
+    EXPECT_EQ(fresh->clearStages, user->clearStages);
+    EXPECT_EQ(fresh->albumPeace, user->albumPeace);
+    EXPECT_EQ(fresh->eventPoint, user->eventPoint);
+    EXPECT_EQ(fresh->groupings.size(), user->groupings.size());
+    EXPECT_EQ(fresh->storyLog, user->storyLog);
+    EXPECT_EQ(fresh->countLimitedProductPurchaseInfos.size(), user->countLimitedProductPurchaseInfos.size());
+}
+
+TEST_F(LoginSyncTest, AbsentOrEmptyPartsOfTheAnswer) {
+    user->monthlyPassStatus = MonthlyPassStatus(true, 42);
+    user->oneTimeTypeProductPurchaseInfos["kept"] = CountLimitedProductPurchaseInfo(showTime, 1);
+    user->gachaList.resize(2);
+    Api::UsersShowApiRes bare = response;
+    bare.iapStatus.reset();
+    bare.rewardVideoStatus.reset();
+    bare.eventStatus = {};
+    bare.eventStatus.isSecondTalkRead = true;
+    ApplyUserShowApiRes(*user, bare, showTime);
+    EXPECT_EQ(user->monthlyPassStatus.expiredAt, 42);  // kept without iapStatus
+    EXPECT_TRUE(user->oneTimeTypeProductPurchaseInfos.contains("kept"));
+    EXPECT_EQ(user->lastVideoStaminaHealTime.value(), 0);
+    EXPECT_TRUE(user->eventPoint.empty());
+    EXPECT_TRUE(user->eventRead.empty());
+    EXPECT_TRUE(user->shouldSkipClosingEventAnnouncement.empty());
+    EXPECT_EQ(user->gachaList.size(), 2u);  // not the fill's
+
+    // With iapStatus, a product the server no longer counts has no entry afterwards.
+    ApplyUserShowApiRes(*user, response, showTime);
+    EXPECT_FALSE(user->oneTimeTypeProductPurchaseInfos.contains("kept"));
+    Api::UsersShowApiRes noKey1 = response;
+    noKey1.rewardVideoStatus = std::map<int32_t, int64_t>{{2, 5}};
+    ApplyUserShowApiRes(*user, noKey1, showTime);
+    EXPECT_EQ(user->lastVideoStaminaHealTime.value(), 0);
+
+    // A talk counts as read only with the first one read.
+    Api::UsersShowApiRes secondOnly = response;
+    secondOnly.eventStatus.isFirstTalkRead = false;
+    secondOnly.eventStatus.isSecondTalkRead = true;
+    ApplyUserShowApiRes(*user, secondOnly, showTime);
+    EXPECT_FALSE(user->eventRead.contains(55));
+}
+
+TEST_F(LoginSyncTest, MalformedOrMistypedAnswersAreErrors) {
+    const std::string_view bad[] = {
+        R"({"coreData": {"level": "three"}})",
+        R"({"coreData": {"coin": 1.5}})",
+        R"({"towerList": [{"id": 3000000000}]})",
+        R"({"formationList": {"idx": 0}})",
+        R"({"coreData": {"level": 3)",
+        "",
+    };
+    for (const auto text : bad) {
+        std::string error;
+        EXPECT_FALSE(Json::TryRead<Api::UsersShowApiRes>(text, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+    EXPECT_THROW(Json::Read<Api::UsersShowApiRes>(R"({"storyLog": [true]})"), Json::ReadError);
+}
+
+TEST_F(LoginSyncTest, StoredAccountRaisesCreatedOnceWithIdAndUuidSet) {
+    const Lifetime listener;
+    std::vector<std::pair<int32_t, std::string>> seen;
+    OnCreated.AddListener(listener, [&] { seen.emplace_back(user->userId, user->uuid); });
+    SetUserId(*user, 1203, "uuid-text");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front(), (std::pair<int32_t, std::string>{1203, "uuid-text"}));
+}
+
+TEST_F(LoginSyncTest, GachaLineUpIsReplacedInAnswerOrder) {
+    user->gachaList.resize(3);
+    const auto answer = Json::Read<Api::GachaShowApiRes>(R"({"gachaList": [{"id": 5}, {"id": 2}]})");
+    ApplyGachaShowRes(*user, answer);
+    ASSERT_EQ(user->gachaList.size(), 2u);
+    EXPECT_EQ(user->gachaList[0].id, 5);
+    EXPECT_EQ(user->gachaList[1].id, 2);
+    ApplyGachaShowRes(*user, Json::Read<Api::GachaShowApiRes>(R"({"gachaList": null})"));
+    EXPECT_TRUE(user->gachaList.empty());
+}
+
+}  // namespace
+}  // namespace Vesk
