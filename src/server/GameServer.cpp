@@ -114,10 +114,9 @@ GameServer::GameServer(Store& store, const std::filesystem::path& content)
     _http->Get(R"(/master/[A-Za-z0-9_]+\.json)", [this](const httplib::Request& request, httplib::Response& response) {
         HandleMasterFile(request, response);
     });
-    _http->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    _http->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (response.body.empty()) {
-            response.set_content(MessageJson(fmt::format("the request was refused ({})", response.status)),
-                                 "application/json");
+            AnswerTransportError(request, response);
         }
     });
     _http->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
@@ -217,6 +216,37 @@ void GameServer::HandleMasterFile(const httplib::Request& request, httplib::Resp
     response.set_content(found->second, "application/octet-stream");
 }
 
+std::optional<int32_t> GameServer::FindSession(const httplib::Request& request, Bytes& key, std::string& digest) {
+    const std::string sessionId = request.get_header_value(std::string(Constants::HeaderName::SESSION_ID));
+    auto sessionKey = Framing::SessionKey(sessionId);
+    if (!sessionKey) {
+        return std::nullopt;
+    }
+    digest = HashUtil::CreateSHA256(sessionId.substr(0, Framing::SESSION_ID_LENGTH));
+    const auto user = _store.FindSession(digest);
+    if (user) {
+        key = std::move(*sessionKey);
+    }
+    return user;
+}
+
+void GameServer::AnswerTransportError(const httplib::Request& request, httplib::Response& response) {
+    const std::lock_guard lock(_mutex);
+    SetVersionHeaders(response);
+    const std::string message = MessageJson(fmt::format("the request was refused ({})", response.status));
+    const auto endpoint = Endpoints().find(request.path);
+    if (endpoint == Endpoints().end()) {
+        response.set_content(message, "application/json");
+        return;
+    }
+    Bytes key = ZERO_KEY;
+    std::string digest;
+    if (endpoint->second.useSession) {
+        FindSession(request, key, digest);
+    }
+    response.set_content(Framing::EncodeBody(message, endpoint->second, key), "application/octet-stream");
+}
+
 void GameServer::HandleApi(const httplib::Request& request, httplib::Response& response) {
     const std::lock_guard lock(_mutex);
     SetVersionHeaders(response);
@@ -234,24 +264,18 @@ void GameServer::HandleApi(const httplib::Request& request, httplib::Response& r
     };
     const auto refuse = [&](int32_t status, std::string_view message) { answer(status, MessageJson(message)); };
 
-    if (request.body.size() > MAX_BODY) {
-        refuse(413, "the request body is too large");
-        return;
-    }
     std::string sessionDigest;
     std::optional<int32_t> sessionUser;
     if (param.useSession) {
-        const std::string sessionId = request.get_header_value(std::string(Constants::HeaderName::SESSION_ID));
-        auto sessionKey = Framing::SessionKey(sessionId);
-        if (sessionKey) {
-            sessionDigest = HashUtil::CreateSHA256(sessionId.substr(0, Framing::SESSION_ID_LENGTH));
-            sessionUser = _store.FindSession(sessionDigest);
-        }
+        sessionUser = FindSession(request, key, sessionDigest);
         if (!sessionUser) {
             refuse(401, "the session is unknown; log in again");
             return;
         }
-        key = std::move(*sessionKey);
+    }
+    if (request.body.size() > MAX_BODY) {
+        refuse(413, "the request body is too large");
+        return;
     }
     std::string error;
     const auto text = Framing::DecodeBody(request.body, param, key, &error);

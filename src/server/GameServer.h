@@ -14,9 +14,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/Bytes.h"
 #include "server/Handlers.h"
 #include "server/Store.h"
 
@@ -56,6 +58,10 @@ private:
     void HandleApi(const httplib::Request& request, httplib::Response& response);
     void HandleMasterFile(const httplib::Request& request, httplib::Response& response);
     void SetVersionHeaders(httplib::Response& response) const;
+    /// The session a request names, with its key and digest; none when it names no known session.
+    std::optional<int32_t> FindSession(const httplib::Request& request, Bytes& key, std::string& digest);
+    /// Frames the library's own refusals (a body past its limit) as the endpoint's answers are.
+    void AnswerTransportError(const httplib::Request& request, httplib::Response& response);
 
     Store& _store;
     std::unique_ptr<httplib::Server> _http;
