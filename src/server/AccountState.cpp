@@ -91,7 +91,7 @@ AccountState AccountState::NewAccount(Timestamp now) {
     user.idleTreasureTime = now;
     user.lastDailyShopPurchaseTime = now;
     for (const int32_t towerId : LEAD_TOWERS) {
-        if (!TowerDataHolder::Instance().Find(towerId)) {
+        if (!TowerDataHolder::Instance().Find(towerId, nullptr)) {
             throw std::runtime_error("the tower table lacks the lead tower " + std::to_string(towerId));
         }
         UserDataLogic::AddTower(user, towerId);

@@ -21,20 +21,11 @@ class UserData;
 
 namespace Vesk::Server {
 
-/// A battle that was started and has not ended yet.
-struct OpenBattle {
-    int32_t stageId = 0;
-    int32_t useStamina = 0;
-    int64_t startTime = 0;
-    VESK_FIELDS(stageId, useStamina, startTime)
-};
-
 struct AccountState {
     Api::UsersShowApiRes show;
     int32_t lang = 2;                // the language of the last login: 1 Japanese, 2 English, 3 Traditional Chinese
     bool tutorialCompleted = false;  // tutorial/complete has been applied
-    std::vector<OpenBattle> openBattles;
-    VESK_FIELDS(show, lang, tutorialCompleted, openBattles)
+    VESK_FIELDS(show, lang, tutorialCompleted)
 
     /// A new account's state at `now`: level 1, bank level 1, full stamina, the four leads in formation 0.
     static AccountState NewAccount(Timestamp now);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include <SQLiteCpp/Exception.h>
@@ -14,7 +15,6 @@
 #include "core/CryptUtil.h"
 #include "core/HashUtil.h"
 #include "core/Json.h"
-#include "core/Log.h"
 #include "core/Random.h"
 #include "data/Constants.h"
 #include "data/api/ApiEndpoints.h"
@@ -332,10 +332,10 @@ void GameServer::HandleApi(const httplib::Request& request, httplib::Response& r
     } catch (const Refused& refusal) {
         refuse(refusal.status, refusal.what());
     } catch (const SQLite::Exception& failure) {
-        Log::Error(std::string("storage failed: ") + failure.what());
+        std::cerr << "vesk-server: storage failed on " << request.path << ": " << failure.what() << std::endl;
         refuse(500, "the server could not store the change; nothing was changed");
     } catch (const std::exception& failure) {
-        Log::Error(std::string("a handler failed: ") + failure.what());
+        std::cerr << "vesk-server: " << request.path << " failed: " << failure.what() << std::endl;
         refuse(500, "the server failed; nothing was changed");
     }
 }

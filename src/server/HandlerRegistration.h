@@ -16,7 +16,8 @@ namespace Vesk::Server {
 
 namespace Detail {
 
-/// Finds a request's `userId` and its own time: the first member named "...Time" of 64 bits that is set.
+/// Finds a request's `userId` and its own time: the last member named "...Time" of 64 bits that is set, which is the
+/// moment of the call (a battle's end rather than its start).
 struct RequestFacts {
     std::optional<int32_t> userId;
     int64_t time = 0;
@@ -28,7 +29,7 @@ struct RequestFacts {
                 userId = member;
             }
         } else if constexpr (std::is_same_v<Member, int64_t>) {
-            if (time == 0 && name.ends_with("Time")) {
+            if (member != 0 && name.ends_with("Time")) {
                 time = member;
             }
         }

@@ -5,19 +5,26 @@
 #include <fstream>
 #include <random>
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "OneLaw.h"
 #include "core/CompressExtension.h"
 #include "core/CryptUtil.h"
 #include "core/Keys.h"
 #include "core/StringExtension.h"
 #include "data/Constants.h"
 #include "data/api/AccountApi.h"
+#include "data/api/UsersShowApi.h"
+#include "data/master/MasterContent.h"
+#include "data/master/MasterTables.h"
+#include "data/user/UserData.h"
 
 namespace Vesk::Testing {
 
@@ -125,15 +132,39 @@ FixtureContent::FixtureContent() {
                                  R"("id": 1, "rarity": 1, "rarity_max": 5)",
                                  R"("id": 2, "rarity": 1, "rarity_max": 5)",
                                  R"("id": 3, "rarity": 1, "rarity_max": 5)",
-                                 R"("id": 4, "rarity": 1, "rarity_max": 5)",
+                                 R"("id": 4, "rarity": 1, "rarity_max": 2)",
                                  R"("id": 50001, "rarity": 2, "rarity_max": 5)",
                              }));
+    WriteTable("rarity.json",
+               TableRows({
+                   R"("id": 1, "lvup_coin": 10, "price_medal": 10, "awake_medal": 10, "awake_coin": 100)",
+                   R"("id": 2, "lvup_coin": 20, "price_medal": 20, "awake_medal": 20, "awake_coin": 200)",
+                   R"("id": 3, "lvup_coin": 30, "price_medal": 30, "awake_medal": 30, "awake_coin": 300)",
+                   R"("id": 4, "lvup_coin": 40, "price_medal": 40, "awake_medal": 40, "awake_coin": 400)",
+                   R"("id": 5, "lvup_coin": 50, "price_medal": 50, "awake_medal": 50, "awake_coin": 500)",
+               }));
+    WriteTable("tower_love.json", TableRows({R"("id": 1, "love": 10, "lv_max": 1)"}));
+    WriteTable("world.json", TableRows({R"("id": 1, "type": 0)"}));
+    // 1101 is the tutorial's stage; 1102 pays medals and jewels; 1201 is a hard stage of two plays a day.
+    WriteTable("stage.json",
+               TableRows({
+                   R"("id": 1101, "world_id": 1, "difficulty": 0, "stage_no": 1, "stamina": 0, "xp": 250, "coin": 500)",
+                   R"("id": 1102, "world_id": 1, "difficulty": 0, "stage_no": 2, "stamina": 10, "xp": 30, "coin": 100,
+                      "tower_medal": 1, "tower_medal_ratio": 150, "perfect_jewel": 20, "ex_jewel": 5)",
+                   R"("id": 1201, "world_id": 1, "difficulty": 1, "stage_no": 1, "stamina": 5, "xp": 10, "coin": 10,
+                      "daily_limit": 2)",
+               }));
     WriteTable("setting.json", SettingRows({
                                    {"change_date_hour", 4},
                                    {"stamina_heal_speed", 5},
                                    {"tutorial_complete_stage_id", 1101},
                                    {"formation_count_max", 3},
                                    {"formation_jewel_cost", 100},
+                                   {"tutorial_complete_clear_evaluation", 3},
+                                   {"stamina_heal_jewel_cost", 50},
+                                   {"stamina_heal_amount_by_jewel", 30},
+                                   {"stamina_heal_amount_by_video", 10},
+                                   {"stamina_heal_by_video_interval_sec", 600},
                                }));
     WriteTable("localize.json", R"({"rows": []})");
 }
@@ -350,6 +381,80 @@ void ServerTest::Start() {
     server->Control("time " + std::to_string(START_TIME));
     server->Control("seed 7");
     client = std::make_unique<GameClient>(server->Port());
+}
+
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+
+GameTest::GameTest() {
+    MasterTables::ClearAll();
+    MasterContent::SetRoot(content.Path());
+    client->CreateAndLogin();
+    Relogin(START_TIME);
+}
+
+GameTest::~GameTest() {
+    UserData::ResetInstance();
+    MasterTables::ClearAll();
+}
+
+Api::UsersShowApiRes GameTest::Show(int64_t time) {
+    Api::UsersShowApiReq request;
+    request.userId = client->userId;
+    request.showTime = time;
+    const auto reply = client->Call(request);
+    EXPECT_EQ(reply.status, 200) << reply.message;
+    return reply.record.value_or(Api::UsersShowApiRes{});
+}
+
+void GameTest::Relogin(int64_t time) {
+    _clock.reset();
+    _clock.emplace(Clock::SetFixed(time));
+    user = UserStateFromShow(Show(time), Timestamp::FromUnixMilliseconds(time));
+    user->userId = client->userId;
+    UserData::Load(user);
+}
+
+void GameTest::EditAccount(const std::function<std::string(const std::string&)>& edit, int64_t time) {
+    const std::string sessionId = client->sessionId;
+    const Bytes key = client->key;
+    const int32_t userId = client->userId;
+    const std::string uuid = client->uuid;
+    const int32_t nextNo = client->nextNo;
+    server->Stop();
+    {
+        SQLite::Database db((data.Path() / "vesk.db").string(), SQLite::OPEN_READWRITE);
+        SQLite::Statement query(db, "SELECT state FROM accounts WHERE user_id = ?");
+        query.bind(1, userId);
+        ASSERT_TRUE(query.executeStep());
+        const std::string edited = edit(query.getColumn(0).getString());
+        SQLite::Statement update(db, "UPDATE accounts SET state = ? WHERE user_id = ?");
+        update.bind(1, edited);
+        update.bind(2, userId);
+        update.exec();
+    }
+    Start();
+    client->sessionId = sessionId;
+    client->key = key;
+    client->userId = userId;
+    client->uuid = uuid;
+    client->nextNo = nextNo;
+    Relogin(time);
+}
+
+void GameTest::Grant(int32_t coin, int32_t jewel, int32_t happyMedal, int32_t xp, int64_t time) {
+    EditAccount(
+        [&](const std::string& text) {
+            auto state = nlohmann::json::parse(text);
+            auto& core = state["show"]["coreData"];
+            core["coin"] = core["coin"].get<int32_t>() + coin;
+            core["jewelFree"] = core["jewelFree"].get<int32_t>() + jewel;
+            core["happyMedal"] = core["happyMedal"].get<int32_t>() + happyMedal;
+            core["xp"] = core["xp"].get<int32_t>() + xp;
+            return state.dump();
+        },
+        time);
 }
 
 }  // namespace Vesk::Testing

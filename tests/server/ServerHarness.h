@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "core/Bytes.h"
 #include "core/Json.h"
+#include "core/Time.h"
 #include "data/api/NetworkRecord.h"
 
 namespace Vesk::Testing {
@@ -99,7 +101,7 @@ public:
     template <ApiRequest Request>
     Reply<typename Request::Response> Call(Request request, bool keepNo = false) {
         if (!keepNo) {
-            request.no = _nextNo++;
+            request.no = nextNo++;
         }
         lastNo = request.no;
         const auto raw = Post(Request::REQUEST_PARAM, Json::Write(request));
@@ -135,12 +137,13 @@ public:
     std::string sessionId;
     Bytes key = Bytes(16, 0);
     int32_t lastNo = 0;
+    /// The serial number of the next call; a client that takes over a session carries it on.
+    int32_t nextNo = 1;
 
 private:
     RawReply Unframe(int status, const std::string& body, const RequestParam& param,
                      std::map<std::string, std::string> headers) const;
     int _port;
-    int32_t _nextNo = 1;
 };
 
 }  // namespace Vesk::Testing
@@ -162,6 +165,40 @@ protected:
     TempFolder data;
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<GameClient> client;
+};
+
+}  // namespace Vesk::Testing
+
+namespace Vesk {
+class UserData;
+namespace Api {
+struct UsersShowApiRes;
+}
+}  // namespace Vesk
+
+namespace Vesk::Testing {
+
+/// A logged-in account with the client's own user state beside it, both on the fixture tables, so that a test
+/// applies the client's rules after each call and checks the one law (OneLaw.h).
+class GameTest : public ServerTest {
+protected:
+    GameTest();
+    ~GameTest() override;
+
+    /// users/show at `time`; fails the test unless it answers 200.
+    Api::UsersShowApiRes Show(int64_t time);
+    /// Fills the client's state from users/show at `time`, as a login does, and installs it.
+    void Relogin(int64_t time);
+    /// Changes the stored account while the server is stopped, then starts it again on the same session:
+    /// `edit` gets the stored state's JSON text and returns the new one. The client's state is filled anew.
+    void EditAccount(const std::function<std::string(const std::string&)>& edit, int64_t time);
+    /// Adds coins, free jewels, happy medals and experience to the stored account.
+    void Grant(int32_t coin, int32_t jewel, int32_t happyMedal, int32_t xp, int64_t time);
+
+    std::shared_ptr<UserData> user;  // the client's state
+
+private:
+    std::optional<Clock::Override> _clock;
 };
 
 }  // namespace Vesk::Testing
