@@ -194,7 +194,7 @@ TEST_F(TransportTest, TheMasterListNamesTheContentAndItsFilesAreServedByNameOnly
     EXPECT_NE(text->find("\"rarity_max\": 5"), std::string::npos) << *text;
 
     for (const char* path :
-         {"/master/stage.json", "/master/..%2Fvesk.db", "/master/../Settings/keys.json", "/Settings/keys.json"}) {
+         {"/master/album.json", "/master/..%2Fvesk.db", "/master/../Settings/keys.json", "/Settings/keys.json"}) {
         EXPECT_EQ(client->Get(path).status, 404) << path;
     }
 }
