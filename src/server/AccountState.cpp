@@ -102,7 +102,7 @@ AccountState AccountState::NewAccount(Timestamp now) {
     AccountState state;
     state.show.iapStatus.emplace();
     state.show.rewardVideoStatus.emplace();
-    WriteBack(user, state.show);
+    WriteBack(user, state);
     return state;
 }
 
@@ -111,6 +111,28 @@ void FillUserState(UserData& user, int32_t userId, const std::string& uuid, cons
     user.uuid = uuid;
     UserDataLogic::ApplyUserShowApiRes(user, state.show, now);
     user.lastDailyShopPurchaseTime = now;
+    user.missionInfo = state.normalMissions;
+    user.dailyMissionInfo = state.dailyMissions;
+    user.eventNormalMissionInfo = state.eventNormalMissions;
+    user.eventDailyMissionInfo = state.eventDailyMissions;
+    user.lastDailyMissionGetTime = state.lastDailyMissionCheck == 0
+                                       ? Timestamp::MinValue()
+                                       : Timestamp::FromUnixMilliseconds(state.lastDailyMissionCheck);
+    user.mailBox = state.mails;
+    user.mailBoxHistory = state.mailHistory;
+    user.existsSomethingInMailbox.SetValue(!user.mailBox.empty());
+}
+
+void WriteBack(const UserData& user, AccountState& state) {
+    WriteBack(user, state.show);
+    state.normalMissions = user.missionInfo;
+    state.dailyMissions = user.dailyMissionInfo;
+    state.eventNormalMissions = user.eventNormalMissionInfo;
+    state.eventDailyMissions = user.eventDailyMissionInfo;
+    state.lastDailyMissionCheck =
+        user.lastDailyMissionGetTime == Timestamp::MinValue() ? 0 : user.lastDailyMissionGetTime.ToUnixMilliseconds();
+    state.mails = user.mailBox;
+    state.mailHistory = user.mailBoxHistory;
 }
 
 void WriteBack(const UserData& user, Api::UsersShowApiRes& show) {

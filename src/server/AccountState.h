@@ -13,6 +13,7 @@
 
 #include "core/Record.h"
 #include "core/Time.h"
+#include "data/api/KeptRecords.h"
 #include "data/api/UsersShowApi.h"
 
 namespace Vesk {
@@ -25,7 +26,21 @@ struct AccountState {
     Api::UsersShowApiRes show;
     int32_t lang = 2;                // the language of the last login: 1 Japanese, 2 English, 3 Traditional Chinese
     bool tutorialCompleted = false;  // tutorial/complete has been applied
-    VESK_FIELDS(show, lang, tutorialCompleted)
+    // The four mission lists, as mission/show sends them, and the last daily check (Unix ms; 0 never).
+    std::vector<Api::Mission> normalMissions;
+    std::vector<Api::Mission> dailyMissions;
+    std::vector<Api::Mission> eventNormalMissions;
+    std::vector<Api::Mission> eventDailyMissions;
+    int64_t lastDailyMissionCheck = 0;
+    // Missions of a chain that were received and left their list for the next ones; they are never listed again.
+    std::vector<int32_t> finishedMissions;
+    // The mailbox: mails not yet received (also those not yet fetched), the history, and the next mail id, which is
+    // unique across mail types.
+    std::vector<Api::Mailbox> mails;
+    std::vector<Api::MailboxHistory> mailHistory;
+    int32_t nextMailId = 1;
+    VESK_FIELDS(show, lang, tutorialCompleted, normalMissions, dailyMissions, eventNormalMissions, eventDailyMissions,
+                lastDailyMissionCheck, finishedMissions, mails, mailHistory, nextMailId)
 
     /// A new account's state at `now`: level 1, bank level 1, full stamina, the four leads in formation 0.
     static AccountState NewAccount(Timestamp now);
@@ -34,7 +49,9 @@ struct AccountState {
 /// Fills `user` from the account's state, as the client does with a users/show answer.
 void FillUserState(UserData& user, int32_t userId, const std::string& uuid, const AccountState& state, Timestamp now);
 
-/// Writes what the user state carries back into `show`, leaving the rest as it was.
+/// Writes what the user state carries back into the account's state, leaving the rest as it was.
+void WriteBack(const UserData& user, AccountState& state);
+/// The users/show part of it.
 void WriteBack(const UserData& user, Api::UsersShowApiRes& show);
 
 }  // namespace Vesk::Server

@@ -4,6 +4,7 @@
 #include "data/master/StageTables.h"
 #include "data/user/BattleMaxHp.h"
 #include "data/user/BattleRewards.h"
+#include "data/user/MissionDataLogic.h"
 #include "data/user/StageProgress.h"
 #include "data/user/UserData.h"
 #include "server/BattleOutcome.h"
@@ -33,6 +34,13 @@ void RequirePlaysLeft(const UserData& user, const StageData& stage, int32_t play
     Require(left < 0 || left >= plays, "the stage has no plays left today");
 }
 
+/// The missions that the client's battle counts at a clear: the clear itself, and the event points gained; a won
+/// stage also counts for its world and beginner missions.
+void CountClearMissions(UserData& user, const StageData& stage, int32_t plays, int32_t eventPoints) {
+    MissionDataLogic::AddStageClearMissionProgress(user, stage.id, plays);
+    MissionDataLogic::AddEventPointGetCountMissionProgress(user, eventPoints);
+}
+
 Api::BattleStartApiRes BattleStart(RequestContext& context, const Api::BattleStartApiReq& request) {
     const auto stage = RequireStage(request.stageId);
     Require(request.ex >= 0, "the extra level is negative");
@@ -57,6 +65,9 @@ Api::BattleWinApiRes BattleWin(RequestContext& context, const Api::BattleWinApiR
     UserDataLogic::UpdateExStageClearState(user, stage->id, request.ex);
     UserDataLogic::UpdateChallengeStageClearState(
         user, stage->id, static_cast<Constants::ChallengeMode>(request.challengeModeClearNumber));
+    CountClearMissions(user, *stage, 1, answer.eventPoint);
+    MissionDataLogic::AddWorldClearMissionProgress(user, stage->id);
+    MissionDataLogic::AddBeginnerMissionProgress(user, stage->id);
     return answer;
 }
 
@@ -80,6 +91,11 @@ Api::BattleSkipApiRes BattleSkip(RequestContext& context, const Api::BattleSkipA
         answer.skipResult.push_back(BattleOutcome::SkipRun(user, *stage, request.campaignScheduleIds, now));
     }
     UserDataLogic::AddBattleSkipReward(user, stage->id, answer, stage->stamina, now);
+    int32_t eventPoints = 0;
+    for (const auto& run : answer.skipResult) {
+        eventPoints += run.eventPoint;
+    }
+    CountClearMissions(user, *stage, request.skipCount, eventPoints);
     return answer;
 }
 

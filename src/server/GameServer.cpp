@@ -318,7 +318,7 @@ void GameServer::HandleApi(const httplib::Request& request, httplib::Response& r
         }
         const std::string reply = (*handler)(context, *text);
         if (context.stored && context.user && !context.accountHandled) {
-            WriteBack(*context.user, context.state.show);
+            WriteBack(*context.user, context.state);
             context.stored->state = Json::Write(context.state);
             _store.SaveAccount(*context.stored);
         }

@@ -3,6 +3,7 @@
 #include "data/api/ProgressApi.h"
 #include "data/master/ItemType.h"
 #include "data/user/ItemLedger.h"
+#include "data/user/MissionDataLogic.h"
 #include "data/user/TowerDataLogic.h"
 #include "data/user/UserData.h"
 #include "data/user/VelmorMissionDataLogic.h"
@@ -27,6 +28,7 @@ Api::TowerLevelupApiRes TowerLevelup(RequestContext& context, const Api::TowerLe
     Require(request.coinCost >= price, "the coin cost is below the price");
     Require(user.coin.value() >= price, "not enough coins");
     TowerDataLogic::TowerLvUp(user, request.id, count);
+    MissionDataLogic::AddTowerLevelupCountMissionProgress(user);
     return {};
 }
 

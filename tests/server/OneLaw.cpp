@@ -71,4 +71,20 @@ void ExpectSameUserState(UserData& client, const Api::UsersShowApiRes& shown, Ti
               std::vector(server->eventPoint.begin(), server->eventPoint.end()));
 }
 
+void ExpectSameMissions(UserData& client, const Api::MissionShowApiRes& shown, const std::string& context) {
+    SCOPED_TRACE("missions after " + context);
+    const auto same = [](const std::vector<Api::Mission>& a, const std::vector<Api::Mission>& b, const char* list) {
+        ASSERT_EQ(a.size(), b.size()) << list;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].id, b[i].id) << list << "[" << i << "]";
+            EXPECT_EQ(a[i].progress, b[i].progress) << list << " mission " << a[i].id;
+            EXPECT_EQ(a[i].received, b[i].received) << list << " mission " << a[i].id;
+        }
+    };
+    same(client.missionInfo, shown.normal, "normal");
+    same(client.dailyMissionInfo, shown.daily, "daily");
+    same(client.eventNormalMissionInfo, shown.eventMission.normal, "event normal");
+    same(client.eventDailyMissionInfo, shown.eventMission.daily, "event daily");
+}
+
 }  // namespace Vesk::Testing

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/Time.h"
+#include "data/api/MissionApi.h"
 #include "data/api/UsersShowApi.h"
 #include "data/user/UserData.h"
 
@@ -19,5 +20,8 @@ std::shared_ptr<UserData> UserStateFromShow(const Api::UsersShowApiRes& shown, T
 /// the call in failures.
 void ExpectSameUserState(UserData& client, const Api::UsersShowApiRes& shown, Timestamp now,
                          const std::string& context);
+
+/// The same law for the four mission lists that mission/show sends.
+void ExpectSameMissions(UserData& client, const Api::MissionShowApiRes& shown, const std::string& context);
 
 }  // namespace Vesk::Testing

@@ -26,58 +26,7 @@ namespace {
 constexpr int64_t T = ServerTest::START_TIME;
 constexpr int64_t MINUTE = 60000;
 
-class ProgressTest : public GameTest {
-protected:
-    template <class Request>
-    auto Send(Request request) {
-        request.userId = client->userId;
-        return client->Call(request);
-    }
-
-    void CheckLaw(int64_t time, const std::string& call) { ExpectSameUserState(*user, Show(time), At(time), call); }
-
-    static Timestamp At(int64_t time) { return Timestamp::FromUnixMilliseconds(time); }
-
-    /// The tutorial as the client plays it locally, then its report.
-    void CompleteTutorial(int64_t time) {
-        Api::BattleWinApiRes win;
-        win.battleReward.xp = 250;
-        win.battleReward.coin = 500;
-        win.clearEvaluation = 3;
-        UserDataLogic::AddBattleReward(*user, 1101, win, 0, time, time);
-        UserDataLogic::LvUp(*user, time);
-        UserDataLogic::AddGachaResultTowers(*user, {GachaResult(50001, false)});
-        TowerDataLogic::TowerLvUp(*user, 50001, 1);
-        TowerDataLogic::SetGrouping(*user, 0, {1, 2, 3, 4, 50001, -1, -1, -1});
-        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-        Api::TutorialCompleteApiReq request;
-        request.progress = 100;
-        request.completeTime = time;
-        ASSERT_EQ(Send(request).status, 200);
-    }
-
-    Api::BattleWinApiRes Win(int32_t stageId, int32_t shield, int32_t ex, int64_t time) {
-        Api::BattleStartApiReq start;
-        start.stageId = stageId;
-        start.startTime = time;
-        start.ex = ex;
-        const auto started = Send(start);
-        EXPECT_EQ(started.status, 200) << started.message;
-        Api::BattleWinApiReq win;
-        win.stageId = stageId;
-        win.startTime = time;
-        win.endTime = time + MINUTE;
-        win.shieldPoint = shield;
-        win.ex = ex;
-        const auto reply = Send(win);
-        EXPECT_EQ(reply.status, 200) << reply.message;
-        const auto answer = reply.record.value_or(Api::BattleWinApiRes{});
-        // As the client's win service applies the answer.
-        UserDataLogic::AddBattleReward(*user, stageId, answer, 10, time, time + MINUTE);
-        UserDataLogic::UpdateExStageClearState(*user, stageId, ex);
-        return answer;
-    }
-};
+using ProgressTest = GameTest;
 
 TEST_F(ProgressTest, TutorialCompleteReplaysTheTutorialOnce) {
     CompleteTutorial(T);

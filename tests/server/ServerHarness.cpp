@@ -21,9 +21,20 @@
 #include "core/StringExtension.h"
 #include "data/Constants.h"
 #include "data/api/AccountApi.h"
+#include "data/api/BattleApi.h"
+#include "data/api/ProgressApi.h"
 #include "data/api/UsersShowApi.h"
+#include "data/master/GachaResult.h"
 #include "data/master/MasterContent.h"
 #include "data/master/MasterTables.h"
+#include "data/master/StageTables.h"
+#include "data/user/BattleRewards.h"
+#include "data/user/GachaRules.h"
+#include "data/user/MissionDataLogic.h"
+#include "data/user/PlayerLevel.h"
+#include "data/user/StageProgress.h"
+#include "data/user/TowerDataLogic.h"
+#include "data/user/TutorialPhase.h"
 #include "data/user/UserData.h"
 
 namespace Vesk::Testing {
@@ -166,6 +177,14 @@ FixtureContent::FixtureContent() {
                                    {"stamina_heal_amount_by_video", 10},
                                    {"stamina_heal_by_video_interval_sec", 600},
                                }));
+    // A normal chain 1 -> 2 and a daily mission; mission 2's tickets pass the holding limit of 50.
+    WriteTable("mission.json",
+               TableRows({
+                   R"("id": 1, "category": 8, "type": 1, "target_number": 1, "reward_coin": 100, "reward_jewel": 10)",
+                   R"("id": 2, "category": 8, "type": 5, "target_number": 1, "required_mission_id": 1,
+                      "reward_ticket": 60)",
+                   R"("id": 101, "category": 1, "type": 1, "target_number": 1, "reward_coin": 50)",
+               }));
     WriteTable("localize.json", R"({"rows": []})");
 }
 
@@ -455,6 +474,58 @@ void GameTest::Grant(int32_t coin, int32_t jewel, int32_t happyMedal, int32_t xp
             return state.dump();
         },
         time);
+}
+
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+
+void GameTest::CheckLaw(int64_t time, const std::string& call) {
+    ExpectSameUserState(*user, Show(time), At(time), call);
+}
+
+void GameTest::CompleteTutorial(int64_t time) {
+    Api::BattleWinApiRes win;
+    win.battleReward.xp = 250;
+    win.battleReward.coin = 500;
+    win.clearEvaluation = 3;
+    UserDataLogic::AddBattleReward(*user, 1101, win, 0, time, time);
+    UserDataLogic::LvUp(*user, time);
+    UserDataLogic::AddGachaResultTowers(*user, {GachaResult(50001, false)});
+    TowerDataLogic::TowerLvUp(*user, 50001, 1);
+    TowerDataLogic::SetGrouping(*user, 0, {1, 2, 3, 4, 50001, -1, -1, -1});
+    user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+    Api::TutorialCompleteApiReq request;
+    request.progress = 100;
+    request.completeTime = time;
+    ASSERT_EQ(Send(request).status, 200);
+}
+
+Api::BattleWinApiRes GameTest::Win(int32_t stageId, int32_t shield, int32_t ex, int64_t time) {
+    constexpr int64_t MINUTE = 60000;
+    Api::BattleStartApiReq start;
+    start.stageId = stageId;
+    start.startTime = time;
+    start.ex = ex;
+    const auto started = Send(start);
+    EXPECT_EQ(started.status, 200) << started.message;
+    Api::BattleWinApiReq win;
+    win.stageId = stageId;
+    win.startTime = time;
+    win.endTime = time + MINUTE;
+    win.shieldPoint = shield;
+    win.ex = ex;
+    const auto reply = Send(win);
+    EXPECT_EQ(reply.status, 200) << reply.message;
+    const auto answer = reply.record.value_or(Api::BattleWinApiRes{});
+    const auto stage = StageDataHolder::Instance().Find(stageId);
+    UserDataLogic::AddBattleReward(*user, stageId, answer, stage->stamina, time, time + MINUTE);
+    UserDataLogic::UpdateExStageClearState(*user, stageId, ex);
+    MissionDataLogic::AddStageClearMissionProgress(*user, stageId, 1);
+    MissionDataLogic::AddEventPointGetCountMissionProgress(*user, answer.eventPoint);
+    MissionDataLogic::AddWorldClearMissionProgress(*user, stageId);
+    MissionDataLogic::AddBeginnerMissionProgress(*user, stageId);
+    return answer;
 }
 
 }  // namespace Vesk::Testing

@@ -173,7 +173,8 @@ namespace Vesk {
 class UserData;
 namespace Api {
 struct UsersShowApiRes;
-}
+struct BattleWinApiRes;
+}  // namespace Api
 }  // namespace Vesk
 
 namespace Vesk::Testing {
@@ -194,6 +195,22 @@ protected:
     void EditAccount(const std::function<std::string(const std::string&)>& edit, int64_t time);
     /// Adds coins, free jewels, happy medals and experience to the stored account.
     void Grant(int32_t coin, int32_t jewel, int32_t happyMedal, int32_t xp, int64_t time);
+
+    /// Sends a request of the logged-in user.
+    template <ApiRequest Request>
+    Reply<typename Request::Response> Send(Request request) {
+        request.userId = client->userId;
+        return client->Call(request);
+    }
+    /// The one law after a call, at `time`.
+    void CheckLaw(int64_t time, const std::string& call);
+    static Timestamp At(int64_t time) { return Timestamp::FromUnixMilliseconds(time); }
+
+    /// The tutorial as the client plays it locally on the fixture's stage and towers, then its report.
+    void CompleteTutorial(int64_t time);
+    /// Starts and wins a stage at `time` (ending a minute later) and applies the answer as the client's battle
+    /// does, missions included.
+    Api::BattleWinApiRes Win(int32_t stageId, int32_t shield, int32_t ex, int64_t time);
 
     std::shared_ptr<UserData> user;  // the client's state
 
