@@ -144,16 +144,34 @@ FixtureContent::FixtureContent() {
                                  R"("id": 2, "rarity": 1, "rarity_max": 5)",
                                  R"("id": 3, "rarity": 1, "rarity_max": 5)",
                                  R"("id": 4, "rarity": 1, "rarity_max": 2)",
+                                 R"("id": 5, "rarity": 3, "rarity_max": 5)",
                                  R"("id": 50001, "rarity": 2, "rarity_max": 5)",
                              }));
-    WriteTable("rarity.json",
+    // Series 1 draws by 60/30/10 with a bargain; series 2 is pulled once; series 3 takes the constant ticket.
+    WriteTable("gacha_series.json",
                TableRows({
-                   R"("id": 1, "lvup_coin": 10, "price_medal": 10, "awake_medal": 10, "awake_coin": 100)",
-                   R"("id": 2, "lvup_coin": 20, "price_medal": 20, "awake_medal": 20, "awake_coin": 200)",
-                   R"("id": 3, "lvup_coin": 30, "price_medal": 30, "awake_medal": 30, "awake_coin": 300)",
-                   R"("id": 4, "lvup_coin": 40, "price_medal": 40, "awake_medal": 40, "awake_coin": 400)",
-                   R"("id": 5, "lvup_coin": 50, "price_medal": 50, "awake_medal": 50, "awake_coin": 500)",
+                   R"("id": 1, "jewel": 300, "rarity1": 60, "rarity2": 30, "rarity3": 10, "otoku_enabled": true,
+                      "otoku_jewel": 100)",
+                   R"("id": 2, "jewel": 0, "rarity1": 100, "one_time_pull": true)",
+                   R"("id": 3, "jewel": 300, "rarity1": 100, "constant": true)",
                }));
+    WriteTable("gacha_tower.json", TableRows({
+                                       R"("id": 1, "gacha_series_id": 1, "tower_id": 1)",
+                                       R"("id": 2, "gacha_series_id": 1, "tower_id": 2)",
+                                       R"("id": 3, "gacha_series_id": 1, "tower_id": 50001)",
+                                       R"("id": 4, "gacha_series_id": 1, "tower_id": 5)",
+                                       R"("id": 5, "gacha_series_id": 2, "tower_id": 3)",
+                                       R"("id": 6, "gacha_series_id": 3, "tower_id": 4)",
+                                   }));
+    WriteTable(
+        "rarity.json",
+        TableRows({
+            R"("id": 1, "happy_medal": 5, "lvup_coin": 10, "price_medal": 10, "awake_medal": 10, "awake_coin": 100)",
+            R"("id": 2, "happy_medal": 10, "lvup_coin": 20, "price_medal": 20, "awake_medal": 20, "awake_coin": 200)",
+            R"("id": 3, "happy_medal": 20, "lvup_coin": 30, "price_medal": 30, "awake_medal": 30, "awake_coin": 300)",
+            R"("id": 4, "happy_medal": 30, "lvup_coin": 40, "price_medal": 40, "awake_medal": 40, "awake_coin": 400)",
+            R"("id": 5, "happy_medal": 40, "lvup_coin": 50, "price_medal": 50, "awake_medal": 50, "awake_coin": 500)",
+        }));
     WriteTable("tower_love.json", TableRows({R"("id": 1, "love": 10, "lv_max": 1)"}));
     WriteTable("world.json", TableRows({R"("id": 1, "type": 0)"}));
     // 1101 is the tutorial's stage; 1102 pays medals and jewels; 1201 is a hard stage of two plays a day.
