@@ -4,6 +4,7 @@
 #include "core/Bytes.h"
 #include "core/CompressExtension.h"
 #include "core/CryptUtil.h"
+#include "core/Keys.h"
 #include "data/Constants.h"
 #include "data/master/MasterDownload.h"
 #include "data/master/TowerTables.h"
@@ -15,10 +16,10 @@ class MasterDownloadTest : public MasterTesting::MasterFixture {
 protected:
     void SetUp() override {
         MasterFixture::SetUp();
-        Constants::InstallKeys({.iv = "0123456789abcdef",
-                                .salt = "sALt",
-                                .local_key = "LocalKey12345678",
-                                .download_key = "DownloadKey54321"});
+        Keys::Install({.iv = "0123456789abcdef",
+                       .salt = "sALt",
+                       .local_key = "LocalKey12345678",
+                       .download_key = "DownloadKey54321"});
     }
 
     // A file framed as the server sends it: deflated, then encrypted under the download key and IV.
