@@ -49,6 +49,14 @@ void AddToEntry(std::map<int32_t, int32_t>& held, int32_t id, int32_t count, int
     entry = ClampToInt(count < 0 ? std::max<int64_t>(sum, 0) : std::min<int64_t>(sum, limit));
 }
 
+/// The rule of jewels: a kind at or over its limit takes nothing more, else it fills up to the limit.
+void AddJewelsUpToLimit(IntProperty& amount, int32_t count, int32_t limit) {
+    if (amount.value() >= limit) {
+        return;
+    }
+    amount.SetValue(ClampToInt(std::min<int64_t>(int64_t{amount.value()} + count, limit)));
+}
+
 bool WillPass(int64_t current, int32_t count, int32_t limit) {
     return current + count > limit;
 }
@@ -190,7 +198,7 @@ void AddFreeJewel(UserData& user, int32_t count, bool allowExceedUpperLimit) {
     if (allowExceedUpperLimit) {
         user.freeJewel.SetValue(ClampToInt(int64_t{user.freeJewel.value()} + count));
     } else {
-        AddUpToLimit(user.freeJewel, count, UpperLimit::GetFreeJewelLimit());
+        AddJewelsUpToLimit(user.freeJewel, count, UpperLimit::GetFreeJewelLimit());
     }
     user.jewel.SetValue(ClampToInt(int64_t{user.freeJewel.value()} + user.paidJewel.value()));
     LogJewels(user, "無償ジュエル{0}個追加。追加後ジュエル数：総数{1}, 有償{2}, 無償{3}", count);
@@ -204,7 +212,7 @@ void AddPaidJewel(UserData& user, int32_t count, bool allowExceedUpperLimit) {
     if (allowExceedUpperLimit) {
         user.paidJewel.SetValue(ClampToInt(int64_t{user.paidJewel.value()} + count));
     } else {
-        AddUpToLimit(user.paidJewel, count, UpperLimit::GetPaidJewelLimit());
+        AddJewelsUpToLimit(user.paidJewel, count, UpperLimit::GetPaidJewelLimit());
     }
     user.jewel.SetValue(ClampToInt(int64_t{user.freeJewel.value()} + user.paidJewel.value()));
     LogJewels(user, "有償ジュエル{0}個追加。追加後ジュエル数：総数{1}, 有償{2}, 無償{3}", count);

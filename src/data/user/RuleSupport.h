@@ -1,6 +1,6 @@
 #pragma once
 
-// Small helpers that the user-state rules share: integer settings, the current UTC time and the installed state.
+// What the user-state rules share: integer settings, the current UTC time and the installed state.
 
 #include <cstdint>
 #include <string_view>

@@ -41,11 +41,17 @@ bool HasClearedCoinRushStage(const UserData& user, int32_t stageId) {
 }
 
 bool HasClearedStage(const UserData& user, int32_t stageId) {
-    const auto stage = StageDataHolder::Instance().Find(stageId, nullptr);
-    if (stage != nullptr && stage->IsCoinRushStage()) {
-        return HasClearedCoinRushStage(user, stageId);
+    // A rank above 0 is a clear of any stage; only an entry of rank 0 needs the stage's kind, since on a coin-rush
+    // stage the entry alone is the clear.
+    const auto found = user.clearStages.find(stageId);
+    if (found == user.clearStages.end()) {
+        return false;
     }
-    return GetStageClearRank(user, stageId) > 0;
+    if (found->second > 0) {
+        return true;
+    }
+    const auto stage = StageDataHolder::Instance().Find(stageId, nullptr);
+    return stage != nullptr && stage->IsCoinRushStage();
 }
 
 bool IsUnlockedStage(const UserData& user, int32_t stageId, Constants::ChallengeMode challengeModeType) {

@@ -107,13 +107,15 @@ void RunStory(UserData& /*userData*/, int32_t storyId, bool log, std::optional<i
         ReportFault("No one shows stories: story " + std::to_string(storyId) + " was not shown.");
         return;
     }
-    // What follows the showing runs when the player has closed it, however long after; it holds the presenter.
-    auto afterShown = [presenter, storyId, log, onShownStory = std::move(onShownStory)] {
+    // What follows the showing runs when the player has closed it, however long after. The presenter keeps this
+    // until then, so this keeps only a weak hold on the presenter.
+    auto afterShown = [shower = std::weak_ptr<IStoryPresenter>(presenter), storyId, log,
+                       onShownStory = std::move(onShownStory)] {
         if (onShownStory) {
             onShownStory();
         }
-        if (log) {
-            presenter->ReportStoryComplete(storyId);
+        if (const auto reporter = shower.lock(); reporter && log) {
+            reporter->ReportStoryComplete(storyId);
         }
     };
     switch (story->GetStoryType()) {

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "UserStateFixture.h"
+#include "data/api/KeptRecords.h"
+#include "data/master/ShopTables.h"
+#include "data/user/CoinBank.h"
+#include "data/user/CoinRush.h"
+
+namespace Vesk {
+namespace {
+
+using namespace UserDataLogic;
+using Testing::LoadTable;
+using Testing::Utc;
+
+constexpr int64_t MINUTE = 60000;
+
+// Rate 5 a minute; bank level 1 holds 100, level 2 is the last. The bank was emptied at t0.
+class CoinBankAndRushTest : public Testing::UserStateTest {
+protected:
+    CoinBankAndRushTest() {
+        LoadTable<BankLevelDataHolder>({R"("id": 1, "coin_max": 100)", R"("id": 2, "coin_max": 500)"});
+        user->coinBankLevel.SetValue(1);
+        user->idleTreasureTime = Timestamp::FromUnixMilliseconds(t0);
+    }
+
+    void Boost(int64_t from, int64_t to, int32_t item = 501) { user->boostItemLogList.push_back({to, item, from}); }
+
+    const int64_t t0 = Utc(2026, 4, 10, 12);
+};
+
+TEST_F(CoinBankAndRushTest, BankFillsByTheMinuteTwiceAsFastInABoost) {
+    struct Case {
+        int64_t after;
+        int32_t coins;
+    };
+    const Case plain[] = {{59 * 1000, 0}, {MINUTE, 5}, {10 * MINUTE, 50}, {25 * MINUTE, 100}, {-5 * MINUTE, 0}};
+    for (const auto& each : plain) {
+        EXPECT_EQ(CalcCoinBankCoinCount(*user, t0 + each.after), each.coins) << each.after;
+    }
+    EXPECT_EQ(GetCoinBankCoinMaxTime(*user), t0 + 20 * MINUTE);
+
+    Boost(t0 + 3 * MINUTE, t0 + 5 * MINUTE);
+    Boost(t0, t0 + 60 * MINUTE, 999);                               // another item boosts nothing
+    EXPECT_EQ(CalcCoinBankCoinCount(*user, t0 + 10 * MINUTE), 65);  // the ends of minutes 3, 4 and 5
+    EXPECT_EQ(GetCoinBankCoinMaxTime(*user), t0 + 17 * MINUTE);
+    user->coinBankLevel.SetValue(2);
+    EXPECT_EQ(CalcCoinBankCoinCount(*user, t0 + 1000 * MINUTE), 500);  // passes the cap mid-minute: the cap
+
+    EXPECT_EQ(GetCoinBankCurrentBoostEndTime(*user, t0 + 4 * MINUTE), t0 + 5 * MINUTE);
+    EXPECT_EQ(GetCoinBankCurrentBoostEndTime(*user, t0 + 6 * MINUTE), -1);
+    EXPECT_TRUE(IsCoinBankLevelMax(*user));
+}
+
+TEST_F(CoinBankAndRushTest, NeverEmptiedBankIsFullNotEndless) {
+    user->idleTreasureTime = Timestamp::MinValue();
+    EXPECT_EQ(CalcCoinBankCoinCount(*user, t0), 100);
+}
+
+TEST_F(CoinBankAndRushTest, CoinRushCountersStartAgainEachGameDay) {
+    SetNow(Utc(2026, 4, 10, 12));
+    SetRewardVideoAvailability([] { return true; });
+    const Timestamp today = Clock::UtcNow();
+    Api::CoinRushTodayStatus status;
+    status.clearCount = 3;
+    status.videoWatchCount = 1;
+    status.jewelUseCount = 1;
+    SetCoinRushStatus(*user, status, today);
+    EXPECT_EQ(GetCoinRushClearCount(*user, today), 1);  // each recovery gives a play back
+    EXPECT_TRUE(CanShowCoinRushCountHealByVideo(*user, today));
+    EXPECT_FALSE(CanCoinRushCountHealByJewel(*user, today));
+    AddCoinRushCountHealLimitByVideo(*user, today);
+    EXPECT_FALSE(CanShowCoinRushCountHealByVideo(*user, today));
+    EXPECT_EQ(GetCoinRushCountHealCurrentCountByVideo(*user, today), 2);
+
+    const Timestamp tomorrow = Timestamp::FromUnixMilliseconds(Utc(2026, 4, 11, 4));
+    SetNow(tomorrow.ToUnixMilliseconds() + MINUTE);
+    EXPECT_EQ(GetCoinRushClearCount(*user, tomorrow), 0);
+    EXPECT_EQ(user->coinRushLimitedStageInfo->lastShowTime, tomorrow);
+    EXPECT_EQ(GetCoinRushCountHealCurrentCountByJewel(*user, tomorrow), 0);
+    AddCoinRushClearCount(*user, tomorrow);
+    EXPECT_EQ(GetCoinRushClearCount(*user, tomorrow), 1);
+    EXPECT_TRUE(CanCoinRushCountHealByJewel(*user, tomorrow));
+
+    SetRewardVideoAvailability([] { return false; });
+    EXPECT_FALSE(CanShowCoinRushCountHealByVideo(*user, tomorrow));  // recoveries left, but no video
+    SetRewardVideoAvailability(nullptr);
+}
+
+TEST_F(CoinBankAndRushTest, UnwiredVideoAvailabilityIsAFault) {
+    SetRewardVideoAvailability(nullptr);
+    EXPECT_FALSE(CanShowCoinRushCountHealByVideo(*user, Clock::UtcNow()));
+    ASSERT_EQ(faults.size(), 1u);
+    faults.clear();
+}
+
+}  // namespace
+}  // namespace Vesk
