@@ -54,6 +54,31 @@ struct HandlingScope {
     }
 };
 
+/// The notice page in one of its three languages. There is no news service behind a local server, so the page
+/// says what the game is and that all is well.
+std::string NoticePage(const std::string& language) {
+    struct Page {
+        const char* lang;
+        const char* title;
+        const char* body;
+    };
+    static constexpr Page PAGES[] = {
+        {"ja", "お知らせ", "現在お知らせはありません。ヴェスクをお楽しみください。"},
+        {"en", "News", "There is no news at the moment. Enjoy Vesk!"},
+        {"zh", "公告", "目前沒有公告。祝您玩得愉快！"},
+    };
+    const Page* page = &PAGES[1];
+    for (const auto& each : PAGES) {
+        if (language == each.lang) {
+            page = &each;
+        }
+    }
+    return fmt::format(
+        "<!DOCTYPE html><html lang=\"{0}\"><head><meta charset=\"utf-8\"><title>{1}</title></head>"
+        "<body><h1>{1}</h1><p>{2}</p></body></html>",
+        page->lang, page->title, page->body);
+}
+
 }  // namespace
 
 void BeginHandling(RequestContext& context, std::optional<int32_t> userId, int64_t requestTime) {
@@ -114,6 +139,10 @@ GameServer::GameServer(Store& store, const std::filesystem::path& content)
     _http->Get(R"(/master/[A-Za-z0-9_]+\.json)", [this](const httplib::Request& request, httplib::Response& response) {
         HandleMasterFile(request, response);
     });
+    _http->Get(R"(/notice/[a-z]+/(ja|en|zh)/index\.html)",
+               [](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content(NoticePage(request.matches[1].str()), "text/html; charset=utf-8");
+               });
     _http->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (response.body.empty()) {
             AnswerTransportError(request, response);

@@ -11,12 +11,14 @@
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
 #include "server/HandlerRegistration.h"
+#include "server/Schedules.h"
 
 namespace Vesk::Server {
 
 namespace {
 
 Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiReq&) {
+    context.user->towerSalesData = Schedules::TowerSales();
     WriteBack(*context.user, context.state.show);
     Api::UsersShowApiRes answer = context.state.show;
     answer.message.clear();

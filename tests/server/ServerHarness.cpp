@@ -139,14 +139,16 @@ FixtureContent::FixtureContent() {
                   R"(, "shield": )" + std::to_string(1000 + level) + R"(, "energy": )" + std::to_string(level) + "}";
     }
     WriteTable("level.json", levels + "]}");
-    WriteTable("tower.json", TableRows({
-                                 R"("id": 1, "rarity": 1, "rarity_max": 5)",
-                                 R"("id": 2, "rarity": 1, "rarity_max": 5)",
-                                 R"("id": 3, "rarity": 1, "rarity_max": 5)",
-                                 R"("id": 4, "rarity": 1, "rarity_max": 2)",
-                                 R"("id": 5, "rarity": 3, "rarity_max": 5)",
-                                 R"("id": 50001, "rarity": 2, "rarity_max": 5)",
-                             }));
+    WriteTable("tower.json",
+               TableRows({
+                   R"("id": 1, "rarity": 1, "rarity_max": 5)",
+                   R"("id": 2, "rarity": 1, "rarity_max": 5)",
+                   R"("id": 3, "rarity": 1, "rarity_max": 5)",
+                   R"("id": 4, "rarity": 1, "rarity_max": 2)",
+                   R"("id": 5, "rarity": 3, "rarity_max": 5, "sale": true)",
+                   R"("id": 6, "rarity": 1, "rarity_max": 5, "sale": true, "unlock_condition_stage": 1102)",
+                   R"("id": 50001, "rarity": 2, "rarity_max": 5)",
+               }));
     // Series 1 draws by 60/30/10 with a bargain; series 2 is pulled once; series 3 takes the constant ticket.
     WriteTable("gacha_series.json",
                TableRows({
@@ -173,6 +175,11 @@ FixtureContent::FixtureContent() {
             R"("id": 5, "happy_medal": 40, "lvup_coin": 50, "price_medal": 50, "awake_medal": 50, "awake_coin": 500)",
         }));
     WriteTable("tower_love.json", TableRows({R"("id": 1, "love": 10, "lv_max": 1)"}));
+    WriteTable("bank_level.json", TableRows({
+                                      R"("id": 1, "jewel": 0, "coin_max": 1000)",
+                                      R"("id": 2, "jewel": 100, "coin_max": 5000)",
+                                  }));
+    WriteTable("view_mode_bg.json", TableRows({R"("id": 1)"}));
     WriteTable("world.json", TableRows({R"("id": 1, "type": 0)"}));
     // 1101 is the tutorial's stage; 1102 pays medals and jewels; 1201 is a hard stage of two plays a day.
     WriteTable("stage.json",
@@ -194,6 +201,8 @@ FixtureContent::FixtureContent() {
                                    {"stamina_heal_amount_by_jewel", 30},
                                    {"stamina_heal_amount_by_video", 10},
                                    {"stamina_heal_by_video_interval_sec", 600},
+                                   {"coin_bank_amount_per_minute", 5},
+                                   {"coin_bank_boost_item_id", 501},
                                }));
     // A normal chain 1 -> 2 and a daily mission; mission 2's tickets pass the holding limit of 50.
     WriteTable("mission.json",
