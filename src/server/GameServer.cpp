@@ -20,6 +20,7 @@
 #include "data/api/ApiEndpoints.h"
 #include "data/master/MasterTables.h"
 #include "data/master/SettingUtil.h"
+#include "data/user/CoinRush.h"
 #include "data/user/UserData.h"
 #include "server/Framing.h"
 
@@ -120,6 +121,8 @@ const ErasedHandler* Router::Find(std::string_view path) const {
 GameServer::GameServer(Store& store, const std::filesystem::path& content)
     : _store(store), _http(std::make_unique<httplib::Server>()) {
     LoadMasterFiles(content);
+    // A player on this server may always be shown a reward video: the desktop's stand-in plays it at once.
+    UserDataLogic::SetRewardVideoAvailability([] { return true; });
     _services.now = [this] { return Now(); };
     _services.masterList = [this] {
         std::vector<Api::MasterJsonMetadataApiRes::MasterJson> list;

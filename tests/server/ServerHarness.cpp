@@ -180,7 +180,9 @@ FixtureContent::FixtureContent() {
                                       R"("id": 2, "jewel": 100, "coin_max": 5000)",
                                   }));
     WriteTable("view_mode_bg.json", TableRows({R"("id": 1)"}));
-    WriteTable("world.json", TableRows({R"("id": 1, "type": 0)"}));
+    WriteTable("world.json", TableRows({R"("id": 1, "type": 0)", R"("id": 5, "type": 5)"}));
+    WriteTable("coin_rush.json",
+               TableRows({R"("id": 1, "stage_id": 5001, "max_coin": 1000, "unlock_stage_id": 1102)"}));
     // 1101 is the tutorial's stage; 1102 pays medals and jewels; 1201 is a hard stage of two plays a day.
     WriteTable("stage.json",
                TableRows({
@@ -189,6 +191,7 @@ FixtureContent::FixtureContent() {
                       "tower_medal": 1, "tower_medal_ratio": 150, "perfect_jewel": 20, "ex_jewel": 5)",
                    R"("id": 1201, "world_id": 1, "difficulty": 1, "stage_no": 1, "stamina": 5, "xp": 10, "coin": 10,
                       "daily_limit": 2)",
+                   R"("id": 5001, "world_id": 5, "difficulty": 0, "stage_no": 1, "stamina": 0, "xp": 5)",
                }));
     WriteTable("setting.json", SettingRows({
                                    {"change_date_hour", 4},
@@ -203,6 +206,10 @@ FixtureContent::FixtureContent() {
                                    {"stamina_heal_by_video_interval_sec", 600},
                                    {"coin_bank_amount_per_minute", 5},
                                    {"coin_bank_boost_item_id", 501},
+                                   {"coin_rush_challenge_count_limit", 2},
+                                   {"coin_rush_count_heal_jewel_cost", 30},
+                                   {"coin_rush_count_heal_limit_by_jewel", 1},
+                                   {"coin_rush_count_heal_limit_by_video", 1},
                                }));
     // A normal chain 1 -> 2 and a daily mission; mission 2's tickets pass the holding limit of 50.
     WriteTable("mission.json",
