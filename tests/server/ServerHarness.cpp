@@ -375,7 +375,9 @@ GameClient::RawReply GameClient::Post(const RequestParam& param, const std::stri
     const auto result =
         http.Post(std::string(param.path), headers, std::string(AsText(data)), "application/octet-stream");
     if (!result) {
-        ADD_FAILURE() << "no answer from the server for " << param.path;
+        if (failWithoutAnswer) {
+            ADD_FAILURE() << "no answer from the server for " << param.path;
+        }
         return {};
     }
     return Unframe(result->status, result->body, param,

@@ -137,6 +137,8 @@ public:
     std::string sessionId;
     Bytes key = Bytes(16, 0);
     int32_t lastNo = 0;
+    /// A call without an answer fails the test, unless a test that kills the server turns this off.
+    bool failWithoutAnswer = true;
     /// The serial number of the next call; a client that takes over a session carries it on.
     int32_t nextNo = 1;
 
