@@ -132,6 +132,8 @@ FixtureContent::FixtureContent() {
                                 R"("id": 7, "limit": 50)",
                                 R"("id": 8, "limit": 20)",
                                 R"("id": 9, "limit": 99)",
+                                R"("id": 200001, "limit": 999, "type": 2)",
+                                R"("id": 301, "limit": 99, "type": 4)",
                             }));
     std::string levels = R"({"rows": [)";
     for (int32_t level = 1; level <= 10; ++level) {
@@ -196,6 +198,9 @@ FixtureContent::FixtureContent() {
                 platform,
             R"("id": 4, "type": 2, "monthly_pass": true, "period": 30, "product_id": "pass", "platform": )" + platform,
         }));
+    WriteTable("medal_coupon.json", TableRows({R"("id": 301, "gacha_ticket": 5)"}));
+    WriteTable("medal_coupon_item.json",
+               TableRows({R"("id": 1, "coupon_id": 301, "medal_item_id": 200001, "amount": 10)"}));
     WriteTable("view_mode_bg.json", TableRows({R"("id": 1)"}));
     WriteTable("world.json", TableRows({R"("id": 1, "type": 0)", R"("id": 5, "type": 5)"}));
     WriteTable("coin_rush.json",

@@ -6,6 +6,8 @@
 #include "ServerHarness.h"
 #include "data/api/ProgressApi.h"
 #include "data/api/ShopApi.h"
+#include "data/master/ItemCountData.h"
+#include "data/master/ItemType.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/UserData.h"
 
@@ -88,6 +90,34 @@ TEST_F(ShopAndBankTest, TheBankPaysWhatItHoldsAndLevelsUpForJewels) {
     CheckLaw(later, "coin-bank/levelup");
     levelup.newLevel = 3;
     EXPECT_EQ(Send(levelup).status, 400) << "no level 3";
+}
+
+TEST_F(ShopAndBankTest, AMedalCouponBecomesItsTowersMedalsOrTickets) {
+    EditAccount(
+        [](const std::string& text) {
+            auto state = nlohmann::json::parse(text);
+            state["show"]["itemList"] = nlohmann::json::array({{{"id", 301}, {"amount", 2}}});
+            return state.dump();
+        },
+        T);
+    Api::MedalCouponUseApiReq use;
+    use.itemId = 301;
+    use.requestedItemId = 200002;
+    EXPECT_EQ(Send(use).status, 400) << "the coupon does not give tower 2's medals";
+    use.requestedItemId = 200001;
+    ASSERT_EQ(Send(use).status, 200);
+    UserDataLogic::AddItem(*user, ItemCountData(ItemType::MedalCoupon, 301, -1), At(T));
+    UserDataLogic::AddItem(*user, ItemCountData(ItemType::TowerMedal, 1, 10), At(T));
+    use.requestedItemId = 7;
+    ASSERT_EQ(Send(use).status, 200);
+    UserDataLogic::AddItem(*user, ItemCountData(ItemType::MedalCoupon, 301, -1), At(T));
+    UserDataLogic::AddItem(*user, ItemCountData(ItemType::Gacha_Ticket, 7, 5), At(T));
+    CheckLaw(T, "two coupon exchanges");
+    const auto shown = Show(T);
+    EXPECT_EQ(shown.coreData.gachaTicket, 5);
+    ASSERT_EQ(shown.medalList.size(), 1u);
+    EXPECT_EQ(shown.medalList[0].amount, 10);
+    EXPECT_EQ(Send(use).status, 400) << "no coupon left";
 }
 
 }  // namespace
