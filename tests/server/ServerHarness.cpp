@@ -198,6 +198,12 @@ FixtureContent::FixtureContent() {
                 platform,
             R"("id": 4, "type": 2, "monthly_pass": true, "period": 30, "product_id": "pass", "platform": )" + platform,
         }));
+    // Stamina for jewels, twice a day; coins for a video; gacha tickets for paid jewels.
+    WriteTable("daily_shop.json", TableRows({
+                                      R"("id": 1, "item_id": 4, "item_count": 10, "jewel": 20, "limit": 2)",
+                                      R"("id": 2, "item_id": 1, "item_count": 100, "movie": true, "limit": 1)",
+                                      R"("id": 3, "item_id": 7, "item_count": 1, "jewel_paid": 30)",
+                                  }));
     WriteTable("medal_coupon.json", TableRows({R"("id": 301, "gacha_ticket": 5)"}));
     WriteTable("medal_coupon_item.json",
                TableRows({R"("id": 1, "coupon_id": 301, "medal_item_id": 200001, "amount": 10)"}));

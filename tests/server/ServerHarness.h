@@ -18,6 +18,7 @@
 #include "core/Bytes.h"
 #include "core/Json.h"
 #include "core/Time.h"
+#include "data/api/BattleApi.h"
 #include "data/api/NetworkRecord.h"
 
 namespace Vesk::Testing {
@@ -175,7 +176,6 @@ namespace Vesk {
 class UserData;
 namespace Api {
 struct UsersShowApiRes;
-struct BattleWinApiRes;
 }  // namespace Api
 }  // namespace Vesk
 

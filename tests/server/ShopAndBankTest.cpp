@@ -8,6 +8,7 @@
 #include "data/api/ShopApi.h"
 #include "data/master/ItemCountData.h"
 #include "data/master/ItemType.h"
+#include "data/user/DailyShop.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/UserData.h"
 
@@ -90,6 +91,45 @@ TEST_F(ShopAndBankTest, TheBankPaysWhatItHoldsAndLevelsUpForJewels) {
     CheckLaw(later, "coin-bank/levelup");
     levelup.newLevel = 3;
     EXPECT_EQ(Send(levelup).status, 400) << "no level 3";
+}
+
+TEST_F(ShopAndBankTest, TheDailyShopSellsWithinItsDailyLimitsAndExchangesMedals) {
+    constexpr int64_t DAY = 24 * 60 * MINUTE;
+    Grant(0, 100, 5, 0, T);
+    const auto buy = [&](int32_t id, int32_t count, bool video, int64_t time) {
+        Api::ShopDailyBuyApiReq request;
+        request.dailyShopId = id;
+        request.count = count;
+        request.buyTime = time;
+        request.videoWatched = video;
+        return Send(request).status;
+    };
+    // Stamina is spent first, so that the bought stamina shows.
+    Win(1102, 1, 0, T);
+    ASSERT_EQ(buy(1, 2, false, T + 2 * MINUTE), 200);
+    for (int unit = 0; unit < 2; ++unit) {
+        UserDataLogic::AddItem(*user, ItemCountData(ItemType::Stamina, 4, 10), At(T + 2 * MINUTE));
+    }
+    UserDataLogic::AddProductPurchasedCount(*user, 1, 2);
+    UserDataLogic::UseJewel(*user, 40, false);
+    CheckLaw(T + 2 * MINUTE, "shop/daily/buy");
+    EXPECT_EQ(buy(1, 1, false, T + 3 * MINUTE), 400) << "twice a day";
+    EXPECT_EQ(buy(2, 1, false, T + 3 * MINUTE), 400) << "no video watched";
+    EXPECT_EQ(buy(2, 2, true, T + 3 * MINUTE), 400) << "a video buys one";
+    ASSERT_EQ(buy(2, 1, true, T + 3 * MINUTE), 200);
+    EXPECT_EQ(buy(3, 3, false, T + 3 * MINUTE), 400) << "90 jewels for 60 held";
+    EXPECT_EQ(buy(9, 1, false, T + 3 * MINUTE), 400) << "no such product";
+    const auto shown = Show(T + 3 * MINUTE);
+    EXPECT_EQ(shown.coreData.jewelFree, 60);
+    EXPECT_EQ(shown.coreData.coin, 100 + 100) << "the stage's coins and the video's";
+    EXPECT_EQ(shown.dailyShopPurchaseCounts.at(1), 2);
+    EXPECT_EQ(buy(1, 1, false, T + DAY), 200) << "a new game day";
+
+    ASSERT_EQ(buy(200000 + 1, 3, false, T + DAY), 200) << "happy medals for tower 1's medals";
+    EXPECT_EQ(buy(200000 + 1, 3, false, T + DAY), 400) << "two happy medals left";
+    EXPECT_EQ(buy(200000 + 5, 1, false, T + DAY), 400) << "tower 5 is not owned";
+    const auto after = Show(T + DAY);
+    EXPECT_EQ(after.coreData.happyMedal, 2);
 }
 
 TEST_F(ShopAndBankTest, AMedalCouponBecomesItsTowersMedalsOrTickets) {
