@@ -1,9 +1,12 @@
-// Items that are used: exchanging a medal coupon for one of its towers' medals, or for gacha tickets.
+// Items that are used: the coin bank's boost item, and a medal coupon exchanged for one of its towers' medals or for
+// gacha tickets.
 
 #include "data/api/ShopApi.h"
 #include "data/master/ItemCountData.h"
 #include "data/master/ItemTables.h"
 #include "data/master/ItemType.h"
+#include "data/master/SettingUtil.h"
+#include "data/user/CoinBank.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/UserData.h"
 #include "server/HandlerRegistration.h"
@@ -11,6 +14,23 @@
 namespace Vesk::Server {
 
 namespace {
+
+/// How long one boost item doubles the coin bank. No table says; an hour is what the item's use promises a player.
+constexpr int64_t BOOST_DURATION = 60LL * 60 * 1000;
+
+/// One boost item at a time, while no boost runs; it is taken, and the boost runs from the request's time.
+Api::BoostItemUseApiRes BoostItemUse(RequestContext& context, const Api::BoostItemUseApiReq& request) {
+    UserData& user = *context.user;
+    const int64_t now = context.now.ToUnixMilliseconds();
+    Require(request.itemId == SettingUtil::Find("coin_bank_boost_item_id").int_value, "not a boost item");
+    Require(UserDataLogic::GetUniqueItemCount(user, request.itemId) >= 1, "the boost item is not held");
+    Require(!UserDataLogic::IsInCoinBankBoostEffect(user, now), "a boost is running already");
+    UserDataLogic::AddUniqueItem(user, request.itemId, -1);
+    Api::BoostItemUseApiRes answer;
+    answer.boostItemLog = {.endTime = now + BOOST_DURATION, .itemId = request.itemId, .startTime = now};
+    user.boostItemLogList.push_back(answer.boostItemLog);
+    return answer;
+}
 
 /// The coupon is held; the asked-for item is one of its towers' medals (200000 + tower id), or gacha tickets (7)
 /// that fit the holding limit. Applied as the client applies it before sending: one coupon off, the item on.
@@ -35,6 +55,7 @@ Api::MedalCouponUseApiRes MedalCouponUse(RequestContext& context, const Api::Med
 }
 
 const bool REGISTERED = [] {
+    Register<Api::BoostItemUseApiReq>(&BoostItemUse);
     Register<Api::MedalCouponUseApiReq>(&MedalCouponUse);
     return true;
 }();

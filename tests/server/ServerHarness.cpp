@@ -134,6 +134,7 @@ FixtureContent::FixtureContent() {
                                 R"("id": 9, "limit": 99)",
                                 R"("id": 200001, "limit": 999, "type": 2)",
                                 R"("id": 301, "limit": 99, "type": 4)",
+                                R"("id": 501, "limit": 99, "type": 3)",
                             }));
     std::string levels = R"({"rows": [)";
     for (int32_t level = 1; level <= 10; ++level) {

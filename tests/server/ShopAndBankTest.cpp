@@ -93,6 +93,36 @@ TEST_F(ShopAndBankTest, TheBankPaysWhatItHoldsAndLevelsUpForJewels) {
     EXPECT_EQ(Send(levelup).status, 400) << "no level 3";
 }
 
+TEST_F(ShopAndBankTest, ABoostItemDoublesTheBankForAnHour) {
+    EditAccount(
+        [](const std::string& text) {
+            auto state = nlohmann::json::parse(text);
+            state["show"]["itemList"] = nlohmann::json::array({{{"id", 501}, {"amount", 2}}});
+            return state.dump();
+        },
+        T);
+    Api::BoostItemUseApiReq use;
+    use.itemId = 501;
+    use.startTime = T;
+    const auto reply = Send(use);
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.record->boostItemLog.startTime, T);
+    EXPECT_EQ(reply.record->boostItemLog.endTime, T + 60 * MINUTE);
+    UserDataLogic::AddUniqueItem(*user, 501, -1);
+    user->boostItemLogList.push_back(reply.record->boostItemLog);
+    CheckLaw(T, "item/boost-item/use");
+    use.startTime = T + MINUTE;
+    EXPECT_EQ(Send(use).status, 400) << "a boost is running";
+    use.itemId = 301;
+    EXPECT_EQ(Send(use).status, 400) << "not the boost item";
+
+    // Ten minutes, all boosted, hold 100.
+    Api::CoinBankOpenApiReq open;
+    open.receiveTime = T + 10 * MINUTE;
+    open.coin = 100;
+    EXPECT_EQ(Send(open).status, 200);
+}
+
 TEST_F(ShopAndBankTest, TheDailyShopSellsWithinItsDailyLimitsAndExchangesMedals) {
     constexpr int64_t DAY = 24 * 60 * MINUTE;
     Grant(0, 100, 5, 0, T);
