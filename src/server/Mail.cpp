@@ -29,6 +29,8 @@ Text TextOf(Kind kind) {
         case Kind::StorePurchase:
             return {"ご購入ありがとうございます。購入特典をお送りします。",
                     "Thank you for your purchase. Here is what it brings.", "感謝您的購買。以下為購買內容。"};
+        case Kind::LoginBonus:
+            return {"ログインボーナスです。", "Your login bonus.", "登入獎勵。"};
     }
     return {"", "", ""};
 }

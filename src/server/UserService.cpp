@@ -13,6 +13,7 @@
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
 #include "server/HandlerRegistration.h"
+#include "server/LoginBonusSchedules.h"
 #include "server/Schedules.h"
 
 namespace Vesk::Server {
@@ -21,6 +22,8 @@ namespace {
 
 Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiReq&) {
     context.user->towerSalesData = Schedules::TowerSales();
+    context.user->campaignScheduleList = Schedules::Campaigns(context.now);
+    RollLoginBonuses(context);
     context.user->iapData = Schedules::LimitedStoreSales(context.now.ToUnixMilliseconds());
     // A new game day starts the coin-rush counters over before they are shown.
     UserDataLogic::GetCoinRushClearCount(*context.user, context.now);

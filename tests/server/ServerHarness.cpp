@@ -205,6 +205,17 @@ FixtureContent::FixtureContent() {
                                       R"("id": 2, "item_id": 1, "item_count": 100, "movie": true, "limit": 1)",
                                       R"("id": 3, "item_id": 7, "item_count": 1, "jewel_paid": 30)",
                                   }));
+    // A login bonus of three days; two coin campaigns of normal battles that take turns.
+    WriteTable("login_bonus.json", TableRows({
+                                       R"("id": 1, "group": 1, "day": 1, "coin": 100)",
+                                       R"("id": 2, "group": 1, "day": 2, "jewel": 10)",
+                                       R"("id": 3, "group": 1, "day": 3, "happy_medal": 5)",
+                                   }));
+    WriteTable("campaign.json",
+               TableRows({
+                   R"("id": 1, "campaign_type": 10, "bonus_item": 2, "bonus_type": 1, "bonus_effect": 50)",
+                   R"("id": 2, "campaign_type": 10, "bonus_item": 2, "bonus_type": 1, "bonus_effect": 100)",
+               }));
     WriteTable("medal_coupon.json", TableRows({R"("id": 301, "gacha_ticket": 5)"}));
     WriteTable("medal_coupon_item.json",
                TableRows({R"("id": 1, "coupon_id": 301, "medal_item_id": 200001, "amount": 10)"}));
