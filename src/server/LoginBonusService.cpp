@@ -8,8 +8,8 @@
 #include "data/master/ShopTables.h"
 #include "data/user/LoginBonus.h"
 #include "data/user/UserData.h"
+#include "server/Editions.h"
 #include "server/HandlerRegistration.h"
-#include "server/LoginBonusSchedules.h"
 #include "server/Mail.h"
 #include "server/Schedules.h"
 

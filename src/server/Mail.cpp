@@ -31,6 +31,8 @@ Text TextOf(Kind kind) {
                     "Thank you for your purchase. Here is what it brings.", "感謝您的購買。以下為購買內容。"};
         case Kind::LoginBonus:
             return {"ログインボーナスです。", "Your login bonus.", "登入獎勵。"};
+        case Kind::RankingReward:
+            return {"ランキングバトルの報酬です。", "Your reward from the ranking battle.", "排名戰的獎勵。"};
     }
     return {"", "", ""};
 }

@@ -20,6 +20,7 @@ enum class Kind : int32_t {
     GachaDuplicate = 2,
     StorePurchase = 3,
     LoginBonus = 4,
+    RankingReward = 5,
 };
 
 /// Puts one mail into the account's mailbox (the installed user state's), delivered at `now`.

@@ -12,8 +12,8 @@
 #include "data/user/StorePurchases.h"
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
+#include "server/Editions.h"
 #include "server/HandlerRegistration.h"
-#include "server/LoginBonusSchedules.h"
 #include "server/Schedules.h"
 
 namespace Vesk::Server {
@@ -24,6 +24,7 @@ Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiR
     context.user->towerSalesData = Schedules::TowerSales();
     context.user->campaignScheduleList = Schedules::Campaigns(context.now);
     RollLoginBonuses(context);
+    RollRanking(context);
     context.user->iapData = Schedules::LimitedStoreSales(context.now.ToUnixMilliseconds());
     // A new game day starts the coin-rush counters over before they are shown.
     UserDataLogic::GetCoinRushClearCount(*context.user, context.now);

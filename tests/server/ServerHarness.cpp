@@ -216,6 +216,15 @@ FixtureContent::FixtureContent() {
                    R"("id": 1, "campaign_type": 10, "bonus_item": 2, "bonus_type": 1, "bonus_effect": 50)",
                    R"("id": 2, "campaign_type": 10, "bonus_item": 2, "bonus_type": 1, "bonus_effect": 100)",
                }));
+    // Two ranking battles that take turns; the top ten earn jewels, the rest coins.
+    WriteTable("ranking.json", TableRows({
+                                   R"("id": 1, "stage_id": 1102, "reward_group_id": 1)",
+                                   R"("id": 2, "stage_id": 1102, "reward_group_id": 1)",
+                               }));
+    WriteTable("ranking_reward.json", TableRows({
+                                          R"("id": 1, "reward_group": 1, "score_rank": 10, "jewel": 100)",
+                                          R"("id": 2, "reward_group": 1, "score_rank": 100, "coin": 50)",
+                                      }));
     WriteTable("medal_coupon.json", TableRows({R"("id": 301, "gacha_ticket": 5)"}));
     WriteTable("medal_coupon_item.json",
                TableRows({R"("id": 1, "coupon_id": 301, "medal_item_id": 200001, "amount": 10)"}));
