@@ -79,9 +79,15 @@ TEST_F(TransportTest, AccountsAndSessionsAreChecked) {
     const auto unknown = stranger.Call(Show(*client));
     EXPECT_EQ(unknown.status, 401);
 
-    // A second login replaces nothing of the account, and the new session works.
+    // A second login ends the first session; the new one works.
+    const std::string firstSession = client->sessionId;
+    const Bytes firstKey = client->key;
     client->Login();
     EXPECT_EQ(client->Call(Show(*client)).status, 200);
+    GameClient old(server->Port());
+    old.sessionId = firstSession;
+    old.key = firstKey;
+    EXPECT_EQ(old.Call(Show(*client)).status, 401);
 }
 
 TEST_F(TransportTest, GarbageAndOversizedBodiesAreRefusedWithAMessage) {
