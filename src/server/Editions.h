@@ -16,4 +16,13 @@ void RollRanking(RequestContext& context);
 
 inline constexpr int RANKING_DAYS = 7;
 
+/// Starts the next theme event when there is none or the current one's shop has closed: the event types take turns,
+/// each for THEME_EVENT_DAYS days with its shop open SHOP_EXTRA_HOURS more, every other one with a second half. The
+/// user's points of the ended one wait, unsettled, for event/end; its stages' challenge flags, its missions and its
+/// shop counts are cleared.
+void RollThemeEvent(RequestContext& context);
+
+inline constexpr int THEME_EVENT_DAYS = 14;
+inline constexpr int SHOP_EXTRA_HOURS = 12;
+
 }  // namespace Vesk::Server

@@ -33,6 +33,9 @@ Text TextOf(Kind kind) {
             return {"ログインボーナスです。", "Your login bonus.", "登入獎勵。"};
         case Kind::RankingReward:
             return {"ランキングバトルの報酬です。", "Your reward from the ranking battle.", "排名戰的獎勵。"};
+        case Kind::EventSettlement:
+            return {"終了したイベントのポイントをコインに交換しました。",
+                    "The points of an event that ended, paid in coins.", "已將結束活動的點數兌換為金幣。"};
     }
     return {"", "", ""};
 }

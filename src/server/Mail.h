@@ -21,6 +21,7 @@ enum class Kind : int32_t {
     StorePurchase = 3,
     LoginBonus = 4,
     RankingReward = 5,
+    EventSettlement = 6,
 };
 
 /// Puts one mail into the account's mailbox (the installed user state's), delivered at `now`.

@@ -25,6 +25,7 @@ Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiR
     context.user->campaignScheduleList = Schedules::Campaigns(context.now);
     RollLoginBonuses(context);
     RollRanking(context);
+    RollThemeEvent(context);
     context.user->iapData = Schedules::LimitedStoreSales(context.now.ToUnixMilliseconds());
     // A new game day starts the coin-rush counters over before they are shown.
     UserDataLogic::GetCoinRushClearCount(*context.user, context.now);

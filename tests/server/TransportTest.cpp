@@ -207,11 +207,11 @@ TEST_F(TransportTest, TheMasterListNamesTheContentAndItsFilesAreServedByNameOnly
 
 TEST_F(TransportTest, EndpointsNotBuiltYetSay501WithTheirPath) {
     client->CreateAndLogin();
-    Api::EventShowApiReq event;
-    event.userId = client->userId;
-    const auto reply = client->Call(event);
+    Api::VelmorShowApiReq velmor;
+    velmor.userId = client->userId;
+    const auto reply = client->Call(velmor);
     EXPECT_EQ(reply.status, 501);
-    EXPECT_NE(reply.message.find("/api/v1/event/show"), std::string::npos) << reply.message;
+    EXPECT_NE(reply.message.find("/api/v1/velmor/show"), std::string::npos) << reply.message;
 }
 
 TEST_F(TransportTest, DataOfAnotherServerANewerSchemaOrDamageIsRefusedAndLeftAlone) {
