@@ -17,10 +17,13 @@
 #include <unistd.h>
 
 #include "core/Log.h"
+#include "data/Constants.h"
 #include "data/user/UserData.h"
 #include "engine/Template.h"
 #include "framework/GameManager.h"
+#include "framework/IStorageManager.h"
 #include "framework/LocalizeUtil.h"
+#include "framework/PackageSetting.h"
 #include "framework/popup/PopupFixture.h"
 #include "platform/AdServices.h"
 #include "platform/AnalyticsService.h"
@@ -30,6 +33,7 @@
 #include "platform/NotificationService.h"
 #include "platform/OfferwallService.h"
 #include "platform/PlatformServices.h"
+#include "platform/ServiceKeys.h"
 #include "platform/StoreService.h"
 #include "platform/WebViewService.h"
 
@@ -207,11 +211,34 @@ public:
     }
 };
 
+/// The device's little store, in memory.
+class MemoryStorage final : public Component, public IStorageManager {
+public:
+    std::map<int32_t, int32_t> ints;
+    std::map<int32_t, std::string> strings;
+    void SaveUserData(std::string_view, std::string_view) override {}
+    std::pair<std::string, std::string> LoadUserData() override { return {}; }
+    void SaveString(WriteKey key, std::string_view value) override { strings[static_cast<int32_t>(key)] = value; }
+    std::string LoadString(WriteKey key, std::string_view defaultValue) override {
+        const auto found = strings.find(static_cast<int32_t>(key));
+        return found == strings.end() ? std::string(defaultValue) : found->second;
+    }
+    void SaveInt(WriteKey key, int32_t value) override { ints[static_cast<int32_t>(key)] = value; }
+    int32_t LoadInt(WriteKey key, int32_t defaultValue) override {
+        const auto found = ints.find(static_cast<int32_t>(key));
+        return found == ints.end() ? defaultValue : found->second;
+    }
+};
+
 class PlatformTest : public PopupTest {
 protected:
     void SetUp() override {
         PopupTest::SetUp();
         InstallTestKeys();
+        Constants::SDKKey::ServiceKeys::Install({.attribution_dev_key = "TestAttributionKey0000",
+                                                 .attribution_app_id_ios = "123",
+                                                 .ad_mediation_app_key_android = "0a1b2c3d4",
+                                                 .ad_mediation_app_key_ios = "5e6f7a8b9"});
         folder =
             std::filesystem::temp_directory_path() / ("vesk-platform-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -228,6 +255,8 @@ protected:
     }
 
     void TearDown() override {
+        GameManager::ResetForTesting();
+        Constants::SERVER_NAME.clear();
         PlatformServices::Reset();
         UserData::ResetInstance();
         LocalizeUtil::Reset();
@@ -250,6 +279,32 @@ protected:
                                    .browser = &browser,
                                    .share = &share,
                                    .review = &review});
+    }
+
+    /// The root object with a package on the server environment given, and a device store in memory.
+    GameManager& MakeRoot(PackageSetting::ServerEnvType env = PackageSetting::ServerEnvType::DEV, bool debug = false) {
+        GameManager::InstantiateRootTemplate([this]() -> Node& {
+            Node& node = Node::Create("GameRoot");
+            node.AddComponent<GameManager>();
+            storage = &Node::Create("Storage", &node).AddComponent<MemoryStorage>();
+            return node;
+        });
+        GameManager& root = *GameManager::Instance();
+        root.SetPackageSetting({.debug = debug,
+                                .dev_server_url = "http://dev.example",
+                                .stg_server_url = "http://stg.example",
+                                .review_server_url = "http://review.example",
+                                .prod_server_url = "http://prod.example"});
+        SetServer(env);
+        return root;
+    }
+    static void SetServer(PackageSetting::ServerEnvType env) {
+        using Env = PackageSetting::ServerEnvType;
+        Constants::SERVER_NAME = env == Env::PRODUCTION ? "http://prod.example"
+                                 : env == Env::STAGING  ? "http://stg.example"
+                                 : env == Env::REVIEW   ? "http://review.example"
+                                 : env == Env::DEV      ? "http://dev.example"
+                                                        : "http://elsewhere.example";
     }
 
     /// Texts whose every language reads as the key itself, so a test sees which key was shown.
@@ -275,6 +330,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    MemoryStorage* storage = nullptr;
     std::shared_ptr<UserData> user;
     std::vector<std::string> logLines;
     FakeStore store;
