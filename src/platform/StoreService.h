@@ -64,9 +64,9 @@ public:
 };
 
 /// The iOS store's extension: the transaction receipt of a bought product.
-class IAppleStoreExtensions {
+class IIosStoreExtensions {
 public:
-    virtual ~IAppleStoreExtensions() = default;
+    virtual ~IIosStoreExtensions() = default;
     virtual std::string GetTransactionReceiptForProduct(const StoreProduct& product) = 0;
 };
 
@@ -74,7 +74,7 @@ class IStoreExtensionProvider {
 public:
     virtual ~IStoreExtensionProvider() = default;
     /// Null off iOS.
-    virtual IAppleStoreExtensions* GetAppleExtensions() = 0;
+    virtual IIosStoreExtensions* GetIosExtensions() = 0;
 };
 
 class IStoreListener {

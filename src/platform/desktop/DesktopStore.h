@@ -44,9 +44,9 @@ public:
     std::vector<StoreProduct> AllProducts() const override;
     void InitiatePurchase(const std::string& productId) override;
     void ConfirmPendingPurchase(const StoreProduct& product) override;
-    IAppleStoreExtensions* GetAppleExtensions() override { return nullptr; }
+    IIosStoreExtensions* GetIosExtensions() override { return nullptr; }
 
-    /// Delivers the answers that are due. By default a helper node kept across scenes calls it once a frame;
+    /// Delivers the answers that are due. By default a node of its own, kept across scenes, calls it once a frame;
     /// a test that polls by hand turns that off.
     void Poll();
     void SetPollEachFrame(bool each) { _pollEachFrame = each; }
