@@ -102,7 +102,7 @@ void PlatformIapManager::ConfirmPendingProductPurchase(const StoreProduct& produ
 void PlatformIapManager::OnInitialized(IStoreController& controller, IStoreExtensionProvider& extensions) {
     _controller = &controller;
     _extensions = &extensions;
-    _iosExtensions = extensions.GetIosExtensions();
+    _iosExtensions = extensions.GetAppleExtensions();
     _initializing = false;
     _inited = true;
     isReady.SetValue(true);

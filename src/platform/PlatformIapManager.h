@@ -45,7 +45,7 @@ public:
     void ConfirmPendingProductPurchase(const StoreProduct& product);
 
     /// The iOS receipt builder's way to the transaction receipt; null off iOS or before the start.
-    IIosStoreExtensions* iosExtensions() const { return _iosExtensions; }
+    IAppleStoreExtensions* iosExtensions() const { return _iosExtensions; }
     IStoreController* controller() const { return _controller; }
     const std::optional<std::string>& purchasingProduct() const { return purchasingProductId; }
 
@@ -63,7 +63,7 @@ private:
     bool _inited = false;
     IStoreController* _controller = nullptr;
     IStoreExtensionProvider* _extensions = nullptr;
-    IIosStoreExtensions* _iosExtensions = nullptr;
+    IAppleStoreExtensions* _iosExtensions = nullptr;
     std::optional<std::string> purchasingProductId;
     std::vector<StoreProduct> _pendingProducts;
 };

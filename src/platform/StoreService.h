@@ -64,9 +64,9 @@ public:
 };
 
 /// The iOS store's extension: the transaction receipt of a bought product.
-class IIosStoreExtensions {
+class IAppleStoreExtensions {
 public:
-    virtual ~IIosStoreExtensions() = default;
+    virtual ~IAppleStoreExtensions() = default;
     virtual std::string GetTransactionReceiptForProduct(const StoreProduct& product) = 0;
 };
 
@@ -74,7 +74,7 @@ class IStoreExtensionProvider {
 public:
     virtual ~IStoreExtensionProvider() = default;
     /// Null off iOS.
-    virtual IIosStoreExtensions* GetIosExtensions() = 0;
+    virtual IAppleStoreExtensions* GetAppleExtensions() = 0;
 };
 
 class IStoreListener {

@@ -59,7 +59,7 @@ public:
     std::vector<StoreProduct> AllProducts() const override { return products; }
     void InitiatePurchase(const std::string& productId) override { initiated.push_back(productId); }
     void ConfirmPendingPurchase(const StoreProduct& product) override { confirmed.push_back(product); }
-    IIosStoreExtensions* GetIosExtensions() override { return nullptr; }
+    IAppleStoreExtensions* GetAppleExtensions() override { return nullptr; }
 
     void Start() { listener->OnInitialized(*this, *this); }
 };

@@ -44,7 +44,7 @@ public:
     std::vector<StoreProduct> AllProducts() const override;
     void InitiatePurchase(const std::string& productId) override;
     void ConfirmPendingPurchase(const StoreProduct& product) override;
-    IIosStoreExtensions* GetIosExtensions() override { return nullptr; }
+    IAppleStoreExtensions* GetAppleExtensions() override { return nullptr; }
 
     /// Delivers the answers that are due. By default a node of its own, kept across scenes, calls it once a frame;
     /// a test that polls by hand turns that off.
