@@ -64,6 +64,9 @@ public:
     void DestroyEnemy(int32_t towerId, EnemyScript& enemy, glm::vec2 fromLocalPos, int32_t energyUp);
     void EscapeEnemy(EnemyScript& enemy);
 
+    /// Loads an enemy's template unless it is loaded; a missing one is a fault.
+    void LoadTemplate(int32_t enemyId);
+
     int32_t currentWaveIndex = 0;
     std::map<int32_t, EnemyTemplate> enemyTemplates;
     Ref<Node> _enemyParent;
@@ -71,7 +74,6 @@ public:
 
 private:
     Routine<> EnemyCreate(int32_t waveIndex);
-    void LoadTemplate(int32_t enemyId);
     const std::vector<NewWaveData>& Waves() const;
     int32_t WaveCount() const;
     Routine<> TutorialFirstKill();

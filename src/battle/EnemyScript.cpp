@@ -118,7 +118,8 @@ void EnemyScript::Stop(float time, bool isSkill) {
     if (shieldTime > 0.0F) {
         Log::Debug(fmt::format("シールドにより90%停止抵抗:stop={}", result));
     }
-    if ((stopTime > 0.0F && !isSkill) || result < stopTime) {
+    // A stop that resistance scales to nothing would leave the enemy stopped with no timer to end it.
+    if (result <= 0.0F || (stopTime > 0.0F && !isSkill) || result < stopTime) {
         return;
     }
     stopTime = result;

@@ -16,6 +16,7 @@
 #include "battle/TowerScript.h"
 #include "data/master/TowerTables.h"
 #include "data/user/SessionData.h"
+#include "data/user/TutorialManager.h"
 #include "engine/Engine.h"
 #include "engine/input/Pointer.h"
 #include "engine/platform/InputEvent.h"
@@ -36,6 +37,14 @@ inline const char* const ROAD_LAYOUT = R"({
             {"position": [700, 380], "areaType": 1}],
   "waves": [{"pomberlyn": false, "enemy": [{"routeIndex": 0, "enemyId0": 1, "startTime": 0, "count": 1}]}]
 })";
+
+/// Takes the tutorial's progress reports and keeps them nowhere.
+class QuietTutorialReport : public ITutorialProgressReport {
+public:
+    int32_t ReadReportedPhase() override { return 0; }
+    void WriteReportedPhase(int32_t /*phase*/) override {}
+    void SendTutorialProgressEvent(TutorialPhase /*phase*/) override {}
+};
 
 class BattleSceneTest : public BattleRulesTest {
 public:
