@@ -141,7 +141,7 @@ TEST_F(EnemyTest, ABossCastsInsideTheWindowSummonsAtItsDistanceAndCastsFacingLef
         Steps(1);
         ++steps;
     }
-    EXPECT_LE(steps, 50);  // within the 1 s cast time, which began a few steps before
+    EXPECT_LE(steps, 50);                    // within the 1 s cast time, which began a few steps before
     EXPECT_FLOAT_EQ(boss.distance, castAt);  // it stood while casting
     ASSERT_EQ(battle->enemyManager()->Enemies().size(), 2U);
     EXPECT_FLOAT_EQ(battle->enemyManager()->Enemies()[1]->distance, castAt + 50.0F);
@@ -165,7 +165,8 @@ TEST_F(EnemyTest, TwoKillsWithinASecondMoveTheTutorialOnOnce) {
         battle->enemyManager()->DamageReceive(info, 500, 0);
     }
     Frames(60);  // 1.2 s of real time
-    EXPECT_EQ(user->tutorialPhase.value(), TutorialManager::GetNextPhase(TutorialPhase::_26_PLAYER_WAIT_FOR_DEFEAT_FIRST_ENEMY));
+    EXPECT_EQ(user->tutorialPhase.value(),
+              TutorialManager::GetNextPhase(TutorialPhase::_26_PLAYER_WAIT_FOR_DEFEAT_FIRST_ENEMY));
     EXPECT_TRUE(battle->battleSpeedManager()->IsPaused(BattleSpeedManager::PauseType::Tutorial));
     TutorialManager::SetProgressReport(nullptr);
 }

@@ -14,7 +14,8 @@ using WaveTest = BattleSceneTest;
 
 std::string OneWave(const std::string& groups, const std::string& second = "") {
     std::string text = ROAD_LAYOUT;
-    const std::string from = R"("waves": [{"pomberlyn": false, "enemy": [{"routeIndex": 0, "enemyId0": 1, "startTime": 0, "count": 1}]}])";
+    const std::string from =
+        R"("waves": [{"pomberlyn": false, "enemy": [{"routeIndex": 0, "enemyId0": 1, "startTime": 0, "count": 1}]}])";
     const auto at = text.find(from);
     std::string waves = R"("waves": [{"enemy": [)" + groups + "]}";
     if (!second.empty()) {
@@ -111,7 +112,7 @@ TEST_F(WaveTest, EnergyAccruesOnePer30StepsOnlyWhileAWaveRunsAndTheSealCountsAlw
     battle->model.energyRecoveryStop.SetValue(0.5F);
     Steps(24);
     EXPECT_EQ(battle->EnergyUpCount(), 0);  // sealed
-    Steps(1);  // the seal runs out in this step, which accrues already
+    Steps(1);                               // the seal runs out in this step, which accrues already
     EXPECT_EQ(battle->EnergyUpCount(), 100);
     Steps(28);
     EXPECT_EQ(battle->model.energy.value(), start);  // 2900
