@@ -98,7 +98,7 @@ TEST_F(EffectsTest, ABossCastsAtMostFiftyTimes) {
     EXPECT_EQ(boss.state(), EnemyScript::State::NORMAL);
 }
 
-TEST_F(EffectsTest, FullPowerKindsActOnEnergyKillsAndSkillTime) {
+TEST_F(EffectsTest, FullPowerKindsActOnEnergyAccrualAndKillEnergy) {
     LoadTable<TowerFullPowerDataHolder>({
         R"("id": 1, "type": 14, "target": 9, "energy": [100])",
         R"("id": 2, "type": 18, "target": 0, "energy_up_auto": [2900])",
