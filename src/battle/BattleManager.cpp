@@ -323,19 +323,40 @@ void BattleManager::OnAfterFrame() {
     SortDepth();
 }
 
-void BattleManager::SortDepth() {
-    _depth.clear();
-    const char* tags[] = {"Enemy", "Tower", "TowerPosition", "BattleObject"};
-    for (int kind = 0; kind < 4; ++kind) {
-        for (Node* node : FindNodesWithTag(tags[kind])) {
+void BattleManager::CollectDepth(Node& node) {
+    for (const auto& child : node.Children()) {
+        if (!child->ActiveInHierarchy()) {
+            continue;
+        }
+        const std::string& tag = child->tag;
+        int kind = -1;
+        if (tag == "Enemy") {
+            kind = 0;
+        } else if (tag == "Tower") {
+            kind = 1;
+        } else if (tag == "TowerPosition") {
+            kind = 2;
+        } else if (tag == "BattleObject") {
+            kind = 3;
+        }
+        if (kind >= 0) {
             float distance = 0.0F;
             if (kind == 0) {
-                if (auto* enemy = node->GetComponent<EnemyScript>()) {
+                if (auto* enemy = child->GetComponent<EnemyScript>()) {
                     distance = enemy->distance;
                 }
             }
-            _depth.push_back({node, node->transform.position.y, kind, distance});
+            _depth.push_back({child.get(), child->transform.position.y, kind, distance});
         }
+        CollectDepth(*child);
+    }
+}
+
+void BattleManager::SortDepth() {
+    // The battle's objects all stand on the field; walking it allocates nothing once the lists have grown.
+    _depth.clear();
+    if (Node* field = gameArea.Get()) {
+        CollectDepth(*field);
     }
     // Rows less than a unit apart compare as one, which is no strict weak order: sort them safely.
     SafeSort(_depth, _depthScratch, [](const DepthEntry& a, const DepthEntry& b) {
@@ -399,6 +420,7 @@ void BattleManager::Damage(const BattleDamageInfo& info, int32_t attack) {
         enemyManager()->DamageReceive(info, damage, piercing);
     }
     if (info.splash > 0) {
+        // The list is fixed now: the splash lands later on these enemies, wherever they walk meanwhile.
         auto list = enemyManager()->FindAttackableEnemy({info.bombPos.x, info.bombPos.y}, info.splash);
         std::erase_if(list, [&](const auto& e) { return e == info.targetEnemy; });
         ShowSplash(std::move(list), info, damage, piercing);

@@ -142,6 +142,7 @@ private:
                             int32_t damage, int32_t piercingDamage);
     void EnergyUp();
     void SortDepth();
+    void CollectDepth(Node& node);
 
     Ref<StageDataScript> _stageDataScript;
     int32_t _energyUpCount = 0;

@@ -153,7 +153,7 @@ Routine<> EnemyManager::EnemyCreate(int32_t waveIndex) {
     }
     Log::Debug(fmt::format("敵はすべてだしきった:{}", Time::FrameCount()));
     co_await FixedStepWaitUtil::WaitForFixedStepSeconds(3.0);
-    while (!FindAllEnemy().empty()) {
+    while (LivingEnemyCount() > 0) {
         co_await FixedStepWaitUtil::WaitForFixedStep();
     }
     Log::Debug("生きている敵はいない:");
@@ -294,6 +294,11 @@ std::vector<std::shared_ptr<EnemyScript>> EnemyManager::FindAttackableEnemy(glm:
     std::vector<std::shared_ptr<EnemyScript>> out;
     FindAttackableEnemy(localPos, range, out);
     return out;
+}
+
+size_t EnemyManager::LivingEnemyCount() const {
+    return static_cast<size_t>(
+        std::count_if(_enemyList.begin(), _enemyList.end(), [](const auto& enemy) { return enemy->hp != 0; }));
 }
 
 std::vector<std::shared_ptr<EnemyScript>> EnemyManager::FindAllEnemy() const {

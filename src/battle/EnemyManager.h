@@ -58,6 +58,7 @@ public:
     void FindAttackableEnemy(glm::vec2 localPos, int32_t range, std::vector<std::shared_ptr<EnemyScript>>& out) const;
     std::vector<std::shared_ptr<EnemyScript>> FindAttackableEnemy(glm::vec2 localPos, int32_t range) const;
     std::vector<std::shared_ptr<EnemyScript>> FindAllEnemy() const;
+    size_t LivingEnemyCount() const;
     const std::vector<std::shared_ptr<EnemyScript>>& Enemies() const { return _enemyList; }
 
     void DamageReceive(const BattleDamageInfo& info, int32_t damage, int32_t piercingDamage);

@@ -95,8 +95,8 @@ int32_t TowerScript::BattleRange() const {
 }
 
 int32_t TowerScript::BattleAttack() const {
-    const auto covering = Battle().towerManager()->FindRangeTower(localPos);
-    return BattleLogic::GetBattleTowerAttack(Battle().model, User(), *this, powerUpCount(), covering);
+    Battle().towerManager()->FindRangeTower(localPos, _covering);
+    return BattleLogic::GetBattleTowerAttack(Battle().model, User(), *this, powerUpCount(), _covering);
 }
 
 bool TowerScript::IsRange(glm::vec2 targetPos) const {
@@ -276,7 +276,8 @@ void TowerScript::AttackImpl() {
         splash = AtRarity(skillData->splash, r);
     }
     const int32_t hitSize = active && (skill == 13 || skill == 113) ? AtRarity(skillData->bullet_hit_size, r) : 0;
-    const auto covering = battle.towerManager()->FindRangeTower(localPos);
+    battle.towerManager()->FindRangeTower(localPos, _covering);
+    const auto& covering = _covering;
     const float slow = BattleLogic::GetBattleAttackSlowTime(user, *this, covering);
     const int32_t energyUp = towerData->energy_up;
     const auto self = std::static_pointer_cast<TowerScript>(shared_from_this());

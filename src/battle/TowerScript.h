@@ -109,6 +109,7 @@ private:
     int32_t _attackSerial = 0;
     std::vector<std::shared_ptr<EnemyScript>> _found;
     std::vector<std::shared_ptr<EnemyScript>> _sortScratch;
+    mutable std::vector<const TowerStatus*> _covering;
 };
 
 }  // namespace Vesk
