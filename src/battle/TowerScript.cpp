@@ -403,6 +403,31 @@ void TowerScript::PlayWaitAnime() {
     currentAnime = AnimeNameIdle;
 }
 
+bool TowerScript::PowerUpOk() const {
+    const auto& battle = Battle();
+    return battle.ShowPowerUp && powerUpCount() != 3 &&
+           battle.model.energy.value() >=
+               BattleLogic::GetPowerupCost(battle.model, User(), *towerData, powerUpCount(), bonusArea);
+}
+
+bool TowerScript::SkillOk() const {
+    const auto& battle = Battle();
+    battle.towerManager()->FindRangeTower(localPos, _covering);
+    return battle.ShowSkillOk && !IsSkillActive() && skillInterval <= 0.0F &&
+           battle.model.energy.value() >= BattleLogic::GetSkillCost(battle.model, User(), *this, _covering);
+}
+
+std::string TowerScript::SkillTimerText(const std::string& activeText) const {
+    if (IsSkillActive()) {
+        return "<size=75%>" + activeText;
+    }
+    if (skillInterval > 0.0F) {
+        const auto t = static_cast<int32_t>(skillInterval * 100.0F);
+        return fmt::format("{}″<size=75%>{:02}</size>", t / 100, t % 100);
+    }
+    return "";
+}
+
 void TowerScript::PowerUpTower() {
     auto& battle = Battle();
     const int32_t count = powerUpCount();

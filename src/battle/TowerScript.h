@@ -63,6 +63,13 @@ public:
     int32_t BattleRange() const;
     int32_t BattleAttack() const;
 
+    /// The marks above the tower: a power-up is affordable; the skill is ready and affordable.
+    bool PowerUpOk() const;
+    bool SkillOk() const;
+    /// The skill button's timer: the active note while the skill runs, the cool-down left as whole seconds and
+    /// hundredths (cut, not rounded), or nothing when it is ready.
+    std::string SkillTimerText(const std::string& activeText) const;
+
     void PowerUpTower();
     void UseSkill();
     void RefreshSkillInterval();

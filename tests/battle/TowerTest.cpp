@@ -378,3 +378,83 @@ TEST_F(TowerTest, ABattleWithNothingPlacedIsLostWhenTheBaseFalls) {
 
 }  // namespace
 }  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, SlotAreasMatchTheirOwnCharacterCodes) {
+    // Slot areas: 1 Pomberlyn, 2 Cheddowick, 3 Wimbleroot, 4 Bramblenut (full-power targets number them otherwise).
+    struct Case {
+        int32_t towerId;  // 1 wimb, 2 chdw, 3 pomb, 4 brnt
+        int32_t areaType;
+        bool bonus;
+    };
+    const Case cases[] = {{3, 1, true},  {2, 2, true},  {1, 3, true},  {4, 4, true},
+                          {1, 1, false}, {3, 3, false}, {4, 0, false}, {2, 5, false}};
+    Begin();
+    for (const Case& c : cases) {
+        TowerScript& tower = Place(c.towerId, 0);
+        tower.bonusArea = false;
+        tower.Init(c.areaType);
+        EXPECT_EQ(tower.bonusArea, c.bonus) << "tower " << c.towerId << " area " << c.areaType;
+        battle->towerManager()->SelectTower(&tower);
+        battle->towerManager()->OnRemoveSelectedTower();
+        Frames(1);
+    }
+}
+
+TEST_F(TowerTest, TheThirdPowerUpPlaysTheFullPowerCutInWhileTheBattleIsPaused) {
+    Begin();
+    int cutIns = 0;
+    battle->hooks.fullPowerCutIn = [&cutIns](int32_t) -> Routine<> {
+        ++cutIns;
+        co_await WaitRealSeconds{0.2};
+    };
+    battle->model.energy.SetValue(2000);
+    auto& tower = Place(1, 0);
+    for (int i = 0; i < 3; ++i) {
+        battle->towerManager()->SelectTower(&tower);
+        battle->towerManager()->OnPowerUpTowerButtonClick();
+    }
+    EXPECT_EQ(tower.powerUpCount(), 3);
+    EXPECT_EQ(cutIns, 1);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.0);
+    Frames(15);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+    EXPECT_EQ(battle->model.energy.value(), 2000 - 100 - 150 - 200 - 300);
+    EXPECT_EQ(tower.paidEnergy, 750);
+    EXPECT_EQ(battle->stageDataScript()->towerButtons[0]->GetComponent<TowerPositionButtonScript>()->shownPowerUp, 3);
+    // A fourth does nothing; full power lends its flat 40 to every tower, itself included.
+    battle->towerManager()->SelectTower(&tower);
+    battle->towerManager()->OnPowerUpTowerButtonClick();
+    EXPECT_EQ(tower.powerUpCount(), 3);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(battle->model, *user, tower, 3, {}), 200);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
+    Begin();
+    auto& tower = Place(1, 0);
+    battle->model.energy.SetValue(149);
+    EXPECT_FALSE(tower.PowerUpOk());  // the first power-up costs 150
+    battle->model.energy.SetValue(150);
+    EXPECT_TRUE(tower.PowerUpOk());
+    EXPECT_FALSE(tower.SkillOk());  // still cooling down
+    tower.skillInterval = 12.345F;
+    EXPECT_EQ(tower.SkillTimerText("on"), "12″<size=75%>34</size>");
+    tower.skillInterval = 0.0F;
+    EXPECT_TRUE(tower.SkillOk());
+    EXPECT_EQ(tower.SkillTimerText("on"), "");
+    battle->ShowSkillOk = false;
+    EXPECT_FALSE(tower.SkillOk());
+    tower.skillTime = 2.0F;
+    EXPECT_EQ(tower.SkillTimerText("on"), "<size=75%>on");
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
