@@ -24,6 +24,7 @@
 #include "data/master/StageTables.h"
 #include "data/master/TowerTables.h"
 #include "data/user/SessionData.h"
+#include "data/user/Stories.h"
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
@@ -236,6 +237,12 @@ Routine<> BattleManager::SetupRoutine() {
         co_await CutInRoutine([this, ids] { return hooks.groupingCutIn(ids); });
     }
     const auto user = UserData::Instance();
+    // The two stages that introduce the field's signboards and the enemies' routes explain them once a player.
+    if (stageId == SettingUtil::Find("chara_signboard_desc_stage_id").int_value) {
+        UserDataLogic::RunStoryIfNotComplete(*user, StoryId::BATTLE_CHARA_SIGNBOARD_DESCRIPTION, true);
+    } else if (stageId == SettingUtil::Find("enemy_route_desc_stage_id").int_value) {
+        UserDataLogic::RunStoryIfNotComplete(*user, StoryId::BATTLE_ENEMY_ROUTE_DESCRIPTION, true);
+    }
     if (!TutorialManager::HasFinishedTutorial(*user) && static_cast<int32_t>(user->tutorialPhase.value()) >= 20 &&
         hooks.tutorialStarted) {
         hooks.tutorialStarted(static_cast<int32_t>(user->tutorialPhase.value()));

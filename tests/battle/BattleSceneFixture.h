@@ -60,6 +60,7 @@ public:
             R"("id": 102, "boss": true, "speed": 50, "attack": 5, "hp": 1000, "skill_type": 1, "summon_enemy_id": 3)",
             R"("id": 103, "speed": 50, "attack": 1, "hp": 100, "resist_stop": 100)",
         });
+        LoadSettings({{"chara_signboard_desc_stage_id", 1002}, {"enemy_route_desc_stage_id", 1003}});
         user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
         user->groupings[0] = std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, 3, 4, 5, -1, -1, -1});
         SessionData::Instance().selectedStageId = 1001;

@@ -6,6 +6,7 @@
 #include "BattleSceneFixture.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/EnemyScript.h"
+#include "data/user/Stories.h"
 
 namespace Vesk::Testing {
 namespace {
@@ -194,6 +195,39 @@ TEST_F(WaveTest, TheTimeScaleIsOneAgainWhenTheBattleSceneEnds) {
     Frames(1);
     EXPECT_EQ(BattleManager::Instance(), nullptr);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+class RecordingPresenter : public IStoryPresenter {
+public:
+    void ShowTalk(int32_t group, std::optional<int32_t>, std::function<void()>) override {
+        shown.push_back("talk " + std::to_string(group));
+    }
+    void ShowUserHelp(int32_t group, std::function<void()>) override {
+        shown.push_back("help " + std::to_string(group));
+    }
+    void ShowMessage(std::string, std::function<void()>) override { shown.push_back("message"); }
+    void ReportStoryComplete(int32_t) override {}
+    std::vector<std::string> shown;
+};
+
+TEST_F(WaveTest, TheStageThatIntroducesSignboardsExplainsThem) {
+    LoadTable<StageDataHolder>(
+        {R"("id": 1001, "world_id": 1, "stage_no": 1)", R"("id": 1002, "world_id": 1, "stage_no": 2)"});
+    LoadTable<StoryDataHolder>(
+        {R"("id": 20007, "type": 2, "type_use_id": 5)", R"("id": 20008, "type": 2, "type_use_id": 6)"});
+    const auto presenter = std::make_shared<RecordingPresenter>();
+    SetStoryPresenter(presenter);
+    SessionData::Instance().selectedStageId = 1002;
+    auto battle = Start();
+    Frames(2);
+    EXPECT_EQ(presenter->shown, std::vector<std::string>{"help 5"});
+    SetStoryPresenter(nullptr);
 }
 
 }  // namespace
