@@ -16,6 +16,7 @@
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
 #include "data/user/UserDataRecords.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/world/WorldSprites.h"
 
@@ -106,7 +107,71 @@ void TowerManager::SelectTower(TowerScript* tower) {
         tower->selected = true;
     }
     _selectedTower = tower;
-    Battle().battleSpeedManager()->SetSelectedTower(tower != nullptr);
+    ShowSelectMenu(tower);
+}
+
+glm::vec2 TowerManager::MenuPosition(glm::vec2 towerWorld, glm::vec2 size) {
+    return {std::clamp(towerWorld.x, size.x / 2.0F - 640.0F, 640.0F - size.x / 2.0F),
+            std::clamp(towerWorld.y, size.y / 2.0F - 360.0F + 120.0F, 360.0F - size.y / 2.0F)};
+}
+
+void TowerManager::ShowSelectMenu(TowerScript* tower) {
+    Log::Debug(fmt::format("選択されたタワーのメニュー表示:{}", tower != nullptr ? tower->towerId : 0));
+    auto* speed = Battle().battleSpeedManager();
+    if (tower == nullptr) {
+        Log::Debug("メニューを閉じる");
+        menuShown = false;
+        speed->SetSelectedTower(false);
+        return;
+    }
+    removeButtonShown = !InTutorial();
+    speed->SetSelectedTower(true);
+    menuShown = true;
+    RefreshStatus(*tower);
+    const glm::vec3 world = tower->GetNode().WorldPosition();
+    menuPosition = MenuPosition({world.x, world.y}, menuSize);
+    menuScale = 0.333F;
+    _grow.Stop();
+    _grow = StartRoutine(GrowRoutine());
+    powerUpButtonShown = tower->powerUpCount() < 3;
+}
+
+Routine<> TowerManager::GrowRoutine() {
+    // The menu opens over a sixth of a second of frames, whatever the time scale: it opens at half speed.
+    float clock = 0.0F;
+    while (clock < 0.1666F) {
+        menuScale = clock * 4.0F + 0.333F;
+        clock += static_cast<float>(Time::FIXED_STEP);
+        co_await NextFrame();
+    }
+    menuScale = 1.0F;
+    const auto user = UserData::Instance();
+    auto* blocker = BattleServices::Blocker();
+    if (InTutorial() && blocker != nullptr) {
+        const auto phase = user->tutorialPhase.value();
+        if (phase == TutorialPhase::_32_PLAYER_USE_TOWER_SKILL) {
+            blocker->ShowHighlight(HighlightType::RECTANGLE, {26.0F, -87.0F}, {110.0F, 110.0F}, true, false);
+        } else if (phase == TutorialPhase::_38_PLAYER_TOWER_POWERUP ||
+                   phase == TutorialPhase::_40_PLAYER_TOWER_POWERUP2 ||
+                   phase == TutorialPhase::_42_PLAYER_TOWER_POWERUP3) {
+            blocker->ShowHighlight(HighlightType::RECTANGLE, {-194.0F, -87.0F}, {110.0F, 110.0F}, true, false);
+        }
+    }
+}
+
+void TowerManager::RefreshStatus(const TowerScript& tower) {
+    statusAttack = tower.BattleAttack();
+    statusRange = tower.BattleRange();
+    statusPowerUp = tower.powerUpCount();
+}
+
+void TowerManager::OnFrame() {
+    auto* battle = BattleManager::Instance();
+    if (battle != nullptr && battle->mode >= 0) {
+        if (const TowerScript* tower = _selectedTower.Get()) {
+            RefreshStatus(*tower);
+        }
+    }
 }
 
 void TowerManager::OnRemoveSelectedTower() {

@@ -50,11 +50,34 @@ public:
     std::vector<const TowerStatus*> FindRangeTower(glm::vec2 pos) const;
     const std::vector<std::shared_ptr<TowerScript>>& allTower() const { return _allTower; }
 
+    /// Where the tower menu stands for a tower at a world point: on it, kept on the screen, clear of the bottom
+    /// 120 units where the formation icons are.
+    static glm::vec2 MenuPosition(glm::vec2 towerWorld, glm::vec2 menuSize);
+
     Ref<Node> towerParent;
     Ref<Node> _BulletParent;
 
+    // The tower menu, as the scene's menu object shows it.
+    glm::vec2 menuSize{330.0F, 200.0F};
+    bool menuShown = false;
+    glm::vec2 menuPosition{0.0F};
+    float menuScale = 1.0F;
+    bool powerUpButtonShown = false;
+    bool removeButtonShown = true;
+    int32_t statusAttack = 0;
+    int32_t statusRange = 0;
+    int32_t statusPowerUp = 0;
+
+protected:
+    void OnFrame() override;
+
 private:
+    void ShowSelectMenu(TowerScript* tower);
+    void RefreshStatus(const TowerScript& tower);
+    Routine<> GrowRoutine();
+
     std::vector<std::shared_ptr<TowerScript>> _allTower;
+    RoutineHandle _grow;
     Ref<TowerScript> _selectedTower;
 };
 

@@ -458,3 +458,46 @@ TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
 
 }  // namespace
 }  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, TheTowerMenuOpensOnTheTowerKeptOnScreenAndGrowsInASixthOfASecond) {
+    struct Case {
+        glm::vec2 tower;
+        glm::vec2 expected;
+    };
+    const glm::vec2 size{330.0F, 200.0F};
+    const Case cases[] = {
+        {{0.0F, 0.0F}, {0.0F, 0.0F}},
+        {{-600.0F, 0.0F}, {-475.0F, 0.0F}},
+        {{600.0F, 350.0F}, {475.0F, 260.0F}},
+        {{0.0F, -350.0F}, {0.0F, -140.0F}},  // clear of the formation row
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TowerManager::MenuPosition(c.tower, size), c.expected);
+    }
+    Begin();
+    auto& tower = Place(1, 0);
+    // A real tap on the tower selects it: the menu opens, the battle runs at half speed.
+    Tap(BattleScene::FieldToScreen(tower.localPos));
+    auto* towers = battle->towerManager();
+    EXPECT_EQ(towers->GetSelectedTower(), &tower);
+    EXPECT_TRUE(towers->menuShown);
+    EXPECT_TRUE(towers->powerUpButtonShown);
+    EXPECT_EQ(towers->statusAttack, 100);
+    EXPECT_EQ(towers->statusRange, 200);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.5);
+    Frames(3);
+    EXPECT_LT(towers->menuScale, 1.0F);
+    Frames(6);
+    EXPECT_FLOAT_EQ(towers->menuScale, 1.0F);
+    // Tapping it again closes the menu.
+    Tap(BattleScene::FieldToScreen(tower.localPos));
+    EXPECT_EQ(towers->GetSelectedTower(), nullptr);
+    EXPECT_FALSE(towers->menuShown);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
