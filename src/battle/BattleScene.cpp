@@ -51,6 +51,10 @@ BattleManager& Build(const Options& options) {
     towers.towerParent = &Node::Create("Towers", &field);
     towers._BulletParent = &Node::Create("Bullets", &field);
     battle._effectParent = &Node::Create("Effects", &field);
+    Node& background = Node::Create("Background", &field);
+    background.transform.position = {640.0F, 360.0F, BACKGROUND_Z};
+    background.AddComponent<Collider2D>().size = {1280.0F, 720.0F};
+    background.AddComponent<BackgroundTapScript>();
 
     Node& canvas = Node::Create("BattleCanvas");
     canvas.AddComponent<Canvas>().sortingOrder = -200;
@@ -105,7 +109,15 @@ void WaveStartButtonScript::OnPointerClick(PointerEvent& /*event*/) {
     }
 }
 
-// --- Field taps ---------------------------------------------------------------------------------------------------
+// --- The field's background ---
+
+void BackgroundTapScript::OnPointerClick(PointerEvent& /*event*/) {
+    if (auto* battle = BattleManager::Instance()) {
+        battle->towerManager()->OnBgClick();
+    }
+}
+
+// --- Taps on towers and slots ---
 
 void FieldTapScript::OnPointerClick(PointerEvent& /*event*/) {
     auto* battle = BattleManager::Instance();

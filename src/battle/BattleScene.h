@@ -26,6 +26,8 @@ inline constexpr float ICON_STEP = 102.0F;
 inline constexpr glm::vec2 ICON_SIZE{96.0F, 96.0F};
 /// A drag snaps to a slot whose centre lies closer than this.
 inline constexpr float SNAP_DISTANCE = 50.0F;
+/// The field's background lies behind every battle object (smaller z is nearer).
+inline constexpr float BACKGROUND_Z = 100000.0F;
 
 struct Options {
     bool checkRootObject = true;
@@ -84,6 +86,12 @@ private:
     glm::vec2 _dragPos{0.0F};
     int32_t _snapButton = -1;
     std::shared_ptr<PointerEvent> _lastPointerEvent;
+};
+
+/// The tap on the field's background, behind everything else on it.
+class BackgroundTapScript : public Component, public IPointerClickHandler {
+public:
+    void OnPointerClick(PointerEvent& event) override;
 };
 
 /// The tap on a tower or a slot of the field.

@@ -501,3 +501,24 @@ TEST_F(TowerTest, TheTowerMenuOpensOnTheTowerKeptOnScreenAndGrowsInASixthOfASeco
 
 }  // namespace
 }  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, ABackgroundTapClosesTheMenuAndWithNothingSelectedResetsTheSpeed) {
+    Begin();
+    auto& tower = Place(1, 0);
+    battle->model.gameSpeed.SetValue(2);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 3.0);
+    Tap(BattleScene::FieldToScreen(tower.localPos));
+    const glm::vec2 empty = BattleScene::FieldToScreen({900.0F, 650.0F});
+    Tap(empty);
+    EXPECT_EQ(battle->towerManager()->GetSelectedTower(), nullptr);
+    EXPECT_EQ(battle->model.gameSpeed.value(), 2);  // only the menu closed
+    Tap(empty);
+    EXPECT_EQ(battle->model.gameSpeed.value(), 0);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
