@@ -182,11 +182,16 @@ void DragTowerScript::OnFrame() {
     if (battle == nullptr) {
         return;
     }
-    // The icon shows while its tower is off the field, and not while a tower is dragged or selected.
-    const bool used = battle->model.used[static_cast<size_t>(_groupIndex)].value();
-    const bool iconsShown = battle->towerManager()->GetSelectedTower() == nullptr;
+    const auto user = UserData::Instance();
+    const auto data = TowerDataHolder::Instance().Find(_towerId);
+    iconShown = !battle->model.used[static_cast<size_t>(_groupIndex)].value();
+    barred = !data->IsChallengeEnabled(SessionData::Instance().selectedChallengeMode);
+    iconEnabled = !barred && battle->model.energy.value() >=
+                                 TowerDataLogic::GetCost(_towerId, BattleLogic::OwnedRarity(*user, _towerId));
+    // The row of icons steps aside while a tower is dragged or selected; the drag in progress keeps its owner.
+    const bool rowShown = battle->towerManager()->GetSelectedTower() == nullptr && !battle->towerManager()->dragging;
     if (auto* image = GetComponent<Image>()) {
-        image->raycastTarget = !used && iconsShown;
+        image->raycastTarget = iconShown && (rowShown || _dragging);
     }
 }
 
@@ -219,6 +224,7 @@ void DragTowerScript::OnBeginDrag(PointerEvent& event) {
     BattleServices::PlaySe(ISoundManager::Se::Ok);
     _dragging = true;
     _dragPos = BattleScene::ScreenToField(event.position) + glm::vec2(0.0F, 40.0F);
+    battle->towerManager()->dragging = true;
     battle->battleSpeedManager()->SetDrag(true);
 }
 
@@ -290,6 +296,7 @@ void DragTowerScript::EndDrag() {
     }
     _dragging = false;
     _snapButton = -1;
+    battle->towerManager()->dragging = false;
     battle->battleSpeedManager()->SetDrag(false);
 }
 
@@ -301,6 +308,7 @@ void DragTowerScript::CancelDrag(PointerEvent* event) {
         event->CancelDrag();
     }
     if (auto* battle = BattleManager::Instance()) {
+        battle->towerManager()->dragging = false;
         battle->battleSpeedManager()->SetDrag(false);
     }
 }

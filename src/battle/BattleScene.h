@@ -66,6 +66,12 @@ public:
     /// Where the dragged tower stands now, in the field's space.
     glm::vec2 DragPosition() const { return _dragPos; }
 
+    // What the icon shows, refreshed each frame: out while its tower is on the field, coloured while the energy
+    // covers its cost, barred when the challenge mode leaves its tower out.
+    bool iconShown = true;
+    bool iconEnabled = false;
+    bool barred = false;
+
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;
     void OnBeginDrag(PointerEvent& event) override;

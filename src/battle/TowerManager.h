@@ -60,6 +60,7 @@ public:
     // The tower menu, as the scene's menu object shows it.
     glm::vec2 menuSize{330.0F, 200.0F};
     bool menuShown = false;
+    bool dragging = false;  // a formation icon is being dragged
     glm::vec2 menuPosition{0.0F};
     float menuScale = 1.0F;
     bool powerUpButtonShown = false;

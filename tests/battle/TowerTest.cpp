@@ -522,3 +522,37 @@ TEST_F(TowerTest, ABackgroundTapClosesTheMenuAndWithNothingSelectedResetsTheSpee
 
 }  // namespace
 }  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy) {
+    SessionData::Instance().selectedChallengeMode = Constants::ChallengeMode::POMB;  // only tower 3 is Pomberlyn's
+    Begin();
+    battle->model.energy.SetValue(5000);
+    Frames(1);
+    auto* icon0 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon0")->GetComponent<DragTowerScript>();
+    auto* icon2 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon2")->GetComponent<DragTowerScript>();
+    EXPECT_TRUE(icon0->barred);
+    EXPECT_FALSE(icon0->iconEnabled);
+    EXPECT_TRUE(icon2->iconEnabled);
+    Drag(Icon(0), {500.0F, 380.0F});
+    EXPECT_TRUE(battle->towerManager()->allTower().empty());
+    Drag(Icon(2), {500.0F, 380.0F});
+    EXPECT_EQ(battle->towerManager()->allTower().size(), 1U);
+    Frames(1);
+    EXPECT_FALSE(icon2->iconShown);
+    // Without the challenge, tower 2's icon is coloured exactly while the energy covers its cost of 80.
+    SessionData::Instance().selectedChallengeMode = Constants::ChallengeMode::OFF;
+    auto* icon1 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon1")->GetComponent<DragTowerScript>();
+    battle->model.energy.SetValue(79);
+    Frames(1);
+    EXPECT_FALSE(icon1->iconEnabled);
+    battle->model.energy.SetValue(80);
+    Frames(1);
+    EXPECT_TRUE(icon1->iconEnabled);
+    EXPECT_FALSE(icon1->barred);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
