@@ -232,3 +232,23 @@ TEST_F(WaveTest, TheStageThatIntroducesSignboardsExplainsThem) {
 
 }  // namespace
 }  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(WaveTest, ARankingBattleEndsInTheGameOverFlowWhenItsCountdownRunsOut) {
+    layoutText = OneWave(R"({"enemyId0": 1, "count": 3, "interval": 0.1})");
+    SessionData::Instance().selectedStageId = 40001;
+    MakeRankingBattle();
+    auto battle = Start();
+    battle->model.rankingTimer.SetValue(0.5F);
+    StartWave(battle);
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(battle->model.rankingTimer.value(), 0.0F);
+    EXPECT_EQ(battle->outcome, BattleManager::Outcome::GameOver);
+    EXPECT_EQ(battle->mode, BattleManager::Finishing);
+    EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "MainScene");
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
