@@ -1,0 +1,545 @@
+#include "battle/BattleManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "battle/BattleDamageInfo.h"
+#include "battle/BattleLogic.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleServices.h"
+#include "battle/BattleSpeedManager.h"
+#include "battle/EnemyScript.h"
+#include "battle/SafeSort.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerScript.h"
+#include "core/Fault.h"
+#include "core/Log.h"
+#include "data/api/BattleStageInfo.h"
+#include "data/master/SettingUtil.h"
+#include "data/master/StageTables.h"
+#include "data/master/TowerTables.h"
+#include "data/user/SessionData.h"
+#include "data/user/Stories.h"
+#include "data/user/TutorialManager.h"
+#include "data/user/UserData.h"
+#include "engine/Engine.h"
+#include "engine/FixedStepWaitUtil.h"
+#include "engine/Node.h"
+#include "engine/assets/Assets.h"
+#include "engine/world/WorldSprites.h"
+#include "framework/GameManager.h"
+
+namespace Vesk {
+
+namespace {
+
+constexpr float STEP = static_cast<float>(Time::FIXED_STEP);
+BattleManager* g_instance = nullptr;
+
+const UserData& User() {
+    return *UserData::Instance();
+}
+
+}  // namespace
+
+// --- The layout object -----------------------------------------------------------------------------------------
+
+void StageDataScript::ShowEnemyRouteAndButton(const NewWaveData& wave) {
+    startButtonShown.assign(layout->routes.size(), false);
+    for (const auto& group : wave.enemy) {
+        if (group.routeIndex >= 0 && group.routeIndex < static_cast<int32_t>(startButtonShown.size())) {
+            startButtonShown[static_cast<size_t>(group.routeIndex)] = true;
+        }
+    }
+}
+
+void StageDataScript::HideEnemyRouteAndButton() {
+    startButtonShown.assign(layout->routes.size(), false);
+}
+
+void StageDataScript::OnWaveStart() {
+    const auto user = UserData::Instance();
+    if (user != nullptr && !TutorialManager::HasFinishedTutorial(*user)) {
+        const auto phase = user->tutorialPhase.value();
+        if (phase != TutorialPhase::_25_PLAYER_START_WAVE_1 && phase != TutorialPhase::_65_PLAYER_START_LAST_WAVE) {
+            Log::Debug("ウェーブ進めるフェーズではないため押されても無視");
+            return;
+        }
+        const auto next = TutorialManager::ProceedTutorialPhase(*user);
+        Log::Debug(fmt::format("進捗進める:{}", static_cast<int32_t>(next)));
+    }
+    Log::Debug("Wave開始");
+    HideEnemyRouteAndButton();
+    if (auto* battle = BattleManager::Instance()) {
+        battle->enemyManager()->StartWave();
+    }
+}
+
+// --- Sources ---------------------------------------------------------------------------------------------------
+
+std::function<std::shared_ptr<const StageLayout>(const std::string& address)>& BattleManager::StageLayoutSource() {
+    static std::function<std::shared_ptr<const StageLayout>(const std::string&)> source =
+        [](const std::string& address) -> std::shared_ptr<const StageLayout> {
+        const auto path = Assets::ContentFolderOfProgram() / (address + std::string(StageLayout::SUFFIX));
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            return nullptr;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        return StageLayout::Parse(text.str());
+    };
+    return source;
+}
+
+std::function<std::optional<EnemyTemplate>(const std::string& address, int32_t enemyId)>&
+BattleManager::EnemyTemplateSource() {
+    static std::function<std::optional<EnemyTemplate>(const std::string&, int32_t)> source =
+        [](const std::string& /*address*/, int32_t enemyId) -> std::optional<EnemyTemplate> {
+        const auto row = EnemyDataHolder::Instance().Find(enemyId, nullptr);
+        if (row == nullptr) {
+            return std::nullopt;
+        }
+        return EnemyTemplate{enemyId, row->boss};
+    };
+    return source;
+}
+
+// --- Controller --------------------------------------------------------------------------------------------------
+
+BattleManager* BattleManager::Instance() {
+    return g_instance;
+}
+
+EnemyManager* BattleManager::enemyManager() const {
+    return GetComponent<EnemyManager>();
+}
+TowerManager* BattleManager::towerManager() const {
+    return GetComponent<TowerManager>();
+}
+BattleSpeedManager* BattleManager::battleSpeedManager() const {
+    return GetComponent<BattleSpeedManager>();
+}
+
+const std::vector<NewWaveData>& BattleManager::newWaveData() const {
+    static const std::vector<NewWaveData> none;
+    auto* layout = stageDataScript();
+    return layout != nullptr ? layout->layout->wave : none;
+}
+
+const std::vector<NewWaveRoute>& BattleManager::newWaveRoute() const {
+    static const std::vector<NewWaveRoute> none;
+    auto* layout = stageDataScript();
+    return layout != nullptr ? layout->layout->routes : none;
+}
+
+void BattleManager::OnCreate() {
+    g_instance = this;
+}
+
+void BattleManager::OnStart() {
+    if (checkRootObject && !GameManager::IsInitDone()) {
+        Engine::Instance().LoadScene("TitleScene");
+        return;
+    }
+    g_instance = this;
+    mode = Preparing;
+    auto& session = SessionData::Instance();
+    stageId = session.selectedStageId;
+    if (_forceExLevel >= 1) {
+        session.selectedExLevel = _forceExLevel;
+    }
+    Log::Debug(fmt::format("exLevel ={}", session.selectedExLevel));
+    const int64_t startTime = session.battleStageInfo != nullptr ? session.battleStageInfo->startTime : 0;
+    model.Init(*UserData::Instance(), stageId, session.selectedExLevel,
+               session.selectedChallengeMode != Constants::ChallengeMode::OFF, false, startTime);
+    energyMax = 9999;
+    if (model.isRankingBattle) {
+        useTimer = true;
+        model.rankingTimer.SetValue(600.0F);
+    }
+    if (model.isCoinRush) {
+        useTimer = true;
+        model.rankingTimer.SetValue(
+            static_cast<float>(CoinRushDataHolder::Instance().FindByStageId(stageId)->battle_time));
+    }
+    if (auto* blocker = BattleServices::Blocker()) {
+        blocker->BlackOutImmediate(true);
+    }
+    StartRoutine(SetupRoutine());
+}
+
+Routine<> BattleManager::SetupRoutine() {
+    co_await NextFrame();
+    const std::string address = StageLayout::Address(stageId);
+    Log::Debug(address);
+    std::shared_ptr<const StageLayout> layout;
+    try {
+        layout = StageLayoutSource()(address);
+    } catch (const std::exception& error) {
+        ReportFault(fmt::format("the stage layout {} is broken: {}", address, error.what()));
+    }
+    if (layout == nullptr) {
+        ReportFault("no stage layout at " + address);
+        co_return;
+    }
+    Node& layoutNode = Node::Create("StageData", gameArea.Get());
+    auto& stageData = layoutNode.AddComponent<StageDataScript>();
+    stageData.layout = layout;
+    Node& slots = Node::Create("TowerButtons", &layoutNode);
+    stageData.towerButtonParent = &slots;
+    for (size_t i = 0; i < layout->slots.size(); ++i) {
+        Node& slotNode = Node::Create(fmt::format("Slot{}", i), &slots);
+        slotNode.tag = "TowerPosition";
+        slotNode.transform.position = {layout->slots[i].position, 0.0F};
+        auto& slot = slotNode.AddComponent<TowerPositionButtonScript>();
+        slot.index = static_cast<int32_t>(i);
+        slot.areaType = layout->slots[i].areaType;
+        slot.SetShow(true);
+        auto& collider = slotNode.AddComponent<Collider2D>();
+        collider.shape = ColliderShape::Circle;
+        collider.radius = SLOT_TAP_RADIUS;
+        slotNode.AddComponent<FieldTapScript>();
+        stageData.towerButtons.emplace_back(&slotNode);
+    }
+    for (size_t i = 0; i < layout->routes.size(); ++i) {
+        Node& button = Node::Create(fmt::format("StartButton{}", i), &layoutNode);
+        button.transform.position = {layout->routes[i].startButton.position, 0.0F};
+        auto& collider = button.AddComponent<Collider2D>();
+        collider.shape = ColliderShape::Circle;
+        collider.radius = START_BUTTON_TAP_RADIUS;
+        button.AddComponent<WaveStartButtonScript>().routeIndex = static_cast<int32_t>(i);
+    }
+    stageData.HideEnemyRouteAndButton();
+    _stageDataScript = &stageData;
+
+    co_await enemyManager()->Init();
+    co_await towerManager()->Init();
+    co_await battleSpeedManager()->Init();
+    model.gameSpeed.AddListener(*this, [this](const int32_t& speed) { UpdateSpeed(speed); });
+    co_await NextFrame();
+    mode = WaveWait;
+    if (auto* blocker = BattleServices::Blocker()) {
+        co_await blocker->BlackOut(false);
+    }
+    if (hooks.groupingCutIn) {
+        std::vector<int32_t> ids;
+        for (const int32_t id : model.currentGroupingInfo->towerIds) {
+            if (id > 0) {
+                ids.push_back(id);
+            }
+        }
+        co_await CutInRoutine([this, ids] { return hooks.groupingCutIn(ids); });
+    }
+    const auto user = UserData::Instance();
+    // The two stages that introduce the field's signboards and the enemies' routes explain them once a player.
+    if (stageId == SettingUtil::Find("chara_signboard_desc_stage_id").int_value) {
+        UserDataLogic::RunStoryIfNotComplete(*user, StoryId::BATTLE_CHARA_SIGNBOARD_DESCRIPTION, true);
+    } else if (stageId == SettingUtil::Find("enemy_route_desc_stage_id").int_value) {
+        UserDataLogic::RunStoryIfNotComplete(*user, StoryId::BATTLE_ENEMY_ROUTE_DESCRIPTION, true);
+    }
+    if (!TutorialManager::HasFinishedTutorial(*user) && static_cast<int32_t>(user->tutorialPhase.value()) >= 20 &&
+        hooks.tutorialStarted) {
+        hooks.tutorialStarted(static_cast<int32_t>(user->tutorialPhase.value()));
+    }
+}
+
+Routine<> BattleManager::CutInRoutine(std::function<Routine<>()> play) {
+    auto* blocker = BattleServices::Blocker();
+    if (blocker != nullptr) {
+        blocker->ShowBlocker(static_cast<const void*>(this), false);
+    }
+    battleSpeedManager()->Pause(BattleSpeedManager::PauseType::CutIn);
+    co_await play();
+    battleSpeedManager()->Resume(BattleSpeedManager::PauseType::CutIn);
+    if (blocker != nullptr) {
+        blocker->HideBlocker(static_cast<const void*>(this));
+    }
+}
+
+void BattleManager::OnFixedStep() {
+    if (mode == Preparing && _stageDataScript.Get() == nullptr) {
+        return;
+    }
+    if (model.energyRecoveryStop.value() > 0.0F) {
+        const float left = model.energyRecoveryStop.value() - STEP;
+        if (left <= 0.0F) {
+            model.energyRecoveryStop.SetValue(0.0F);
+            Log::Debug("エネルギー回復封印スキル-終了");
+        } else {
+            model.energyRecoveryStop.SetValue(left);
+        }
+    }
+    if (model.energyRecoveryStop.value() <= 0.0F && mode == WaveRunning) {
+        EnergyUp();
+    }
+    if (useTimer && mode == WaveRunning && model.rankingTimer.value() > 0.0F) {
+        const float left = model.rankingTimer.value() - STEP;
+        if (left <= 0.0F) {
+            model.rankingTimer.SetValue(0.0F);
+            _isClearFlag = true;
+            if (model.isCoinRush) {
+                StartGameClear();
+            } else {
+                StartGameOver();
+            }
+        } else {
+            model.rankingTimer.SetValue(left);
+        }
+    }
+}
+
+void BattleManager::EnergyUp() {
+    _energyUpCount += 100;
+    for (const auto& tower : towerManager()->allTower()) {
+        if (tower->towerData->energy_up_auto >= 1) {
+            _energyUpCount += tower->towerData->energy_up_auto;
+        }
+        if (tower->powerUpCount() >= 3) {
+            const auto full = tower->towerData->fullPowerData();
+            if (full->type == 18 || full->type == 19) {
+                _energyUpCount += AtRarity(full->energy_up_auto, tower->Rarity());
+            }
+        }
+    }
+    if (_energyUpCount >= 3000) {
+        AddEnergy(1);
+        _energyUpCount -= 3000;
+    }
+}
+
+int32_t BattleManager::AddEnergy(int32_t num) {
+    const int64_t value = static_cast<int64_t>(model.energy.value()) + num;
+    model.energy.SetValue(static_cast<int32_t>(std::clamp<int64_t>(value, 0, energyMax)));
+    return model.energy.value();
+}
+
+void BattleManager::OnFrame() {
+    if (mode >= 0 && !_isClearFlag && model.hp.value() > 0 && enemyManager() != nullptr && enemyManager()->IsClear()) {
+        _isClearFlag = true;
+        StartGameClear();
+    }
+}
+
+void BattleManager::OnAfterFrame() {
+    SortDepth();
+}
+
+void BattleManager::CollectDepth(Node& node) {
+    for (const auto& child : node.Children()) {
+        if (!child->ActiveInHierarchy()) {
+            continue;
+        }
+        const std::string& tag = child->tag;
+        int kind = -1;
+        if (tag == "Enemy") {
+            kind = 0;
+        } else if (tag == "Tower") {
+            kind = 1;
+        } else if (tag == "TowerPosition") {
+            kind = 2;
+        } else if (tag == "BattleObject") {
+            kind = 3;
+        }
+        if (kind >= 0) {
+            float distance = 0.0F;
+            if (kind == 0) {
+                if (auto* enemy = child->GetComponent<EnemyScript>()) {
+                    distance = enemy->distance;
+                }
+            }
+            _depth.push_back({child.get(), child->transform.position.y, kind, distance});
+        }
+        CollectDepth(*child);
+    }
+}
+
+void BattleManager::SortDepth() {
+    // The battle's objects all stand on the field; walking it allocates nothing once the lists have grown.
+    _depth.clear();
+    if (Node* field = gameArea.Get()) {
+        CollectDepth(*field);
+    }
+    // Rows less than a unit apart compare as one, which is no strict weak order: sort them safely.
+    SafeSort(_depth, _depthScratch, [](const DepthEntry& a, const DepthEntry& b) {
+        const auto dy = static_cast<int32_t>(a.y - b.y);
+        if (dy != 0) {
+            return dy < 0;
+        }
+        if (a.kind == 0 && b.kind == 0) {
+            return static_cast<int32_t>(b.distance - a.distance) < 0;
+        }
+        return a.kind == 1 && b.kind == 0;
+    });
+    float z = 0.0F;
+    for (const auto& entry : _depth) {
+        entry.node->transform.position.z = z;
+        z += 2.0F;
+    }
+}
+
+void BattleManager::DamageLife(int32_t damage, glm::vec3 /*enemyPos*/) {
+    if (model.isCoinRush) {
+        Log::Debug("コインラッシュモードなのでノーダメージ");
+        return;
+    }
+    if (_isClearFlag || model.hp.value() <= 0) {
+        return;
+    }
+    model.hp.SetValue(std::max(model.hp.value() - damage, 0));
+    BattleServices::PlaySe(ISoundManager::Se::Battle_BaseDamage);
+    if (model.hp.value() == 0) {
+        StartGameOver();
+    }
+}
+
+void BattleManager::UpdateSpeed(int32_t speed) {
+    const float base = speed == 0 ? 1.0F : speed == 2 ? 3.0F : speed == 3 ? 4.0F : 2.0F;
+    battleSpeedManager()->SetBattleSpeed(base);
+}
+
+void BattleManager::StartGameClear() {
+    mode = Finishing;
+    outcome = Outcome::Clear;
+    Engine::Instance().LoadScene("MainScene");
+}
+
+void BattleManager::StartGameOver() {
+    mode = Finishing;
+    outcome = Outcome::GameOver;
+    Engine::Instance().LoadScene("MainScene");
+}
+
+Routine<> BattleManager::PomberlynPopupCoro() {
+    if (hooks.pomberlynPopup) {
+        co_await hooks.pomberlynPopup();
+    }
+}
+
+void BattleManager::Damage(const BattleDamageInfo& info, int32_t attack) {
+    const auto [damage, piercing] = BattleLogic::GetDamage(model, attack, info);
+    if (info.targetEnemy != nullptr) {
+        enemyManager()->DamageReceive(info, damage, piercing);
+    }
+    if (info.splash > 0) {
+        // The list is fixed now: the splash lands later on these enemies, wherever they walk meanwhile.
+        auto list = enemyManager()->FindAttackableEnemy({info.bombPos.x, info.bombPos.y}, info.splash);
+        std::erase_if(list, [&](const auto& e) { return e == info.targetEnemy; });
+        ShowSplash(std::move(list), info, damage, piercing);
+    }
+}
+
+void BattleManager::ShowSplash(std::vector<std::shared_ptr<EnemyScript>> list, const BattleDamageInfo& info,
+                               int32_t damage, int32_t piercingDamage) {
+    BattleServices::PlaySe(ISoundManager::Se::Battle_Splash);
+    StartRoutine(SplashRoutine(std::move(list), std::make_shared<BattleDamageInfo>(info), damage, piercingDamage));
+}
+
+Routine<> BattleManager::SplashRoutine(std::vector<std::shared_ptr<EnemyScript>> list,
+                                       std::shared_ptr<BattleDamageInfo> info, int32_t damage, int32_t piercingDamage) {
+    for (int i = 0; i < SPLASH_EFFECT_FRAME_START + splashFrameCount; ++i) {
+        co_await FixedStepWaitUtil::WaitForFixedStep();
+    }
+    for (const auto& enemy : list) {
+        BattleDamageInfo hit;
+        hit.targetEnemy = enemy;
+        hit.tower = info->tower;
+        hit.towerId = info->towerId;
+        hit.towerRarity = info->towerRarity;
+        hit.isCritical = info->isCritical;
+        hit.stopTime = info->stopTime;
+        hit.energyUp = info->energyUp;
+        hit.slow = info->slow;
+        hit.knockback = info->knockback;
+        hit.bombPos = {info->bombPos.x, info->bombPos.y, 0.0F};
+        enemyManager()->DamageReceive(hit, BattleLogic::Percent(damage, SPLASH_DAMAGE_PERCENT),
+                                      BattleLogic::Percent(piercingDamage, SPLASH_DAMAGE_PERCENT));
+    }
+}
+
+void BattleManager::SkillEffect(TowerScript& tower) {
+    Log::Debug(fmt::format("スキル発動:towerId={}/type={}", tower.towerId, tower.SkillId()));
+    auto& session = SessionData::Instance();
+    if (session.battleStageInfo != nullptr) {
+        for (auto& entry : session.battleStageInfo->formation) {
+            if (entry.towerId == tower.towerId) {
+                ++entry.skil;
+                break;
+            }
+        }
+    }
+    StartRoutine(SkillRoutine(&tower));
+}
+
+Routine<> BattleManager::SkillRoutine(Ref<TowerScript> towerRef) {
+    const int32_t towerId = towerRef->towerId;
+    if (!model.usedSkill.contains(towerId) && hooks.skillCutIn) {
+        co_await CutInRoutine([this, towerId] { return hooks.skillCutIn(towerId); });
+    } else {
+        // Input stays blocked and the battle paused for the moment of the tap, with or without a cut-in.
+        co_await CutInRoutine([]() -> Routine<> { co_return; });
+    }
+    model.usedSkill.insert(towerId);
+    TowerScript* tower = towerRef.Get();
+    if (tower == nullptr) {
+        co_return;
+    }
+    // The cost is paid once the cut-in has ended.
+    BattleLogic::UseSkill(model, User(), *tower);
+    if (tower->skillData->type != 9) {
+        BattleServices::PlaySe(ISoundManager::Se::Battle_Buff);
+        co_return;
+    }
+    const auto& skill = *tower->skillData;
+    const int32_t r = tower->Rarity();
+    const int32_t id = skill.id;
+    BattleDamageInfo info;
+    if (id == 90 || id == 190 || id == 390) {
+        info.slow = static_cast<float>(AtRarity(skill.slow, r)) / 1000.0F;
+    } else if (id == 91 || id == 191 || id == 391) {
+        info.knockback = AtRarity(skill.kb, r);
+    } else if (id == 92 || id == 192 || id == 392) {
+        info.stopTime = static_cast<float>(AtRarity(skill.stop, r)) / 1000.0F;
+    } else if (id == 93 || id == 193 || id == 393) {
+        info.isCritical = true;
+    }
+    const int32_t radius = skill.target == 999 ? 9999 : tower->BattleRange();
+    const auto enemies = enemyManager()->FindAttackableEnemy(tower->localPos, radius);
+    const int32_t attack = tower->BattleAttack();
+    const int32_t p = AtRarity(skill.damage, r);
+    const auto self = std::static_pointer_cast<TowerScript>(tower->shared_from_this());
+    for (const auto& enemy : enemies) {
+        BattleDamageInfo hit = info;
+        hit.targetEnemy = enemy;
+        hit.energyUp = tower->towerData->energy_up;
+        hit.towerPos = {tower->localPos, 0.0F};
+        hit.bombPos = {enemy->LocalPos(), 0.0F};
+        hit.isSkill = true;
+        hit.tower = self;
+        hit.towerId = tower->towerId;
+        hit.towerRarity = r;
+        hit.bonusArea = tower->bonusArea;
+        Damage(hit, BattleLogic::Percent(attack, p));
+    }
+}
+
+void BattleManager::FullPowerEffect(TowerScript& tower) {
+    Log::Debug(fmt::format("フルパワー発動:towerId={}", tower.towerId));
+    if (hooks.fullPowerCutIn) {
+        const int32_t towerId = tower.towerId;
+        StartRoutine(CutInRoutine([this, towerId] { return hooks.fullPowerCutIn(towerId); }));
+    }
+}
+
+void BattleManager::OnDestroy() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+}  // namespace Vesk

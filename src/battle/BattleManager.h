@@ -1,0 +1,160 @@
+#pragma once
+
+// The battle controller. One scene object carries it with its companions: the wave machine and enemy list
+// (EnemyManager), the towers (TowerManager) and the time scale (BattleSpeedManager). It brings them up in a fixed
+// order, runs the battle clock on the fixed step (energy accrual, the energy seal, the ranking and coin-rush
+// countdowns), detects the clear each frame, orders the battle objects' depth after each frame, takes base damage
+// and routes every hit.
+//
+// `Instance` is the controller of the loaded battle scene, from its creation until it is destroyed with the scene.
+// The battle's simulation counts fixed steps only, so with the same seed and input a battle repeats exactly.
+// The time scale goes back to 1 when the scene ends.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "battle/BattleModel.h"
+#include "battle/EnemyManager.h"
+#include "battle/StageData.h"
+#include "engine/Component.h"
+
+namespace Vesk {
+
+class EnemyManager;
+class TowerManager;
+class BattleSpeedManager;
+class EnemyScript;
+class TowerScript;
+struct BattleDamageInfo;
+
+/// The battle settings asset.
+struct BattleSettingScript {
+    int32_t hpBuffValuePercent = 100;
+    int32_t HpBuffValuePercent() const { return hpBuffValuePercent; }
+};
+
+/// The layout object's component: the parsed layout and the deploy slots built from it.
+class StageDataScript : public Component {
+public:
+    std::shared_ptr<const StageLayout> layout;
+    std::vector<Ref<Node>> towerButtons;  // the deploy slots, in layout order
+    Ref<Node> towerButtonParent;
+    /// Which routes' start buttons show (one flag a route).
+    std::vector<bool> startButtonShown;
+
+    void ShowEnemyRouteAndButton(const NewWaveData& wave);
+    void HideEnemyRouteAndButton();
+    /// The start buttons' tap: starts the waiting wave.
+    void OnWaveStart();
+};
+
+class BattleManager : public Component {
+public:
+    enum BattleMode : int32_t { Preparing = -1, WaveWait = 0, WaveRunning = 1, BoonChoice = 2, Finishing = 9 };
+    enum class Outcome { None, Clear, GameOver };
+
+    /// What the later parts of the scene hang on the controller: the boon popup, cut-ins and the end flows. Each is
+    /// optional; without it the battle goes on at once.
+    struct Hooks {
+        std::function<Routine<>()> pomberlynPopup;
+        std::function<Routine<>(std::vector<int32_t> towerIds)> groupingCutIn;
+        std::function<Routine<>(int32_t towerId)> skillCutIn;
+        std::function<Routine<>(int32_t towerId)> fullPowerCutIn;
+        std::function<void(int32_t phase)> tutorialStarted;
+    };
+
+    static BattleManager* Instance();
+
+    /// Where stage layouts come from; by default the content folder beside the program.
+    static std::function<std::shared_ptr<const StageLayout>(const std::string& address)>& StageLayoutSource();
+    /// Where enemy templates come from; by default one made from the enemy's master row.
+    static std::function<std::optional<EnemyTemplate>(const std::string& address, int32_t enemyId)>&
+    EnemyTemplateSource();
+
+    int32_t AddEnergy(int32_t num);
+    void DamageLife(int32_t damage, glm::vec3 enemyPos);
+    void RecoverLife() {}
+    void UpdateSpeed(int32_t speed);
+    void Damage(const BattleDamageInfo& info, int32_t attack);
+    void ShowSplash(std::vector<std::shared_ptr<EnemyScript>> list, const BattleDamageInfo& info, int32_t damage,
+                    int32_t piercingDamage);
+    void SkillEffect(TowerScript& tower);
+    void FullPowerEffect(TowerScript& tower);
+    Routine<> PomberlynPopupCoro();
+
+    /// The end flows. Until the result screens exist they decide the outcome and go back to "MainScene".
+    void StartGameClear();
+    void StartGameOver();
+
+    int32_t mode = Preparing;
+    BattleModel model;
+    int32_t stageId = 1101;
+    int32_t energyMax = 9999;
+    bool useTimer = false;
+    int32_t _forceExLevel = -1;
+    bool ShowDamage = true;
+    bool ShowSkillOk = true;
+    bool ShowPowerUp = true;
+    /// Battle scenes built without the root object (tests, tools) switch this off.
+    bool checkRootObject = true;
+    BattleSettingScript battleSetting;
+    Hooks hooks;
+    Outcome outcome = Outcome::None;
+
+    Ref<Node> gameArea;
+    Ref<Node> _effectParent;
+    EnemyManager* enemyManager() const;
+    TowerManager* towerManager() const;
+    BattleSpeedManager* battleSpeedManager() const;
+    StageDataScript* stageDataScript() const { return _stageDataScript.Get(); }
+    const std::vector<NewWaveData>& newWaveData() const;
+    const std::vector<NewWaveRoute>& newWaveRoute() const;
+    bool IsClearFlag() const { return _isClearFlag; }
+    int32_t EnergyUpCount() const { return _energyUpCount; }
+
+    /// The splash waits this many fixed steps before its animation starts, then the animation's frames.
+    inline static constexpr int32_t SPLASH_EFFECT_FRAME_START = 5;
+    inline static constexpr float SLOT_TAP_RADIUS = 40.0F;
+    inline static constexpr float START_BUTTON_TAP_RADIUS = 40.0F;
+    inline static constexpr float TOWER_TAP_RADIUS = 40.0F;
+    inline static constexpr int32_t SPLASH_DAMAGE_PERCENT = 75;
+    /// The frame count of the splash animation, an asset value.
+    int32_t splashFrameCount = 12;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFixedStep() override;
+    void OnFrame() override;
+    void OnAfterFrame() override;
+    void OnDestroy() override;
+
+private:
+    Routine<> SetupRoutine();
+    Routine<> CutInRoutine(std::function<Routine<>()> play);
+    Routine<> SkillRoutine(Ref<TowerScript> tower);
+    Routine<> SplashRoutine(std::vector<std::shared_ptr<EnemyScript>> list, std::shared_ptr<BattleDamageInfo> info,
+                            int32_t damage, int32_t piercingDamage);
+    void EnergyUp();
+    void SortDepth();
+    void CollectDepth(Node& node);
+
+    Ref<StageDataScript> _stageDataScript;
+    int32_t _energyUpCount = 0;
+    bool _isClearFlag = false;
+    struct DepthEntry {
+        Node* node;
+        float y;
+        int kind;  // 0 enemy, 1 tower, 2 slot, 3 other
+        float distance;
+    };
+    std::vector<DepthEntry> _depth;
+    std::vector<DepthEntry> _depthScratch;
+};
+
+}  // namespace Vesk

@@ -1,0 +1,316 @@
+#include "battle/BattleScene.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "battle/BattleLogic.h"
+#include "battle/BattleManager.h"
+#include "battle/BattleServices.h"
+#include "battle/BattleSpeedManager.h"
+#include "battle/EnemyManager.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerScript.h"
+#include "core/Log.h"
+#include "data/master/TowerTables.h"
+#include "data/user/FormationSelection.h"
+#include "data/user/SessionData.h"
+#include "data/user/TowerDataLogic.h"
+#include "data/user/TutorialManager.h"
+#include "data/user/UserData.h"
+#include "data/user/UserDataRecords.h"
+#include "engine/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/world/WorldSprites.h"
+
+namespace Vesk {
+
+namespace BattleScene {
+
+glm::vec2 ScreenToField(glm::vec2 screen) {
+    return Camera::MainScreenToWorld(screen) - FIELD_ORIGIN;
+}
+
+glm::vec2 FieldToScreen(glm::vec2 field) {
+    return Camera::MainWorldToScreen(field + FIELD_ORIGIN);
+}
+
+BattleManager& Build(const Options& options) {
+    Node& root = Node::Create("BattleManager");
+    auto& battle = root.AddComponent<BattleManager>();
+    auto& enemies = root.AddComponent<EnemyManager>();
+    auto& towers = root.AddComponent<TowerManager>();
+    root.AddComponent<BattleSpeedManager>();
+    battle.checkRootObject = options.checkRootObject;
+
+    Node& field = Node::Create("GameArea");
+    field.transform.position = {FIELD_ORIGIN, 0.0F};
+    battle.gameArea = &field;
+    enemies._enemyParent = &Node::Create("Enemies", &field);
+    towers.towerParent = &Node::Create("Towers", &field);
+    towers._BulletParent = &Node::Create("Bullets", &field);
+    battle._effectParent = &Node::Create("Effects", &field);
+    Node& background = Node::Create("Background", &field);
+    background.transform.position = {640.0F, 360.0F, BACKGROUND_Z};
+    background.AddComponent<Collider2D>().size = {1280.0F, 720.0F};
+    background.AddComponent<BackgroundTapScript>();
+
+    Node& canvas = Node::Create("BattleCanvas");
+    canvas.AddComponent<Canvas>().sortingOrder = -200;
+    const auto user = UserData::Instance();
+    const auto grouping = user != nullptr ? UserDataLogic::GetBattleSelectingGroupingInfo(*user) : nullptr;
+    for (int32_t slot = 0; grouping != nullptr && slot < static_cast<int32_t>(grouping->towerIds.size()) &&
+                           slot < BattleModel::SLOT_COUNT;
+         ++slot) {
+        const int32_t towerId = grouping->towerIds[static_cast<size_t>(slot)];
+        if (towerId <= 0) {
+            continue;
+        }
+        Node& icon = Node::Create(fmt::format("TowerIcon{}", slot), &canvas);
+        UiRect& rect = icon.Rect();
+        rect.anchoredPosition = FIRST_ICON + glm::vec2(ICON_STEP * static_cast<float>(slot), 0.0F);
+        rect.sizeDelta = ICON_SIZE;
+        icon.AddComponent<Image>();
+        icon.AddComponent<DragTowerScript>().Init(towerId, slot);
+    }
+    return battle;
+}
+
+}  // namespace BattleScene
+
+namespace {
+
+bool InTutorial() {
+    const auto user = UserData::Instance();
+    return user != nullptr && !TutorialManager::HasFinishedTutorial(*user);
+}
+
+}  // namespace
+
+// --- Start buttons ------------------------------------------------------------------------------------------------
+
+void WaveStartButtonScript::OnFrame() {
+    auto* battle = BattleManager::Instance();
+    auto* layout = battle != nullptr ? battle->stageDataScript() : nullptr;
+    const bool shown = layout != nullptr && routeIndex < static_cast<int32_t>(layout->startButtonShown.size()) &&
+                       layout->startButtonShown[static_cast<size_t>(routeIndex)];
+    if (auto* collider = GetComponent<Collider2D>()) {
+        collider->SetEnabled(shown);
+    }
+}
+
+void WaveStartButtonScript::OnPointerClick(PointerEvent& /*event*/) {
+    auto* battle = BattleManager::Instance();
+    auto* layout = battle != nullptr ? battle->stageDataScript() : nullptr;
+    if (layout != nullptr && routeIndex < static_cast<int32_t>(layout->startButtonShown.size()) &&
+        layout->startButtonShown[static_cast<size_t>(routeIndex)]) {
+        layout->OnWaveStart();
+    }
+}
+
+// --- The field's background ---
+
+void BackgroundTapScript::OnPointerClick(PointerEvent& /*event*/) {
+    if (auto* battle = BattleManager::Instance()) {
+        battle->towerManager()->OnBgClick();
+    }
+}
+
+// --- Taps on towers and slots ---
+
+void FieldTapScript::OnPointerClick(PointerEvent& /*event*/) {
+    auto* battle = BattleManager::Instance();
+    if (battle == nullptr) {
+        return;
+    }
+    auto* towers = battle->towerManager();
+    if (auto* tower = GetComponent<TowerScript>()) {
+        const auto user = UserData::Instance();
+        if (InTutorial()) {
+            const auto phase = user->tutorialPhase.value();
+            if (phase != TutorialPhase::_32_PLAYER_USE_TOWER_SKILL &&
+                phase != TutorialPhase::_38_PLAYER_TOWER_POWERUP && phase != TutorialPhase::_40_PLAYER_TOWER_POWERUP2 &&
+                phase != TutorialPhase::_42_PLAYER_TOWER_POWERUP3) {
+                return;
+            }
+            Log::Debug("TowerScript#clickはチュートリアル中なので無視");
+            towers->SelectTower(tower);
+            BattleServices::PlaySe(ISoundManager::Se::Ok);
+            return;
+        }
+        if (towers->GetSelectedTower() == tower) {
+            towers->SelectTower(nullptr);
+            BattleServices::PlaySe(ISoundManager::Se::Cancel);
+        } else {
+            towers->SelectTower(tower);
+            BattleServices::PlaySe(ISoundManager::Se::Ok);
+        }
+        return;
+    }
+    if (InTutorial()) {
+        Log::Debug("TowerポジションButton-clickはチュートリアル中なので無視");
+        return;
+    }
+    Log::Debug("TowerポジションButton-click");
+    towers->SelectTower(nullptr);
+}
+
+// --- Formation icons ----------------------------------------------------------------------------------------------
+
+void DragTowerScript::Init(int32_t towerId, int32_t groupIndex) {
+    _towerId = towerId;
+    _groupIndex = groupIndex;
+    Log::Debug(fmt::format("ドラッグInit:{}", towerId));
+}
+
+void DragTowerScript::OnCreate() {
+    Input::Paused().AddListener(*this, [this](bool paused) {
+        if (!paused) {
+            return;
+        }
+        Log::Debug("一時停止");
+        if (_lastPointerEvent != nullptr) {
+            Log::Debug("ポーズ中ドラッグをはじめないようにする");
+            CancelDrag(_lastPointerEvent.get());
+        }
+    });
+}
+
+void DragTowerScript::OnFrame() {
+    auto* battle = BattleManager::Instance();
+    if (battle == nullptr) {
+        return;
+    }
+    const auto user = UserData::Instance();
+    const auto data = TowerDataHolder::Instance().Find(_towerId);
+    iconShown = !battle->model.used[static_cast<size_t>(_groupIndex)].value();
+    barred = !data->IsChallengeEnabled(SessionData::Instance().selectedChallengeMode);
+    iconEnabled = !barred && battle->model.energy.value() >=
+                                 TowerDataLogic::GetCost(_towerId, BattleLogic::OwnedRarity(*user, _towerId));
+    // The row of icons steps aside while a tower is dragged or selected; the drag in progress keeps its owner.
+    const bool rowShown = battle->towerManager()->GetSelectedTower() == nullptr && !battle->towerManager()->dragging;
+    if (auto* image = GetComponent<Image>()) {
+        image->raycastTarget = iconShown && (rowShown || _dragging);
+    }
+}
+
+void DragTowerScript::OnPointerDown(PointerEvent& event) {
+    Log::Debug(fmt::format("OnPointerDown towerId={}", _towerId));
+    _lastPointerEvent = std::static_pointer_cast<PointerEvent>(event.shared_from_this());
+}
+
+void DragTowerScript::OnPointerUp(PointerEvent& /*event*/) {
+    Log::Debug(fmt::format("OnPointerUp towerId={}", _towerId));
+    _lastPointerEvent.reset();
+}
+
+void DragTowerScript::OnBeginDrag(PointerEvent& event) {
+    Log::Debug(fmt::format("OnBeginDrag towerId={}", _towerId));
+    auto* battle = BattleManager::Instance();
+    const auto user = UserData::Instance();
+    const auto data = TowerDataHolder::Instance().Find(_towerId);
+    const bool allowed =
+        battle != nullptr && event.pointerId <= 0 &&
+        data->IsChallengeEnabled(SessionData::Instance().selectedChallengeMode) &&
+        !battle->model.used[static_cast<size_t>(_groupIndex)].value() &&
+        battle->model.energy.value() >= TowerDataLogic::GetCost(_towerId, BattleLogic::OwnedRarity(*user, _towerId)) &&
+        battle->mode != BattleManager::BoonChoice;
+    if (!allowed) {
+        event.dragging = false;
+        return;
+    }
+    Log::Debug(fmt::format("ドラッグ開始:{},{}", event.position.x, event.position.y));
+    BattleServices::PlaySe(ISoundManager::Se::Ok);
+    _dragging = true;
+    _dragPos = BattleScene::ScreenToField(event.position) + glm::vec2(0.0F, 40.0F);
+    battle->towerManager()->dragging = true;
+    battle->battleSpeedManager()->SetDrag(true);
+}
+
+void DragTowerScript::OnDrag(PointerEvent& event) {
+    auto* battle = BattleManager::Instance();
+    if (!_dragging || battle == nullptr) {
+        return;
+    }
+    if (battle->mode == BattleManager::BoonChoice) {
+        CancelDrag(&event);
+        return;
+    }
+    _dragPos = BattleScene::ScreenToField(event.position) + glm::vec2(0.0F, 40.0F);
+    _snapButton = -1;
+    auto* layout = battle->stageDataScript();
+    if (layout == nullptr) {
+        return;
+    }
+    const auto user = UserData::Instance();
+    int32_t only = -1;
+    if (InTutorial()) {
+        if (user->tutorialPhase.value() == TutorialPhase::_23_PLAYER_PLACE_TOWER) {
+            only = 0;
+        } else if (user->tutorialPhase.value() == TutorialPhase::_62_PLAYER_LAST_WAVE_PREPARE) {
+            only = 1;
+        }
+    }
+    for (size_t i = 0; i < layout->towerButtons.size(); ++i) {
+        if (only >= 0 && static_cast<int32_t>(i) != only) {
+            continue;
+        }
+        Node* slotNode = layout->towerButtons[i].Get();
+        const glm::vec2 pos{slotNode->transform.position.x, slotNode->transform.position.y};
+        const glm::vec2 d = pos - _dragPos;
+        if (std::sqrt(d.x * d.x + d.y * d.y) < BattleScene::SNAP_DISTANCE) {
+            // The first slot near enough decides, free or not: an occupied one gives no snap at all.
+            if (!slotNode->GetComponent<TowerPositionButtonScript>()->IsDeploy()) {
+                _snapButton = static_cast<int32_t>(i);
+                _dragPos = pos;
+            }
+            break;
+        }
+    }
+}
+
+void DragTowerScript::OnEndDrag(PointerEvent& event) {
+    Log::Debug(fmt::format("OnEndDrag towerId={}", _towerId));
+    auto* battle = BattleManager::Instance();
+    if (!_dragging || battle == nullptr) {
+        return;
+    }
+    if (battle->mode == BattleManager::BoonChoice) {
+        CancelDrag(&event);
+        return;
+    }
+    EndDrag();
+}
+
+void DragTowerScript::EndDrag() {
+    auto* battle = BattleManager::Instance();
+    if (_snapButton >= 0) {
+        auto& slotNode = *battle->stageDataScript()->towerButtons[static_cast<size_t>(_snapButton)];
+        Log::Debug(fmt::format("配置へ:{}=>{}", _towerId, _snapButton));
+        battle->towerManager()->OnNewTowerButtonClick(*slotNode.GetComponent<TowerPositionButtonScript>(), _groupIndex,
+                                                      _towerId);
+    } else {
+        Log::Debug(fmt::format("配置キャンセル{}", _towerId));
+        BattleServices::PlaySe(ISoundManager::Se::Cancel);
+    }
+    _dragging = false;
+    _snapButton = -1;
+    battle->towerManager()->dragging = false;
+    battle->battleSpeedManager()->SetDrag(false);
+}
+
+void DragTowerScript::CancelDrag(PointerEvent* event) {
+    Log::Debug(fmt::format("CancelDrag towerId={}", _towerId));
+    _dragging = false;
+    _snapButton = -1;
+    if (event != nullptr) {
+        event->CancelDrag();
+    }
+    if (auto* battle = BattleManager::Instance()) {
+        battle->towerManager()->dragging = false;
+        battle->battleSpeedManager()->SetDrag(false);
+    }
+}
+
+}  // namespace Vesk

@@ -1,0 +1,249 @@
+#include "battle/EnemyScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "battle/BattleLogic.h"
+#include "battle/BattleManager.h"
+#include "battle/BattleServices.h"
+#include "battle/EnemyBossScript.h"
+#include "battle/EnemyManager.h"
+#include "core/Log.h"
+#include "data/master/TowerTables.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+
+namespace Vesk {
+
+namespace {
+
+constexpr float STEP = static_cast<float>(Time::FIXED_STEP);
+
+}  // namespace
+
+void EnemyScript::Init(int32_t enemyId, int32_t enemyNo, std::shared_ptr<const StageLayout> layout, int32_t route,
+                       int32_t subRouteIndex, int32_t level, float startDistance, BuffType buff,
+                       std::optional<EnemySummonData> summonData) {
+    no = enemyNo;
+    _layout = std::move(layout);
+    routeIndex = route;
+    waveRoute = &_layout->routes.at(static_cast<size_t>(route));
+    enemyRoute = &waveRoute->enemyRoutes.at(static_cast<size_t>(subRouteIndex));
+    enemyLv = level;
+    distance = startDistance;
+    buffType = buff;
+    enemySummonData = summonData;
+    enemyData = EnemyDataHolder::Instance().Find(enemyId);
+    auto* battle = BattleManager::Instance();
+    const int32_t hpBuff = battle != nullptr ? battle->battleSetting.HpBuffValuePercent() : 100;
+    const BattleModel fallback;
+    const auto [newHp, newArmour] = BattleLogic::GetEnemyStatus(*enemyData, buffType, enemyLv,
+                                                                battle != nullptr ? battle->model : fallback, hpBuff);
+    hp = newHp;
+    maxHp = newHp;
+    armour = newArmour;
+    Place();
+    if (auto* meter = GetComponent<EnemyHpMeterScript>()) {
+        meter->Init(*this);
+    }
+}
+
+glm::vec2 EnemyScript::LocalPos() const {
+    return {GetNode().transform.position.x, GetNode().transform.position.y};
+}
+
+void EnemyScript::Place() {
+    const glm::vec2 pos = enemyRoute->GetEnemyPos(distance);
+    GetNode().transform.position = {pos.x, pos.y, 0.0F};
+}
+
+void EnemyScript::SetState(State newState) {
+    if (newState == _state) {
+        return;
+    }
+    const State old = _state;
+    _state = newState;
+    RefreshAnime(newState, old);
+}
+
+void EnemyScript::SetRun(bool run) {
+    if (run == _isRun) {
+        return;
+    }
+    _isRun = run;
+    walkPlayRate = run ? 3.0F : 1.0F;
+}
+
+void EnemyScript::RefreshAnime(State newState, State oldState) {
+    Log::Debug(fmt::format("{}=>{}", static_cast<int>(oldState), static_cast<int>(newState)));
+    if (stopTime > 0.0F || newState == State::STOP_NORMAL || newState == State::STOP_SKILL) {
+        walkAnimePaused = true;
+        return;
+    }
+    if (newState == State::SKILL) {
+        walkAnimePaused = true;
+        // A boss that never moved sideways has no facing yet; it casts facing left, as it walks in.
+        skillAnime = currentAnime.empty() ? AnimeLeft : currentAnime;
+        return;
+    }
+    walkAnimePaused = false;
+    if (oldState == State::STOP_SKILL || oldState == State::SKILL) {
+        skillAnime.clear();
+    }
+}
+
+float EnemyScript::ResistedValue(float value, int32_t resistance) const {
+    float result = value * static_cast<float>(100 - resistance) / 100.0F;
+    if (shieldTime > 0.0F) {
+        result *= 0.1F;
+    }
+    return result;
+}
+
+void EnemyScript::Slow(float attackSlow) {
+    const float result = ResistedValue(attackSlow, enemyData->resist_slow);
+    if (shieldTime > 0.0F) {
+        Log::Debug(fmt::format("シールドにより90%鈍足抵抗:slow={}", result));
+    }
+    if (result > slowTime) {
+        slowTime = result;
+        BattleServices::PlaySe(ISoundManager::Se::Battle_Debuff);
+    }
+}
+
+void EnemyScript::Stop(float time, bool isSkill) {
+    const float result = ResistedValue(time, enemyData->resist_stop);
+    if (shieldTime > 0.0F) {
+        Log::Debug(fmt::format("シールドにより90%停止抵抗:stop={}", result));
+    }
+    // A stop that resistance scales to nothing would leave the enemy stopped with no timer to end it.
+    if (result <= 0.0F || (stopTime > 0.0F && !isSkill) || result < stopTime) {
+        return;
+    }
+    stopTime = result;
+    BattleServices::PlaySe(ISoundManager::Se::Battle_Debuff);
+    if (_state == State::NORMAL) {
+        SetState(State::STOP_NORMAL);
+    } else if (_state == State::SKILL) {
+        SetState(State::STOP_SKILL);
+    }
+}
+
+void EnemyScript::Knockback(int32_t knockback) {
+    const float result = ResistedValue(static_cast<float>(knockback), enemyData->resist_kb);
+    if (shieldTime > 0.0F) {
+        Log::Debug(fmt::format("シールドにより90%ノックバック抵抗:kb={}", result));
+    }
+    if (result >= _knockback) {
+        _knockback = result;
+    }
+}
+
+void EnemyScript::OnFixedStep() {
+    if (auto* meter = GetComponent<EnemyHpMeterScript>()) {
+        meter->UpdateMeter(*this);
+    }
+    if (hp <= 0) {
+        return;
+    }
+    if (stopTime > 0.0F) {
+        stopTime -= STEP;
+        if (stopTime > 0.0F) {
+            return;
+        }
+        if (_state == State::STOP_SKILL) {
+            SetState(State::SKILL);
+        } else if (_state == State::STOP_NORMAL) {
+            SetState(State::NORMAL);
+        }
+    }
+    if (_knockback > 0.0F) {
+        const float a = std::min(_knockback, 2.0F);
+        _knockback -= a;
+        distance = std::max(distance - a, 0.0F);
+        Place();
+        return;
+    }
+    float factor = 1.0F;
+    if (slowTime > 0.0F) {
+        slowTime -= STEP;
+        factor = 0.5F;
+    } else {
+        slowTime = -1.0F;
+    }
+    if (_isRun) {
+        factor *= 3.0F;
+    }
+    if (_state == State::SKILL) {
+        return;
+    }
+    distance += factor * STEP * static_cast<float>(enemyData->speed);
+    if (distance >= enemyRoute->maxDistance) {
+        if (auto* battle = BattleManager::Instance()) {
+            battle->enemyManager()->EscapeEnemy(*this);
+        }
+        return;
+    }
+    const float oldX = GetNode().transform.position.x;
+    Place();
+    SetImageDirection(oldX, GetNode().transform.position.x);
+}
+
+void EnemyScript::SetImageDirection(float oldX, float newX) {
+    if (std::abs(oldX - newX) < 0.01F) {
+        return;
+    }
+    const char* clip = oldX < newX ? AnimeRight : AnimeLeft;
+    if (currentAnime != clip) {
+        currentAnime = clip;
+    }
+}
+
+int32_t EnemyScript::CompareTo(const EnemyScript& other) const {
+    const float mine = enemyRoute->maxDistance - distance;
+    const float theirs = other.enemyRoute->maxDistance - other.distance;
+    return static_cast<int32_t>(mine - theirs);
+}
+
+void EnemyScript::AddDestroyCallback(std::function<void(EnemyScript&)> action) {
+    _callbacks.push_back(std::move(action));
+}
+
+void EnemyScript::DestroyEnemy(glm::vec2 fromLocalPos) {
+    const glm::vec2 pos = LocalPos();
+    const float a = std::atan2(pos.y - fromLocalPos.y, pos.x - fromLocalPos.x);
+    _flyingOff = true;
+    StartRoutine(FlyOffRoutine({std::cos(a), std::sin(a)}));
+}
+
+Routine<> EnemyScript::FlyOffRoutine(glm::vec2 velocity) {
+    float speed = 800.0F;
+    float destroyTime = 0.0F;
+    while (true) {
+        co_await NextFrame();
+        const glm::vec3 pos = GetNode().transform.position;
+        if (destroyTime >= 5.0F || pos.x < -100.0F || pos.x > 1380.0F || pos.y < -100.0F || pos.y > 820.0F) {
+            Vesk::Destroy(GetNode());
+            co_return;
+        }
+        const auto dt = static_cast<float>(Time::DeltaTime());
+        destroyTime += dt;
+        GetNode().transform.rotation = -540.0F * destroyTime;
+        if (speed > 200.0F) {
+            speed *= 0.9F;
+        }
+        GetNode().transform.position += glm::vec3(velocity * dt * speed, 0.0F);
+    }
+}
+
+void EnemyScript::OnDestroy() {
+    auto callbacks = std::move(_callbacks);
+    _callbacks.clear();
+    for (auto& callback : callbacks) {
+        callback(*this);
+    }
+}
+
+}  // namespace Vesk

@@ -1,0 +1,84 @@
+#pragma once
+
+// One enemy on the field. Each fixed step it walks its sub-route towards the base, slowed, stopped or knocked back by
+// hits; it dies and flies off the screen, or reaches the base and hurts it. Its position is in the battle field's
+// space (its parent stands at the field's origin). It lives in the enemy manager's list from its creation to its kill
+// or escape; after a kill it flies off for at most 5 s of game time and is then destroyed. Destroy callbacks run once,
+// in registration order, when its node is destroyed.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "battle/BattleUnits.h"
+#include "battle/StageData.h"
+#include "engine/Component.h"
+
+namespace Vesk {
+
+class BattleManager;
+class EnemyHpMeterScript;
+
+class EnemyScript : public Component, public EnemyStatus {
+public:
+    enum class State : int32_t { NORMAL = 0, SKILL = 1, STOP_NORMAL = 2, STOP_SKILL = 3 };
+    inline static constexpr const char* AnimeRight = "r";
+    inline static constexpr const char* AnimeLeft = "l";
+
+    void Init(int32_t enemyId, int32_t enemyNo, std::shared_ptr<const StageLayout> layout, int32_t routeIndex,
+              int32_t subRouteIndex, int32_t level, float startDistance, BuffType buff,
+              std::optional<EnemySummonData> summonData);
+
+    void Slow(float attackSlow);
+    void Stop(float time, bool isSkill);
+    void Knockback(int32_t knockback);
+    /// Starts the fly-off away from a point of the field.
+    void DestroyEnemy(glm::vec2 fromLocalPos);
+    /// The remaining route of this enemy less the other's, truncated: the enemy nearer the base first.
+    int32_t CompareTo(const EnemyScript& other) const;
+    void AddDestroyCallback(std::function<void(EnemyScript&)> action);
+
+    State state() const { return _state; }
+    void SetState(State state);
+    bool isRun() const { return _isRun; }
+    void SetRun(bool run);
+    glm::vec2 LocalPos() const;
+    bool IsFlyingOff() const { return _flyingOff; }
+
+    const NewWaveRoute* waveRoute = nullptr;
+    const EnemyRoute* enemyRoute = nullptr;
+    int32_t routeIndex = 0;
+    std::optional<EnemySummonData> enemySummonData;
+    int32_t damageCoin = 0;
+    /// The facing clip now playing: "" before the first sideways move.
+    std::string currentAnime;
+    /// The clip the skill animation plays while casting.
+    std::string skillAnime;
+    bool walkAnimePaused = false;
+    float walkPlayRate = 1.0F;
+
+protected:
+    void OnFixedStep() override;
+    void OnDestroy() override;
+
+private:
+    void RefreshAnime(State state, State oldState);
+    void SetImageDirection(float oldX, float newX);
+    void Place();
+    Routine<> FlyOffRoutine(glm::vec2 velocity);
+    float ResistedValue(float value, int32_t resistance) const;
+
+    std::shared_ptr<const StageLayout> _layout;
+    State _state = State::NORMAL;
+    bool _isRun = false;
+    float _knockback = 0.0F;
+    bool _flyingOff = false;
+    std::vector<std::function<void(EnemyScript&)>> _callbacks;
+};
+
+}  // namespace Vesk

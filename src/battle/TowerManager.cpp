@@ -1,0 +1,280 @@
+#include "battle/TowerManager.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "battle/BattleLogic.h"
+#include "battle/BattleManager.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleServices.h"
+#include "battle/BattleSpeedManager.h"
+#include "battle/TowerScript.h"
+#include "core/Log.h"
+#include "data/master/TowerTables.h"
+#include "data/user/TowerDataLogic.h"
+#include "data/user/TutorialManager.h"
+#include "data/user/UserData.h"
+#include "data/user/UserDataRecords.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/world/WorldSprites.h"
+
+namespace Vesk {
+
+namespace {
+
+BattleManager& Battle() {
+    return *BattleManager::Instance();
+}
+
+bool InTutorial() {
+    const auto user = UserData::Instance();
+    return user != nullptr && !TutorialManager::HasFinishedTutorial(*user);
+}
+
+int32_t DeployCost(int32_t towerId) {
+    return TowerDataLogic::GetCost(towerId, BattleLogic::OwnedRarity(*UserData::Instance(), towerId));
+}
+
+}  // namespace
+
+void TowerPositionButtonScript::SetPowerUp(int32_t powerup) {
+    if (powerup < 0 || powerup > 3) {
+        Log::Error(fmt::format("パワーアップ回数が不正:powerup={}", powerup));
+        return;
+    }
+    shownPowerUp = powerup;
+}
+
+Routine<> TowerManager::Init() {
+    Log::Debug("EnemyManager#Init");
+    co_return;
+}
+
+TowerScript* TowerManager::DeployTower(int32_t towerId, glm::vec2 pos, TowerPositionButtonScript& slot) {
+    auto& battle = Battle();
+    const int32_t cost = DeployCost(towerId);
+    if (battle.model.energy.value() < cost) {
+        return nullptr;
+    }
+    battle.AddEnergy(-cost);
+    Node& node = Node::Create(fmt::format("Tower_{}", towerId), towerParent.Get());
+    node.tag = "Tower";
+    node.transform.position = {pos.x, pos.y, -1.0F};
+    auto& tower = node.AddComponent<TowerScript>();
+    auto& collider = node.AddComponent<Collider2D>();
+    collider.shape = ColliderShape::Circle;
+    collider.radius = BattleManager::TOWER_TAP_RADIUS;
+    node.AddComponent<FieldTapScript>();
+    tower.localPos = pos;
+    tower.Setup(towerId, battle.model.currentGroupingInfo->GetGroupIndex(towerId));
+    tower.Init(slot.areaType);
+    tower.deploySlot = slot.index;
+    tower.paidEnergy += cost;
+    slot.SetShow(false);
+    _allTower.push_back(std::static_pointer_cast<TowerScript>(tower.shared_from_this()));
+    return &tower;
+}
+
+bool TowerManager::OnNewTowerButtonClick(TowerPositionButtonScript& slot, int32_t index, int32_t towerId) {
+    auto& model = Battle().model;
+    if (index < 0 || index >= BattleModel::SLOT_COUNT || model.used[static_cast<size_t>(index)].value() ||
+        model.energy.value() < DeployCost(towerId)) {
+        return false;
+    }
+    if (DeployTower(towerId, slot.GetNode().transform.position, slot) == nullptr) {
+        return false;
+    }
+    model.used[static_cast<size_t>(index)].SetValue(true);
+    slot.SetShow(false);
+    BattleServices::PlaySe(ISoundManager::Se::Battle_ToyDeploy);
+    const auto user = UserData::Instance();
+    if (InTutorial() && (user->tutorialPhase.value() == TutorialPhase::_23_PLAYER_PLACE_TOWER ||
+                         user->tutorialPhase.value() == TutorialPhase::_62_PLAYER_LAST_WAVE_PREPARE)) {
+        const auto phase = TutorialManager::ProceedTutorialPhase(*user);
+        Log::Debug(fmt::format("進捗進める:{}", static_cast<int32_t>(phase)));
+    }
+    return true;
+}
+
+void TowerManager::SelectTower(TowerScript* tower) {
+    Log::Debug(fmt::format("tower選択 {}", tower != nullptr ? tower->towerId : 0));
+    if (auto* previous = _selectedTower.Get()) {
+        previous->selected = false;
+    }
+    if (tower != nullptr) {
+        tower->selected = true;
+    }
+    _selectedTower = tower;
+    ShowSelectMenu(tower);
+}
+
+glm::vec2 TowerManager::MenuPosition(glm::vec2 towerWorld, glm::vec2 size) {
+    return {std::clamp(towerWorld.x, size.x / 2.0F - 640.0F, 640.0F - size.x / 2.0F),
+            std::clamp(towerWorld.y, size.y / 2.0F - 360.0F + 120.0F, 360.0F - size.y / 2.0F)};
+}
+
+void TowerManager::ShowSelectMenu(TowerScript* tower) {
+    Log::Debug(fmt::format("選択されたタワーのメニュー表示:{}", tower != nullptr ? tower->towerId : 0));
+    auto* speed = Battle().battleSpeedManager();
+    if (tower == nullptr) {
+        Log::Debug("メニューを閉じる");
+        menuShown = false;
+        speed->SetSelectedTower(false);
+        return;
+    }
+    removeButtonShown = !InTutorial();
+    speed->SetSelectedTower(true);
+    menuShown = true;
+    RefreshStatus(*tower);
+    const glm::vec3 world = tower->GetNode().WorldPosition();
+    menuPosition = MenuPosition({world.x, world.y}, menuSize);
+    menuScale = 0.333F;
+    _grow.Stop();
+    _grow = StartRoutine(GrowRoutine());
+    powerUpButtonShown = tower->powerUpCount() < 3;
+}
+
+Routine<> TowerManager::GrowRoutine() {
+    // The menu opens over a sixth of a second of frames, whatever the time scale: it opens at half speed.
+    float clock = 0.0F;
+    while (clock < 0.1666F) {
+        menuScale = clock * 4.0F + 0.333F;
+        clock += static_cast<float>(Time::FIXED_STEP);
+        co_await NextFrame();
+    }
+    menuScale = 1.0F;
+    const auto user = UserData::Instance();
+    auto* blocker = BattleServices::Blocker();
+    if (InTutorial() && blocker != nullptr) {
+        const auto phase = user->tutorialPhase.value();
+        if (phase == TutorialPhase::_32_PLAYER_USE_TOWER_SKILL) {
+            blocker->ShowHighlight(HighlightType::RECTANGLE, {26.0F, -87.0F}, {110.0F, 110.0F}, true, false);
+        } else if (phase == TutorialPhase::_38_PLAYER_TOWER_POWERUP ||
+                   phase == TutorialPhase::_40_PLAYER_TOWER_POWERUP2 ||
+                   phase == TutorialPhase::_42_PLAYER_TOWER_POWERUP3) {
+            blocker->ShowHighlight(HighlightType::RECTANGLE, {-194.0F, -87.0F}, {110.0F, 110.0F}, true, false);
+        }
+    }
+}
+
+void TowerManager::RefreshStatus(const TowerScript& tower) {
+    statusAttack = tower.BattleAttack();
+    statusRange = tower.BattleRange();
+    statusPowerUp = tower.powerUpCount();
+}
+
+void TowerManager::OnFrame() {
+    auto* battle = BattleManager::Instance();
+    if (battle != nullptr && battle->mode >= 0) {
+        if (const TowerScript* tower = _selectedTower.Get()) {
+            RefreshStatus(*tower);
+        }
+    }
+}
+
+void TowerManager::OnRemoveSelectedTower() {
+    Log::Debug("選択されたタワーを撤退");
+    TowerScript* tower = _selectedTower.Get();
+    if (tower == nullptr) {
+        Log::Debug("選択されたタワーが存在しない");
+        return;
+    }
+    auto& battle = Battle();
+    auto& model = battle.model;
+    BattleLogic::UnDeply(model, *UserData::Instance(), *tower);
+    if (model.recoveryEnergy.value()) {
+        model.energy.SetValue(model.energy.value() + tower->paidEnergy);
+    }
+    if (auto* layout = battle.stageDataScript()) {
+        if (tower->deploySlot >= 0 && tower->deploySlot < static_cast<int32_t>(layout->towerButtons.size())) {
+            if (Node* slotNode = layout->towerButtons[static_cast<size_t>(tower->deploySlot)].Get()) {
+                slotNode->GetComponent<TowerPositionButtonScript>()->SetShow(true);
+            }
+        }
+    }
+    const int32_t slot = model.currentGroupingInfo->GetGroupIndex(tower->towerId);
+    if (slot >= 0 && slot < BattleModel::SLOT_COUNT) {
+        model.used[static_cast<size_t>(slot)].SetValue(false);
+    }
+    std::erase_if(_allTower, [&](const auto& t) { return t.get() == tower; });
+    Vesk::Destroy(tower->GetNode());
+    _selectedTower.Reset();
+    SelectTower(nullptr);
+    BattleServices::PlaySe(ISoundManager::Se::Ok);
+}
+
+void TowerManager::OnBgClick() {
+    Log::Debug("背景をタップ");
+    const auto user = UserData::Instance();
+    if (InTutorial() && static_cast<int32_t>(user->tutorialPhase.value()) >= 20) {
+        Log::Debug("チュートリアルなので背景をタップは無効");
+        return;
+    }
+    if (_selectedTower.Get() == nullptr) {
+        Battle().model.gameSpeed.SetValue(0);
+    }
+    SelectTower(nullptr);
+    BattleServices::PlaySe(ISoundManager::Se::Cancel);
+}
+
+void TowerManager::OnPowerUpTowerButtonClick() {
+    TowerScript* tower = _selectedTower.Get();
+    if (tower == nullptr) {
+        return;
+    }
+    auto& battle = Battle();
+    const int32_t cost = BattleLogic::GetPowerupCost(battle.model, *UserData::Instance(), *tower->towerData,
+                                                     tower->powerUpCount(), tower->bonusArea);
+    if (tower->powerUpCount() >= 3 || battle.model.energy.value() < cost) {
+        return;
+    }
+    tower->PowerUpTower();
+    tower->paidEnergy += cost;
+    if (tower->powerUpCount() == 3) {
+        battle.FullPowerEffect(*tower);
+    }
+    if (auto* layout = battle.stageDataScript()) {
+        if (Node* slotNode = layout->towerButtons.at(static_cast<size_t>(tower->deploySlot)).Get()) {
+            slotNode->GetComponent<TowerPositionButtonScript>()->SetPowerUp(tower->powerUpCount());
+        }
+    }
+    SelectTower(nullptr);
+    BattleServices::PlaySe(ISoundManager::Se::Ok);
+}
+
+void TowerManager::OnSkillButtonClick() {
+    TowerScript* tower = _selectedTower.Get();
+    if (tower == nullptr) {
+        return;
+    }
+    auto& battle = Battle();
+    const auto covering = FindRangeTower(tower->localPos);
+    const int32_t cost = BattleLogic::GetSkillCost(battle.model, *UserData::Instance(), *tower, covering);
+    // The menu offers the skill only once it is ready and not running.
+    if (battle.model.energy.value() < cost || tower->skillInterval > 0.0F || tower->IsSkillActive()) {
+        return;
+    }
+    tower->UseSkill();
+    tower->paidEnergy += cost;
+    SelectTower(nullptr);
+    BattleServices::PlaySe(ISoundManager::Se::Ok);
+}
+
+void TowerManager::FindRangeTower(glm::vec2 pos, std::vector<const TowerStatus*>& out) const {
+    out.clear();
+    for (const auto& tower : _allTower) {
+        if (tower->IsRange(pos)) {
+            out.push_back(tower.get());
+        }
+    }
+}
+
+std::vector<const TowerStatus*> TowerManager::FindRangeTower(glm::vec2 pos) const {
+    std::vector<const TowerStatus*> out;
+    FindRangeTower(pos, out);
+    return out;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,85 @@
+#pragma once
+
+// The towers on the field: deployment onto the stage's slots, selection and the tower menu's actions (power-up,
+// skill, remove), refunds before the first wave, and the query of the towers that cover a point. Towers stand in
+// placing order; removing one takes it out of the list and destroys it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "battle/BattleUnits.h"
+#include "engine/Component.h"
+
+namespace Vesk {
+
+class BattleManager;
+class TowerScript;
+
+/// One deploy slot of the field.
+class TowerPositionButtonScript : public Component {
+public:
+    int32_t index = 0;
+    int32_t areaType = 0;
+    bool _isShow = true;
+    int32_t shownPowerUp = 0;
+
+    void SetShow(bool isShow) { _isShow = isShow; }
+    bool IsDeploy() const { return !_isShow; }
+    void SetPowerUp(int32_t powerup);
+};
+
+class TowerManager : public Component {
+public:
+    Routine<> Init();
+    /// Places a tower of the formation on a slot; none when the energy does not cover its cost.
+    TowerScript* DeployTower(int32_t towerId, glm::vec2 pos, TowerPositionButtonScript& slot);
+    /// The drop of a formation icon onto a slot: refused when the slot's tower is out or the energy is short.
+    bool OnNewTowerButtonClick(TowerPositionButtonScript& slot, int32_t index, int32_t towerId);
+    void SelectTower(TowerScript* tower);
+    TowerScript* GetSelectedTower() const { return _selectedTower.Get(); }
+    void OnRemoveSelectedTower();
+    void OnBgClick();
+    void OnPowerUpTowerButtonClick();
+    void OnSkillButtonClick();
+
+    /// Towers whose range reaches a point (at most the range), in placing order, written into `out`.
+    void FindRangeTower(glm::vec2 pos, std::vector<const TowerStatus*>& out) const;
+    std::vector<const TowerStatus*> FindRangeTower(glm::vec2 pos) const;
+    const std::vector<std::shared_ptr<TowerScript>>& allTower() const { return _allTower; }
+
+    /// Where the tower menu stands for a tower at a world point: on it, kept on the screen, clear of the bottom
+    /// 120 units where the formation icons are.
+    static glm::vec2 MenuPosition(glm::vec2 towerWorld, glm::vec2 menuSize);
+
+    Ref<Node> towerParent;
+    Ref<Node> _BulletParent;
+
+    // The tower menu, as the scene's menu object shows it.
+    glm::vec2 menuSize{330.0F, 200.0F};
+    bool menuShown = false;
+    bool dragging = false;  // a formation icon is being dragged
+    glm::vec2 menuPosition{0.0F};
+    float menuScale = 1.0F;
+    bool powerUpButtonShown = false;
+    bool removeButtonShown = true;
+    int32_t statusAttack = 0;
+    int32_t statusRange = 0;
+    int32_t statusPowerUp = 0;
+
+protected:
+    void OnFrame() override;
+
+private:
+    void ShowSelectMenu(TowerScript* tower);
+    void RefreshStatus(const TowerScript& tower);
+    Routine<> GrowRoutine();
+
+    std::vector<std::shared_ptr<TowerScript>> _allTower;
+    RoutineHandle _grow;
+    Ref<TowerScript> _selectedTower;
+};
+
+}  // namespace Vesk

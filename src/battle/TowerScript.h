@@ -1,0 +1,122 @@
+#pragma once
+
+// A tower on the field. On the fixed step it waits out its attack interval (counted from each lock-on), looks for
+// enemies strictly within its range, locks on to as many as its target count allows, winds up for its attack start
+// time and hits: a close-range tower at once, a projectile tower by one projectile a locked enemy. Critical hits,
+// stops and knockbacks come from accumulators that advance once an attack. The attack animation is gameplay: its end
+// resets the attack state. The tower also counts its skill's duration and cool-down, only while a wave runs.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "battle/BattleUnits.h"
+#include "engine/Component.h"
+
+namespace Vesk {
+
+class BattleManager;
+class BattleModel;
+class EnemyScript;
+class TowerManager;
+
+enum class TowerAttackState : int32_t { Searching = 0, Charging = 1, Resting = 2 };
+
+class TowerScript : public Component, public TowerStatus {
+public:
+    inline static constexpr const char* AnimeNameIdle = "front";
+    inline static constexpr const char* AnimeNameAttackLeft = "l";
+    inline static constexpr const char* AnimeNameAttackRight = "r";
+    inline static constexpr float DefaultSkillWait = 5.0F;
+    /// How long the attack clip runs when the tower has no animation of its own: it ends with the interval.
+    inline static constexpr float ATTACK_RETURN_SEC = 0.166F;
+
+    /// One locked target of the current attack and the hit values taken when the hit is made.
+    struct LockOn {
+        std::shared_ptr<EnemyScript> enemy;
+        glm::vec2 localPos{0.0F};
+        bool isCritical = false;
+        float stopTime = 0.0F;
+        int32_t energyUp = 0;
+        float slowTime = 0.0F;
+        int32_t kb = 0;
+        int32_t splash = 0;
+        int32_t bulletHitSize = 0;
+        int32_t towerRarity = 1;
+        bool isLeftAnime = false;
+    };
+
+    /// Set-up at creation; the tower id and its slot must be set before.
+    void Setup(int32_t id, int32_t slot);
+    void Init(int32_t areaType);
+    int32_t powerUpCount() const;
+    int32_t Rarity() const;
+    TowerAttackState State() const { return _state; }
+
+    void FindEnemy(std::vector<std::shared_ptr<EnemyScript>>& out);
+    void StartAttack(const std::vector<std::shared_ptr<EnemyScript>>& found);
+    void AttackImpl();
+    void ShowTower(bool isShow) { towerVisible = isShow; }
+    bool IsRange(glm::vec2 targetPos) const;
+    int32_t BattleRange() const;
+    int32_t BattleAttack() const;
+
+    /// The marks above the tower: a power-up is affordable; the skill is ready and affordable.
+    bool PowerUpOk() const;
+    bool SkillOk() const;
+    /// The skill button's timer: the active note while the skill runs, the cool-down left as whole seconds and
+    /// hundredths (cut, not rounded), or nothing when it is ready.
+    std::string SkillTimerText(const std::string& activeText) const;
+
+    void PowerUpTower();
+    void UseSkill();
+    void RefreshSkillInterval();
+    void RefreshDkillBaseWaitTime();
+
+    // Deployment.
+    int32_t deploySlot = -1;  // index of the deploy slot it stands on
+    int32_t paidEnergy = 0;
+    // Skills.
+    float skillInterval = 0.0F;
+    float _skillBaseWaitTime = 0.0F;
+    float skillIntervalCounter = 0.0F;
+    // What shows.
+    bool towerVisible = true;
+    bool selected = false;
+    std::string currentAnime = AnimeNameIdle;
+    glm::vec2 rootOffset{0.0F};  // the lunge of a close-range attack
+    int32_t criticalCount() const { return _criticalCount; }
+    int32_t stopCount() const { return _stopCount; }
+    int32_t kbCount() const { return _kbCount; }
+
+protected:
+    void OnFixedStep() override;
+    void OnFrame() override;
+
+private:
+    void SkillTimers();
+    void PlayAttackAnime(const EnemyScript& target);
+    void PlayWaitAnime();
+    Routine<> AttackAnimeRoutine(glm::vec2 direction, float moveTime, float returnWait, int32_t serial);
+    Routine<> CreateBulletAfter(std::shared_ptr<LockOn> lockOn, float wait);
+    void CreateBullet(std::shared_ptr<LockOn> lockOn);
+
+    TowerAttackState _state = TowerAttackState::Searching;
+    float _time = 9999.0F;
+    float _attackTime = 0.0F;
+    std::vector<std::shared_ptr<LockOn>> _targetEnemy;
+    int32_t _criticalCount = 0;
+    int32_t _stopCount = 0;
+    int32_t _kbCount = 0;
+    float _attackMoveDistance = 20.0F;
+    bool _isLeftAttackAnime = false;
+    float _RefreshTime = 0.0F;
+    int32_t _attackSerial = 0;
+    std::vector<std::shared_ptr<EnemyScript>> _found;
+    std::vector<std::shared_ptr<EnemyScript>> _sortScratch;
+    mutable std::vector<const TowerStatus*> _covering;
+};
+
+}  // namespace Vesk

@@ -1,0 +1,558 @@
+// Towers: deployment by dragging a formation icon through the real hit test, the attack cycle and its accumulators,
+// the seven flights, the splash, skills and power-ups, removal refunds, and whole battles won, lost and repeated.
+
+#include <functional>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "BattleSceneFixture.h"
+#include "battle/BattleLogic.h"
+#include "battle/BattleSpeedManager.h"
+#include "battle/BulletScript.h"
+#include "battle/EnemyScript.h"
+
+namespace Vesk::Testing {
+namespace {
+
+/// The formation's five towers; `extra` replaces the fields of the tower it names.
+void LoadTowers(const std::map<int, std::string>& extra = {}) {
+    const std::map<int, std::string> base = {
+        {1, R"("id": 1, "rarity": 1, "type": 1, "cost": 100, "attack": 100, "range": 200, "multi_target": 1,
+               "interval": 1000, "attack_start_time": 300, "skill_id": 11, "full_power_id": 1, "wimb": true)"},
+        {2, R"("id": 2, "rarity": 1, "type": 10, "cost": 80, "attack": 200, "range": 300, "multi_target": 1,
+               "skill_id": 12, "full_power_id": 2, "chdw": true)"},
+        {3, R"("id": 3, "rarity": 1, "type": 3, "cost": 60, "attack": 80, "range": 250, "multi_target": 1,
+               "interval": 1200, "attack_start_time": 300, "skill_id": 300, "full_power_id": 3, "pomb": true)"},
+        {4, R"("id": 4, "rarity": 1, "type": 2, "cost": 40, "attack": 50, "range": 220, "multi_target": 2,
+               "interval": 1000, "attack_start_time": 200, "skill_id": 40, "full_power_id": 4, "brnt": true)"},
+        {5, R"("id": 5, "rarity": 1, "type": 1, "cost": 40, "attack": 50, "range": 220, "multi_target": 1,
+               "interval": 1000, "attack_start_time": 300, "skill_id": 11, "full_power_id": 4)"},
+    };
+    std::string text = R"({"rows": [)";
+    for (const auto& [id, row] : base) {
+        const auto found = extra.find(id);
+        text += (id == 1 ? "" : ",") + std::string(R"({"enabled": true, )") +
+                (found != extra.end() ? found->second : row) + "}";
+    }
+    ASSERT_TRUE(TowerDataHolder::Instance().Load(text + "]}"));
+}
+
+class TowerTest : public BattleSceneTest {
+protected:
+    TowerTest() {
+        // 4 stands still, 1 walks; both hard to kill unless a case says otherwise.
+        LoadTable<EnemyDataHolder>({R"("id": 1, "speed": 50, "attack": 3, "hp": 100000, "energy": 5)",
+                                    R"("id": 4, "speed": 0, "attack": 3, "hp": 100000, "energy": 5)",
+                                    R"("id": 5, "speed": 50, "attack": 3, "hp": 100, "energy": 5)"});
+    }
+
+    void Begin() {
+        battle = Start();
+        battle->enemyManager()->LoadTemplate(1);
+        battle->enemyManager()->LoadTemplate(4);
+    }
+
+    EnemyScript& Spawn(int32_t enemyId, float distance, int32_t sub = 0) {
+        battle->enemyManager()->LoadTemplate(enemyId);
+        return *battle->enemyManager()->SummonEnemy(enemyId, 0, sub, 1, distance, 0, std::nullopt);
+    }
+    TowerScript& Place(int32_t towerId, int32_t slot) {
+        auto& slotNode = *battle->stageDataScript()->towerButtons.at(static_cast<size_t>(slot));
+        EXPECT_TRUE(battle->towerManager()->OnNewTowerButtonClick(
+            *slotNode.GetComponent<TowerPositionButtonScript>(),
+            battle->model.currentGroupingInfo->GetGroupIndex(towerId), towerId));
+        return *battle->towerManager()->allTower().back();
+    }
+    /// Runs steps until `done` holds (at most `limit`); the number of steps it took.
+    int StepsUntil(const std::function<bool()>& done, int limit = 500) {
+        int steps = 0;
+        while (!done() && steps < limit) {
+            Steps(1);
+            ++steps;
+        }
+        return steps;
+    }
+    size_t Bullets() const { return battle->towerManager()->_BulletParent->ChildCount(); }
+
+    std::shared_ptr<BattleManager> battle;
+};
+
+TEST_F(TowerTest, AFormationIconDraggedOntoAFreeSlotDeploysItsTowerAndPaysItsCost) {
+    Begin();
+    const int32_t energy = battle->model.energy.value();
+    // The second finger cannot start a drag; a drop exactly 50 from a slot does not snap.
+    Drag(Icon(0), {500.0F, 380.0F}, 1);
+    Drag(Icon(0), {550.0F, 380.0F});
+    EXPECT_TRUE(battle->towerManager()->allTower().empty());
+    EXPECT_EQ(battle->model.energy.value(), energy);
+    // While dragging the battle runs at half speed.
+    Push(InputEventType::PointerDown, Icon(0));
+    Push(InputEventType::PointerMove, Icon(0) + glm::vec2(0.0F, 30.0F));
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.5);
+    Push(InputEventType::PointerUp, Icon(0) + glm::vec2(0.0F, 30.0F));
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+
+    Drag(Icon(0), {520.0F, 400.0F});
+    ASSERT_EQ(battle->towerManager()->allTower().size(), 1U);
+    const auto& tower = *battle->towerManager()->allTower()[0];
+    EXPECT_EQ(tower.towerId, 1);
+    EXPECT_EQ(tower.localPos, glm::vec2(500.0F, 380.0F));
+    EXPECT_EQ(battle->model.energy.value(), energy - 100);
+    EXPECT_TRUE(battle->model.used[0].value());
+    // The same tower cannot go out twice; the next icon onto the taken slot does not snap.
+    Drag(Icon(0), {300.0F, 380.0F});
+    Drag(Icon(4), {500.0F, 380.0F});
+    EXPECT_EQ(battle->towerManager()->allTower().size(), 1U);
+    // Tower 1 is Wimbleroot's: on slot 1, a Wimbleroot area, it stands on a bonus area.
+    Drag(Icon(4), {300.0F, 380.0F});
+    Drag(Icon(0), {700.0F, 380.0F});
+    EXPECT_FALSE(battle->towerManager()->allTower()[1]->bonusArea);  // tower 5 has no character flag
+}
+
+TEST_F(TowerTest, RemovingBeforeTheFirstWaveRefundsEverythingPaidAndAfterItNothing) {
+    Begin();
+    const int32_t energy = battle->model.energy.value();
+    auto& tower = Place(1, 0);
+    battle->towerManager()->SelectTower(&tower);
+    battle->towerManager()->OnPowerUpTowerButtonClick();  // 150
+    battle->towerManager()->SelectTower(&tower);
+    battle->towerManager()->OnPowerUpTowerButtonClick();  // 200
+    EXPECT_EQ(battle->model.energy.value(), energy - 450);
+    EXPECT_EQ(battle->model.powerUp[0].value(), 2);
+    battle->towerManager()->SelectTower(&tower);
+    battle->towerManager()->OnRemoveSelectedTower();
+    EXPECT_EQ(battle->model.energy.value(), energy);
+    EXPECT_EQ(battle->model.powerUp[0].value(), 0);
+    EXPECT_FALSE(battle->model.used[0].value());
+    Frames(1);
+
+    auto& again = Place(1, 0);
+    StartWave(battle);
+    battle->towerManager()->SelectTower(&again);
+    battle->towerManager()->OnRemoveSelectedTower();
+    EXPECT_EQ(battle->model.energy.value(), energy - 100);
+}
+
+TEST_F(TowerTest, AccumulatorsFireAt100OnceAnAttackAndTheIntervalRunsFromTheLockOn) {
+    LoadTowers({{5, R"("id": 5, "rarity": 1, "type": 1, "cost": 40, "attack": 50, "range": 220, "multi_target": 3,
+                      "interval": 1000, "attack_start_time": 300, "critical": 30, "kb": 5, "skill_id": 11,
+                      "full_power_id": 4)"}});
+    Begin();
+    auto& near = Spawn(4, 500.0F);  // x 500: 80 below the slot
+    auto& other = Spawn(4, 480.0F);
+    auto& tower = Place(5, 0);
+    std::vector<int32_t> hits;
+    std::vector<int> lockSteps;
+    int32_t hp = near.hp;
+    int32_t otherHp = other.hp;
+    for (int step = 0; step < 520; ++step) {
+        const auto before = tower.State();
+        Steps(1);
+        if (before != TowerAttackState::Charging && tower.State() == TowerAttackState::Charging) {
+            lockSteps.push_back(step);
+        }
+        if (near.hp != hp) {
+            hits.push_back(hp - near.hp);
+            EXPECT_EQ(otherHp - other.hp, hp - near.hp) << "both targets share the attack's critical";
+            hp = near.hp;
+            otherHp = other.hp;
+        }
+    }
+    ASSERT_GE(hits.size(), 10U);
+    // 30 a time: the 4th, 7th and 10th attacks are critical (50 + 25).
+    const std::vector<int32_t> expected{50, 50, 50, 75, 50, 50, 75, 50, 50, 75};
+    EXPECT_EQ(std::vector<int32_t>(hits.begin(), hits.begin() + 10), expected);
+    // Locks 1 s apart: the interval runs from the lock-on, not from the hit.
+    // The float clock reaches 1 s on the 51st step; the search is the step after.
+    for (size_t i = 1; i < lockSteps.size(); ++i) {
+        EXPECT_EQ(lockSteps[i] - lockSteps[i - 1], 52) << i;
+    }
+    EXPECT_EQ(tower.kbCount(), (35 * static_cast<int32_t>(hits.size())) % 100);
+}
+
+TEST_F(TowerTest, EnemiesAreInReachOnlyBelowTheRangeWhileTowersCoverAtTheRange) {
+    Begin();
+    auto& tower = Place(5, 0);  // range 220 at (500, 380)
+    // An enemy on the road at exactly 220: 80 below and sqrt(220^2 - 80^2) = 204.94 aside.
+    auto& edge = Spawn(4, 500.0F + std::sqrt(220.0F * 220.0F - 80.0F * 80.0F) + 0.01F);
+    Steps(30);
+    EXPECT_EQ(edge.hp, edge.maxHp);
+    EXPECT_TRUE(tower.IsRange({500.0F + 220.0F, 380.0F}));
+    EXPECT_FALSE(tower.IsRange({500.0F + 220.5F, 380.0F}));
+}
+
+TEST_F(TowerTest, EachProjectileTypeFliesItsOwnWay) {
+    struct Case {
+        int32_t type;
+        int expectedSteps;  // from the launch to the hit
+    };
+    // The enemy stands 80 below the tower. Homing shots move 10 a step after a first step; the straight shot 12 and
+    // hits within 45; the arc takes 1 s; the leap waits 0.3 s first; the strike lands in 0.5 s. Each wait is the
+    // fewest steps that reach it on a float clock, so 1 s takes 51 steps and 0.3 s 16.
+    const Case cases[] = {{2, 4}, {3, 51}, {4, 68}, {5, 68}, {6, 8}, {7, 26}, {8, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        LoadTowers({{3, "\"id\": 3, \"rarity\": 1, \"type\": " + std::to_string(c.type) +
+                            R"(, "cost": 60, "attack": 80, "range": 250, "multi_target": 1, "interval": 3000,
+                               "attack_start_time": 300, "skill_id": 300, "full_power_id": 3, "pomb": true)"}});
+        Engine::Instance().Reset([] {
+            Engine::Options options;
+            SceneDrawing::Wire(options);
+            options.draw = nullptr;
+            return options;
+        }());
+        Begin();
+        auto& target = Spawn(4, 500.0F);
+        auto& tower = Place(3, 0);
+        const int launch = StepsUntil([&] { return Bullets() > 0; });
+        ASSERT_LT(launch, 500);
+        if (c.type == 4 || c.type == 5) {
+            EXPECT_FALSE(tower.towerVisible);  // the tower itself leaps
+        }
+        const int flight = StepsUntil([&] { return target.hp < target.maxHp; });
+        EXPECT_NEAR(flight, c.expectedSteps, 1);
+        EXPECT_EQ(target.maxHp - target.hp, 80);
+        Seconds(1.5);
+        EXPECT_TRUE(tower.towerVisible);
+        EXPECT_EQ(target.maxHp - target.hp, 80) << "one projectile, one hit";
+    }
+}
+
+TEST_F(TowerTest, AStraightShotPiercesEveryEnemyOnItsWayOnceAndASplashHurtsTheListedOnesLater) {
+    LoadTowers({{3, R"("id": 3, "rarity": 1, "type": 2, "cost": 60, "attack": 80, "range": 250, "multi_target": 1,
+                      "interval": 5000, "attack_start_time": 300, "skill_id": 300, "full_power_id": 3)"}});
+    Begin();
+    // Three enemies in a line down from the tower, on the three lanes of route 0 (y 340, 300, 260).
+    auto& first = Spawn(4, 500.0F, 1);
+    auto& second = Spawn(4, 500.0F, 0);
+    auto& third = Spawn(4, 500.0F, 2);
+    Place(3, 0);
+    Seconds(2.5);
+    for (const EnemyScript* enemy : {&first, &second, &third}) {
+        EXPECT_EQ(enemy->maxHp - enemy->hp, 80);
+    }
+
+    // An arc with a splash of 100: the aimed enemy takes 101, the other listed one 75 of it, 22 steps later.
+    LoadTowers({{3, R"("id": 3, "rarity": 1, "type": 3, "cost": 60, "attack": 101, "range": 400, "multi_target": 1,
+                      "interval": 9000, "attack_start_time": 300, "splash": 100, "skill_id": 300,
+                      "full_power_id": 3)"}});
+    Engine::Instance().Reset([] {
+        Engine::Options options;
+        SceneDrawing::Wire(options);
+        options.draw = nullptr;
+        return options;
+    }());
+    Begin();
+    auto& aimed = Spawn(4, 520.0F);
+    auto& beside = Spawn(4, 450.0F);
+    Place(3, 0);
+    StepsUntil([&] { return aimed.hp < aimed.maxHp || beside.hp < beside.maxHp; });
+    auto& hitFirst = aimed.hp < aimed.maxHp ? aimed : beside;
+    auto& splashed = &hitFirst == &aimed ? beside : aimed;
+    EXPECT_EQ(hitFirst.maxHp - hitFirst.hp, 101);
+    EXPECT_EQ(splashed.hp, splashed.maxHp);
+    const int delay = StepsUntil([&] { return splashed.hp < splashed.maxHp; });
+    EXPECT_EQ(delay, BattleManager::SPLASH_EFFECT_FRAME_START + battle->splashFrameCount);
+    EXPECT_EQ(splashed.maxHp - splashed.hp, 75);
+}
+
+TEST_F(TowerTest, ASkillIsReadyFiveRunningSecondsAfterDeploymentAndIsPaidWhenItsCutInEnds) {
+    Begin();
+    bool cutInDone = false;
+    battle->hooks.skillCutIn = [&cutInDone](int32_t) -> Routine<> {
+        co_await WaitRealSeconds{0.5};
+        cutInDone = true;
+    };
+    auto& tower = Place(1, 0);
+    Seconds(6.0);  // between waves nothing counts down
+    EXPECT_FLOAT_EQ(tower.skillInterval, 5.0F);
+    Spawn(1, 0.0F);
+    battle->model.energy.SetValue(500);
+    StartWave(battle);
+    Seconds(4.9);
+    EXPECT_GT(tower.skillInterval, 0.0F);
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(tower.skillInterval, 0.0F);
+
+    const int32_t energy = battle->model.energy.value();
+    battle->towerManager()->SelectTower(&tower);
+    battle->towerManager()->OnSkillButtonClick();
+    Frames(1);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.0);  // the cut-in pauses the battle
+    EXPECT_EQ(battle->model.energy.value() - energy, 0) << "not paid before the cut-in ends";
+    Frames(30);
+    EXPECT_TRUE(cutInDone);
+    EXPECT_GE(battle->model.energy.value(), energy - 40);
+    EXPECT_LT(battle->model.energy.value(), energy - 40 + 2);  // paid 40; accrual may add one meanwhile
+    EXPECT_GT(tower.skillTime, 9.5F);                          // 10 s, running since the payment
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(battle->model, *user, tower, 0, {}), 150);
+    // The second use plays no cut-in.
+    EXPECT_TRUE(battle->model.usedSkill.contains(1));
+}
+
+TEST_F(TowerTest, AnAreaSkillStrikesEveryEnemyOnTheFieldAsSkillHits) {
+    LoadTowers({{5, R"("id": 5, "rarity": 1, "type": 1, "cost": 40, "attack": 50, "range": 220, "multi_target": 1,
+                      "interval": 1000, "attack_start_time": 300, "skill_id": 92, "full_power_id": 4)"}});
+    LoadTable<TowerBattleSkillDataHolder>({
+        R"("id": 92, "type": 9, "target": 999, "cost": [10], "interval": [20], "damage": [200], "stop": [2000])",
+        R"("id": 11, "type": 1, "cost": [40], "interval": [100], "time": [10], "attack": [50])",
+        R"("id": 12, "type": 1, "cost": [30], "interval": [20], "time": [5])",
+        R"("id": 300, "type": 1, "cost": [3], "interval": [20], "time": [5])",
+        R"("id": 40, "type": 1, "cost": [50], "interval": [20], "time": [5])",
+    });
+    Begin();
+    auto& far = Spawn(4, 50.0F, 1);
+    auto& near = Spawn(4, 480.0F);
+    auto& tower = Place(5, 0);  // attack 50, skill 92: 200 % of it on everything, with a 2 s stop
+    tower.skillInterval = 0.0F;
+    tower.skillIntervalCounter = tower._skillBaseWaitTime;
+    near.Stop(1.0F, false);
+    battle->towerManager()->SelectTower(&tower);
+    battle->towerManager()->OnSkillButtonClick();
+    Frames(2);
+    EXPECT_EQ(far.maxHp - far.hp, 100);
+    EXPECT_NEAR(far.stopTime, 2.0F, 0.05F);
+    EXPECT_NEAR(near.stopTime, 2.0F, 0.05F) << "a skill's stop renews a running one";
+}
+
+TEST_F(TowerTest, TheSameSeedAndInputGiveTheSameBattleTwice) {
+    layoutText = R"({"stageId": 1001,
+      "routes": [{"lines": [[[0, 300], [600, 300], [600, 500], [1000, 500]]],
+                  "startButton": {"position": [60, 420], "target": [200, 300]}}],
+      "slots": [{"position": [500, 380], "areaType": 0}, {"position": [300, 380], "areaType": 3},
+                {"position": [700, 420], "areaType": 1}],
+      "waves": [{"enemy": [{"enemyId0": 5, "count": 12, "interval": 0.7},
+                           {"enemyId0": 1, "startTime": 3, "count": 2, "interval": 4}]}]})";
+    LoadTable<EnemyDataHolder>({R"("id": 1, "speed": 50, "attack": 3, "hp": 900, "energy": 5, "armour": 10)",
+                                R"("id": 5, "speed": 60, "attack": 1, "hp": 120, "energy": 5)"});
+    const auto run = [this] {
+        Engine::Instance().Reset([] {
+            Engine::Options options;
+            SceneDrawing::Wire(options);
+            options.draw = nullptr;
+            return options;
+        }());
+        auto kept = Start();
+        Drag(Icon(0), {500.0F, 380.0F});
+        Drag(Icon(2), {300.0F, 380.0F});
+        Drag(Icon(3), {700.0F, 420.0F});
+        StartWave(kept);
+        std::string trace;
+        for (int frame = 0; frame < 1500 && BattleManager::Instance() != nullptr; ++frame) {
+            Frames(1, frame % 3 == 0 ? 0.016 : 0.021);  // uneven frames: the fixed step decides
+            if (BattleManager::Instance() == nullptr) {
+                break;  // back in the main scene
+            }
+            if (frame == 200) {
+                kept->model.gameSpeed.SetValue(3);
+            }
+            trace += std::to_string(kept->model.energy.value()) + ":" + std::to_string(kept->model.hp.value());
+            for (const auto& enemy : kept->enemyManager()->Enemies()) {
+                trace += "," + std::to_string(enemy->no) + "/" + std::to_string(enemy->hp) + "@" +
+                         std::to_string(enemy->distance);
+            }
+            trace += "\n";
+        }
+        return std::make_pair(trace, kept->outcome);
+    };
+    const auto first = run();
+    const auto second = run();
+    EXPECT_EQ(first.second, BattleManager::Outcome::Clear);
+    EXPECT_EQ(first.first, second.first);
+    EXPECT_GT(first.first.size(), 10000U);
+}
+
+TEST_F(TowerTest, ABattleWithNothingPlacedIsLostWhenTheBaseFalls) {
+    layoutText = R"({"stageId": 1001,
+      "routes": [{"lines": [[[0, 300], [300, 300]]], "startButton": {"position": [60, 420], "target": [200, 300]}}],
+      "slots": [{"position": [500, 380]}],
+      "waves": [{"enemy": [{"enemyId0": 5, "count": 5, "interval": 0.5}]}]})";
+    auto kept = Start();
+    StartWave(kept);
+    Seconds(12.0);
+    EXPECT_EQ(kept->model.hp.value(), 0);  // 10 hp, 3 an escape
+    EXPECT_EQ(kept->outcome, BattleManager::Outcome::GameOver);
+    EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "MainScene");
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, SlotAreasMatchTheirOwnCharacterCodes) {
+    // Slot areas: 1 Pomberlyn, 2 Cheddowick, 3 Wimbleroot, 4 Bramblenut (full-power targets number them otherwise).
+    struct Case {
+        int32_t towerId;  // 1 wimb, 2 chdw, 3 pomb, 4 brnt
+        int32_t areaType;
+        bool bonus;
+    };
+    const Case cases[] = {{3, 1, true},  {2, 2, true},  {1, 3, true},  {4, 4, true},
+                          {1, 1, false}, {3, 3, false}, {4, 0, false}, {2, 5, false}};
+    Begin();
+    for (const Case& c : cases) {
+        TowerScript& tower = Place(c.towerId, 0);
+        tower.bonusArea = false;
+        tower.Init(c.areaType);
+        EXPECT_EQ(tower.bonusArea, c.bonus) << "tower " << c.towerId << " area " << c.areaType;
+        battle->towerManager()->SelectTower(&tower);
+        battle->towerManager()->OnRemoveSelectedTower();
+        Frames(1);
+    }
+}
+
+TEST_F(TowerTest, TheThirdPowerUpPlaysTheFullPowerCutInWhileTheBattleIsPaused) {
+    Begin();
+    int cutIns = 0;
+    battle->hooks.fullPowerCutIn = [&cutIns](int32_t) -> Routine<> {
+        ++cutIns;
+        co_await WaitRealSeconds{0.2};
+    };
+    battle->model.energy.SetValue(2000);
+    auto& tower = Place(1, 0);
+    for (int i = 0; i < 3; ++i) {
+        battle->towerManager()->SelectTower(&tower);
+        battle->towerManager()->OnPowerUpTowerButtonClick();
+    }
+    EXPECT_EQ(tower.powerUpCount(), 3);
+    EXPECT_EQ(cutIns, 1);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.0);
+    Frames(15);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+    EXPECT_EQ(battle->model.energy.value(), 2000 - 100 - 150 - 200 - 300);
+    EXPECT_EQ(tower.paidEnergy, 750);
+    EXPECT_EQ(battle->stageDataScript()->towerButtons[0]->GetComponent<TowerPositionButtonScript>()->shownPowerUp, 3);
+    // A fourth does nothing; full power lends its flat 40 to every tower, itself included.
+    battle->towerManager()->SelectTower(&tower);
+    battle->towerManager()->OnPowerUpTowerButtonClick();
+    EXPECT_EQ(tower.powerUpCount(), 3);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(battle->model, *user, tower, 3, {}), 200);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
+    Begin();
+    auto& tower = Place(1, 0);
+    battle->model.energy.SetValue(149);
+    EXPECT_FALSE(tower.PowerUpOk());  // the first power-up costs 150
+    battle->model.energy.SetValue(150);
+    EXPECT_TRUE(tower.PowerUpOk());
+    EXPECT_FALSE(tower.SkillOk());  // still cooling down
+    tower.skillInterval = 12.345F;
+    EXPECT_EQ(tower.SkillTimerText("on"), "12″<size=75%>34</size>");
+    tower.skillInterval = 0.0F;
+    EXPECT_TRUE(tower.SkillOk());
+    EXPECT_EQ(tower.SkillTimerText("on"), "");
+    battle->ShowSkillOk = false;
+    EXPECT_FALSE(tower.SkillOk());
+    tower.skillTime = 2.0F;
+    EXPECT_EQ(tower.SkillTimerText("on"), "<size=75%>on");
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, TheTowerMenuOpensOnTheTowerKeptOnScreenAndGrowsInASixthOfASecond) {
+    struct Case {
+        glm::vec2 tower;
+        glm::vec2 expected;
+    };
+    const glm::vec2 size{330.0F, 200.0F};
+    const Case cases[] = {
+        {{0.0F, 0.0F}, {0.0F, 0.0F}},
+        {{-600.0F, 0.0F}, {-475.0F, 0.0F}},
+        {{600.0F, 350.0F}, {475.0F, 260.0F}},
+        {{0.0F, -350.0F}, {0.0F, -140.0F}},  // clear of the formation row
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TowerManager::MenuPosition(c.tower, size), c.expected);
+    }
+    Begin();
+    auto& tower = Place(1, 0);
+    // A real tap on the tower selects it: the menu opens, the battle runs at half speed.
+    Tap(BattleScene::FieldToScreen(tower.localPos));
+    auto* towers = battle->towerManager();
+    EXPECT_EQ(towers->GetSelectedTower(), &tower);
+    EXPECT_TRUE(towers->menuShown);
+    EXPECT_TRUE(towers->powerUpButtonShown);
+    EXPECT_EQ(towers->statusAttack, 100);
+    EXPECT_EQ(towers->statusRange, 200);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.5);
+    Frames(3);
+    EXPECT_LT(towers->menuScale, 1.0F);
+    Frames(6);
+    EXPECT_FLOAT_EQ(towers->menuScale, 1.0F);
+    // Tapping it again closes the menu.
+    Tap(BattleScene::FieldToScreen(tower.localPos));
+    EXPECT_EQ(towers->GetSelectedTower(), nullptr);
+    EXPECT_FALSE(towers->menuShown);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, ABackgroundTapClosesTheMenuAndWithNothingSelectedResetsTheSpeed) {
+    Begin();
+    auto& tower = Place(1, 0);
+    battle->model.gameSpeed.SetValue(2);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 3.0);
+    Tap(BattleScene::FieldToScreen(tower.localPos));
+    const glm::vec2 empty = BattleScene::FieldToScreen({900.0F, 650.0F});
+    Tap(empty);
+    EXPECT_EQ(battle->towerManager()->GetSelectedTower(), nullptr);
+    EXPECT_EQ(battle->model.gameSpeed.value(), 2);  // only the menu closed
+    Tap(empty);
+    EXPECT_EQ(battle->model.gameSpeed.value(), 0);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy) {
+    SessionData::Instance().selectedChallengeMode = Constants::ChallengeMode::POMB;  // only tower 3 is Pomberlyn's
+    Begin();
+    battle->model.energy.SetValue(5000);
+    Frames(1);
+    auto* icon0 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon0")->GetComponent<DragTowerScript>();
+    auto* icon2 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon2")->GetComponent<DragTowerScript>();
+    EXPECT_TRUE(icon0->barred);
+    EXPECT_FALSE(icon0->iconEnabled);
+    EXPECT_TRUE(icon2->iconEnabled);
+    Drag(Icon(0), {500.0F, 380.0F});
+    EXPECT_TRUE(battle->towerManager()->allTower().empty());
+    Drag(Icon(2), {500.0F, 380.0F});
+    EXPECT_EQ(battle->towerManager()->allTower().size(), 1U);
+    Frames(1);
+    EXPECT_FALSE(icon2->iconShown);
+    // Without the challenge, tower 2's icon is coloured exactly while the energy covers its cost of 80.
+    SessionData::Instance().selectedChallengeMode = Constants::ChallengeMode::OFF;
+    auto* icon1 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon1")->GetComponent<DragTowerScript>();
+    battle->model.energy.SetValue(79);
+    Frames(1);
+    EXPECT_FALSE(icon1->iconEnabled);
+    battle->model.energy.SetValue(80);
+    Frames(1);
+    EXPECT_TRUE(icon1->iconEnabled);
+    EXPECT_FALSE(icon1->barred);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
