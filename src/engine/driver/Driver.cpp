@@ -541,7 +541,7 @@ void Driver::PressKey(std::int32_t key, std::uint32_t modifiers) {
 
 void Driver::PressBack() {
     InputEvent event;
-    event.key = Keys::ESCAPE;
+    event.key = KeyCode::ESCAPE;
     event.type = InputEventType::KeyDown;
     Push(event);
     event.type = InputEventType::KeyUp;

@@ -24,10 +24,11 @@ std::uint32_t Modifiers(Uint16 held) {
 
 }  // namespace
 
-static_assert(Keys::ESCAPE == SDLK_ESCAPE && Keys::RETURN == SDLK_RETURN && Keys::BACKSPACE == SDLK_BACKSPACE &&
-              Keys::TAB == SDLK_TAB && Keys::SPACE == SDLK_SPACE && Keys::DELETE == SDLK_DELETE &&
-              Keys::RIGHT == SDLK_RIGHT && Keys::LEFT == SDLK_LEFT && Keys::DOWN == SDLK_DOWN && Keys::UP == SDLK_UP &&
-              Keys::HOME == SDLK_HOME && Keys::END == SDLK_END && Keys::KEYPAD_ENTER == SDLK_KP_ENTER);
+static_assert(KeyCode::ESCAPE == SDLK_ESCAPE && KeyCode::RETURN == SDLK_RETURN &&
+              KeyCode::BACKSPACE == SDLK_BACKSPACE && KeyCode::TAB == SDLK_TAB && KeyCode::SPACE == SDLK_SPACE &&
+              KeyCode::DELETE == SDLK_DELETE && KeyCode::RIGHT == SDLK_RIGHT && KeyCode::LEFT == SDLK_LEFT &&
+              KeyCode::DOWN == SDLK_DOWN && KeyCode::UP == SDLK_UP && KeyCode::HOME == SDLK_HOME &&
+              KeyCode::END == SDLK_END && KeyCode::KEYPAD_ENTER == SDLK_KP_ENTER);
 
 void EventTranslator::SetViewport(const Viewport& viewport, float pixelsPerPoint) {
     _viewport = viewport;

@@ -33,7 +33,7 @@ enum class InputEventType {
 };
 
 /// Key codes of the keys the game handles by name (the values are SDL's). Other keys carry SDL's code as well.
-namespace Keys {
+namespace KeyCode {
 inline constexpr std::int32_t ESCAPE = 27;
 inline constexpr std::int32_t RETURN = 13;
 inline constexpr std::int32_t BACKSPACE = 8;
@@ -47,7 +47,7 @@ inline constexpr std::int32_t UP = (1 << 30) | 82;
 inline constexpr std::int32_t HOME = (1 << 30) | 74;
 inline constexpr std::int32_t END = (1 << 30) | 77;
 inline constexpr std::int32_t KEYPAD_ENTER = (1 << 30) | 88;
-}  // namespace Keys
+}  // namespace KeyCode
 
 /// Modifier keys held, as a bit set.
 namespace KeyModifiers {

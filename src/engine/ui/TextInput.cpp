@@ -155,22 +155,22 @@ void TextInput::OnKey(std::int32_t key, std::uint32_t modifiers) {
     const bool shift = (modifiers & KeyModifiers::SHIFT) != 0;
     const bool command = (modifiers & (KeyModifiers::CONTROL | KeyModifiers::COMMAND)) != 0;
     switch (key) {
-        case Keys::LEFT:
+        case KeyCode::LEFT:
             MoveCaret(_caret != _anchor && !shift ? std::min(_caret, _anchor) : (_caret > 0 ? _caret - 1 : 0), shift);
             break;
-        case Keys::RIGHT:
+        case KeyCode::RIGHT:
             MoveCaret(_caret != _anchor && !shift ? std::max(_caret, _anchor) : std::min(_caret + 1, _text.size()),
                       shift);
             break;
-        case Keys::HOME:
-        case Keys::UP:
+        case KeyCode::HOME:
+        case KeyCode::UP:
             MoveCaret(0, shift);
             break;
-        case Keys::END:
-        case Keys::DOWN:
+        case KeyCode::END:
+        case KeyCode::DOWN:
             MoveCaret(_text.size(), shift);
             break;
-        case Keys::BACKSPACE:
+        case KeyCode::BACKSPACE:
             if (_caret == _anchor && _caret > 0) {
                 _anchor = _caret - 1;
             }
@@ -179,7 +179,7 @@ void TextInput::OnKey(std::int32_t key, std::uint32_t modifiers) {
                 Changed();
             }
             break;
-        case Keys::DELETE:
+        case KeyCode::DELETE:
             if (_caret == _anchor && _caret < _text.size()) {
                 _anchor = _caret + 1;
             }
@@ -188,8 +188,8 @@ void TextInput::OnKey(std::int32_t key, std::uint32_t modifiers) {
                 Changed();
             }
             break;
-        case Keys::RETURN:
-        case Keys::KEYPAD_ENTER:
+        case KeyCode::RETURN:
+        case KeyCode::KEYPAD_ENTER:
             onSubmit.Invoke(Text());
             break;
         case 'a':

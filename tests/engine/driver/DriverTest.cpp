@@ -241,7 +241,7 @@ TEST_F(DriverTest, TypesIntoTheFieldThatHasTheKeyboard) {
     EXPECT_FALSE(driver().Type("lost"));  // nothing has the keyboard yet
     EXPECT_TRUE(Received(driver().Tap(field)));
     EXPECT_TRUE(driver().Type("Momo"));
-    driver().PressKey(Keys::BACKSPACE);
+    driver().PressKey(KeyCode::BACKSPACE);
     EXPECT_EQ(input.Text(), "Mom");
 }
 

@@ -110,7 +110,7 @@ TEST(EventTranslator, EscapeReleasedIsTheBackKey) {
     const auto events = Drain(translator);
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].type, InputEventType::KeyDown);
-    EXPECT_EQ(events[0].key, Keys::ESCAPE);
+    EXPECT_EQ(events[0].key, KeyCode::ESCAPE);
     EXPECT_EQ(events[1].type, InputEventType::KeyUp);
     EXPECT_EQ(events[2].type, InputEventType::Back);
     EXPECT_EQ(events[3].type, InputEventType::KeyUp);

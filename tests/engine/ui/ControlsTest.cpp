@@ -202,11 +202,11 @@ TEST_F(TextField, TypesComposesAndEditsPlainText) {
     EXPECT_FALSE(input.placeholder->ActiveSelf());
 
     // The input method composes at the caret; only the commit enters the text.
-    Send(InputEventType::KeyDown, {}, Keys::LEFT);
+    Send(InputEventType::KeyDown, {}, KeyCode::LEFT);
     Send(InputEventType::TextComposition, "に");
     EXPECT_EQ(input.Shown(), "<b>aにb");
     EXPECT_EQ(input.Text(), "<b>ab");
-    Send(InputEventType::KeyDown, {}, Keys::BACKSPACE);  // the input method's own while it composes
+    Send(InputEventType::KeyDown, {}, KeyCode::BACKSPACE);  // the input method's own while it composes
     EXPECT_EQ(input.Text(), "<b>ab");
     Send(InputEventType::TextComposition, "");
     Send(InputEventType::TextInput, "日本");
@@ -214,16 +214,16 @@ TEST_F(TextField, TypesComposesAndEditsPlainText) {
     EXPECT_EQ(input.Caret(), 6U);
 
     // Selection, copy, cut and paste.
-    Send(InputEventType::KeyDown, {}, Keys::LEFT, KeyModifiers::SHIFT);
-    Send(InputEventType::KeyDown, {}, Keys::LEFT, KeyModifiers::SHIFT);
+    Send(InputEventType::KeyDown, {}, KeyCode::LEFT, KeyModifiers::SHIFT);
+    Send(InputEventType::KeyDown, {}, KeyCode::LEFT, KeyModifiers::SHIFT);
     EXPECT_EQ(input.SelectedText(), "日本");
     Send(InputEventType::KeyDown, {}, 'x', KeyModifiers::CONTROL);
     EXPECT_EQ(input.Text(), "<b>ab");
-    Send(InputEventType::KeyDown, {}, Keys::END);
+    Send(InputEventType::KeyDown, {}, KeyCode::END);
     Send(InputEventType::KeyDown, {}, 'v', KeyModifiers::CONTROL);
     EXPECT_EQ(input.Text(), "<b>ab日本");
-    Send(InputEventType::KeyDown, {}, Keys::HOME);
-    Send(InputEventType::KeyDown, {}, Keys::DELETE);
+    Send(InputEventType::KeyDown, {}, KeyCode::HOME);
+    Send(InputEventType::KeyDown, {}, KeyCode::DELETE);
     EXPECT_EQ(input.Text(), "b>ab日本");
 
     // The limit holds for typed and pasted text alike.
