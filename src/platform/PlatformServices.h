@@ -1,0 +1,58 @@
+#pragma once
+
+// The outside services the game talks to, and which kind of device it runs on. Each service is an interface of ours;
+// the app installs the set once before the root object is made, and tests install fakes and may claim to be a phone,
+// so the phone branches of every adapter run here too. Services that were not installed are the desktop stand-ins,
+// on which nothing leaves the machine. The installed services must outlive their use. Main thread only.
+
+#include <cstdint>
+
+namespace Vesk {
+
+class IStoreService;
+class IAdMediationService;
+class IAdQualityService;
+class IConsentService;
+class IAttributionService;
+class IAnalyticsService;
+class IOfferwallService;
+class INotificationService;
+class IWebViewService;
+class IBrowserService;
+class IShareService;
+class IReviewService;
+
+enum class DeviceKind : int32_t {
+    Desktop = 0,
+    Android = 1,
+    Ios = 2,
+};
+
+struct PlatformServices {
+    DeviceKind device = DeviceKind::Desktop;
+    IStoreService* store = nullptr;
+    IAdMediationService* adMediation = nullptr;
+    IAdQualityService* adQuality = nullptr;
+    IConsentService* consent = nullptr;
+    IAttributionService* attribution = nullptr;
+    IAnalyticsService* analytics = nullptr;
+    IOfferwallService* offerwall = nullptr;
+    INotificationService* notifications = nullptr;
+    IWebViewService* webView = nullptr;
+    IBrowserService* browser = nullptr;
+    IShareService* share = nullptr;
+    IReviewService* review = nullptr;
+
+    /// Installs a set; every service left null becomes its desktop stand-in.
+    static void Install(PlatformServices services);
+    /// The installed set (the desktop stand-ins until something is installed).
+    static const PlatformServices& Current();
+    /// Back to the desktop stand-ins, which are made afresh (tests).
+    static void Reset();
+
+    static bool IsMobile() { return Current().device != DeviceKind::Desktop; }
+    static bool IsAndroid() { return Current().device == DeviceKind::Android; }
+    static bool IsIos() { return Current().device == DeviceKind::Ios; }
+};
+
+}  // namespace Vesk
