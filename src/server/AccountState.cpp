@@ -118,6 +118,12 @@ void FillUserState(UserData& user, int32_t userId, const std::string& uuid, cons
     user.lastDailyMissionGetTime = state.lastDailyMissionCheck == 0
                                        ? Timestamp::MinValue()
                                        : Timestamp::FromUnixMilliseconds(state.lastDailyMissionCheck);
+    // The day the coin-rush counters belong to is the server's to keep; the login fill stamps the fill time.
+    if (user.coinRushLimitedStageInfo) {
+        const int64_t day = state.show.coinRushTodayStatus.todayDate;
+        user.coinRushLimitedStageInfo->lastShowTime =
+            day == 0 ? Timestamp::MinValue() : Timestamp::FromUnixMilliseconds(day);
+    }
     user.mailBox = state.mails;
     user.mailBoxHistory = state.mailHistory;
     user.existsSomethingInMailbox.SetValue(!user.mailBox.empty());
@@ -174,6 +180,8 @@ void WriteBack(const UserData& user, Api::UsersShowApiRes& show) {
         show.coinRushTodayStatus.clearCount = user.coinRushLimitedStageInfo->clearCount.value();
         show.coinRushTodayStatus.videoWatchCount = user.coinRushLimitedStageInfo->videoResetCount.value();
         show.coinRushTodayStatus.jewelUseCount = user.coinRushLimitedStageInfo->jewelResetCount.value();
+        const Timestamp day = user.coinRushLimitedStageInfo->lastShowTime;
+        show.coinRushTodayStatus.todayDate = day == Timestamp::MinValue() ? 0 : day.ToUnixMilliseconds();
     }
     show.storyLog = user.storyLog;
     show.iapEnabled = user.iapEnabled;

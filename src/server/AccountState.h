@@ -13,6 +13,7 @@
 
 #include "core/Record.h"
 #include "core/Time.h"
+#include "data/api/GachaApi.h"
 #include "data/api/KeptRecords.h"
 #include "data/api/UsersShowApi.h"
 
@@ -39,8 +40,15 @@ struct AccountState {
     std::vector<Api::Mailbox> mails;
     std::vector<Api::MailboxHistory> mailHistory;
     int32_t nextMailId = 1;
+    // The gacha: past pulls, newest last; one-time series already pulled; the last bargain pull (Unix ms; 0 never).
+    std::vector<Api::GachaHistory> gachaHistory;
+    std::vector<int32_t> pulledOneTimeSeries;
+    int64_t lastBargainPull = 0;
+    // The notice was forced once, at the first fetch after the tutorial.
+    bool noticeDisplayed = false;
     VESK_FIELDS(show, lang, tutorialCompleted, normalMissions, dailyMissions, eventNormalMissions, eventDailyMissions,
-                lastDailyMissionCheck, finishedMissions, mails, mailHistory, nextMailId)
+                lastDailyMissionCheck, finishedMissions, mails, mailHistory, nextMailId, gachaHistory,
+                pulledOneTimeSeries, lastBargainPull, noticeDisplayed)
 
     /// A new account's state at `now`: level 1, bank level 1, full stamina, the four leads in formation 0.
     static AccountState NewAccount(Timestamp now);

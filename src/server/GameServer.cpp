@@ -20,6 +20,7 @@
 #include "data/api/ApiEndpoints.h"
 #include "data/master/MasterTables.h"
 #include "data/master/SettingUtil.h"
+#include "data/user/CoinRush.h"
 #include "data/user/UserData.h"
 #include "server/Framing.h"
 
@@ -53,6 +54,31 @@ struct HandlingScope {
         context.clock.reset();
     }
 };
+
+/// The notice page in one of its three languages. There is no news service behind a local server, so the page
+/// says what the game is and that all is well.
+std::string NoticePage(const std::string& language) {
+    struct Page {
+        const char* lang;
+        const char* title;
+        const char* body;
+    };
+    static constexpr Page PAGES[] = {
+        {"ja", "お知らせ", "現在お知らせはありません。ヴェスクをお楽しみください。"},
+        {"en", "News", "There is no news at the moment. Enjoy Vesk!"},
+        {"zh", "公告", "目前沒有公告。祝您玩得愉快！"},
+    };
+    const Page* page = &PAGES[1];
+    for (const auto& each : PAGES) {
+        if (language == each.lang) {
+            page = &each;
+        }
+    }
+    return fmt::format(
+        "<!DOCTYPE html><html lang=\"{0}\"><head><meta charset=\"utf-8\"><title>{1}</title></head>"
+        "<body><h1>{1}</h1><p>{2}</p></body></html>",
+        page->lang, page->title, page->body);
+}
 
 }  // namespace
 
@@ -95,6 +121,8 @@ const ErasedHandler* Router::Find(std::string_view path) const {
 GameServer::GameServer(Store& store, const std::filesystem::path& content)
     : _store(store), _http(std::make_unique<httplib::Server>()) {
     LoadMasterFiles(content);
+    // A player on this server may always be shown a reward video: the desktop's stand-in plays it at once.
+    UserDataLogic::SetRewardVideoAvailability([] { return true; });
     _services.now = [this] { return Now(); };
     _services.masterList = [this] {
         std::vector<Api::MasterJsonMetadataApiRes::MasterJson> list;
@@ -114,6 +142,10 @@ GameServer::GameServer(Store& store, const std::filesystem::path& content)
     _http->Get(R"(/master/[A-Za-z0-9_]+\.json)", [this](const httplib::Request& request, httplib::Response& response) {
         HandleMasterFile(request, response);
     });
+    _http->Get(R"(/notice/[a-z]+/(ja|en|zh)/index\.html)",
+               [](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content(NoticePage(request.matches[1].str()), "text/html; charset=utf-8");
+               });
     _http->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (response.body.empty()) {
             AnswerTransportError(request, response);

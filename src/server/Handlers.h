@@ -42,6 +42,9 @@ inline void Require(bool condition, const std::string& message) {
     }
 }
 
+/// Where the server serves its notice page; the game appends "/<platform>/<language>/index.html".
+inline constexpr const char* NOTICE_PATH = "/notice";
+
 /// What the server offers every handler.
 struct ServerServices {
     /// The address the server answers on, "http://127.0.0.1:PORT".

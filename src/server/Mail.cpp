@@ -23,6 +23,9 @@ Text TextOf(Kind kind) {
             return {"ミッション報酬です。所持上限を超えたため、プレゼントボックスにお送りしました。",
                     "Your mission reward. It would have passed your holding limit, so it was sent here.",
                     "任務獎勵。由於超過持有上限，已送至禮物箱。"};
+        case Kind::GachaDuplicate:
+            return {"ガチャで重複したタワーのハッピーメダルです。", "Happy medals for a tower you drew again.",
+                    "轉蛋中重複獲得的塔之快樂獎章。"};
     }
     return {"", "", ""};
 }

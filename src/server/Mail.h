@@ -17,6 +17,7 @@ namespace Mail {
 /// The mail types the server sends; the client sends them back with the mail id.
 enum class Kind : int32_t {
     MissionReward = 1,
+    GachaDuplicate = 2,
 };
 
 /// Puts one mail into the account's mailbox (the installed user state's), delivered at `now`.

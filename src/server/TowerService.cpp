@@ -1,4 +1,4 @@
-// Tower endpoints: level-up and awakening.
+// Tower endpoints: level-up, awakening, the towers on sale for medals, and towers looked at.
 
 #include "data/api/ProgressApi.h"
 #include "data/master/ItemType.h"
@@ -8,6 +8,7 @@
 #include "data/user/UserData.h"
 #include "data/user/VelmorMissionDataLogic.h"
 #include "server/HandlerRegistration.h"
+#include "server/Schedules.h"
 
 namespace Vesk::Server {
 
@@ -54,9 +55,30 @@ Api::TowerAwakeApiRes TowerAwake(RequestContext& context, const Api::TowerAwakeA
     return {};
 }
 
+Api::TowerSalesShowRes TowerSalesShow(RequestContext& context, const Api::TowerSalesShowReq&) {
+    Api::TowerSalesShowRes answer;
+    answer.towerSalesData = Schedules::TowerSales();
+    context.user->towerSalesData = answer.towerSalesData;
+    return answer;
+}
+
+/// The towers named have been looked at.
+Api::TowerCheckApiRes TowerCheck(RequestContext& context, const Api::TowerCheckApiReq& request) {
+    UserData& user = *context.user;
+    for (const int32_t id : request.towerIds) {
+        RequireTower(user, id);
+    }
+    for (const int32_t id : request.towerIds) {
+        TowerDataLogic::GetUserTower(user, id).isNew.SetValue(false);
+    }
+    return {};
+}
+
 const bool REGISTERED = [] {
     Register<Api::TowerLevelupApiReq>(&TowerLevelup);
     Register<Api::TowerAwakeApiReq>(&TowerAwake);
+    Register<Api::TowerSalesShowReq>(&TowerSalesShow);
+    Register<Api::TowerCheckApiReq>(&TowerCheck);
     return true;
 }();
 

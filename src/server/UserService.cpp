@@ -4,6 +4,7 @@
 #include "data/api/ProgressApi.h"
 #include "data/api/UsersShowApi.h"
 #include "data/master/SettingUtil.h"
+#include "data/user/CoinRush.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/PlayerLevel.h"
 #include "data/user/Stamina.h"
@@ -11,12 +12,16 @@
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
 #include "server/HandlerRegistration.h"
+#include "server/Schedules.h"
 
 namespace Vesk::Server {
 
 namespace {
 
 Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiReq&) {
+    context.user->towerSalesData = Schedules::TowerSales();
+    // A new game day starts the coin-rush counters over before they are shown.
+    UserDataLogic::GetCoinRushClearCount(*context.user, context.now);
     WriteBack(*context.user, context.state.show);
     Api::UsersShowApiRes answer = context.state.show;
     answer.message.clear();

@@ -139,23 +139,50 @@ FixtureContent::FixtureContent() {
                   R"(, "shield": )" + std::to_string(1000 + level) + R"(, "energy": )" + std::to_string(level) + "}";
     }
     WriteTable("level.json", levels + "]}");
-    WriteTable("tower.json", TableRows({
-                                 R"("id": 1, "rarity": 1, "rarity_max": 5)",
-                                 R"("id": 2, "rarity": 1, "rarity_max": 5)",
-                                 R"("id": 3, "rarity": 1, "rarity_max": 5)",
-                                 R"("id": 4, "rarity": 1, "rarity_max": 2)",
-                                 R"("id": 50001, "rarity": 2, "rarity_max": 5)",
-                             }));
-    WriteTable("rarity.json",
+    WriteTable("tower.json",
                TableRows({
-                   R"("id": 1, "lvup_coin": 10, "price_medal": 10, "awake_medal": 10, "awake_coin": 100)",
-                   R"("id": 2, "lvup_coin": 20, "price_medal": 20, "awake_medal": 20, "awake_coin": 200)",
-                   R"("id": 3, "lvup_coin": 30, "price_medal": 30, "awake_medal": 30, "awake_coin": 300)",
-                   R"("id": 4, "lvup_coin": 40, "price_medal": 40, "awake_medal": 40, "awake_coin": 400)",
-                   R"("id": 5, "lvup_coin": 50, "price_medal": 50, "awake_medal": 50, "awake_coin": 500)",
+                   R"("id": 1, "rarity": 1, "rarity_max": 5)",
+                   R"("id": 2, "rarity": 1, "rarity_max": 5)",
+                   R"("id": 3, "rarity": 1, "rarity_max": 5)",
+                   R"("id": 4, "rarity": 1, "rarity_max": 2)",
+                   R"("id": 5, "rarity": 3, "rarity_max": 5, "sale": true)",
+                   R"("id": 6, "rarity": 1, "rarity_max": 5, "sale": true, "unlock_condition_stage": 1102)",
+                   R"("id": 50001, "rarity": 2, "rarity_max": 5)",
                }));
+    // Series 1 draws by 60/30/10 with a bargain; series 2 is pulled once; series 3 takes the constant ticket.
+    WriteTable("gacha_series.json",
+               TableRows({
+                   R"("id": 1, "jewel": 300, "rarity1": 60, "rarity2": 30, "rarity3": 10, "otoku_enabled": true,
+                      "otoku_jewel": 100)",
+                   R"("id": 2, "jewel": 0, "rarity1": 100, "one_time_pull": true)",
+                   R"("id": 3, "jewel": 300, "rarity1": 100, "constant": true)",
+               }));
+    WriteTable("gacha_tower.json", TableRows({
+                                       R"("id": 1, "gacha_series_id": 1, "tower_id": 1)",
+                                       R"("id": 2, "gacha_series_id": 1, "tower_id": 2)",
+                                       R"("id": 3, "gacha_series_id": 1, "tower_id": 50001)",
+                                       R"("id": 4, "gacha_series_id": 1, "tower_id": 5)",
+                                       R"("id": 5, "gacha_series_id": 2, "tower_id": 3)",
+                                       R"("id": 6, "gacha_series_id": 3, "tower_id": 4)",
+                                   }));
+    WriteTable(
+        "rarity.json",
+        TableRows({
+            R"("id": 1, "happy_medal": 5, "lvup_coin": 10, "price_medal": 10, "awake_medal": 10, "awake_coin": 100)",
+            R"("id": 2, "happy_medal": 10, "lvup_coin": 20, "price_medal": 20, "awake_medal": 20, "awake_coin": 200)",
+            R"("id": 3, "happy_medal": 20, "lvup_coin": 30, "price_medal": 30, "awake_medal": 30, "awake_coin": 300)",
+            R"("id": 4, "happy_medal": 30, "lvup_coin": 40, "price_medal": 40, "awake_medal": 40, "awake_coin": 400)",
+            R"("id": 5, "happy_medal": 40, "lvup_coin": 50, "price_medal": 50, "awake_medal": 50, "awake_coin": 500)",
+        }));
     WriteTable("tower_love.json", TableRows({R"("id": 1, "love": 10, "lv_max": 1)"}));
-    WriteTable("world.json", TableRows({R"("id": 1, "type": 0)"}));
+    WriteTable("bank_level.json", TableRows({
+                                      R"("id": 1, "jewel": 0, "coin_max": 1000)",
+                                      R"("id": 2, "jewel": 100, "coin_max": 5000)",
+                                  }));
+    WriteTable("view_mode_bg.json", TableRows({R"("id": 1)"}));
+    WriteTable("world.json", TableRows({R"("id": 1, "type": 0)", R"("id": 5, "type": 5)"}));
+    WriteTable("coin_rush.json",
+               TableRows({R"("id": 1, "stage_id": 5001, "max_coin": 1000, "unlock_stage_id": 1102)"}));
     // 1101 is the tutorial's stage; 1102 pays medals and jewels; 1201 is a hard stage of two plays a day.
     WriteTable("stage.json",
                TableRows({
@@ -164,6 +191,7 @@ FixtureContent::FixtureContent() {
                       "tower_medal": 1, "tower_medal_ratio": 150, "perfect_jewel": 20, "ex_jewel": 5)",
                    R"("id": 1201, "world_id": 1, "difficulty": 1, "stage_no": 1, "stamina": 5, "xp": 10, "coin": 10,
                       "daily_limit": 2)",
+                   R"("id": 5001, "world_id": 5, "difficulty": 0, "stage_no": 1, "stamina": 0, "xp": 5)",
                }));
     WriteTable("setting.json", SettingRows({
                                    {"change_date_hour", 4},
@@ -176,6 +204,12 @@ FixtureContent::FixtureContent() {
                                    {"stamina_heal_amount_by_jewel", 30},
                                    {"stamina_heal_amount_by_video", 10},
                                    {"stamina_heal_by_video_interval_sec", 600},
+                                   {"coin_bank_amount_per_minute", 5},
+                                   {"coin_bank_boost_item_id", 501},
+                                   {"coin_rush_challenge_count_limit", 2},
+                                   {"coin_rush_count_heal_jewel_cost", 30},
+                                   {"coin_rush_count_heal_limit_by_jewel", 1},
+                                   {"coin_rush_count_heal_limit_by_video", 1},
                                }));
     // A normal chain 1 -> 2 and a daily mission; mission 2's tickets pass the holding limit of 50.
     WriteTable("mission.json",

@@ -201,11 +201,11 @@ TEST_F(TransportTest, TheMasterListNamesTheContentAndItsFilesAreServedByNameOnly
 
 TEST_F(TransportTest, EndpointsNotBuiltYetSay501WithTheirPath) {
     client->CreateAndLogin();
-    Api::ReviewCheckApiReq review;
-    review.userId = client->userId;
-    const auto reply = client->Call(review);
+    Api::EventShowApiReq event;
+    event.userId = client->userId;
+    const auto reply = client->Call(event);
     EXPECT_EQ(reply.status, 501);
-    EXPECT_NE(reply.message.find("/api/v1/review/check"), std::string::npos) << reply.message;
+    EXPECT_NE(reply.message.find("/api/v1/event/show"), std::string::npos) << reply.message;
 }
 
 TEST_F(TransportTest, DataOfAnotherServerANewerSchemaOrDamageIsRefusedAndLeftAlone) {
