@@ -362,6 +362,9 @@ void GameServer::HandleApi(const httplib::Request& request, httplib::Response& r
         response.status = 200;
         response.set_content(framed, "application/octet-stream");
     } catch (const Refused& refusal) {
+        if (refusal.errorCode != 0) {
+            response.set_header(std::string(Constants::HeaderName::ERROR_CODE), std::to_string(refusal.errorCode));
+        }
         refuse(refusal.status, refusal.what());
     } catch (const SQLite::Exception& failure) {
         std::cerr << "vesk-server: storage failed on " << request.path << ": " << failure.what() << std::endl;

@@ -31,8 +31,10 @@ namespace Vesk::Server {
 
 /// A request that cannot be taken: answered with `status` and `message`, and nothing is changed.
 struct Refused : std::runtime_error {
-    Refused(int32_t status, const std::string& message) : std::runtime_error(message), status(status) {}
+    Refused(int32_t status, const std::string& message, int32_t errorCode = 0)
+        : std::runtime_error(message), status(status), errorCode(errorCode) {}
     int32_t status;
+    int32_t errorCode;  // sent in the error-code header when not 0
 };
 
 /// Throws Refused(400, message) unless `condition` holds.

@@ -26,6 +26,9 @@ Text TextOf(Kind kind) {
         case Kind::GachaDuplicate:
             return {"ガチャで重複したタワーのハッピーメダルです。", "Happy medals for a tower you drew again.",
                     "轉蛋中重複獲得的塔之快樂獎章。"};
+        case Kind::StorePurchase:
+            return {"ご購入ありがとうございます。購入特典をお送りします。",
+                    "Thank you for your purchase. Here is what it brings.", "感謝您的購買。以下為購買內容。"};
     }
     return {"", "", ""};
 }

@@ -18,6 +18,7 @@ namespace Mail {
 enum class Kind : int32_t {
     MissionReward = 1,
     GachaDuplicate = 2,
+    StorePurchase = 3,
 };
 
 /// Puts one mail into the account's mailbox (the installed user state's), delivered at `now`.

@@ -1,5 +1,6 @@
 #include "server/Schedules.h"
 
+#include "data/master/ShopTables.h"
 #include "data/master/TowerTables.h"
 
 namespace Vesk::Server::Schedules {
@@ -9,6 +10,22 @@ std::vector<Api::TowerSalesSchedule> TowerSales() {
     for (const auto& tower : TowerDataHolder::Instance().FindAll()) {
         if (tower->sale && tower->unlock_condition_stage == 0) {
             sales.push_back({.id = tower->id, .towerid = tower->id, .startTime = 0, .endTime = 0});
+        }
+    }
+    return sales;
+}
+
+std::vector<Api::UsersShowApiRes::IapSchedule> LimitedStoreSales(int64_t now) {
+    constexpr int64_t MINUTE = 60LL * 1000;
+    constexpr int64_t WINDOW = 30LL * 24 * 60 * MINUTE;
+    std::vector<Api::UsersShowApiRes::IapSchedule> sales;
+    for (const auto& product : IapDataHolder::Instance().FindPlatform()) {
+        if (product->limited) {
+            sales.push_back({.id = product->id,
+                             .productId = product->product_id,
+                             .purchaseLimit = product->purchase_limit,
+                             .startTime = now - MINUTE,
+                             .endTime = now + WINDOW});
         }
     }
     return sales;

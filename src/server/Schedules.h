@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "data/api/KeptRecords.h"
+#include "data/api/UsersShowApi.h"
 
 namespace Vesk::Server::Schedules {
 
 /// Every tower marked for sale that no stage unlocks, on sale from the start of time with no end.
 std::vector<Api::TowerSalesSchedule> TowerSales();
+
+/// The sale window of every limited store product: on sale from a minute ago for 30 days, moving on with each show.
+std::vector<Api::UsersShowApiRes::IapSchedule> LimitedStoreSales(int64_t now);
 
 }  // namespace Vesk::Server::Schedules

@@ -15,13 +15,14 @@ namespace Vesk::Server {
 
 namespace {
 
-constexpr std::array<const char*, 4> SCHEMA = {
+constexpr std::array<const char*, 5> SCHEMA = {
     "CREATE TABLE accounts (user_id INTEGER PRIMARY KEY, uuid TEXT NOT NULL, transfer_code INTEGER NOT NULL UNIQUE, "
     "state TEXT NOT NULL)",
     "CREATE TABLE sessions (digest TEXT PRIMARY KEY, user_id INTEGER NOT NULL, created_at INTEGER NOT NULL)",
     "CREATE INDEX sessions_by_user ON sessions (user_id)",
     "CREATE TABLE answers (session TEXT NOT NULL, no INTEGER NOT NULL, status INTEGER NOT NULL, body BLOB NOT NULL, "
     "PRIMARY KEY (session, no))",
+    "CREATE TABLE orders (order_id TEXT PRIMARY KEY, user_id INTEGER NOT NULL, granted_at INTEGER NOT NULL)",
 };
 
 /// A file that is there and not empty must begin as every SQLite database does; anything else is not ours to open.
@@ -199,6 +200,20 @@ void Store::DeleteSessionsOf(int32_t userId) {
     SQLite::Statement sessions(*_db, "DELETE FROM sessions WHERE user_id = ?");
     sessions.bind(1, userId);
     sessions.exec();
+}
+
+bool Store::OrderGranted(const std::string& orderId) {
+    SQLite::Statement query(*_db, "SELECT 1 FROM orders WHERE order_id = ?");
+    query.bind(1, orderId);
+    return query.executeStep();
+}
+
+void Store::InsertOrder(const std::string& orderId, int32_t userId, int64_t grantedAt) {
+    SQLite::Statement insert(*_db, "INSERT INTO orders (order_id, user_id, granted_at) VALUES (?, ?, ?)");
+    insert.bind(1, orderId);
+    insert.bind(2, userId);
+    insert.bind(3, static_cast<int64_t>(grantedAt));
+    insert.exec();
 }
 
 std::optional<StoredAnswer> Store::FindAnswer(const std::string& sessionDigest, int32_t no) {

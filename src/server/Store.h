@@ -82,6 +82,10 @@ public:
     std::optional<int32_t> FindSession(const std::string& sessionDigest);
     void DeleteSessionsOf(int32_t userId);
 
+    /// Store orders are granted once, whichever account sends them.
+    bool OrderGranted(const std::string& orderId);
+    void InsertOrder(const std::string& orderId, int32_t userId, int64_t grantedAt);
+
     std::optional<StoredAnswer> FindAnswer(const std::string& sessionDigest, int32_t no);
     void StoreAnswer(const std::string& sessionDigest, int32_t no, const StoredAnswer& answer);
 

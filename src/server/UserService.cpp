@@ -20,6 +20,7 @@ namespace {
 
 Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiReq&) {
     context.user->towerSalesData = Schedules::TowerSales();
+    context.user->iapData = Schedules::LimitedStoreSales(context.now.ToUnixMilliseconds());
     // A new game day starts the coin-rush counters over before they are shown.
     UserDataLogic::GetCoinRushClearCount(*context.user, context.now);
     WriteBack(*context.user, context.state.show);

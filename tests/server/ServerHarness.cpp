@@ -22,6 +22,7 @@
 #include "data/Constants.h"
 #include "data/api/AccountApi.h"
 #include "data/api/BattleApi.h"
+#include "data/api/PackageUtil.h"
 #include "data/api/ProgressApi.h"
 #include "data/api/UsersShowApi.h"
 #include "data/master/GachaResult.h"
@@ -179,6 +180,22 @@ FixtureContent::FixtureContent() {
                                       R"("id": 1, "jewel": 0, "coin_max": 1000)",
                                       R"("id": 2, "jewel": 100, "coin_max": 5000)",
                                   }));
+    // Store products of this platform: plain jewels, a pack whose free jewels and coins come by mail, a video
+    // product, and the monthly pass.
+    const std::string platform = std::to_string(PackageUtil::GetZuboQxPlatformNumber());
+    WriteTable(
+        "iap.json",
+        TableRows({
+            R"("id": 1, "type": 1, "product_id": "jewel_100", "jewel_paid": 100, "jewel_free": 10, "platform": )" +
+                platform,
+            R"("id": 2, "type": 41, "product_id": "pack_41", "jewel_paid": 50, "jewel_free": 20, "coin": 1000,
+                      "platform": )" +
+                platform,
+            R"("id": 3, "type": 91, "video_reward": true, "product_id": "video_91", "jewel_free": 5,
+                      "platform": )" +
+                platform,
+            R"("id": 4, "type": 2, "monthly_pass": true, "period": 30, "product_id": "pass", "platform": )" + platform,
+        }));
     WriteTable("view_mode_bg.json", TableRows({R"("id": 1)"}));
     WriteTable("world.json", TableRows({R"("id": 1, "type": 0)", R"("id": 5, "type": 5)"}));
     WriteTable("coin_rush.json",
@@ -205,6 +222,7 @@ FixtureContent::FixtureContent() {
                                    {"stamina_heal_amount_by_video", 10},
                                    {"stamina_heal_by_video_interval_sec", 600},
                                    {"coin_bank_amount_per_minute", 5},
+                                   {"jewel_paid_limit", 99999},
                                    {"coin_bank_boost_item_id", 501},
                                    {"coin_rush_challenge_count_limit", 2},
                                    {"coin_rush_count_heal_jewel_cost", 30},
