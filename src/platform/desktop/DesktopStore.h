@@ -16,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "platform/StoreService.h"
 
 namespace Vesk {
 
 class KeyValueStore;
+class Node;
 
 /// Asks the buyer whether to buy; `answer` is called once, true to buy.
 class IStorePurchaseSheet {
@@ -44,10 +46,10 @@ public:
     void ConfirmPendingPurchase(const StoreProduct& product) override;
     IAppleStoreExtensions* GetAppleExtensions() override { return nullptr; }
 
-    /// Delivers the answers that are due; the app calls it once a frame.
+    /// Delivers the answers that are due. By default a helper node kept across scenes calls it once a frame;
+    /// a test that polls by hand turns that off.
     void Poll();
-    /// Polls this stand-in each frame from a helper node kept across scenes.
-    void PollEachFrame();
+    void SetPollEachFrame(bool each) { _pollEachFrame = each; }
 
     /// The stand-in's price of a product: its own table by the product's place in the list.
     static StoreProduct::Metadata PriceOf(size_t index);
@@ -62,6 +64,7 @@ private:
     void Save();
     void Load();
     std::string NewTransactionId();
+    void EnsurePoller();
 
     std::filesystem::path _folder;
     std::shared_ptr<IStorePurchaseSheet> _sheet;
@@ -72,6 +75,8 @@ private:
     std::vector<StoreProduct> _open;
     std::deque<std::function<void()>> _due;
     std::optional<std::string> _asking;
+    bool _pollEachFrame = true;
+    Ref<Node> _poller;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -26,13 +26,18 @@ public:
     void OnCancel();
 
 protected:
+    void OnCreate() override;
     void OnDestroy() override;
 
 private:
     void Answer(bool buy);
 
+    Ref<Label> _titleText;
     Ref<Label> _productText;
     Ref<Label> _priceText;
+    Ref<Label> _noteText;
+    Ref<Label> _cancelText;
+    Ref<Label> _buyText;
     std::function<void(bool)> _answer;
 };
 
