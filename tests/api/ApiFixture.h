@@ -1,0 +1,160 @@
+#pragma once
+
+// The services' test bed: the real server on fixture tables (the server tests' harness), and beside it the game's
+// own framework: the root object with its real request queue and a stand-in error screen, and a host component on
+// the root, which outlives every scene, to run the service routines. The account of the harness is logged in once
+// more through the login service itself, so every later call uses the session and key that service set.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "api/ApiCall.h"
+#include "api/LoginApiService.h"
+#include "core/Fault.h"
+#include "data/Constants.h"
+#include "data/user/SessionData.h"
+#include "data/user/UserData.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
+#include "engine/net/HttpClient.h"
+#include "engine/storage/KeyValueStore.h"
+#include "framework/FrameworkServices.h"
+#include "framework/GameManager.h"
+#include "framework/INetworkErrorScreen.h"
+#include "framework/LocalizeUtil.h"
+#include "framework/NetworkManager.h"
+#include "server/ServerHarness.h"
+
+namespace Vesk::Testing {
+
+/// The error screen of the root: it stays up once shown, and says what it saw when it opened.
+class RecordingErrorScreen final : public Component, public INetworkErrorScreen {
+public:
+    void Init() override {
+        ++inits;
+        shown = true;
+        if (onInit) {
+            onInit();
+        }
+    }
+    bool IsShow() const override { return shown; }
+
+    int inits = 0;
+    bool shown = false;
+    std::function<void()> onInit;
+};
+
+/// Runs the service routines; it lives on the root.
+class ServiceHost final : public Component {};
+
+class ApiTest : public GameTest {
+protected:
+    void SetUp() override {
+        storeFolder = std::make_unique<TempFolder>();
+        kvStore = std::make_unique<KeyValueStore>(storeFolder->Path() / "store");
+        assets = std::make_unique<Assets>(storeFolder->Path() / "content", &http);
+        FrameworkServices::Install(
+            {.http = &http, .assets = assets.get(), .store = kvStore.get(), .audio = &SharedAudio()});
+        Engine::Instance().Reset({.buildScene = [this](std::string_view name) { scenesBuilt.emplace_back(name); }});
+        GameManager::ResetForTesting();
+        LocalizeUtil::Reset();
+        LocalizeUtil::SetSystemLanguageProvider([] { return std::string("ja_JP"); });
+        SessionData::Clear();
+        NetworkManager::CRYPT_KEY = {};
+        GameManager::InstantiateRootTemplate([this]() -> Node& {
+            Node& root = GameManager::StandardRoot();
+            screen = &Node::Create("NetworkErrorCanvas", &root).AddComponent<RecordingErrorScreen>();
+            host = &Node::Create("ServiceHost", &root).AddComponent<ServiceHost>();
+            return root;
+        });
+        PointAtServer();
+        Frames(1);
+
+        user->uuid = client->uuid;
+        auto login = NetworkService::LoginApiService::Login(Network(), *host);
+        ASSERT_TRUE(Run(login)) << "login did not settle";
+        ASSERT_TRUE(login.result->IsSuccess());
+    }
+
+    void TearDown() override {
+        Engine::Instance().Reset({});
+        GameManager::ResetForTesting();
+        LocalizeUtil::Reset();
+        FrameworkServices::Install({});
+        for (const std::string& fault : _faults) {
+            ADD_FAILURE() << "unexpected fault: " << fault;
+        }
+    }
+
+    /// The process's one audio, on SDL's dummy driver.
+    static Audio& SharedAudio() {
+        static Audio* audio = [] {
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            return new Audio();
+        }();
+        return *audio;
+    }
+
+    /// The game's requests go to the harness's server (again after a restart, which changes its port).
+    void PointAtServer() { Constants::SERVER_NAME = "http://127.0.0.1:" + std::to_string(server->Port()); }
+
+    INetworkManager& Network() { return *GameManager::Instance()->networkManager(); }
+
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Engine::Instance().Step(Time::FIXED_STEP);
+        }
+    }
+
+    /// Starts the call on the host and steps frames until its outcome settles; false when it never does.
+    template <class T>
+    bool Run(NetworkService::ApiCall<T>& call, double limitSeconds = 20) {
+        host->StartRoutine(std::move(call.routine));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+        while (call.result->IsRunning()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            Engine::Instance().Step(Time::FIXED_STEP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Let anything the call left behind in this frame run out.
+        Frames(2);
+        return true;
+    }
+
+    /// Runs the call and expects it to succeed.
+    template <class T>
+    void Succeed(NetworkService::ApiCall<T>& call, const std::string& what) {
+        ASSERT_TRUE(Run(call)) << what << " did not settle";
+        ASSERT_TRUE(call.result->IsSuccess()) << what << " failed";
+        ASSERT_EQ(screen->inits, 0) << what << " opened the error screen";
+    }
+
+    std::vector<std::string> TakeFaults() { return std::exchange(_faults, {}); }
+
+    HttpClient http;
+    std::unique_ptr<TempFolder> storeFolder;
+    std::unique_ptr<KeyValueStore> kvStore;
+    std::unique_ptr<Assets> assets;
+    std::vector<std::string> scenesBuilt;
+    RecordingErrorScreen* screen = nullptr;
+    ServiceHost* host = nullptr;
+
+private:
+    std::vector<std::string> _faults;
+    FaultCapture _capture{[this](const std::string& message) { _faults.push_back(message); }};
+};
+
+}  // namespace Vesk::Testing
