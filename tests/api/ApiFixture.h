@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -109,6 +110,26 @@ protected:
     /// The game's requests go to the harness's server (again after a restart, which changes its port).
     void PointAtServer() { Constants::SERVER_NAME = "http://127.0.0.1:" + std::to_string(server->Port()); }
 
+    /// Moves the clock of both the game and the server.
+    void SetTime(int64_t time) {
+        _time.reset();
+        _time.emplace(Clock::SetFixed(time));
+        server->Control("time " + std::to_string(time));
+    }
+
+    /// Changes the stored account as the harness does, then points the game at the restarted server and fills the
+    /// client's state again, the uuid kept.
+    void GrantAndReload(int32_t coin, int32_t jewel, int32_t happyMedal, int32_t xp, int64_t time) {
+        Grant(coin, jewel, happyMedal, xp, time);
+        Reload(time);
+    }
+    void Reload(int64_t time) {
+        PointAtServer();
+        Relogin(time);
+        user->uuid = client->uuid;
+        SetTime(time);
+    }
+
     INetworkManager& Network() { return *GameManager::Instance()->networkManager(); }
 
     static void Frames(int count) {
@@ -153,6 +174,7 @@ protected:
     ServiceHost* host = nullptr;
 
 private:
+    std::optional<Clock::Override> _time;
     std::vector<std::string> _faults;
     FaultCapture _capture{[this](const std::string& message) { _faults.push_back(message); }};
 };
