@@ -110,7 +110,9 @@ void FillUserState(UserData& user, int32_t userId, const std::string& uuid, cons
     user.userId = userId;
     user.uuid = uuid;
     UserDataLogic::ApplyUserShowApiRes(user, state.show, now);
-    user.lastDailyShopPurchaseTime = now;
+    user.lastDailyShopPurchaseTime = state.lastDailyShopPurchase == 0
+                                         ? Timestamp::MinValue()
+                                         : Timestamp::FromUnixMilliseconds(state.lastDailyShopPurchase);
     user.missionInfo = state.normalMissions;
     user.dailyMissionInfo = state.dailyMissions;
     user.eventNormalMissionInfo = state.eventNormalMissions;
@@ -137,6 +139,9 @@ void WriteBack(const UserData& user, AccountState& state) {
     state.eventDailyMissions = user.eventDailyMissionInfo;
     state.lastDailyMissionCheck =
         user.lastDailyMissionGetTime == Timestamp::MinValue() ? 0 : user.lastDailyMissionGetTime.ToUnixMilliseconds();
+    state.lastDailyShopPurchase = user.lastDailyShopPurchaseTime == Timestamp::MinValue()
+                                      ? 0
+                                      : user.lastDailyShopPurchaseTime.ToUnixMilliseconds();
     state.mails = user.mailBox;
     state.mailHistory = user.mailBoxHistory;
 }

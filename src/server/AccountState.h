@@ -44,13 +44,15 @@ struct AccountState {
     std::vector<Api::GachaHistory> gachaHistory;
     std::vector<int32_t> pulledOneTimeSeries;
     int64_t lastBargainPull = 0;
+    // The last daily-shop purchase (Unix ms; 0 never): its game day is the day of the stored counts.
+    int64_t lastDailyShopPurchase = 0;
     // The month (year x 12 + month - 1) that the monthly purchase counts belong to.
     int32_t iapMonth = 0;
     // The notice was forced once, at the first fetch after the tutorial.
     bool noticeDisplayed = false;
     VESK_FIELDS(show, lang, tutorialCompleted, normalMissions, dailyMissions, eventNormalMissions, eventDailyMissions,
                 lastDailyMissionCheck, finishedMissions, mails, mailHistory, nextMailId, gachaHistory,
-                pulledOneTimeSeries, lastBargainPull, iapMonth, noticeDisplayed)
+                pulledOneTimeSeries, lastBargainPull, lastDailyShopPurchase, iapMonth, noticeDisplayed)
 
     /// A new account's state at `now`: level 1, bank level 1, full stamina, the four leads in formation 0.
     static AccountState NewAccount(Timestamp now);

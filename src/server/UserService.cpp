@@ -5,6 +5,7 @@
 #include "data/api/UsersShowApi.h"
 #include "data/master/SettingUtil.h"
 #include "data/user/CoinRush.h"
+#include "data/user/DailyShop.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/PlayerLevel.h"
 #include "data/user/Stamina.h"
@@ -23,6 +24,8 @@ Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiR
     context.user->iapData = Schedules::LimitedStoreSales(context.now.ToUnixMilliseconds());
     // A new game day starts the coin-rush counters over before they are shown.
     UserDataLogic::GetCoinRushClearCount(*context.user, context.now);
+    // And the daily shop's counts.
+    UserDataLogic::GetProductPurchaseCount(*context.user, 0);
     WriteBack(*context.user, context.state.show);
     Api::UsersShowApiRes answer = context.state.show;
     answer.message.clear();

@@ -132,6 +132,9 @@ FixtureContent::FixtureContent() {
                                 R"("id": 7, "limit": 50)",
                                 R"("id": 8, "limit": 20)",
                                 R"("id": 9, "limit": 99)",
+                                R"("id": 200001, "limit": 999, "type": 2)",
+                                R"("id": 301, "limit": 99, "type": 4)",
+                                R"("id": 501, "limit": 99, "type": 3)",
                             }));
     std::string levels = R"({"rows": [)";
     for (int32_t level = 1; level <= 10; ++level) {
@@ -196,6 +199,15 @@ FixtureContent::FixtureContent() {
                 platform,
             R"("id": 4, "type": 2, "monthly_pass": true, "period": 30, "product_id": "pass", "platform": )" + platform,
         }));
+    // Stamina for jewels, twice a day; coins for a video; gacha tickets for paid jewels.
+    WriteTable("daily_shop.json", TableRows({
+                                      R"("id": 1, "item_id": 4, "item_count": 10, "jewel": 20, "limit": 2)",
+                                      R"("id": 2, "item_id": 1, "item_count": 100, "movie": true, "limit": 1)",
+                                      R"("id": 3, "item_id": 7, "item_count": 1, "jewel_paid": 30)",
+                                  }));
+    WriteTable("medal_coupon.json", TableRows({R"("id": 301, "gacha_ticket": 5)"}));
+    WriteTable("medal_coupon_item.json",
+               TableRows({R"("id": 1, "coupon_id": 301, "medal_item_id": 200001, "amount": 10)"}));
     WriteTable("view_mode_bg.json", TableRows({R"("id": 1)"}));
     WriteTable("world.json", TableRows({R"("id": 1, "type": 0)", R"("id": 5, "type": 5)"}));
     WriteTable("coin_rush.json",
@@ -375,7 +387,9 @@ GameClient::RawReply GameClient::Post(const RequestParam& param, const std::stri
     const auto result =
         http.Post(std::string(param.path), headers, std::string(AsText(data)), "application/octet-stream");
     if (!result) {
-        ADD_FAILURE() << "no answer from the server for " << param.path;
+        if (failWithoutAnswer) {
+            ADD_FAILURE() << "no answer from the server for " << param.path;
+        }
         return {};
     }
     return Unframe(result->status, result->body, param,

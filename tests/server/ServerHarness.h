@@ -18,6 +18,7 @@
 #include "core/Bytes.h"
 #include "core/Json.h"
 #include "core/Time.h"
+#include "data/api/BattleApi.h"
 #include "data/api/NetworkRecord.h"
 
 namespace Vesk::Testing {
@@ -137,6 +138,8 @@ public:
     std::string sessionId;
     Bytes key = Bytes(16, 0);
     int32_t lastNo = 0;
+    /// A call without an answer fails the test, unless a test that kills the server turns this off.
+    bool failWithoutAnswer = true;
     /// The serial number of the next call; a client that takes over a session carries it on.
     int32_t nextNo = 1;
 
@@ -173,7 +176,6 @@ namespace Vesk {
 class UserData;
 namespace Api {
 struct UsersShowApiRes;
-struct BattleWinApiRes;
 }  // namespace Api
 }  // namespace Vesk
 
