@@ -18,7 +18,17 @@
 #include <stdlib.h>
 
 #include "api/ApiCall.h"
+#include "api/BattleApiService.h"
 #include "api/LoginApiService.h"
+#include "api/TutorialApiService.h"
+#include "data/api/BattleApi.h"
+#include "data/master/GachaResult.h"
+#include "data/user/BattleRewards.h"
+#include "data/user/GachaRules.h"
+#include "data/user/MissionDataLogic.h"
+#include "data/user/PlayerLevel.h"
+#include "data/user/TowerDataLogic.h"
+#include "data/user/TutorialPhase.h"
 #include "core/Fault.h"
 #include "data/Constants.h"
 #include "data/user/SessionData.h"
@@ -128,6 +138,52 @@ protected:
         Relogin(time);
         user->uuid = client->uuid;
         SetTime(time);
+    }
+
+    /// The tutorial as its screens play it on the client, then its report through the service.
+    void CompleteTutorialThroughService() {
+        Api::BattleWinApiRes win;
+        win.battleReward.xp = 250;
+        win.battleReward.coin = 500;
+        win.clearEvaluation = 3;
+        UserDataLogic::AddBattleReward(*user, 1101, win, 0, START_TIME, START_TIME);
+        UserDataLogic::LvUp(*user, START_TIME);
+        UserDataLogic::AddGachaResultTowers(*user, {GachaResult(50001, false)});
+        TowerDataLogic::TowerLvUp(*user, 50001, 1);
+        TowerDataLogic::SetGrouping(*user, 0, {1, 2, 3, 4, 50001, -1, -1, -1});
+        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+        auto call = NetworkService::TutorialApiService::TutorialComplete(Network());
+        Succeed(call, "tutorial/complete");
+    }
+
+    /// The run record the stage popup makes at the start.
+    static std::shared_ptr<BattleStageInfo> NewRun(int32_t stageId, int64_t startTime) {
+        auto run = std::make_shared<BattleStageInfo>();
+        run->stageId = stageId;
+        run->startTime = startTime;
+        SessionData::Instance().battleStageInfo = run;
+        return run;
+    }
+
+    /// A battle won a minute after `startTime`, through the services, with the missions the battle's clear sequence
+    /// counts.
+    void WinThroughServices(int32_t stageId, int32_t shield, int64_t startTime) {
+        constexpr int64_t MINUTE = 60000;
+        SetTime(startTime);
+        auto run = NewRun(stageId, startTime);
+        auto start = NetworkService::BattleApiService::BattleStart(Network(), run, 0);
+        Succeed(start, "battle/start");
+        SetTime(startTime + MINUTE);
+        run->shieldPoint = shield;
+        auto win = NetworkService::BattleApiService::BattleWin(
+            Network(), run, 0, [this, stageId](const Api::BattleWinApiRes& answer) {
+                MissionDataLogic::AddStageClearMissionProgress(*user, stageId, 1);
+                MissionDataLogic::AddEventPointGetCountMissionProgress(*user, answer.eventPoint);
+                MissionDataLogic::AddWorldClearMissionProgress(*user, stageId);
+                MissionDataLogic::AddBeginnerMissionProgress(*user, stageId);
+            });
+        Succeed(win, "battle/win");
+        EXPECT_EQ(run->endTime, startTime + MINUTE) << "the win stamps the run's end with its send time";
     }
 
     INetworkManager& Network() { return *GameManager::Instance()->networkManager(); }

@@ -31,32 +31,6 @@ protected:
     // No campaign runs in these tests; the coin rush still reads the table.
     BattleAndShopServicesTest() { content.WriteTable("campaign.json", TableRows({})); }
 
-    /// The run record the stage popup makes at the start.
-    std::shared_ptr<BattleStageInfo> NewRun(int32_t stageId, int64_t startTime) {
-        auto run = std::make_shared<BattleStageInfo>();
-        run->stageId = stageId;
-        run->startTime = startTime;
-        SessionData::Instance().battleStageInfo = run;
-        return run;
-    }
-
-    /// A won battle through the services, with the missions the battle's clear sequence counts.
-    void WinThroughServices(int32_t stageId, int32_t shield, int64_t startTime) {
-        SetTime(startTime);
-        auto run = NewRun(stageId, startTime);
-        auto start = BattleApiService::BattleStart(Network(), run, 0);
-        Succeed(start, "battle/start");
-        SetTime(startTime + MINUTE);
-        run->shieldPoint = shield;
-        auto win = BattleApiService::BattleWin(Network(), run, 0, [this, stageId](const Api::BattleWinApiRes& answer) {
-            MissionDataLogic::AddStageClearMissionProgress(*user, stageId, 1);
-            MissionDataLogic::AddEventPointGetCountMissionProgress(*user, answer.eventPoint);
-            MissionDataLogic::AddWorldClearMissionProgress(*user, stageId);
-            MissionDataLogic::AddBeginnerMissionProgress(*user, stageId);
-        });
-        Succeed(win, "battle/win");
-        EXPECT_EQ(run->endTime, startTime + MINUTE) << "the win stamps the run's end with its send time";
-    }
 };
 
 TEST_F(BattleAndShopServicesTest, WinsLossesAndSkipsPayWhatTheServerPays) {

@@ -28,24 +28,7 @@ using namespace NetworkService;
 
 constexpr int64_t T = ServerTest::START_TIME;
 
-class ProgressServicesTest : public ApiTest {
-protected:
-    /// The tutorial as its screens play it on the client, then its report through the service.
-    void CompleteTutorialThroughService() {
-        Api::BattleWinApiRes win;
-        win.battleReward.xp = 250;
-        win.battleReward.coin = 500;
-        win.clearEvaluation = 3;
-        UserDataLogic::AddBattleReward(*user, 1101, win, 0, T, T);
-        UserDataLogic::LvUp(*user, T);
-        UserDataLogic::AddGachaResultTowers(*user, {GachaResult(50001, false)});
-        TowerDataLogic::TowerLvUp(*user, 50001, 1);
-        TowerDataLogic::SetGrouping(*user, 0, {1, 2, 3, 4, 50001, -1, -1, -1});
-        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-        auto call = TutorialApiService::TutorialComplete(Network());
-        Succeed(call, "tutorial/complete");
-    }
-};
+using ProgressServicesTest = ApiTest;
 
 TEST_F(ProgressServicesTest, TutorialLevelStaminaAndStoryAgreeWithTheServer) {
     CompleteTutorialThroughService();
