@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -74,8 +75,12 @@ private:
 
     std::optional<std::string> _deviceToken;
     bool _isNewUser = false;
-    std::mutex _queueLock;
-    std::vector<std::function<void()>> _queue;
+    /// Shared with the service's worker threads, which may answer after the manager has gone.
+    struct TaskQueue {
+        std::mutex lock;
+        std::vector<std::function<void()>> tasks;
+    };
+    std::shared_ptr<TaskQueue> _tasks = std::make_shared<TaskQueue>();
 };
 
 }  // namespace Vesk

@@ -59,7 +59,7 @@ private:
     bool _isMonthlyPassEnabled = false;
     bool _closed = false;
     std::vector<std::function<void()>> OnDestroying;
-    std::unique_ptr<Util::WaitForPlayAd> _wait;
+    std::shared_ptr<Util::WaitForPlayAd> _wait;
     RoutineHandle _startAd;
 };
 

@@ -69,13 +69,13 @@ std::optional<ServiceKeys> ServiceKeys::Parse(std::string_view json, std::string
         return std::nullopt;
     }
     ServiceKeys keys;
-    if (!Read(root, "attribution_dev_key", 22, IsLetterOrDigit, "22 ASCII letters and digits",
-              keys.attribution_dev_key, error) ||
+    if (!Read(root, "attribution_dev_key", 22, IsLetterOrDigit, "22 ASCII letters and digits", keys.attribution_dev_key,
+              error) ||
         !Read(root, "attribution_app_id_ios", 0, IsDigit, "digits", keys.attribution_app_id_ios, error) ||
         !Read(root, "ad_mediation_app_key_android", 9, IsLowerHex, "9 lower-case hex digits",
               keys.ad_mediation_app_key_android, error) ||
-        !Read(root, "ad_mediation_app_key_ios", 9, IsLowerHex, "9 lower-case hex digits",
-              keys.ad_mediation_app_key_ios, error)) {
+        !Read(root, "ad_mediation_app_key_ios", 9, IsLowerHex, "9 lower-case hex digits", keys.ad_mediation_app_key_ios,
+              error)) {
         return std::nullopt;
     }
     return keys;

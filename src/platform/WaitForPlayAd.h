@@ -38,16 +38,24 @@ public:
     WaitForPlayAd(const WaitForPlayAd&) = delete;
     WaitForPlayAd& operator=(const WaitForPlayAd&) = delete;
 
-    bool KeepWaiting() const { return !*_completed; }
-    bool isCompleted() const { return *_completed; }
-    AdResult result() const { return *_result; }
-    const std::string& errorMessage() const { return _errorMessage; }
+    bool KeepWaiting() const { return !_state->completed; }
+    bool isCompleted() const { return _state->completed; }
+    AdResult result() const { return _state->result; }
+    const std::string& errorMessage() const { return _state->errorMessage; }
     void RemoveEvents();
 
     /// The failure text for a mediation error code: the error's explanation, a line break, and when to try again.
     static std::string ErrorMessageOf(int errorCode);
 
 private:
+    /// What the watches share with the wait; they run on the static runner and may outlive it.
+    struct State {
+        AdResult result = AdResult::Default;
+        bool completed = false;
+        bool watching = false;
+        std::string errorMessage;
+    };
+
     void OnOpened(const AdInfo& info);
     void OnClosed(const AdInfo& info);
     void OnShowFailed(const AdError& error, const AdInfo& info);
@@ -57,12 +65,7 @@ private:
 
     std::function<void()> _onStartAd;
     bool _isAddEvent = false;
-    bool _watching = false;
-    // Shared with the watches, which run on the static runner and may outlive the wait.
-    std::shared_ptr<AdResult> _result = std::make_shared<AdResult>(AdResult::Default);
-    std::shared_ptr<bool> _completed = std::make_shared<bool>(false);
-    std::shared_ptr<std::string> _timeoutMessage = std::make_shared<std::string>();
-    std::string _errorMessage;
+    std::shared_ptr<State> _state = std::make_shared<State>();
 };
 
 }  // namespace Vesk::Util

@@ -110,17 +110,13 @@ StoreProduct::Metadata DesktopStore::PriceOf(size_t index) {
 std::string DesktopStore::ReceiptOf(const std::string& productId, const std::string& orderId) {
     // The purchase data, its signature and the product's details nest as the Android store nests them: the receipt's
     // Payload is JSON text whose "json" member is JSON text again.
-    const nlohmann::ordered_json purchase = {{"orderId", orderId},
-                                             {"packageName", PACKAGE_NAME},
-                                             {"productId", productId},
-                                             {"purchaseTime", Clock::NowUnixMilliseconds()},
-                                             {"purchaseState", 0},
-                                             {"purchaseToken", orderId + "." + RandomHex(8)},
-                                             {"quantity", 1},
-                                             {"acknowledged", false}};
+    const nlohmann::ordered_json purchase = {{"orderId", orderId},     {"packageName", PACKAGE_NAME},
+                                             {"productId", productId}, {"purchaseTime", Clock::NowUnixMilliseconds()},
+                                             {"purchaseState", 0},     {"purchaseToken", orderId + "." + RandomHex(8)},
+                                             {"quantity", 1},          {"acknowledged", false}};
     const std::string purchaseData = purchase.dump();
-    const auto digest = HashUtil::Sha256(ByteView(reinterpret_cast<const uint8_t*>(purchaseData.data()),
-                                                  purchaseData.size()));
+    const auto digest =
+        HashUtil::Sha256(ByteView(reinterpret_cast<const uint8_t*>(purchaseData.data()), purchaseData.size()));
     const nlohmann::ordered_json details = {{"productId", productId}, {"type", "inapp"}};
     const nlohmann::ordered_json payload = {{"json", purchaseData},
                                             {"signature", StringExtension::ToBase64(digest)},
@@ -273,10 +269,10 @@ std::string DesktopStore::NewTransactionId() {
     // An order id of the Android store's shape; a clash with an open one is drawn again.
     for (;;) {
         const std::string hex = RandomHex(10);
-        std::string id = "DESK." + hex.substr(0, 4) + "-" + hex.substr(4, 4) + "-" + hex.substr(8, 4) + "-" +
-                         hex.substr(12, 5);
-        const bool taken = std::any_of(_open.begin(), _open.end(),
-                                       [&](const StoreProduct& each) { return each.transactionId == id; });
+        std::string id =
+            "DESK." + hex.substr(0, 4) + "-" + hex.substr(4, 4) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 5);
+        const bool taken =
+            std::any_of(_open.begin(), _open.end(), [&](const StoreProduct& each) { return each.transactionId == id; });
         if (!taken) {
             return id;
         }
