@@ -162,13 +162,10 @@ Routine<> SkipRoutine(INetworkManager* network, int32_t stageId, int32_t skipCou
     result->SetSuccess();
 }
 
-Routine<> RankingInitializeRoutine(INetworkManager* network, int32_t rankingScheduleId, int64_t now,
-                                   std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
-    if (!user) {
-        co_await Fail(result);
-        co_return;
-    }
+/// Enters the ranking schedule. A failure is reported on `result` (the call that needed the entry) before the error
+/// screen opens; false is never returned while that screen is up.
+Routine<bool> EnterRanking(INetworkManager* network, std::shared_ptr<UserData> user, int32_t rankingScheduleId,
+                           int64_t now, std::shared_ptr<ApiOutcome> result) {
     Api::RankingBattleInitializeApiReq request;
     request.userId = user->userId;
     request.rankingScheduleId = rankingScheduleId;
@@ -176,7 +173,7 @@ Routine<> RankingInitializeRoutine(INetworkManager* network, int32_t rankingSche
     auto api = co_await Exchange(network, std::move(request));
     if (api->IsError()) {
         co_await Fail(result);
-        co_return;
+        co_return false;
     }
     if (!user->rankingBattleStatus) {
         user->rankingBattleStatus = std::make_shared<Api::UsersShowApiRes::RankingBattleStatus>();
@@ -188,7 +185,19 @@ Routine<> RankingInitializeRoutine(INetworkManager* network, int32_t rankingSche
         status.rank = 0;
     }
     status.rankingScheduleId = rankingScheduleId;
-    result->SetSuccess();
+    co_return true;
+}
+
+Routine<> RankingInitializeRoutine(INetworkManager* network, int32_t rankingScheduleId, int64_t now,
+                                   std::shared_ptr<ApiOutcome> result) {
+    std::shared_ptr<UserData> user = Detail::TakeUser();
+    if (!user) {
+        co_await Fail(result);
+        co_return;
+    }
+    if (co_await EnterRanking(network, user, rankingScheduleId, now, result)) {
+        result->SetSuccess();
+    }
 }
 
 bool NeedsRankingInitialize(const UserData& user, int32_t rankingScheduleId) {
@@ -196,15 +205,13 @@ bool NeedsRankingInitialize(const UserData& user, int32_t rankingScheduleId) {
     return !status || !status->IsInitializedRankingStatus() || status->rankingScheduleId != rankingScheduleId;
 }
 
-/// Enters the schedule first when the user's status is of another; false when that failed (its error screen is up).
+/// Enters the schedule first when the user's status is of another one.
 Routine<bool> EnsureRankingStatus(INetworkManager* network, std::shared_ptr<UserData> user, int32_t rankingScheduleId,
-                                  int64_t startTime) {
+                                  int64_t startTime, std::shared_ptr<ApiOutcome> result) {
     if (!NeedsRankingInitialize(*user, rankingScheduleId)) {
         co_return true;
     }
-    auto init = RankingBattleInitialize(*network, rankingScheduleId, startTime);
-    co_await std::move(init.routine);
-    co_return init.result->IsSuccess();
+    co_return co_await EnterRanking(network, user, rankingScheduleId, startTime, result);
 }
 
 Routine<> RankingStartRoutine(INetworkManager* network, int32_t rankingScheduleId,
@@ -214,9 +221,8 @@ Routine<> RankingStartRoutine(INetworkManager* network, int32_t rankingScheduleI
         co_await Fail(result);
         co_return;
     }
-    const bool ready = co_await EnsureRankingStatus(network, user, rankingScheduleId, info->startTime);
+    const bool ready = co_await EnsureRankingStatus(network, user, rankingScheduleId, info->startTime, result);
     if (!ready) {
-        result->SetFailure();
         co_return;
     }
     Api::RankingBattleStartApiReq request;
@@ -241,9 +247,8 @@ Routine<> RankingLoseRoutine(INetworkManager* network, int32_t rankingScheduleId
         co_return;
     }
     info->endTime = endTime.ToUnixMilliseconds();
-    const bool ready = co_await EnsureRankingStatus(network, user, rankingScheduleId, info->startTime);
+    const bool ready = co_await EnsureRankingStatus(network, user, rankingScheduleId, info->startTime, result);
     if (!ready) {
-        result->SetFailure();
         co_return;
     }
     Api::RankingBattleLoseApiReq request;

@@ -21,17 +21,17 @@
 #include "api/BattleApiService.h"
 #include "api/LoginApiService.h"
 #include "api/TutorialApiService.h"
+#include "core/Fault.h"
+#include "data/Constants.h"
 #include "data/api/BattleApi.h"
 #include "data/master/GachaResult.h"
 #include "data/user/BattleRewards.h"
 #include "data/user/GachaRules.h"
 #include "data/user/MissionDataLogic.h"
 #include "data/user/PlayerLevel.h"
+#include "data/user/SessionData.h"
 #include "data/user/TowerDataLogic.h"
 #include "data/user/TutorialPhase.h"
-#include "core/Fault.h"
-#include "data/Constants.h"
-#include "data/user/SessionData.h"
 #include "data/user/UserData.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -209,6 +209,24 @@ protected:
         // Let anything the call left behind in this frame run out.
         Frames(2);
         return true;
+    }
+
+    /// Steps frames, letting real time pass for the transfers, until `done` or the limit.
+    static bool RunUntil(const std::function<bool()>& done, double limitSeconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            Engine::Instance().Step(Time::FIXED_STEP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    template <class T>
+    bool RunUntilSettled(NetworkService::ApiCall<T>& call) {
+        return Run(call);
     }
 
     /// Runs the call and expects it to succeed.

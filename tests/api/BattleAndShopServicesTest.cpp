@@ -30,7 +30,6 @@ class BattleAndShopServicesTest : public ApiTest {
 protected:
     // No campaign runs in these tests; the coin rush still reads the table.
     BattleAndShopServicesTest() { content.WriteTable("campaign.json", TableRows({})); }
-
 };
 
 TEST_F(BattleAndShopServicesTest, WinsLossesAndSkipsPayWhatTheServerPays) {
