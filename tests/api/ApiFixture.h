@@ -232,9 +232,10 @@ protected:
     /// Runs the call and expects it to succeed.
     template <class T>
     void Succeed(NetworkService::ApiCall<T>& call, const std::string& what) {
+        const int opened = screen->inits;
         ASSERT_TRUE(Run(call)) << what << " did not settle";
         ASSERT_TRUE(call.result->IsSuccess()) << what << " failed";
-        ASSERT_EQ(screen->inits, 0) << what << " opened the error screen";
+        ASSERT_EQ(screen->inits, opened) << what << " opened the error screen";
     }
 
     std::vector<std::string> TakeFaults() { return std::exchange(_faults, {}); }
