@@ -59,6 +59,8 @@ Api::LoginApiRes Login(RequestContext& context, const Api::LoginApiReq& request)
     account->state = Json::Write(state);
     context.store.SaveAccount(*account);
 
+    // One session an account: a login ends the earlier ones, and their stored answers with them.
+    context.store.DeleteSessionsOf(account->userId);
     Api::LoginApiRes answer;
     answer.sessionId = SecureRandom::Hex(Framing::SESSION_ID_LENGTH / 2);
     context.store.InsertSession(HashUtil::CreateSHA256(answer.sessionId), account->userId,

@@ -78,6 +78,28 @@ void WriteTowers(const UserData& user, std::vector<Api::UsersShowApiRes::Tower>&
     }
 }
 
+/// The user's part in the current theme event: started when it has a point entry; and an ended one not settled.
+void WriteThemeEvent(const UserData& user, Api::UsersShowApiRes& show) {
+    const int32_t id = user.eventData ? user.eventData->id : 0;
+    show.eventStatus = {};
+    const auto point = user.eventPoint.find(id);
+    if (id != 0 && point != user.eventPoint.end()) {
+        const auto read = user.eventRead.find(id);
+        const auto skip = user.shouldSkipClosingEventAnnouncement.find(id);
+        show.eventStatus = {
+            .id = id,
+            .point = point->second,
+            .isFirstTalkRead = read != user.eventRead.end() && read->second >= 1,
+            .isSecondTalkRead = read != user.eventRead.end() && read->second >= 2,
+            .shouldSkipClosingAnnouncement = skip != user.shouldSkipClosingEventAnnouncement.end() && skip->second};
+    }
+    show.unprocessedEventStatus = {};
+    if (!user.unprocessedEventPoint.empty()) {
+        show.unprocessedEventStatus.id = user.unprocessedEventPoint.begin()->first;
+        show.unprocessedEventStatus.point = user.unprocessedEventPoint.begin()->second;
+    }
+}
+
 }  // namespace
 
 AccountState AccountState::NewAccount(Timestamp now) {
@@ -197,12 +219,7 @@ void WriteBack(const UserData& user, Api::UsersShowApiRes& show) {
     if (user.eventData) {
         show.eventData = *user.eventData;
     }
-    if (show.eventStatus.id > 0) {
-        const auto point = user.eventPoint.find(show.eventStatus.id);
-        if (point != user.eventPoint.end()) {
-            show.eventStatus.point = point->second;
-        }
-    }
+    WriteThemeEvent(user, show);
     if (user.velmorStatus) {
         show.velmorStatus = *user.velmorStatus;
     }

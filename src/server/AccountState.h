@@ -48,11 +48,16 @@ struct AccountState {
     int64_t lastDailyShopPurchase = 0;
     // The month (year x 12 + month - 1) that the monthly purchase counts belong to.
     int32_t iapMonth = 0;
+    // The next id of a schedule the server makes (login bonuses), unique within the account.
+    int32_t nextScheduleId = 1;
+    // Theme-event editions started so far: every other one has a second half.
+    int32_t eventEditions = 0;
     // The notice was forced once, at the first fetch after the tutorial.
     bool noticeDisplayed = false;
     VESK_FIELDS(show, lang, tutorialCompleted, normalMissions, dailyMissions, eventNormalMissions, eventDailyMissions,
                 lastDailyMissionCheck, finishedMissions, mails, mailHistory, nextMailId, gachaHistory,
-                pulledOneTimeSeries, lastBargainPull, lastDailyShopPurchase, iapMonth, noticeDisplayed)
+                pulledOneTimeSeries, lastBargainPull, lastDailyShopPurchase, iapMonth, nextScheduleId, eventEditions,
+                noticeDisplayed)
 
     /// A new account's state at `now`: level 1, bank level 1, full stamina, the four leads in formation 0.
     static AccountState NewAccount(Timestamp now);

@@ -1,4 +1,4 @@
-// Battle endpoints of normal, hard, event and challenge stages: start, win, lose and skip.
+// Battle endpoints of normal, hard, event and challenge stages: start, win, lose and skip; and the campaigns.
 
 #include "data/api/BattleApi.h"
 #include "data/master/StageTables.h"
@@ -9,6 +9,7 @@
 #include "data/user/UserData.h"
 #include "server/BattleOutcome.h"
 #include "server/HandlerRegistration.h"
+#include "server/Schedules.h"
 
 namespace Vesk::Server {
 
@@ -99,11 +100,19 @@ Api::BattleSkipApiRes BattleSkip(RequestContext& context, const Api::BattleSkipA
     return answer;
 }
 
+Api::CampaignShowApiRes CampaignShow(RequestContext& context, const Api::CampaignShowApiReq&) {
+    Api::CampaignShowApiRes answer;
+    answer.campaignData = Schedules::Campaigns(context.now);
+    context.user->campaignScheduleList = answer.campaignData;
+    return answer;
+}
+
 const bool REGISTERED = [] {
     Register<Api::BattleStartApiReq>(&BattleStart);
     Register<Api::BattleWinApiReq>(&BattleWin);
     Register<Api::BattleLoseApiReq>(&BattleLose);
     Register<Api::BattleSkipApiReq>(&BattleSkip);
+    Register<Api::CampaignShowApiReq>(&CampaignShow);
     return true;
 }();
 

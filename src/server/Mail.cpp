@@ -29,6 +29,13 @@ Text TextOf(Kind kind) {
         case Kind::StorePurchase:
             return {"ご購入ありがとうございます。購入特典をお送りします。",
                     "Thank you for your purchase. Here is what it brings.", "感謝您的購買。以下為購買內容。"};
+        case Kind::LoginBonus:
+            return {"ログインボーナスです。", "Your login bonus.", "登入獎勵。"};
+        case Kind::RankingReward:
+            return {"ランキングバトルの報酬です。", "Your reward from the ranking battle.", "排名戰的獎勵。"};
+        case Kind::EventSettlement:
+            return {"終了したイベントのポイントをコインに交換しました。",
+                    "The points of an event that ended, paid in coins.", "已將結束活動的點數兌換為金幣。"};
     }
     return {"", "", ""};
 }

@@ -19,6 +19,9 @@ enum class Kind : int32_t {
     MissionReward = 1,
     GachaDuplicate = 2,
     StorePurchase = 3,
+    LoginBonus = 4,
+    RankingReward = 5,
+    EventSettlement = 6,
 };
 
 /// Puts one mail into the account's mailbox (the installed user state's), delivered at `now`.

@@ -2,6 +2,7 @@
 
 #include "data/master/ShopTables.h"
 #include "data/master/TowerTables.h"
+#include "data/user/GameDay.h"
 
 namespace Vesk::Server::Schedules {
 
@@ -29,6 +30,24 @@ std::vector<Api::UsersShowApiRes::IapSchedule> LimitedStoreSales(int64_t now) {
         }
     }
     return sales;
+}
+
+Timestamp GameDayStart(Timestamp now) {
+    return UserDataLogic::GetChangeDateTimeOffset(now.ToUtc()).AddDays(-1);
+}
+
+std::vector<Api::CampaignSchedule> Campaigns(Timestamp now) {
+    const auto rows = CampaignDataHolder::Instance().FindAll();
+    if (rows.empty()) {
+        return {};
+    }
+    const Timestamp start = GameDayStart(now);
+    const int64_t day = start.ToUnixMilliseconds() / Timestamp::MS_PER_DAY;
+    const auto& row = rows[static_cast<size_t>(day % static_cast<int64_t>(rows.size()))];
+    return {{.id = static_cast<int32_t>(day),
+             .endTime = start.AddDays(1).ToUnixMilliseconds(),
+             .campaignId = row->id,
+             .startTime = start.ToUnixMilliseconds()}};
 }
 
 }  // namespace Vesk::Server::Schedules

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/Time.h"
 #include "data/api/KeptRecords.h"
 #include "data/api/UsersShowApi.h"
 
@@ -14,5 +15,12 @@ std::vector<Api::TowerSalesSchedule> TowerSales();
 
 /// The sale window of every limited store product: on sale from a minute ago for 30 days, moving on with each show.
 std::vector<Api::UsersShowApiRes::IapSchedule> LimitedStoreSales(int64_t now);
+
+/// The campaign of the game day of `now`: the campaigns take turns, one game day each, in id order. The schedule
+/// runs from that day's change of day to the next; its id is the day's number.
+std::vector<Api::CampaignSchedule> Campaigns(Timestamp now);
+
+/// The start of the game day of `now`: the last change of day at or before it.
+Timestamp GameDayStart(Timestamp now);
 
 }  // namespace Vesk::Server::Schedules

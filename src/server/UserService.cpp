@@ -12,6 +12,7 @@
 #include "data/user/StorePurchases.h"
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
+#include "server/Editions.h"
 #include "server/HandlerRegistration.h"
 #include "server/Schedules.h"
 
@@ -21,6 +22,10 @@ namespace {
 
 Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiReq&) {
     context.user->towerSalesData = Schedules::TowerSales();
+    context.user->campaignScheduleList = Schedules::Campaigns(context.now);
+    RollLoginBonuses(context);
+    RollRanking(context);
+    RollThemeEvent(context);
     context.user->iapData = Schedules::LimitedStoreSales(context.now.ToUnixMilliseconds());
     // A new game day starts the coin-rush counters over before they are shown.
     UserDataLogic::GetCoinRushClearCount(*context.user, context.now);

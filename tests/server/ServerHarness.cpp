@@ -205,23 +205,50 @@ FixtureContent::FixtureContent() {
                                       R"("id": 2, "item_id": 1, "item_count": 100, "movie": true, "limit": 1)",
                                       R"("id": 3, "item_id": 7, "item_count": 1, "jewel_paid": 30)",
                                   }));
+    // A login bonus of three days; two coin campaigns of normal battles that take turns.
+    WriteTable("login_bonus.json", TableRows({
+                                       R"("id": 1, "group": 1, "day": 1, "coin": 100)",
+                                       R"("id": 2, "group": 1, "day": 2, "jewel": 10)",
+                                       R"("id": 3, "group": 1, "day": 3, "happy_medal": 5)",
+                                   }));
+    WriteTable("campaign.json",
+               TableRows({
+                   R"("id": 1, "campaign_type": 10, "bonus_item": 2, "bonus_type": 1, "bonus_effect": 50)",
+                   R"("id": 2, "campaign_type": 10, "bonus_item": 2, "bonus_type": 1, "bonus_effect": 100)",
+               }));
+    // Two ranking battles that take turns; the top ten earn jewels, the rest coins.
+    WriteTable("ranking.json", TableRows({
+                                   R"("id": 1, "stage_id": 1102, "reward_group_id": 1)",
+                                   R"("id": 2, "stage_id": 1102, "reward_group_id": 1)",
+                               }));
+    WriteTable("ranking_reward.json", TableRows({
+                                          R"("id": 1, "reward_group": 1, "score_rank": 10, "jewel": 100)",
+                                          R"("id": 2, "reward_group": 1, "score_rank": 100, "coin": 50)",
+                                      }));
     WriteTable("medal_coupon.json", TableRows({R"("id": 301, "gacha_ticket": 5)"}));
     WriteTable("medal_coupon_item.json",
                TableRows({R"("id": 1, "coupon_id": 301, "medal_item_id": 200001, "amount": 10)"}));
     WriteTable("view_mode_bg.json", TableRows({R"("id": 1)"}));
-    WriteTable("world.json", TableRows({R"("id": 1, "type": 0)", R"("id": 5, "type": 5)"}));
+    WriteTable("world.json", TableRows({R"("id": 1, "type": 0)", R"("id": 3, "type": 3)", R"("id": 5, "type": 5)"}));
+    // Two theme events in turn on world 3, whose shop sells 100 coins for 5 points, twice.
+    WriteTable("event_type.json", TableRows({R"("id": 1, "world_id": 3)", R"("id": 2, "world_id": 3)"}));
+    WriteTable("event_shop.json",
+               TableRows({R"("id": 1, "event_type_id": 1, "no": 1, "type": 3, "item_id": 1, "number": 100, "point": 5,
+                            "limited": 2)"}));
     WriteTable("coin_rush.json",
                TableRows({R"("id": 1, "stage_id": 5001, "max_coin": 1000, "unlock_stage_id": 1102)"}));
     // 1101 is the tutorial's stage; 1102 pays medals and jewels; 1201 is a hard stage of two plays a day.
-    WriteTable("stage.json",
-               TableRows({
-                   R"("id": 1101, "world_id": 1, "difficulty": 0, "stage_no": 1, "stamina": 0, "xp": 250, "coin": 500)",
-                   R"("id": 1102, "world_id": 1, "difficulty": 0, "stage_no": 2, "stamina": 10, "xp": 30, "coin": 100,
+    WriteTable(
+        "stage.json",
+        TableRows({
+            R"("id": 1101, "world_id": 1, "difficulty": 0, "stage_no": 1, "stamina": 0, "xp": 250, "coin": 500)",
+            R"("id": 1102, "world_id": 1, "difficulty": 0, "stage_no": 2, "stamina": 10, "xp": 30, "coin": 100,
                       "tower_medal": 1, "tower_medal_ratio": 150, "perfect_jewel": 20, "ex_jewel": 5)",
-                   R"("id": 1201, "world_id": 1, "difficulty": 1, "stage_no": 1, "stamina": 5, "xp": 10, "coin": 10,
+            R"("id": 1201, "world_id": 1, "difficulty": 1, "stage_no": 1, "stamina": 5, "xp": 10, "coin": 10,
                       "daily_limit": 2)",
-                   R"("id": 5001, "world_id": 5, "difficulty": 0, "stage_no": 1, "stamina": 0, "xp": 5)",
-               }));
+            R"("id": 5001, "world_id": 5, "difficulty": 0, "stage_no": 1, "stamina": 0, "xp": 5)",
+            R"("id": 3001, "world_id": 3, "difficulty": 0, "stage_no": 1, "stamina": 0, "xp": 5, "event_point": 10)",
+        }));
     WriteTable("setting.json", SettingRows({
                                    {"change_date_hour", 4},
                                    {"stamina_heal_speed", 5},

@@ -79,9 +79,15 @@ TEST_F(TransportTest, AccountsAndSessionsAreChecked) {
     const auto unknown = stranger.Call(Show(*client));
     EXPECT_EQ(unknown.status, 401);
 
-    // A second login replaces nothing of the account, and the new session works.
+    // A second login ends the first session; the new one works.
+    const std::string firstSession = client->sessionId;
+    const Bytes firstKey = client->key;
     client->Login();
     EXPECT_EQ(client->Call(Show(*client)).status, 200);
+    GameClient old(server->Port());
+    old.sessionId = firstSession;
+    old.key = firstKey;
+    EXPECT_EQ(old.Call(Show(*client)).status, 401);
 }
 
 TEST_F(TransportTest, GarbageAndOversizedBodiesAreRefusedWithAMessage) {
@@ -201,11 +207,11 @@ TEST_F(TransportTest, TheMasterListNamesTheContentAndItsFilesAreServedByNameOnly
 
 TEST_F(TransportTest, EndpointsNotBuiltYetSay501WithTheirPath) {
     client->CreateAndLogin();
-    Api::EventShowApiReq event;
-    event.userId = client->userId;
-    const auto reply = client->Call(event);
+    Api::VelmorShowApiReq velmor;
+    velmor.userId = client->userId;
+    const auto reply = client->Call(velmor);
     EXPECT_EQ(reply.status, 501);
-    EXPECT_NE(reply.message.find("/api/v1/event/show"), std::string::npos) << reply.message;
+    EXPECT_NE(reply.message.find("/api/v1/velmor/show"), std::string::npos) << reply.message;
 }
 
 TEST_F(TransportTest, DataOfAnotherServerANewerSchemaOrDamageIsRefusedAndLeftAlone) {
