@@ -1,5 +1,7 @@
 #include "platform/NotificationManager.h"
 
+#include <optional>
+
 #include "core/Time.h"
 #include "data/user/CoinBank.h"
 #include "data/user/Stamina.h"
@@ -131,8 +133,18 @@ BaseNotificationScheduler& scheduler() {
     return *slot;
 }
 
+std::optional<std::vector<std::shared_ptr<ScheduleType>>>& TestKinds() {
+    static std::optional<std::vector<std::shared_ptr<ScheduleType>>> kinds;
+    return kinds;
+}
+
 void ResetForTesting() {
     Slot().reset();
+    TestKinds().reset();
+}
+
+void SetKindsForTesting(std::vector<std::shared_ptr<ScheduleType>> kinds) {
+    TestKinds() = std::move(kinds);
 }
 
 void ScheduleAllNotifications() {
@@ -140,7 +152,10 @@ void ScheduleAllNotifications() {
     FrameworkDebug::Log("ローカル通知設定");
     const std::string title = LocalizeUtil::GetText("local_notification_title");
     const int64_t now = Clock::NowUnixMilliseconds();
-    for (const auto& kind : ScheduleType::ScheduleList()) {
+    const auto& list = ScheduleType::ScheduleList();
+    const std::vector<std::shared_ptr<ScheduleType>> kinds =
+        TestKinds() ? *TestKinds() : std::vector<std::shared_ptr<ScheduleType>>(list.begin(), list.end());
+    for (const auto& kind : kinds) {
         if (!kind->Enabled()) {
             continue;
         }

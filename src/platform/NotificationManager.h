@@ -60,6 +60,8 @@ void ClearAllNotifications();
 BaseNotificationScheduler& scheduler();
 /// Forgets the scheduler, so the next use makes and registers it again (tests).
 void ResetForTesting();
+/// The kinds that ScheduleAllNotifications walks: ScheduleType::ScheduleList() unless a test gives its own.
+void SetKindsForTesting(std::vector<std::shared_ptr<ScheduleType>> kinds);
 }  // namespace NotificationManager
 
 }  // namespace Vesk

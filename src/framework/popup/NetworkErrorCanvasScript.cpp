@@ -8,7 +8,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "framework/FrameworkDebug.h"
+#include "framework/GameManager.h"
 #include "framework/PackageSetting.h"
+#include "framework/ui/KitElements.h"
 
 namespace Vesk {
 
@@ -29,7 +31,11 @@ std::function<void(const std::string&)>& NetworkErrorCanvasScript::UrlOpener() {
 }
 
 std::function<PackageSetting::ServerEnvType()>& NetworkErrorCanvasScript::ServerEnv() {
-    static std::function<PackageSetting::ServerEnvType()> provider;
+    static std::function<PackageSetting::ServerEnvType()> provider = [] {
+        GameManager* root = GameManager::Instance();
+        return root != nullptr ? root->packageSetting().GetCurrentUsingServerEnvType()
+                               : PackageSetting::ServerEnvType::PRODUCTION;
+    };
     return provider;
 }
 
@@ -62,10 +68,12 @@ void NetworkErrorCanvasScript::Bind(Binder& bind) {
     bind.Child("ok", _okButton);
     bind.Child("title", _titleText);
     bind.Child("body", _bodyText);
-    bind.Child("okLabel", _buttonText);
 }
 
 void NetworkErrorCanvasScript::OnCreate() {
+    if (!_buttonText) {
+        _buttonText = ButtonLabel(_okButton.Get());
+    }
     if (Button* ok = _okButton.Get()) {
         ok->onClick.AddListener(*this, &NetworkErrorCanvasScript::OnOkButton);
     }

@@ -32,8 +32,8 @@ public:
 
     /// Opens a page in the platform's browser; the app wires it to the platform's adapter.
     static std::function<void(const std::string& url)>& UrlOpener();
-    /// Which server the game talks to, from the package settings; the root object installs it. Without one the
-    /// screen acts as on the production server and shows no failure details.
+    /// Which server the game talks to: the root object's package settings' answer, replaceable for tests. Without a
+    /// root the screen acts as on the production server and shows no failure details.
     static std::function<PackageSetting::ServerEnvType()>& ServerEnv();
     /// Whether `url` may be opened: an absolute http or https address with a host and no control characters.
     static bool IsOpenableUrl(std::string_view url);

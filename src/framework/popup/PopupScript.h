@@ -20,6 +20,7 @@ namespace Vesk {
 class CanvasGroup;
 class Image;
 class Canvas;
+class Label;
 
 /// The scene's back key, handed to the popup manager once a frame. While any block key is held the key is ignored.
 class BackKeyHandler : public Component {
@@ -43,6 +44,8 @@ public:
     Ref<Node> contentRoot;
     /// False makes the dimming background of the popup's canvas fully transparent (it still catches touches).
     bool isBgBlockerEnabled = true;
+    /// The label on the frame's title plate, when the popup has one.
+    Ref<Label> titleLabel;
     BackKeyHandler::BackeyEvent onBackKey;
     BackKeyHandler::BackeyEvent& OnBackCallbacks() { return onBackKey; }
 

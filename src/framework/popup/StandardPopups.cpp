@@ -3,6 +3,7 @@
 #include "engine/Template.h"
 #include "engine/ui/Label.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/ui/KitElements.h"
 #include "framework/ui/UiButtonScript.h"
 
 namespace Vesk {
@@ -32,10 +33,22 @@ void MessagePopupScript::OnOkClick() {
 }
 
 void MessagePopupScript::Bind(Binder& bind) {
-    bind.Child("title", _titleText);
+    bind.Optional("title", _titleText);
     bind.Child("note", _note);
-    bind.Child("okLabel", _okText);
+    bind.Child("ok", _okButton);
     bind.Handler("OnOkClick", &MessagePopupScript::OnOkClick);
+}
+
+void MessagePopupScript::OnCreate() {
+    // The kit's frame and button carry the title's and the OK's labels.
+    if (!_titleText) {
+        if (auto* popup = GetComponent<PopupScript>()) {
+            _titleText = popup->titleLabel;
+        }
+    }
+    if (!_okText) {
+        _okText = ButtonLabel(_okButton.Get());
+    }
 }
 
 void ConfirmPopupScript::Init(const std::string& text, const std::string& okText, const std::string& cancelText,
@@ -64,13 +77,20 @@ void ConfirmPopupScript::OnCancelClick() {
 
 void ConfirmPopupScript::Bind(Binder& bind) {
     bind.Child("note", _note);
-    bind.Child("okLabel", _ok);
-    bind.Child("okPinkLabel", _okPink);
-    bind.Child("cancelLabel", _cancel);
     bind.Child("ok", _okButtonNormal);
     bind.Child("okPink", _okButtonPink);
+    bind.Child("cancel", _cancelButton);
     bind.Handler("OnOkClick", &ConfirmPopupScript::OnOkClick);
     bind.Handler("OnCancelClick", &ConfirmPopupScript::OnCancelClick);
 }
+
+void ConfirmPopupScript::OnCreate() {
+    _ok = ButtonLabel(_okButtonNormal.Get());
+    _okPink = ButtonLabel(_okButtonPink.Get());
+    _cancel = ButtonLabel(_cancelButton.Get());
+}
+
+VESK_SCRIPT(MessagePopupScript);
+VESK_SCRIPT(ConfirmPopupScript);
 
 }  // namespace Vesk

@@ -18,6 +18,7 @@ public:
     Ref<Label> _titleText;
     Ref<Label> _note;
     Ref<Label> _okText;
+    Ref<UiButtonScript> _okButton;
 
     void Init(const std::string& title, const std::string& text, const std::string& okButtonText);
     void Init(const std::string& title, const std::string& text) { Init(title, text, "OK"); }
@@ -25,6 +26,9 @@ public:
     Label* GetNoteText() const { return _note.Get(); }
 
     void Bind(Binder& bind) override;
+
+protected:
+    void OnCreate() override;
 };
 
 class ConfirmPopupScript : public Component {
@@ -37,12 +41,16 @@ public:
     Ref<Label> _cancel;
     Ref<UiButtonScript> _okButtonNormal;
     Ref<UiButtonScript> _okButtonPink;
+    Ref<UiButtonScript> _cancelButton;
 
     void Init(const std::string& text, const std::string& okText, const std::string& cancelText, bool usePinkButton);
     void OnOkClick();
     void OnCancelClick();
 
     void Bind(Binder& bind) override;
+
+protected:
+    void OnCreate() override;
 };
 
 /// Closes the popup on `node` (its own PopupScript), if any.

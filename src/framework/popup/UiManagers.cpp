@@ -1,12 +1,15 @@
 #include "framework/popup/UiManagers.h"
 
+#include <optional>
+
+#include "framework/GameManager.h"
 #include "framework/ISoundManager.h"
 
 namespace Vesk::UiManagers {
 
 namespace {
-Set& Installed() {
-    static Set managers;
+std::optional<Set>& Installed() {
+    static std::optional<Set> managers;
     return managers;
 }
 }  // namespace
@@ -15,12 +18,25 @@ void Install(Set managers) {
     Installed() = managers;
 }
 
+void Uninstall() {
+    Installed().reset();
+}
+
 const Set& Current() {
-    return Installed();
+    if (Installed()) {
+        return *Installed();
+    }
+    // The root object's own managers, found anew each time: the root may be made after the first widget asks.
+    static Set fromRoot;
+    fromRoot = {};
+    if (const GameManager* root = GameManager::Instance()) {
+        fromRoot = {root->popupManager(), root->blockerManager(), root->soundManager(), root->balloonTipManager()};
+    }
+    return fromRoot;
 }
 
 void PlaySe(int se) {
-    if (ISoundManager* sound = Installed().sound) {
+    if (ISoundManager* sound = Current().sound) {
         sound->PlaySe(static_cast<ISoundManager::Se>(se));
     }
 }

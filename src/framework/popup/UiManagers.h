@@ -1,8 +1,8 @@
 #pragma once
 
-// The managers that the popups, blockers and widgets reach one another through. The root object installs them once it
-// has made its managers; tests install their own. A manager that is not installed is null: the widgets that need it
-// then do nothing and report a fault once, so a missing wiring is seen, never hidden. Main thread only.
+// The managers that the popups, blockers and widgets reach one another through: the root object's, unless a test
+// installs its own set. A manager that is missing is null: a widget that needs it does nothing (and reports a fault
+// where the failure would otherwise go unseen). Main thread only.
 
 namespace Vesk {
 
@@ -20,7 +20,9 @@ struct Set {
     IBalloonTipManager* balloons = nullptr;
 };
 
+/// Uses `managers` in place of the root object's until `Uninstall`.
 void Install(Set managers);
+void Uninstall();
 const Set& Current();
 
 /// Plays an effect when there is a sound manager; silent otherwise (a widget must work on a silent machine).

@@ -15,6 +15,7 @@ namespace Vesk {
 class Image;
 class Label;
 class PrevNextArrowButtonsScript;
+class UiButtonScript;
 struct UserHelpData;
 
 class HelpImageAndTextPopupScript : public Component {
@@ -23,6 +24,7 @@ public:
     Ref<Label> _message;
     Ref<Label> _proceedButtonLabel;
     Ref<PrevNextArrowButtonsScript> prevNextArrowButtons;
+    Ref<UiButtonScript> _proceedButton;
 
     void Init(int userHelpGroupNumber);
     void ShowPage(int page);
@@ -35,6 +37,7 @@ public:
     void Bind(Binder& bind) override;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
 
 private:

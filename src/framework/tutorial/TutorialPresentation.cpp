@@ -19,6 +19,7 @@
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/tutorial/TutorialHandlerScript.h"
+#include "framework/ui/KitElements.h"
 #include "framework/ui/UiButtonScript.h"
 
 namespace Vesk {
@@ -200,11 +201,25 @@ void HelpImageAndTextPopupScript::Init(int userHelpGroupNumber) {
 void HelpImageAndTextPopupScript::Bind(Binder& bind) {
     bind.Child("picture", _userHelpImage);
     bind.Child("message", _message);
-    bind.Child("proceedLabel", _proceedButtonLabel);
+    bind.Child("proceed", _proceedButton);
     bind.Child("arrows", prevNextArrowButtons);
-    bind.Handler("OnPrevButtonClicked", &HelpImageAndTextPopupScript::OnPrevButtonClicked);
     bind.Handler("OnNextButtonClicked", &HelpImageAndTextPopupScript::OnNextButtonClicked);
     bind.Handler("OnBack", &HelpImageAndTextPopupScript::OnBack);
+}
+
+void HelpImageAndTextPopupScript::OnCreate() {
+    if (!_proceedButtonLabel) {
+        _proceedButtonLabel = ButtonLabel(_proceedButton.Get());
+    }
+    // The arrows are a kit piece of their own: their clicks are wired here.
+    if (PrevNextArrowButtonsScript* arrows = prevNextArrowButtons.Get()) {
+        if (Button* prev = arrows->prevArrowButton.Get()) {
+            prev->onClick.AddListener(*this, &HelpImageAndTextPopupScript::OnPrevButtonClicked);
+        }
+        if (Button* next = arrows->nextArrowButton.Get()) {
+            next->onClick.AddListener(*this, &HelpImageAndTextPopupScript::OnNextButtonClicked);
+        }
+    }
 }
 
 void HelpImageAndTextPopupScript::OnStart() {

@@ -328,9 +328,16 @@ void LongPressAndClickEvent::OnPointerUpTrigger(PointerEvent& event) {
 
 // --- PrevNextArrowButtonsScript ----------------------------------------------------------------------------------
 
+VESK_SCRIPT(PrevNextArrowButtonsScript);
+
+void PrevNextArrowButtonsScript::Bind(Binder& bind) {
+    bind.Child("prev", prevArrowButton);
+    bind.Child("next", nextArrowButton);
+}
+
 void PrevNextArrowButtonsScript::OnStart() {
-    auto bob = [](const Ref<Selectable>& button, float by) {
-        Selectable* each = button.Get();
+    auto bob = [](const Ref<Button>& button, float by) {
+        Button* each = button.Get();
         if (each == nullptr || each->GetNode().ChildCount() == 0) {
             return Tween();
         }

@@ -142,8 +142,10 @@ private:
 /// The previous and next arrows, bobbing sideways for ever.
 class PrevNextArrowButtonsScript : public Component {
 public:
-    Ref<Selectable> nextArrowButton;
-    Ref<Selectable> prevArrowButton;
+    Ref<Button> nextArrowButton;
+    Ref<Button> prevArrowButton;
+
+    void Bind(Binder& bind) override;
 
 protected:
     void OnStart() override;

@@ -38,6 +38,13 @@ void ReplaceAll(std::string& text, std::string_view token, std::string_view with
         text.replace(at, token.size(), with);
     }
 }
+/// Our text files write a brace as "{{" (every text is a composite format there), so "{{d}}" is the token "{d}".
+/// A text that writes its tokens with single braces is used as it stands.
+std::string UnescapeBraces(std::string text) {
+    ReplaceAll(text, "{{", "{");
+    ReplaceAll(text, "}}", "}");
+    return text;
+}
 }  // namespace
 
 void UiTextTime::OnCreate() {
@@ -79,7 +86,7 @@ void UiTextTime::SetTimeAmount(float amountInSeconds) {
     if (!_hasFormatKey || *key != currentFormatKey) {
         _hasFormatKey = true;
         currentFormatKey = *key;
-        currentFormat = MasterText::Get(*key);
+        currentFormat = UnescapeBraces(MasterText::Get(*key));
         for (const TokenTextPair& pair : tokenTextPairs) {
             ReplaceAll(currentFormat, pair.token, pair.text);
         }

@@ -144,7 +144,7 @@ void DesktopStore::Initialize(IStoreListener& listener, std::vector<std::string>
         _listener->OnInitialized(*this, *this);
         // A store hands back what was bought and never confirmed, once it has started.
         for (const StoreProduct& open : std::vector<StoreProduct>(_open)) {
-            Deliver([this, open] { _listener->ProcessPurchase(open); });
+            _listener->ProcessPurchase(open);
         }
     });
 }

@@ -1,8 +1,7 @@
-#include "framework/popup/PopupFixture.h"
-
 #include <algorithm>
 
 #include "data/master/TalkAndHelpTables.h"
+#include "framework/popup/PopupFixture.h"
 #include "framework/talk/CharaTalkPopupScript.h"
 #include "framework/talk/Typewriter.h"
 
