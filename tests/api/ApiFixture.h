@@ -96,6 +96,15 @@ protected:
         auto login = NetworkService::LoginApiService::Login(Network(), *host);
         ASSERT_TRUE(Run(login)) << "login did not settle";
         ASSERT_TRUE(login.result->IsSuccess());
+        ShareSession();
+    }
+
+    /// An account has one live session, the game's since its login: the harness's checks use it too, numbered far
+    /// from the game's own requests so that the server never takes one for a resend of the other.
+    void ShareSession() {
+        client->sessionId = SessionData::Instance().sessionId;
+        client->key = Bytes(NetworkManager::CRYPT_KEY.begin(), NetworkManager::CRYPT_KEY.end());
+        client->nextNo = 1000000;
     }
 
     void TearDown() override {
