@@ -26,11 +26,7 @@ using namespace NetworkService;
 constexpr int64_t T = ServerTest::START_TIME;
 constexpr int64_t MINUTE = 60000;
 
-class BattleAndShopServicesTest : public ApiTest {
-protected:
-    // No campaign runs in these tests; the coin rush still reads the table.
-    BattleAndShopServicesTest() { content.WriteTable("campaign.json", TableRows({})); }
-};
+using BattleAndShopServicesTest = ApiTest;
 
 TEST_F(BattleAndShopServicesTest, WinsLossesAndSkipsPayWhatTheServerPays) {
     const int32_t stamina = user->stamina.value();

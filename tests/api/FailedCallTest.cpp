@@ -82,10 +82,7 @@ struct FailedCase {
     State changedBeforeSending;
 };
 
-class FailedCallTest : public ApiTest {
-protected:
-    FailedCallTest() { content.WriteTable("campaign.json", TableRows({})); }
-};
+using FailedCallTest = ApiTest;
 
 TEST_F(FailedCallTest, AFailedCallIsReportedFirstAndChangesOnlyWhatItChangesBeforeSending) {
     CompleteTutorialThroughService();
