@@ -45,7 +45,7 @@
 #include "framework/INetworkErrorScreen.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
-#include "server/ServerHarness.h"
+#include "harness/ServerHarness.h"
 
 namespace Vesk::Testing {
 

@@ -15,7 +15,7 @@
 #include "data/user/MissionDataLogic.h"
 #include "data/user/SessionData.h"
 #include "data/user/StageProgress.h"
-#include "server/OneLaw.h"
+#include "harness/OneLaw.h"
 
 namespace Vesk::Testing {
 

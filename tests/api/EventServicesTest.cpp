@@ -11,7 +11,7 @@
 #include "data/user/Campaigns.h"
 #include "data/user/EventState.h"
 #include "data/user/LoginBonus.h"
-#include "server/OneLaw.h"
+#include "harness/OneLaw.h"
 
 namespace Vesk::Testing {
 

@@ -10,10 +10,10 @@
 #include "data/master/MasterTables.h"
 #include "data/master/ShopTables.h"
 #include "data/user/ItemLedger.h"
+#include "harness/OneLaw.h"
 #include "platform/PlatformIapManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/desktop/DesktopStore.h"
-#include "server/OneLaw.h"
 
 namespace Vesk::Testing {
 

@@ -14,7 +14,7 @@
 #include "data/master/MissionTables.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/Mailbox.h"
-#include "server/OneLaw.h"
+#include "harness/OneLaw.h"
 
 namespace Vesk::Testing {
 

@@ -18,7 +18,7 @@
 #include "data/user/Stories.h"
 #include "data/user/TowerDataLogic.h"
 #include "data/user/TutorialPhase.h"
-#include "server/OneLaw.h"
+#include "harness/OneLaw.h"
 
 namespace Vesk::Testing {
 
