@@ -46,6 +46,8 @@
 #include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
 #include "harness/ServerHarness.h"
+#include "platform/AttributionService.h"
+#include "platform/PlatformServices.h"
 
 namespace Vesk::Testing {
 
@@ -66,12 +68,26 @@ public:
     std::function<void()> onInit;
 };
 
+/// The attribution service, recording the names of the events it was sent.
+class RecordingAttribution final : public IAttributionService {
+public:
+    void SetIsDebug(bool /*debug*/) override {}
+    void InitSdk(const std::string&, const std::string&, IAttributionListener*) override {}
+    void SetCustomerUserId(const std::string&) override {}
+    void StartSdk() override {}
+    void SendEvent(const std::string& name, const EventParameters& /*parameters*/) override { events.push_back(name); }
+    void GenerateUserInviteLink(const EventParameters&, IAttributionListener*) override {}
+
+    std::vector<std::string> events;
+};
+
 /// Runs the service routines; it lives on the root.
 class ServiceHost final : public Component {};
 
 class ApiTest : public GameTest {
 protected:
     void SetUp() override {
+        InstallPlatform(nullptr);
         storeFolder = std::make_unique<TempFolder>();
         kvStore = std::make_unique<KeyValueStore>(storeFolder->Path() / "store");
         assets = std::make_unique<Assets>(storeFolder->Path() / "content", &http);
@@ -108,6 +124,7 @@ protected:
     }
 
     void TearDown() override {
+        PlatformServices::Reset();
         Engine::Instance().Reset({});
         GameManager::ResetForTesting();
         LocalizeUtil::Reset();
@@ -115,6 +132,12 @@ protected:
         for (const std::string& fault : _faults) {
             ADD_FAILURE() << "unexpected fault: " << fault;
         }
+    }
+
+    /// The outside services: the recording attribution, and `store` (null: the desktop stand-in).
+    void InstallPlatform(IStoreService* store) {
+        PlatformServices::Reset();
+        PlatformServices::Install({.store = store, .attribution = &attribution});
     }
 
     /// The process's one audio, on SDL's dummy driver.
@@ -249,6 +272,7 @@ protected:
 
     std::vector<std::string> TakeFaults() { return std::exchange(_faults, {}); }
 
+    RecordingAttribution attribution;
     HttpClient http;
     std::unique_ptr<TempFolder> storeFolder;
     std::unique_ptr<KeyValueStore> kvStore;

@@ -34,11 +34,19 @@ TEST_F(BattleAndShopServicesTest, WinsLossesAndSkipsPayWhatTheServerPays) {
     WinThroughServices(1102, fullShield, T);
     EXPECT_EQ(UserDataLogic::GetStageClearRank(*user, 1102), 3);
     EXPECT_EQ(user->stamina.value(), stamina - 10) << "the stage's stamina is paid on the win";
+    EXPECT_EQ(attribution.events, (std::vector<std::string>{"level_N1-2_victory"})) << "a first clear";
     CheckLaw(T + MINUTE, "battle/win");
+    WinThroughServices(1102, 1, T + 2 * MINUTE);
+    EXPECT_EQ(attribution.events.size(), 1u) << "a second win is no first clear";
+    WinThroughServices(1201, 1, T + 4 * MINUTE);
+    EXPECT_EQ(attribution.events.back(), "level_H1-1_victory");
+    WinThroughServices(3001, 1, T + 6 * MINUTE);
+    EXPECT_EQ(attribution.events.size(), 2u) << "an event stage sends none";
+    CheckLaw(T + 7 * MINUTE, "battle/win of three stages");
 
     // A loss pays nothing and costs no stamina.
-    SetTime(T + 2 * MINUTE);
-    auto run = NewRun(1102, T + 2 * MINUTE);
+    SetTime(T + 8 * MINUTE);
+    auto run = NewRun(1102, T + 8 * MINUTE);
     run->senninIds = {3, 4};
     auto start = BattleApiService::BattleStart(Network(), run, 0);
     Succeed(start, "battle/start");
@@ -47,7 +55,7 @@ TEST_F(BattleAndShopServicesTest, WinsLossesAndSkipsPayWhatTheServerPays) {
     Succeed(lose, "battle/lose");
     EXPECT_TRUE(lose.result->success.value());
     EXPECT_EQ(user->stamina.value(), before);
-    CheckLaw(T + 2 * MINUTE, "battle/lose");
+    CheckLaw(T + 8 * MINUTE, "battle/lose");
 
     // Two skips of the three-star stage: one reward each, and the stamina of both.
     std::vector<BattleReward> rewards;
@@ -56,7 +64,7 @@ TEST_F(BattleAndShopServicesTest, WinsLossesAndSkipsPayWhatTheServerPays) {
     Succeed(skip, "battle/skip");
     EXPECT_EQ(rewards.size(), 2u);
     EXPECT_EQ(user->stamina.value(), before - 20);
-    CheckLaw(T + 2 * MINUTE, "battle/skip");
+    CheckLaw(T + 8 * MINUTE, "battle/skip");
 }
 
 TEST_F(BattleAndShopServicesTest, CoinRushPaysTheRawCoinsAndItsPlaysAreRecovered) {

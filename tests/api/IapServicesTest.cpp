@@ -2,6 +2,7 @@
 // server accepted it or answered that its receipt was used, and one interrupted at any step is granted exactly once
 // after a restart.
 
+#include <algorithm>
 #include <memory>
 
 #include "ApiFixture.h"
@@ -38,7 +39,7 @@ protected:
 
     void TearDown() override {
         PlatformIapManager::ResetInstance();
-        PlatformServices::Reset();
+        InstallPlatform(nullptr);
         store.reset();
         ApiTest::TearDown();
     }
@@ -46,10 +47,10 @@ protected:
     /// A new run of the app's store: a fresh adapter and stand-in on the same folder, started.
     void StartStore() {
         PlatformIapManager::ResetInstance();
-        PlatformServices::Reset();
+        InstallPlatform(nullptr);
         store.reset();
         store = std::make_unique<DesktopStore>(storeFolder->Path() / "purchases", std::make_shared<YesSheet>());
-        PlatformServices::Install({.store = store.get()});
+        InstallPlatform(store.get());
         PlatformIapManager::Instance().Init();
         ASSERT_TRUE(RunUntil([] { return PlatformIapManager::Instance().isReady.value(); }));
         Frames(2);
@@ -102,6 +103,7 @@ TEST_F(IapServicesTest, AnAcceptedPurchaseIsConfirmedAndGrantedAndAUsedReceiptOn
     EXPECT_EQ(user->paidJewel.value(), 100);
     EXPECT_EQ(user->freeJewel.value(), 10);
     EXPECT_TRUE(user->paidUser.value());
+    EXPECT_EQ(std::count(attribution.events.begin(), attribution.events.end(), "purchase"), 1);
     CheckLaw(T, "iap/shop/android");
 
     // The same receipt again: the server answers that it was used; nothing is granted twice.
@@ -111,6 +113,8 @@ TEST_F(IapServicesTest, AnAcceptedPurchaseIsConfirmedAndGrantedAndAUsedReceiptOn
     EXPECT_TRUE(again.result->queue.front());
     EXPECT_EQ(Pending(), 0u) << "a used receipt is confirmed too";
     EXPECT_EQ(user->paidJewel.value(), 100);
+    EXPECT_EQ(std::count(attribution.events.begin(), attribution.events.end(), "purchase"), 1)
+        << "no purchase event for a used receipt";
     CheckLaw(T, "a used receipt");
 }
 
