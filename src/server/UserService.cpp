@@ -26,6 +26,7 @@ Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiR
     RollLoginBonuses(context);
     RollRanking(context);
     RollThemeEvent(context);
+    RollCollaboration(context);
     context.user->iapData = Schedules::LimitedStoreSales(context.now.ToUnixMilliseconds());
     // A new game day starts the coin-rush counters over before they are shown.
     UserDataLogic::GetCoinRushClearCount(*context.user, context.now);
