@@ -48,8 +48,16 @@ std::string WebviewScript::SiteRootOf(std::string& url, const std::string& store
         }
         return url.substr(0, url.find_first_of("/?#", schemeEnd + 3));
     }
+    // A development page: the stored server stands in for "localhost". The page's own port stays part of the site
+    // root, so its links to that port stay in the view while another port is another site.
+    std::string port;
+    if (const size_t at = url.find("localhost:"); at != std::string::npos) {
+        const size_t start = at + std::string_view("localhost:").size();
+        const size_t end = url.find_first_not_of("0123456789", start);
+        port = ":" + url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
     ReplaceAll(url, "localhost", storedServerName);
-    return "http://" + storedServerName;
+    return "http://" + storedServerName + (port.size() > 1 ? port : std::string());
 }
 
 std::string WebviewScript::HookPatternOf(const std::string& siteRoot) {

@@ -157,9 +157,14 @@ private:
                 continue;
             }
             if (_pendingSpace) {
+                // A space between a link and plain text goes to the plain text, so a link's text is only its words.
                 if (!_current.spans.empty() && !_current.spans.back().text.empty() &&
                     _current.spans.back().text.back() != '\n') {
-                    Append(" ", href);
+                    if (_current.spans.back().href.empty() || !href.empty()) {
+                        _current.spans.back().text += ' ';
+                    } else {
+                        Append(" ", href);
+                    }
                 }
                 _pendingSpace = false;
             }
@@ -381,7 +386,9 @@ public:
         column.expandWidth = true;
         page.AddComponent<ContentSizeFitter>().vertical = FitMode::PreferredSize;
         view.content = page;
-        _script = &root.AddComponent<DesktopWebViewScript>();
+        // The loader stays active while the page is hidden, so a load goes on until it is shown.
+        Node& loader = Node::Create("DesktopWebViewLoader", &host);
+        _script = &loader.AddComponent<DesktopWebViewScript>();
         _script->content = page;
         _script->scroll = view;
         _root = root;
@@ -409,6 +416,10 @@ public:
     void SetVisibility(bool visible) override {
         if (Node* root = _root.Get()) {
             root->SetActive(visible);
+            if (visible) {
+                // A hidden page is not laid out; it is as soon as it shows.
+                UiLayout::LayoutNow(*root);
+            }
         }
     }
     bool GetVisibility() const override { return _root && _root->ActiveSelf(); }
