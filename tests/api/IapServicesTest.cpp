@@ -195,6 +195,32 @@ TEST_F(IapServicesTest, AVideoProductIsGrantedWithoutTheStore) {
     EXPECT_EQ(SessionData::Instance().lastIapShowTime.ToUnixMilliseconds(), T);
 }
 
+TEST_F(IapServicesTest, TheOtherStoresRoutesGrantAsTheirServerRoutesDo) {
+    const StoreProduct first = Buy("jewel_100");
+    auto ios = IapApiService::IapShopIos(Network(), IapCaller::NORMAL, first);
+    Succeed(ios, "iap/shop/ios");
+    EXPECT_EQ(Pending(), 0u);
+    EXPECT_EQ(user->paidJewel.value(), 100);
+    CheckLaw(T, "iap/shop/ios");
+
+    // The debug route gives the paid jewels as free ones and sends no purchase event.
+    const StoreProduct second = Buy("jewel_100");
+    const size_t events = attribution.events.size();
+    auto debug = IapApiService::IapShopDebug(Network(), IapCaller::NORMAL, second);
+    Succeed(debug, "iap/shop/debug");
+    EXPECT_EQ(Pending(), 0u);
+    EXPECT_EQ(user->paidJewel.value(), 100);
+    EXPECT_EQ(user->freeJewel.value(), 10 + 110);
+    EXPECT_EQ(attribution.events.size(), events);
+    CheckLaw(T, "iap/shop/debug");
+
+    for (auto* watch : {&IapApiService::IapWatchVideoIos, &IapApiService::IapWatchVideoDebug}) {
+        auto video = watch(Network(), IapCaller::NORMAL, "video_91", Timestamp::FromUnixMilliseconds(T), true, false);
+        Succeed(video, "a video product");
+    }
+    CheckLaw(T, "video products on the other routes");
+}
+
 }  // namespace
 
 }  // namespace Vesk::Testing
