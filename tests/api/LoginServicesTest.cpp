@@ -1,15 +1,21 @@
 // The title scene's login chain and account transfer against the real server.
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ApiFixture.h"
 #include "api/LoginApiService.h"
+#include "core/CompressExtension.h"
 #include "core/StringExtension.h"
 #include "data/master/MasterContent.h"
 #include "data/master/MasterTables.h"
 #include "data/master/SettingUtil.h"
 #include "data/master/StageTables.h"
 #include "data/user/UserDataRecords.h"
+#include "engine/LoopbackServer.h"
 #include "framework/IStorageManager.h"
 
 namespace Vesk::Testing {
@@ -84,6 +90,53 @@ TEST_F(LoginServicesTest, TransferCodesAndTheDeviceTakeOver) {
     EXPECT_EQ(storedId, std::to_string(userId));
     EXPECT_FALSE(storedUuid.empty());
     EXPECT_EQ(user->userId, userId) << "the user state waits for the next login";
+}
+
+TEST_F(LoginServicesTest, ASessionIdThatCannotMakeAKeyIsALoginError) {
+    // A server of our own that answers every login with the session id of the case.
+    std::string answer;
+    LoopbackServer fake;
+    fake.Routes().Post("/api/v1/login", [&](const httplib::Request&, httplib::Response& response) {
+        const Bytes body = CompressExtension::Compress(AsBytes(nlohmann::json{{"sessionId", answer}}.dump()));
+        response.set_content(std::string(body.begin(), body.end()), "application/octet-stream");
+    });
+    fake.Start();
+    Constants::SERVER_NAME = "http://127.0.0.1:" + std::to_string(fake.Port());
+
+    const std::string hex40 = "00112233445566778899aabbccddeeff01234567";
+    struct Case {
+        std::string sessionId;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"0123456789abcdef", false},                  // too short
+        {"0123456789abcdef0123456789abcdeg", false},  // not hexadecimal
+        {"0123456789abcdef 123456789abcdef", false},  // a space is no digit
+        {hex40, true},                                // longer: its first 32 characters
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.sessionId);
+        answer = each.sessionId;
+        const std::string sessionBefore = SessionData::Instance().sessionId;
+        const auto keyBefore = NetworkManager::CRYPT_KEY;
+        const int opened = screen->inits;
+        auto login = LoginApiService::Login(Network(), *host);
+        ASSERT_TRUE(Run(login));
+        if (each.accepted) {
+            EXPECT_TRUE(login.result->IsSuccess());
+            EXPECT_EQ(SessionData::Instance().sessionId, hex40.substr(0, 32));
+            EXPECT_EQ(NetworkManager::CRYPT_KEY[0], 0x00);
+            EXPECT_EQ(NetworkManager::CRYPT_KEY[15], 0xff);
+        } else {
+            EXPECT_TRUE(login.result->IsFailure());
+            EXPECT_EQ(screen->inits, opened + 1) << "the network-error screen";
+            EXPECT_EQ(SessionData::Instance().sessionId, sessionBefore) << "the old session stays";
+            EXPECT_EQ(NetworkManager::CRYPT_KEY, keyBefore);
+            screen->shown = false;
+            Frames(3);
+        }
+    }
+    PointAtServer();
 }
 
 }  // namespace
