@@ -7,6 +7,7 @@
 
 #include "api/ServiceSupport.h"
 #include "core/StringExtension.h"
+#include "data/Constants.h"
 #include "data/api/AccountApi.h"
 #include "data/api/MasterJsonMetadataApi.h"
 #include "data/api/UsersShowApi.h"
@@ -86,7 +87,7 @@ std::optional<std::array<uint8_t, 16>> SessionKey(std::string_view sessionId) {
 
 Routine<> CreateUserRoutine(INetworkManager* network, Ref<Component> titleScene, std::shared_ptr<ApiOutcome> result) {
     SetGauge(0);
-    auto api = co_await SendWithGauge(network, Api::UsersCreateApiReq{}, 0, LoadProgressPercent::Login);
+    auto api = co_await SendWithGauge(network, Api::UsersCreateApiReq{}, 0, Constants::LoadProgressPercent::Login);
     if (api->IsError()) {
         co_await FailChain(result, titleScene);
         co_return;
@@ -108,14 +109,15 @@ Routine<> LoginRoutine(INetworkManager* network, Ref<Component> titleScene, std:
         co_await FailChain(result, titleScene);
         co_return;
     }
-    SetGauge(LoadProgressPercent::Login);
+    SetGauge(Constants::LoadProgressPercent::Login);
     Api::LoginApiReq request;
     request.userId = user->userId;
     request.lang = LocalizeUtil::GetLangAsZuboqxIntValue();
     request.hash = Api::LoginApiReq::CreateHash(user->userId, user->uuid);
     request.deviceDetail = ButtonOpenUrlScript::Device().deviceModel;
-    auto api = co_await SendWithGauge(network, std::move(request), LoadProgressPercent::Login,
-                                      LoadProgressPercent::GetMasterJsons - LoadProgressPercent::Login);
+    auto api =
+        co_await SendWithGauge(network, std::move(request), Constants::LoadProgressPercent::Login,
+                               Constants::LoadProgressPercent::GetMasterJsons - Constants::LoadProgressPercent::Login);
     if (api->IsError()) {
         co_await FailChain(result, titleScene);
         co_return;
@@ -153,8 +155,9 @@ Routine<> MasterJsonsRoutine(INetworkManager* network, Ref<Component> titleScene
     }
     Api::MasterJsonMetadataApiReq request;
     request.userId = user->userId;
-    auto api = co_await SendWithGauge(network, std::move(request), LoadProgressPercent::GetMasterJsons,
-                                      LoadProgressPercent::JsonDownloadFileRun - LoadProgressPercent::GetMasterJsons);
+    auto api = co_await SendWithGauge(
+        network, std::move(request), Constants::LoadProgressPercent::GetMasterJsons,
+        Constants::LoadProgressPercent::JsonDownloadFileRun - Constants::LoadProgressPercent::GetMasterJsons);
     if (api->IsError()) {
         Detail::LogLine("Failed to get json metadatas");
         co_await FailChain(result, titleScene);
@@ -164,11 +167,11 @@ Routine<> MasterJsonsRoutine(INetworkManager* network, Ref<Component> titleScene
     const std::vector<Api::MasterJsonMetadataApiRes::MasterJson> files = api->GetResult().masterJsonList;
 
     std::vector<IAbstractDataHolder*> candidates = MasterTables::All();
-    const double step =
-        files.empty() ? 0.0
-                      : static_cast<double>(LoadProgressPercent::UsersShow - LoadProgressPercent::JsonDownloadFileRun) /
-                            static_cast<double>(files.size());
-    double position = LoadProgressPercent::JsonDownloadFileRun;
+    const double step = files.empty() ? 0.0
+                                      : static_cast<double>(Constants::LoadProgressPercent::UsersShow -
+                                                            Constants::LoadProgressPercent::JsonDownloadFileRun) /
+                                            static_cast<double>(files.size());
+    double position = Constants::LoadProgressPercent::JsonDownloadFileRun;
     for (const auto& file : files) {
         const std::string fileName = file.name + ".json";
         const bool isLocalize = fileName == "localize.json";
@@ -208,8 +211,9 @@ Routine<> UsersShowRoutine(INetworkManager* network, Ref<Component> titleScene, 
     Api::UsersShowApiReq request;
     request.userId = user->userId;
     request.showTime = now.ToUnixMilliseconds();
-    auto api = co_await SendWithGauge(network, std::move(request), LoadProgressPercent::UsersShow,
-                                      LoadProgressPercent::SetAttributionUserId - LoadProgressPercent::UsersShow);
+    auto api = co_await SendWithGauge(
+        network, std::move(request), Constants::LoadProgressPercent::UsersShow,
+        Constants::LoadProgressPercent::SetAttributionUserId - Constants::LoadProgressPercent::UsersShow);
     if (api->IsError()) {
         co_await FailChain(result, titleScene);
         co_return;

@@ -23,15 +23,6 @@ class NetworkYieldBase;
 
 namespace Vesk::NetworkService::LoginApiService {
 
-/// Loading-gauge positions of the chain's steps, in percent.
-namespace LoadProgressPercent {
-inline constexpr int32_t Login = 10;
-inline constexpr int32_t GetMasterJsons = 20;
-inline constexpr int32_t JsonDownloadFileRun = 30;
-inline constexpr int32_t UsersShow = 40;
-inline constexpr int32_t SetAttributionUserId = 61;
-}  // namespace LoadProgressPercent
-
 /// Creates an account, keeps its id and uuid on the device and installs a new user state for it.
 ApiCall<> CreateUser(INetworkManager& networkManager, Ref<Component> titleScene);
 /// Logs the installed user in: sets the session id and the body key.
