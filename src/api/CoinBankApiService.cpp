@@ -30,7 +30,7 @@ Routine<> OpenRoutine(INetworkManager* network, Timestamp now, bool videoWatched
     if (videoWatched || videoSkipped) {
         coins *= 2;
     }
-    coins = std::max(0, std::min(coins, UpperLimit::GetCoinLimit() - user->coin.value()));
+    coins = std::min(coins, UpperLimit::GetCoinLimit() - user->coin.value());
     Api::CoinBankOpenApiReq request;
     request.userId = user->userId;
     request.coin = coins;

@@ -56,6 +56,9 @@ TEST_F(EventServicesTest, AThemeEventIsStartedPlayedBoughtFromReadAndSettled) {
     EXPECT_EQ(user->coin.value(), coins + 200);
     EXPECT_EQ(UserDataLogic::GetEventPointCount(*user, event.id), 10);
     EXPECT_EQ(UserDataLogic::GetPurchasedEventProduct(*user, UserDataLogic::EventShop::Theme, 1), 2);
+    ASSERT_TRUE(user->velmorData && user->velmorData->IsHeldEventShop(T + 4 * MINUTE));
+    EXPECT_EQ(UserDataLogic::GetPurchasedEventProduct(*user, UserDataLogic::EventShop::Velmor, 1), 0)
+        << "the collaboration's open shop has a row 1 too; the purchase counts only in its own shop";
     CheckLaw(T + 4 * MINUTE, "event/buy");
 
     auto read = EventApiService::EventRead(Network(), event.id, 1, T + 4 * MINUTE);

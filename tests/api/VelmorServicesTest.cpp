@@ -82,6 +82,8 @@ TEST_F(VelmorServicesTest, ACollaborationIsStartedDrawnFromBoughtFromAndSettled)
     EXPECT_EQ(user->coin.value(), before + 50);
     EXPECT_EQ(UserDataLogic::GetVelmorEventPoint(*user), 0);
     EXPECT_EQ(UserDataLogic::GetPurchasedEventProduct(*user, UserDataLogic::EventShop::Velmor, 1), 1);
+    EXPECT_EQ(UserDataLogic::GetPurchasedEventProduct(*user, UserDataLogic::EventShop::Theme, 1), 0)
+        << "the theme event's open shop has a row 1 too; the purchase counts only in its own shop";
     CheckLaw(T, "velmor/shop/buy");
 
     // A daily-shop buy clears the daily-shop mission, whose reward is a mission point.
