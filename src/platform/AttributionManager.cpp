@@ -271,7 +271,8 @@ void AttributionCallbackScript::GenerateInviteLink() {
 }
 
 void AttributionCallbackScript::onConversionDataSuccess(const std::string& conversionData) {
-    FrameworkDebug::Log("attribution: conversion data {}", conversionData);
+    (void)conversionData;  // it may carry the customer id, so it is not logged
+    FrameworkDebug::Log("attribution: conversion data received");
 }
 
 void AttributionCallbackScript::onConversionDataFail(const std::string& error) {
@@ -279,7 +280,8 @@ void AttributionCallbackScript::onConversionDataFail(const std::string& error) {
 }
 
 void AttributionCallbackScript::onAppOpenAttribution(const std::string& attributionData) {
-    FrameworkDebug::Log("attribution: app open {}", attributionData);
+    (void)attributionData;
+    FrameworkDebug::Log("attribution: app open attribution received");
 }
 
 void AttributionCallbackScript::onAppOpenAttributionFailure(const std::string& error) {

@@ -4,12 +4,16 @@
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
+#include "engine/Template.h"
 #include "engine/input/Pointer.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/GameManager.h"
 #include "platform/NotificationManager.h"
 
 namespace Vesk {
+
+VESK_SCRIPT(TimeoutAndNotificationScheduler);
+
 namespace {
 
 TimeoutAndNotificationScheduler::MainSceneHooks& Hooks() {

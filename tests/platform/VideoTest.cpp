@@ -125,8 +125,22 @@ TEST_F(VideoTest, APhoneVideoEndsOnlyOnceClosedWithAnOutcome) {
     }
 }
 
+/// Counts what a video does to the music.
+class MusicSound final : public RecordingSound {
+public:
+    int pauses = 0;
+    int resumes = 0;
+    void PauseBgm() override { ++pauses; }
+    void ResumeBgm() override { ++resumes; }
+};
+
 class RewardVideoPopupTest : public VideoTest {
 protected:
+    void SetUp() override {
+        VideoTest::SetUp();
+        UiManagers::Install({popups, blockers, &music, balloons});
+    }
+    MusicSound music;
     struct Shown {
         RewardVideoPopupScript* popup;
         std::shared_ptr<bool> done;
@@ -153,6 +167,7 @@ TEST_F(RewardVideoPopupTest, TheMonthlyPassSkipsTheVideo) {
     ASSERT_EQ(finished.size(), 1U);
     EXPECT_GE(finished[0], before);
     EXPECT_TRUE(ads.shown.empty());
+    EXPECT_EQ(music.pauses, 0);
 }
 
 TEST_F(RewardVideoPopupTest, AVideoThatIsSlowToOpenShowsTheHintThenRewards) {
@@ -173,6 +188,9 @@ TEST_F(RewardVideoPopupTest, AVideoThatIsSlowToOpenShowsTheHintThenRewards) {
     EXPECT_TRUE(kept->IsSuccess());
     EXPECT_FALSE(kept->IsMonthlyPassEnabled());
     EXPECT_EQ(finished.size(), 1U);
+    // The music paused for the video and came back when the popup went.
+    EXPECT_EQ(music.pauses, 1);
+    EXPECT_EQ(music.resumes, 1);
 }
 
 TEST_F(RewardVideoPopupTest, AFailedVideoExplainsItselfAndGivesNothing) {

@@ -199,6 +199,8 @@ protected:
         server.Routes().Get("/second", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("<h1>Second</h1><p>More news.</p>", "text/html");
         });
+        // Each page ends its connection, so the server stops at once at the end.
+        server.Routes().set_keep_alive_max_count(1);
         server.Start();
     }
     void TearDown() override {

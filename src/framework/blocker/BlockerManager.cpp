@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/popup/CanvasOrders.h"
+#include "framework/ui/Fades.h"
 
 namespace Vesk {
 
@@ -159,22 +160,13 @@ void BlockerManager::OnStart() {
     _seq = Tween::Sequence();
     for (Ref<Image>& dot : _blockerWaitImage) {
         if (Image* image = dot.Get()) {
-            image->colour = Colour::White().WithAlpha(0.0F);
+            image->colour = WithOpacity(Colour::White(), 0.0F);
         }
     }
     for (float to : {1.0F, 0.0F}) {
         for (Ref<Image>& dot : _blockerWaitImage) {
             if (Image* image = dot.Get()) {
-                Ref<Image> ref(image);
-                _seq.Append(Tween::To(
-                                *image, [ref] { return ref ? ref->colour.a / 255.0F : 0.0F; },
-                                [ref](float alpha) {
-                                    if (ref) {
-                                        ref->colour = ref->colour.WithAlpha(alpha);
-                                    }
-                                },
-                                to, 0.5)
-                                .SetEase(Ease::Linear));
+                _seq.Append(FadeGraphic(*image, to, 0.5).SetEase(Ease::Linear));
             }
         }
     }

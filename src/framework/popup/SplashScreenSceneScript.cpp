@@ -9,6 +9,7 @@
 #include "framework/blocker/BlockerManager.h"
 #include "framework/blocker/Overlays.h"
 #include "framework/popup/PopupManager.h"
+#include "framework/ui/Fades.h"
 
 namespace Vesk {
 
@@ -47,18 +48,8 @@ void SplashScreenSceneScript::OnStart() {
         return;
     }
     image->sprite = _logo.front();
-    image->colour = image->colour.WithAlpha(0.0F);
-    const Ref<Image> ref(image);
-    auto fade = [ref, image](float to, double seconds) {
-        return Tween::To(
-            *image, [ref] { return ref ? ref->colour.a / 255.0F : 0.0F; },
-            [ref](float alpha) {
-                if (ref) {
-                    ref->colour = ref->colour.WithAlpha(alpha);
-                }
-            },
-            to, seconds);
-    };
+    image->colour = WithOpacity(image->colour, 0.0F);
+    auto fade = [image](float to, double seconds) { return FadeGraphic(*image, to, seconds); };
     const double third = _duration / 3.0;
     _seq = Tween::Sequence();
     _seq.AppendInterval(0.5);

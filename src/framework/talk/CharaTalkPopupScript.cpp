@@ -13,6 +13,7 @@
 #include "framework/popup/StandardPopups.h"
 #include "framework/popup/UiManagers.h"
 #include "framework/talk/Typewriter.h"
+#include "framework/ui/Fades.h"
 
 namespace Vesk {
 
@@ -20,30 +21,6 @@ VESK_SCRIPT(CharaTalkPopupScript);
 VESK_SCRIPT(TalkPopupScript);
 
 namespace {
-
-Tween FadeGroup(CanvasGroup& group, float to, double seconds) {
-    Ref<CanvasGroup> ref(group);
-    return Tween::To(
-        group, [ref] { return ref ? ref->alpha : 0.0F; },
-        [ref](float alpha) {
-            if (ref) {
-                ref->alpha = alpha;
-            }
-        },
-        to, seconds);
-}
-
-Tween MoveAnchored(Node& node, glm::vec2 to, double seconds) {
-    Ref<Node> ref(node);
-    return Tween::To(
-        node, [ref] { return ref ? ref->Rect().anchoredPosition : glm::vec2(0.0F); },
-        [ref](glm::vec2 at) {
-            if (ref) {
-                ref->Rect().anchoredPosition = at;
-            }
-        },
-        to, seconds);
-}
 
 ISoundManager* Sound() {
     return UiManagers::Current().sound;
@@ -165,7 +142,9 @@ Routine<> CharaTalkPopupScript::StartTalkEffect(Ref<CharaTalkPopupScript> self, 
         if (backdrop != nullptr) {
             const float width = UiLayout::RectSize(backdrop->GetNode()).x;
             backdrop->GetNode().Rect().anchoredPosition = {width, 0.0F};
-            co_await MoveAnchored(backdrop->GetNode(), {0.0F, 0.0F}, 0.75).SetEase(Ease::OutCubic);
+            Tween slide = MoveAnchored(backdrop->GetNode(), {0.0F, 0.0F}, 0.75);
+            slide.SetEase(Ease::OutCubic);
+            co_await slide;
         }
         if (!self) {
             co_return;
@@ -201,7 +180,9 @@ Routine<> CharaTalkPopupScript::EndTalkEffect(Ref<CharaTalkPopupScript> self) {
     }
     if (Image* image = self->_backgroundImage.Get()) {
         const float width = UiLayout::RectSize(image->GetNode()).x;
-        co_await MoveAnchored(image->GetNode(), {width, 0.0F}, 0.75).SetEase(Ease::OutCubic);
+        Tween slide = MoveAnchored(image->GetNode(), {width, 0.0F}, 0.75);
+        slide.SetEase(Ease::OutCubic);
+        co_await slide;
     }
     if (self && self->_resumeBgm) {
         if (ISoundManager* sound = Sound()) {

@@ -44,22 +44,9 @@ std::vector<size_t> Steps(const std::string& text) {
 
 #include "engine/Tween.h"
 #include "engine/ui/Label.h"
+#include "framework/ui/Fades.h"
 
 namespace Vesk::Typewriter {
-
-namespace {
-Tween FadeGraphic(Graphic& graphic, float to, double seconds) {
-    Ref<Graphic> ref(graphic);
-    return Tween::To(
-        graphic, [ref] { return ref ? ref->colour.a / 255.0F : 0.0F; },
-        [ref](float alpha) {
-            if (ref) {
-                ref->colour = ref->colour.WithAlpha(alpha);
-            }
-        },
-        to, seconds);
-}
-}  // namespace
 
 Routine<> Type(Ref<Label> label, std::string text, double secondsPerStep, std::function<bool()> takeTap) {
     const std::vector<size_t> steps = Steps(text);
@@ -80,7 +67,7 @@ Routine<> WaitForTap(Ref<Image> marker, std::function<bool()> takeTap) {
     Tween blink;
     if (Image* image = marker.Get()) {
         image->GetNode().SetActive(true);
-        image->colour = image->colour.WithAlpha(0.0F);
+        image->colour = WithOpacity(image->colour, 0.0F);
         blink = Tween::Sequence();
         blink.Append(FadeGraphic(*image, 1.0F, 1.0).SetEase(Ease::InQuad));
         blink.AppendInterval(1.0);
@@ -103,7 +90,7 @@ Routine<> FadeOutAndClear(Ref<Label> label, double seconds) {
     co_await FadeGraphic(*label, 0.0F, seconds);
     if (Label* each = label.Get()) {
         each->SetText("");
-        each->colour = each->colour.WithAlpha(1.0F);
+        each->colour = WithOpacity(each->colour, 1.0F);
     }
 }
 

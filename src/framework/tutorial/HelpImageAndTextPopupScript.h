@@ -4,6 +4,7 @@
 // "next" on every page but the last and "OK" there, where it closes the popup. The back key goes back a page and
 // never closes it.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Label;
 class PrevNextArrowButtonsScript;
 class UiButtonScript;
 struct UserHelpData;
+struct Sprite;
 
 class HelpImageAndTextPopupScript : public Component {
 public:
@@ -25,6 +27,9 @@ public:
     Ref<Label> _proceedButtonLabel;
     Ref<PrevNextArrowButtonsScript> prevNextArrowButtons;
     Ref<UiButtonScript> _proceedButton;
+
+    /// The picture of a page by its number (the help atlas's "user_help_<n>"); replaceable for tests.
+    static std::function<std::shared_ptr<const Sprite>(int helpImage)>& HelpSprite();
 
     void Init(int userHelpGroupNumber);
     void ShowPage(int page);

@@ -19,6 +19,7 @@
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/tutorial/TutorialHandlerScript.h"
+#include "framework/ui/Fades.h"
 #include "framework/ui/KitElements.h"
 #include "framework/ui/UiButtonScript.h"
 
@@ -150,15 +151,7 @@ Routine<> SystemMessageWindowScript::PageLoop(Ref<SystemMessageWindowScript> sel
         co_return;
     }
     if (CanvasGroup* window = self->_messageWindow.Get()) {
-        Ref<CanvasGroup> ref(window);
-        Tween fade = Tween::To(
-            *window, [ref] { return ref ? ref->alpha : 0.0F; },
-            [ref](float alpha) {
-                if (ref) {
-                    ref->alpha = alpha;
-                }
-            },
-            0.0F, 0.25);
+        Tween fade = FadeGroup(*window, 0.0F, 0.25);
         co_await fade;
     }
     if (self) {
@@ -188,11 +181,12 @@ Routine<> SystemMessageWindowScript::PrintBodyTextRoutine(Ref<SystemMessageWindo
 
 // --- The help popup ---------------------------------------------------------------------------------------------
 
-namespace {
-std::shared_ptr<const Sprite> HelpSprite(const UserHelpData& page) {
-    return UiContext::FindSprite("UserHelpAtlas/user_help_" + std::to_string(page.help_image));
+std::function<std::shared_ptr<const Sprite>(int)>& HelpImageAndTextPopupScript::HelpSprite() {
+    static std::function<std::shared_ptr<const Sprite>(int)> lookup = [](int helpImage) {
+        return UiContext::FindSprite("UserHelpAtlas/user_help_" + std::to_string(helpImage));
+    };
+    return lookup;
 }
-}  // namespace
 
 void HelpImageAndTextPopupScript::Init(int userHelpGroupNumber) {
     _userHelpDatas = UserHelpDataHolder::Instance().FindUserHelpDatas(userHelpGroupNumber);
@@ -237,7 +231,7 @@ void HelpImageAndTextPopupScript::ShowPage(int page) {
         message->SetText(data.GetText());
     }
     if (Image* picture = _userHelpImage.Get()) {
-        picture->sprite = HelpSprite(data);
+        picture->sprite = HelpSprite() ? HelpSprite()(data.help_image) : nullptr;
     }
     if (PrevNextArrowButtonsScript* arrows = prevNextArrowButtons.Get()) {
         if (Selectable* prev = arrows->prevArrowButton.Get()) {

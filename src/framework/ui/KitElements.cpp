@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "framework/ui/Widgets.h"
@@ -59,6 +60,28 @@ Node& Child(Node& parent, const char* name, glm::vec2 at, glm::vec2 size) {
     return node;
 }
 
+/// What a row or column around a kit element reads of it: `preferred`, `min` and `flexible` ("w h"; negative leaves
+/// that axis to the contents), as the UI's own elements take them.
+void ReadLayout(Node& node, const ElementContext& context) {
+    glm::vec2 preferred(-1.0F);
+    glm::vec2 min(-1.0F);
+    glm::vec2 flexible(-1.0F);
+    int found = 0;
+    found += context.Read("preferred", preferred) ? 1 : 0;
+    found += context.Read("min", min) ? 1 : 0;
+    found += context.Read("flexible", flexible) ? 1 : 0;
+    if (found == 0) {
+        return;
+    }
+    auto& element = node.AddComponent<LayoutElement>();
+    element.preferredWidth = preferred.x;
+    element.preferredHeight = preferred.y;
+    element.minWidth = min.x;
+    element.minHeight = min.y;
+    element.flexibleWidth = flexible.x;
+    element.flexibleHeight = flexible.y;
+}
+
 /// The text of an element: `key` through the texts, or `text` as it stands.
 std::string ReadText(const ElementContext& context) {
     std::string key;
@@ -84,6 +107,7 @@ Label& AddKitLabel(Node& node, std::string_view style, const ElementContext& con
 
 void BuildText(Node& node, const ElementContext& context) {
     node.Rect();
+    ReadLayout(node, context);
     std::string style = "body";
     context.Read("style", style);
     Label& label = AddKitLabel(node, style, context);
@@ -121,6 +145,7 @@ void BuildText(Node& node, const ElementContext& context) {
 
 void BuildButton(Node& node, const ElementContext& context) {
     node.Rect();
+    ReadLayout(node, context);
     std::string style = "confirm";
     context.Read("style", style);
     AddImage(node, "Kit/button_" + style, ImageType::Sliced);
@@ -161,6 +186,7 @@ void BuildButton(Node& node, const ElementContext& context) {
 
 void BuildGauge(Node& node, const ElementContext& context) {
     node.Rect();
+    ReadLayout(node, context);
     AddImage(node, "Kit/gauge_track", ImageType::Sliced).raycastTarget = false;
     std::string colour = "green";
     context.Read("colour", colour);
@@ -255,6 +281,13 @@ const bool REGISTERED = [] {
     RegisterElement("kit-text", BuildText);
     RegisterElement("kit-button", BuildButton);
     RegisterElement("kit-gauge", BuildGauge);
+    // A press area over an icon: it catches touches invisibly and tells a hold from a tap.
+    RegisterElement("kit-press", [](Node& node, const ElementContext& context) {
+        node.Rect();
+        ReadLayout(node, context);
+        node.AddComponent<Image>().colour = Colour::Clear();
+        node.AddComponent<LongTapButton>();
+    });
     RegisterElement("popup", BuildPopup);
     RegisterElement("kit-panel", [](Node& node, const ElementContext& context) { BuildPanel(node, context, nullptr); });
     return true;

@@ -46,7 +46,7 @@ public:
     void ConfirmPendingPurchase(const StoreProduct& product) override;
     IAppleStoreExtensions* GetAppleExtensions() override { return nullptr; }
 
-    /// Delivers the answers that are due. By default a helper node kept across scenes calls it once a frame;
+    /// Delivers the answers that are due. By default a node of its own, kept across scenes, calls it once a frame;
     /// a test that polls by hand turns that off.
     void Poll();
     void SetPollEachFrame(bool each) { _pollEachFrame = each; }

@@ -14,6 +14,7 @@ protected:
         PopupTest::SetUp();
         SessionData::Instance().networkStatus = NetworkStatus();
         SessionData::Instance().lastConnectionResult = "server said no";
+        previousEnv = NetworkErrorCanvasScript::ServerEnv();
         NetworkErrorCanvasScript::UrlOpener() = [this](const std::string& url) { opened.push_back(url); };
         Node& canvas = MakeCanvas("NetworkError", 30000);
         canvas.SetActive(false);
@@ -28,13 +29,14 @@ protected:
     }
     void TearDown() override {
         NetworkErrorCanvasScript::UrlOpener() = nullptr;
-        NetworkErrorCanvasScript::ServerEnv() = nullptr;
+        NetworkErrorCanvasScript::ServerEnv() = previousEnv;
         SessionData::Instance().networkStatus = NetworkStatus();
         PopupTest::TearDown();
     }
     NetworkStatus& Network() { return SessionData::Instance().networkStatus; }
     NetworkErrorCanvasScript* screen = nullptr;
     std::vector<std::string> opened;
+    std::function<Env()> previousEnv;
 };
 
 TEST_F(NetworkErrorTest, TheTextsFollowTheFirstCaseThatApplies) {

@@ -80,7 +80,7 @@ protected:
     }
 
     void TearDown() override {
-        UiManagers::Install({});
+        UiManagers::Uninstall();
         UiTest::TearDown();
         MasterText::SetProvider(nullptr);
         MasterTables::ClearAll();
