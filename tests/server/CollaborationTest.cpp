@@ -3,6 +3,7 @@
 
 #include "OneLaw.h"
 #include "ServerHarness.h"
+#include "data/api/GachaApi.h"
 #include "data/api/MissionApi.h"
 #include "data/api/UsersShowApi.h"
 #include "data/api/VelmorApi.h"
@@ -86,6 +87,44 @@ TEST_F(CollaborationTest, ACollaborationIsPlayedAndSettledOnce) {
     ASSERT_EQ(settled.status, 200);
     EXPECT_EQ(settled.record->coin, 3);
     EXPECT_EQ(Send(end).status, 400) << "settled once";
+}
+
+}  // namespace
+
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+
+namespace {
+
+TEST_F(CollaborationTest, TheServerCountsCollaborationMissionsAndTheirChainsGoOn) {
+    CompleteTutorial(T);
+    const auto velmor = Show(T).velmorData;
+    Api::VelmorStartApiReq start;
+    start.velmorScheduleId = velmor.id;
+    start.startTime = T;
+    ASSERT_EQ(Send(start).status, 200);
+    Grant(0, 300, 0, 0, T);
+
+    Api::VelmorMissionReceiveApiReq mission;
+    mission.velmorMissionId = 1;
+    mission.receiveTime = T;
+    EXPECT_EQ(Send(mission).status, 400) << "no gacha pulled yet";
+    Api::GachaPullApiReq pull;
+    pull.gachaId = 1;
+    pull.count = 1;
+    pull.jewel = 300;
+    pull.pullTime = T;
+    ASSERT_EQ(Send(pull).status, 200);
+    ASSERT_EQ(Send(mission).status, 200) << "the pull counted";
+    EXPECT_EQ(Send(mission).status, 400) << "received once";
+    const auto shown = Show(T);
+    EXPECT_EQ(shown.velmorStatus.missionPoint, 5) << "three to begin with and the mission's two";
+    bool chainMovedOn = false;
+    for (const auto& each : shown.velmorMissionProgressList) {
+        chainMovedOn = chainMovedOn || each.velmorMissionId == 2;
+    }
+    EXPECT_TRUE(chainMovedOn) << "the next mission of the type follows";
 }
 
 }  // namespace

@@ -292,6 +292,7 @@ FixtureContent::FixtureContent() {
                    R"("id": 2, "category": 8, "type": 5, "target_number": 1, "required_mission_id": 1,
                       "reward_ticket": 60)",
                    R"("id": 101, "category": 1, "type": 1, "target_number": 1, "reward_coin": 50)",
+                   R"("id": 201, "category": 9, "type": 90, "target_number": 30, "reward_coin": 10)",
                }));
     WriteTable("localize.json", R"({"rows": []})");
 }
