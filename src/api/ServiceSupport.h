@@ -1,0 +1,48 @@
+#pragma once
+
+// The steps that every service routine shares: the debug lines around an exchange, the exchange itself, and the
+// failure path. Included by the services' .cpp files only (it brings in the JSON library through the transport).
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "api/ApiCall.h"
+#include "core/Time.h"
+#include "data/api/NetworkRecord.h"
+#include "engine/Routine.h"
+#include "framework/NetworkYield.h"
+
+namespace Vesk {
+class UserData;
+}
+
+namespace Vesk::NetworkService::Detail {
+
+/// A debug line with the frame-number prefix.
+void LogLine(std::string_view text);
+
+/// The current time as Unix milliseconds.
+int64_t NowMs();
+/// The current time in UTC.
+Timestamp UtcNow();
+
+/// Sends the request, waits until its answer (or failure) is in, and gives its wait object.
+template <ApiRequest R>
+Routine<std::shared_ptr<NetworkYield<typename R::Response>>> Exchange(INetworkManager* network, R request) {
+    LogLine("通信開始");
+    std::shared_ptr<NetworkYield<typename R::Response>> yield = network->Send(std::move(request));
+    co_await yield;
+    LogLine("通信終了");
+    co_return yield;
+}
+
+/// The error path: the caller is told first, then the network-error screen takes over (it ends at the title scene,
+/// so this routine does not end while the root shows it).
+Routine<> Fail(std::shared_ptr<ApiOutcome> outcome);
+
+/// The installed user state; a call made without one is a fault of the caller, reported here.
+std::shared_ptr<UserData> TakeUser();
+
+}  // namespace Vesk::NetworkService::Detail
