@@ -28,6 +28,7 @@
 #include "framework/SoundManager.h"
 #include "framework/SpriteSettings.h"
 #include "framework/StorageManager.h"
+#include "framework/UiResourceUtil.h"
 
 namespace Vesk {
 
@@ -174,6 +175,7 @@ const PackageSetting& GameManager::packageSetting() {
 
 void GameManager::OnCreate() {
     FrameworkDebug::Log(fmt::format("GameManager#OnCreate {} {}", Time::RealTime(), Time::FrameCount()));
+    UiResourceUtil::InstallItemSprites();
 }
 
 void GameManager::OnStart() {

@@ -15,6 +15,8 @@
 #include "framework/GameManager.h"
 #include "framework/IAssetSystemManager.h"
 #include "framework/LocalizeUtil.h"
+#include "framework/SpriteSettings.h"
+#include "framework/ui/ItemIcons.h"
 
 namespace Vesk::UiResourceUtil {
 
@@ -301,6 +303,25 @@ SpritePtr GetTalkSprite(int talkImageId) {
 
 SpritePtr GetUserHelpSprite(int userHelpId) {
     return FindIn("UserHelpImageAtlas", fmt::format("user_help_{}", userHelpId));
+}
+
+void InstallItemSprites() {
+    ItemSpriteSource& source = ItemSpriteSource::Installed();
+    // The tables are the root's, asked for at each lookup: the root may be made again after a return to the title.
+    source.common = [](ItemType kind, bool thumb) -> SpritePtr {
+        GameManager* root = GameManager::Instance();
+        const CommonSpriteSettingsScript* table = root != nullptr ? root->commonSpriteSettings() : nullptr;
+        return table != nullptr ? table->GetSprite(kind, thumb) : nullptr;
+    };
+    source.velmorMinigame = [](int32_t minigameType) -> SpritePtr {
+        GameManager* root = GameManager::Instance();
+        const VelmorMissionSpriteSettingsScript* table = root != nullptr ? root->velmorSpriteSettings() : nullptr;
+        return table != nullptr ? table->GetSprite(minigameType) : nullptr;
+    };
+    source.towerIcon = &GetTowerIconSprite;
+    source.towerMedalIcon = &GetTowerMedalIconSprite;
+    source.towerMedalIconThumb = &GetTowerMedalIconThumbSprite;
+    source.uniqueItem = &GetUniqueItemSprite;
 }
 
 std::string GetTowerAnimeRootTemplate(int towerId) {

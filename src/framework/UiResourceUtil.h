@@ -85,6 +85,10 @@ void UnloadViewModeBgSprite(const SpritePtr& bgSprite);
 int AlbumLoadCount(int albumId);
 int ViewModeBgLoadCount(int bgId);
 
+/// Fills the item icons' picture lookups (`ItemSpriteSource`): the item kinds and the collaboration's points from the
+/// root's two icon tables, towers, medals and unique items from the lookups above. The root installs it when made.
+void InstallItemSprites();
+
 /// Empties the sprite cache and drops every cached atlas and counted picture (nothing in play calls it; tests do).
 void ClearSpriteCache();
 

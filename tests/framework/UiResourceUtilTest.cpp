@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "data/master/StageTables.h"
+#include "engine/Template.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/UiContext.h"
 #include "framework/FrameworkFixture.h"
 #include "framework/IAssetSystemManager.h"
+#include "framework/SpriteSettings.h"
 #include "framework/UiResourceUtil.h"
+#include "framework/tutorial/HelpImageAndTextPopupScript.h"
+#include "framework/ui/ItemIcons.h"
 
 namespace Vesk {
 namespace {
@@ -217,6 +221,44 @@ TEST_F(UiResourceUtilTest, CountedPicturesStayUntilTheirLastUserLetsGo) {
     EXPECT_EQ(Ui::AlbumLoadCount(4), 0);
     Ui::UnloadViewModeBgSprite(bg);
     EXPECT_EQ(assets->HandleCount(background), 0U);
+}
+
+TEST_F(UiResourceUtilTest, TheItemIconsAndTheHelpPopupFindTheirPicturesHere) {
+    const auto unique = WriteAtlas("UniqueItemAtlas", {"unique_item_9"});
+    const auto towers = WriteAtlas("TowerIconAtlas", {"tower7"});
+    const auto medals = WriteAtlas("TowerMedalIconAtlas", {"tower_medal_icon_5"});
+    const auto medalThumbs = WriteAtlas("TowerMedalThumbAtlas", {"tower_medal_thumb_5"});
+    const auto help = WriteAtlas("UserHelpImageAtlas", {"user_help_3"});
+    const auto icons = WriteAtlas("Icons", {"coin", "ticket"});
+    TakeFaults();  // the root found no icon tables in this content
+    // The tables name sprites by address, which the UI finds in the content folder.
+    const std::string contentBefore = ContentRoot();
+    SetContentRoot(std::filesystem::path(assets->ResolveLoadPath(Ui::AtlasAddress("Icons")))
+                       .parent_path()
+                       .parent_path()
+                       .parent_path()
+                       .string());
+    CommonSpriteSettingsScript* table = GameManager::Instance()->commonSpriteSettings();
+    ASSERT_NE(table, nullptr);
+    table->settingList = {{.spriteType = ItemType::Coin, .sprite = "Icons/coin"},
+                          {.spriteType = ItemType::Gacha_Ticket, .sprite = "Icons/ticket"}};
+
+    // The root installed the lookups when it was made.
+    EXPECT_EQ(WidthOf(ItemIconSprite(ItemCountData(ItemType::UniqueItem, 9, 1), false, false)),
+              unique.at("unique_item_9"));
+    EXPECT_EQ(WidthOf(ItemIconSprite(ItemCountData(ItemType::Tower, 7, 1), false, true)), towers.at("tower7"));
+    EXPECT_EQ(WidthOf(ItemIconSprite(ItemCountData(ItemType::TowerMedal, 5, 1), false, false)),
+              medals.at("tower_medal_icon_5"));
+    EXPECT_EQ(WidthOf(ItemIconSprite(ItemCountData(ItemType::TowerMedalThumb, 5, 1), false, false)),
+              medalThumbs.at("tower_medal_thumb_5"));
+    EXPECT_EQ(WidthOf(ItemIconSprite(ItemCountData(ItemType::Coin, 0, 100), false, false)), icons.at("coin"));
+    EXPECT_EQ(WidthOf(ItemIconSprite(ItemCountData(ItemType::Gacha_Ticket, 0, 1), true, false)), icons.at("ticket"));
+
+    // The help popup's pages come from the same help atlas.
+    ASSERT_TRUE(HelpImageAndTextPopupScript::HelpSprite());
+    EXPECT_EQ(WidthOf(HelpImageAndTextPopupScript::HelpSprite()(3)), help.at("user_help_3"));
+    EXPECT_TRUE(TakeFaults().empty());
+    SetContentRoot(contentBefore);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fmt/format.h>
+#include <glm/vec2.hpp>
 
 namespace Vesk {
 namespace {
@@ -27,10 +28,69 @@ SDL_Rect GameArea(const Viewport& viewport) {
     return {left, top, right - left, bottom - top};
 }
 
+// SDL's software rasteriser multiplies a corner's texel coordinate by twice the triangle's area at double resolution
+// in 32 bits, so a textured triangle of some 1000 x 700 pixels that samples far into its page wraps round: it samples
+// the wrong texels, draws nothing or reads outside the texture. Triangles are split until that product stays well
+// inside the range. An axis-aligned quad is copied as a rectangle instead and never meets that arithmetic.
+constexpr double SAFE_PRODUCT = 1 << 29;
+
+double TexelProduct(const Vertex& a, const Vertex& b, const Vertex& c, glm::vec2 textureSize) {
+    const double area2 = std::abs((static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                                  (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y));
+    double texel = 1.0;
+    for (const Vertex* each : {&a, &b, &c}) {
+        texel = std::max({texel, std::abs(static_cast<double>(each->u) * textureSize.x),
+                          std::abs(static_cast<double>(each->v) * textureSize.y)});
+    }
+    return area2 * 4.0 * texel;
+}
+
+/// Two triangles in the order quads are made (top left, then clockwise) that SDL copies as a rectangle.
+bool IsRectangleCopy(std::span<const Vertex> vertices, std::span<const int> six) {
+    if (six[0] != six[3] || six[2] != six[4]) {
+        return false;
+    }
+    const Vertex& a = vertices[static_cast<std::size_t>(six[0])];
+    const Vertex& b = vertices[static_cast<std::size_t>(six[1])];
+    const Vertex& c = vertices[static_cast<std::size_t>(six[2])];
+    const Vertex& d = vertices[static_cast<std::size_t>(six[5])];
+    return a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x && a.v == b.v && b.u == c.u && c.v == d.v &&
+           d.u == a.u && a.colour == b.colour && a.colour == c.colour && a.colour == d.colour;
+}
+
+Vertex Midpoint(const Vertex& a, const Vertex& b) {
+    const auto mix = [](std::uint8_t p, std::uint8_t q) {
+        return static_cast<std::uint8_t>((static_cast<int>(p) + static_cast<int>(q) + 1) / 2);
+    };
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2,
+            Colour{mix(a.colour.r, b.colour.r), mix(a.colour.g, b.colour.g), mix(a.colour.b, b.colour.b),
+                   mix(a.colour.a, b.colour.a)},
+            (a.u + b.u) / 2, (a.v + b.v) / 2};
+}
+
+void AppendSplit(std::vector<Vertex>& vertices, std::vector<int>& indices, const Vertex& a, const Vertex& b,
+                 const Vertex& c, glm::vec2 textureSize, int depth) {
+    if (depth == 0 || TexelProduct(a, b, c, textureSize) < SAFE_PRODUCT) {
+        const int base = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(), {a, b, c});
+        indices.insert(indices.end(), {base, base + 1, base + 2});
+        return;
+    }
+    const Vertex ab = Midpoint(a, b);
+    const Vertex bc = Midpoint(b, c);
+    const Vertex ca = Midpoint(c, a);
+    AppendSplit(vertices, indices, a, ab, ca, textureSize, depth - 1);
+    AppendSplit(vertices, indices, ab, b, bc, textureSize, depth - 1);
+    AppendSplit(vertices, indices, ca, bc, c, textureSize, depth - 1);
+    AppendSplit(vertices, indices, ab, bc, ca, textureSize, depth - 1);
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     RefreshOutputSize();
 }
 
@@ -137,7 +197,47 @@ void SdlRenderer::DrawTriangles(TextureId texture, std::span<const Vertex> verti
         _clip = used;
         _clipSet = true;
     }
-    SDL_RenderGeometry(_renderer, Find(texture), reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+    SDL_Texture* native = Find(texture);
+    if (_software && native != nullptr) {
+        int width = 0;
+        int height = 0;
+        SDL_QueryTexture(native, nullptr, nullptr, &width, &height);
+        const glm::vec2 size{static_cast<float>(width), static_cast<float>(height)};
+        bool needed = false;
+        for (std::size_t i = 0; i + 2 < indices.size() && !needed; i += 3) {
+            needed = TexelProduct(vertices[static_cast<std::size_t>(indices[i])],
+                                  vertices[static_cast<std::size_t>(indices[i + 1])],
+                                  vertices[static_cast<std::size_t>(indices[i + 2])], size) >= SAFE_PRODUCT;
+        }
+        if (needed) {
+            _splitVertices.clear();
+            _splitIndices.clear();
+            std::size_t i = 0;
+            while (i + 2 < indices.size()) {
+                if (i + 5 < indices.size() && IsRectangleCopy(vertices, indices.subspan(i, 6))) {
+                    const int base = static_cast<int>(_splitVertices.size());
+                    for (const int corner : {0, 1, 2, 5}) {
+                        _splitVertices.push_back(vertices[static_cast<std::size_t>(indices[i + corner])]);
+                    }
+                    for (const int corner : {0, 1, 2, 0, 2, 3}) {
+                        _splitIndices.push_back(base + corner);
+                    }
+                    i += 6;
+                    continue;
+                }
+                constexpr int DEPTH = 8;  // 4^8 pieces: far more than a triangle on any screen needs
+                AppendSplit(_splitVertices, _splitIndices, vertices[static_cast<std::size_t>(indices[i])],
+                            vertices[static_cast<std::size_t>(indices[i + 1])],
+                            vertices[static_cast<std::size_t>(indices[i + 2])], size, DEPTH);
+                i += 3;
+            }
+            SDL_RenderGeometry(_renderer, native, reinterpret_cast<const SDL_Vertex*>(_splitVertices.data()),
+                               static_cast<int>(_splitVertices.size()), _splitIndices.data(),
+                               static_cast<int>(_splitIndices.size()));
+            return;
+        }
+    }
+    SDL_RenderGeometry(_renderer, native, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
 }
 

@@ -51,6 +51,10 @@ private:
     SDL_Texture* Find(TextureId texture) const;
 
     SDL_Renderer* _renderer;
+    /// SDL's software renderer rasterises textured triangles in 32-bit arithmetic; large ones are split first.
+    bool _software = false;
+    std::vector<Vertex> _splitVertices;
+    std::vector<int> _splitIndices;
     std::vector<SDL_Texture*> _textures;  // index = id - 1; null where destroyed
     std::vector<TextureId> _freeIds;
     Viewport _viewport;

@@ -33,6 +33,12 @@ void SplashScreenSceneScript::Bind(Binder& bind) {
     bind.Child("logo", _logoImage);
 }
 
+void SplashScreenSceneScript::OnCreate() {
+    if (Image* image = _logoImage.Get()) {
+        image->colour = WithOpacity(image->colour, 0.0F);
+    }
+}
+
 void SplashScreenSceneScript::OnStart() {
     FrameworkDebug::Log("GameManagerの生成#開始");
     if (_logo.empty() && _logoImage) {

@@ -34,6 +34,8 @@ public:
     void Bind(Binder& bind) override;
 
 protected:
+    /// Hides the logo at once: the scene is drawn once before it starts, and the logo must fade in from nothing.
+    void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
     void OnDestroy() override;

@@ -13,6 +13,7 @@
 #include "engine/ui/UiContext.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/IPopupManager.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/popup/StandardPopups.h"
 #include "framework/popup/UiManagers.h"
 #include "framework/talk/Typewriter.h"
@@ -182,9 +183,7 @@ Routine<> SystemMessageWindowScript::PrintBodyTextRoutine(Ref<SystemMessageWindo
 // --- The help popup ---------------------------------------------------------------------------------------------
 
 std::function<std::shared_ptr<const Sprite>(int)>& HelpImageAndTextPopupScript::HelpSprite() {
-    static std::function<std::shared_ptr<const Sprite>(int)> lookup = [](int helpImage) {
-        return UiContext::FindSprite("UserHelpAtlas/user_help_" + std::to_string(helpImage));
-    };
+    static std::function<std::shared_ptr<const Sprite>(int)> lookup = &UiResourceUtil::GetUserHelpSprite;
     return lookup;
 }
 

@@ -1,5 +1,8 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -144,6 +147,52 @@ TEST(Atlas, ReportsWhatIsWrongWithABadRecord) {
     std::string error;
     EXPECT_FALSE(Atlas::Load(*renderer, folder.Path() / "Nowhere.atlas", error));
     EXPECT_NE(error.find("Nowhere.atlas"), std::string::npos);
+}
+
+TEST(OffscreenRenderer, DrawsLargeTrianglesThatSampleFarIntoTheirPage) {
+    // A 1024 x 1024 page, transparent but for a green block near its far corner, stretched over most of a
+    // 1920 x 1080 picture: once through triangles in an order no rectangle copy takes, once turned a little.
+    auto renderer = MakeRenderer(1920, 1080);
+    ASSERT_TRUE(renderer);
+    constexpr int PAGE = 1024;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(PAGE) * PAGE * 4, 0);
+    for (int y = 760; y < 800; ++y) {
+        for (int x = 980; x < 1020; ++x) {
+            std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * PAGE + x) * 4];
+            pixel[1] = 200;
+            pixel[3] = 255;
+        }
+    }
+    const TextureId page = renderer->CreateTexture(PAGE, PAGE, rgba);
+    ASSERT_NE(page, NO_TEXTURE);
+    const glm::vec2 uvMin{990.0f / PAGE, 770.0f / PAGE};
+    const glm::vec2 uvMax{1010.0f / PAGE, 790.0f / PAGE};
+    const Colour white{255, 255, 255, 255};
+    const Colour green{0, 200, 0, 255};
+    struct Case {
+        const char* name;
+        float turn;  // radians
+        std::vector<int> indices;
+    };
+    const Case cases[] = {{"reordered", 0.0f, {0, 1, 3, 1, 2, 3}}, {"turned", 0.05f, {0, 1, 2, 0, 2, 3}}};
+    for (const Case& each : cases) {
+        // 1400 x 800 pixels about the centre, corners from the top left clockwise.
+        std::vector<Vertex> quad{{-700, -400, white, uvMin.x, uvMin.y},
+                                 {700, -400, white, uvMax.x, uvMin.y},
+                                 {700, 400, white, uvMax.x, uvMax.y},
+                                 {-700, 400, white, uvMin.x, uvMax.y}};
+        for (Vertex& corner : quad) {
+            const float x = corner.x;
+            const float y = corner.y;
+            corner.x = 960.0f + x * std::cos(each.turn) - y * std::sin(each.turn);
+            corner.y = 540.0f + x * std::sin(each.turn) + y * std::cos(each.turn);
+        }
+        renderer->BeginFrame({0, 0, 0, 255});
+        renderer->DrawTriangles(page, quad, each.indices, nullptr);
+        for (const auto [x, y] : {std::pair{960, 540}, {400, 300}, {1500, 800}, {1300, 250}, {600, 850}}) {
+            EXPECT_EQ(renderer->PixelAt(x, y), green) << each.name << " at " << x << ", " << y;
+        }
+    }
 }
 
 TEST(Texture, OutlivingItsRendererEndsQuietly) {

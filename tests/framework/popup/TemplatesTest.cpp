@@ -220,6 +220,16 @@ TEST_F(TemplatesTest, AHeldItemIconShowsItsBalloonUntilReleased) {
     ItemSpriteSource::Installed() = {};
 }
 
+TEST_F(TemplatesTest, TheSplashLogoIsHiddenBeforeItsFirstFrame) {
+    // A scene is drawn once before its components start; the logo must not flash at full strength then.
+    Node& splash = Instantiate("Scenes/SplashScene");
+    const auto* script = splash.GetComponent<SplashScreenSceneScript>();
+    ASSERT_NE(script, nullptr);
+    ASSERT_TRUE(script->_logoImage);
+    EXPECT_EQ(script->_logoImage->colour.a, 0);
+    DestroyNow(splash);
+}
+
 TEST_F(TemplatesTest, TheNetworkErrorScreenAndTheSplashBuild) {
     Backdrop();
     for (const Language& each : LANGUAGES) {

@@ -1,6 +1,7 @@
 #include "data/master/TalkAndHelpTables.h"
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/popup/PopupFixture.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
@@ -88,10 +89,13 @@ protected:
     void TearDown() override {
         UserData::ResetInstance();
         TutorialManager::SetProgressReport(nullptr);
+        HelpImageAndTextPopupScript::HelpSprite() = &UiResourceUtil::GetUserHelpSprite;
         PopupTest::TearDown();
     }
     void SetHelpSprites() {
         UiContext::SetSpriteResolver([](std::string_view) { return std::make_shared<const Sprite>(); });
+        // These popups stand on no root, so their pictures cannot come from the atlases the root loads.
+        HelpImageAndTextPopupScript::HelpSprite() = [](int) { return std::make_shared<const Sprite>(); };
     }
     TutorialHandlerScript& MakeHandler(std::vector<TutorialPhase>& heard) {
         Node& screen = Node::Create("Screen");

@@ -1,0 +1,187 @@
+// The kit and every popup and overlay of the framework, each on a root made of the UI managers, with the shipped
+// texts and tables in the gallery's language. The help and talk pictures have no atlas in the content yet; kit
+// drawings stand in for them.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "data/master/MasterTables.h"
+#include "data/master/MasterText.h"
+#include "data/master/TalkAndHelpTables.h"
+#include "data/user/SessionData.h"
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "engine/assets/Assets.h"
+#include "engine/driver/Driver.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiContext.h"
+#include "framework/FrameworkServices.h"
+#include "framework/LocalizeUtil.h"
+#include "framework/blocker/BlockerManager.h"
+#include "framework/blocker/Overlays.h"
+#include "framework/popup/NetworkErrorCanvasScript.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/popup/UiManagers.h"
+#include "framework/talk/CharaTalkPopupScript.h"
+#include "framework/tutorial/HelpImageAndTextPopupScript.h"
+#include "framework/ui/PurchaseCountSelectArea.h"
+#include "gallery/GalleryScreen.h"
+
+namespace Vesk {
+namespace {
+
+std::string ReadContent(std::string_view address) {
+    std::ifstream in(std::filesystem::path(ContentRoot()) / address);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+LocalizeUtil::Lang LangOf(std::string_view language) {
+    return language == "ja"        ? LocalizeUtil::Lang::Ja
+           : language == "zh_hant" ? LocalizeUtil::Lang::Zh_hant
+                                   : LocalizeUtil::Lang::En;
+}
+
+/// The managers a popup needs, on the content the gallery runs on, in the gallery's language.
+struct Stage {
+    std::unique_ptr<Assets> assets;
+    PopupManager* popups = nullptr;
+    BlockerManager* blockers = nullptr;
+    BalloonTipManager* balloons = nullptr;
+    LoadingProgressBlockerManager* loading = nullptr;
+    Component* host = nullptr;
+
+    Stage() {
+        assets = std::make_unique<Assets>(ContentRoot());
+        FrameworkServices::Install({.assets = assets.get()});
+        LocalizeUtil::Reset();
+        LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
+        MasterText::SetProvider([](std::string_view key) { return LocalizeUtil::GetText(key); });
+        MasterTables::ClearAll();
+        TalkDataHolder::Instance().Load(ReadContent("Local/StaticData/talk.json"));
+        UserHelpDataHolder::Instance().Load(ReadContent("Local/StaticData/user_help.json"));
+        TipsDataHolder::Instance().Load(ReadContent("Local/StaticData/tips.json"));
+        CharaTalkPopupScript::TalkSprite() = [](int) { return UiContext::FindSprite("Kit/showcase_rays"); };
+        HelpImageAndTextPopupScript::HelpSprite() = [](int) { return UiContext::FindSprite("Icons/capsule"); };
+
+        Node& backdrop = Node::Create("Backdrop");
+        backdrop.AddComponent<Canvas>().sortingOrder = -200;
+        Node& ground = Node::Create("Ground", &backdrop);
+        ground.Rect().anchorMin = {0, 0};
+        ground.Rect().anchorMax = {1, 1};
+        ground.Rect().sizeDelta = {0, 0};
+        ground.AddComponent<Image>().colour = Colour{0xE8, 0xCF, 0xA0, 0xFF};
+
+        Node& root = Node::Create("Root");
+        popups = &Node::Create("PopupManager", &root).AddComponent<PopupManager>();
+        popups->instantiate = [](std::string_view address) -> Node& { return Instantiate(address); };
+        blockers = &BlockerManager::Create(root);
+        balloons = &BalloonTipManager::Create(root);
+        loading = &LoadingProgressBlockerManager::Create(root);
+        UiManagers::Install({popups, blockers, nullptr, balloons});
+        host = &Node::Create("Host").AddComponent<Component>();
+    }
+    ~Stage() {
+        UiManagers::Uninstall();
+        CharaTalkPopupScript::TalkSprite() = nullptr;
+        HelpImageAndTextPopupScript::HelpSprite() = nullptr;
+        MasterText::SetProvider(nullptr);
+        MasterTables::ClearAll();
+        LocalizeUtil::Reset();
+        FrameworkServices::Install({});
+    }
+    void Run(Routine<> routine) const { host->StartRoutine(std::move(routine)); }
+    static std::string T(std::string_view key) { return LocalizeUtil::GetText(key); }
+};
+
+/// Each screen keeps its stage until the gallery's next screen starts a new one; the last is left to the process's
+/// end, as the tables it clears may be gone by then.
+std::unique_ptr<Stage>& Current() {
+    static auto* stage = new std::unique_ptr<Stage>();
+    return *stage;
+}
+
+Stage& NewStage() {
+    Current().reset();
+    Current() = std::make_unique<Stage>();
+    return *Current();
+}
+
+using T = Stage;
+
+void Register(const char* name, void (*build)(Driver&, Stage&)) {
+    RegisterGalleryScreen(name, [build](Driver& driver) { build(driver, NewStage()); });
+}
+
+const bool registered = [] {
+    Register("kit", [](Driver& driver, Stage&) {
+        Node& kit = Instantiate("Kit/Showcase");
+        if (auto* area = kit.GetComponentInChildren<PurchaseCountSelectArea>()) {
+            area->Init([](int) {});
+            area->SetLowerLimit(1);
+            area->SetUperLimit(5);
+            area->SetMinMaxButton(true);
+            area->SetUpperBest(3);
+        }
+        driver.Step();
+    });
+    Register("popup-message", [](Driver&, Stage& stage) {
+        stage.Run(stage.popups->ShowMessagePopup(T::T("system_connection_error_title_base"),
+                                                 T::T("system_connection_error_message_base"), T::T("ui_common_ok")));
+    });
+    Register("popup-scroll-message", [](Driver&, Stage& stage) {
+        stage.Run(stage.popups->ShowScrollMessagePopup(T::T("help_title"),
+                                                       T::T("system_connection_error_message_maintenance") + "\n\n" +
+                                                           T::T("system_connection_error_message_app_version") +
+                                                           "\n\n" +
+                                                           T::T("system_connection_error_message_resource_version"),
+                                                       T::T("ui_common_ok")));
+    });
+    Register("popup-confirm", [](Driver&, Stage& stage) {
+        stage.Run(stage.popups
+                      ->ShowConfirmPopup(T::T("system_connection_error_message_base"), T::T("ui_common_ok"),
+                                         T::T("ui_common_cancel"), false)
+                      .first);
+    });
+    Register("popup-confirm-pink", [](Driver&, Stage& stage) {
+        stage.Run(stage.popups
+                      ->ShowConfirmPopup(T::T("common_confirm_goto_jewel_shop"),
+                                         T::T("common_confirm_btn_goto_jewel_shop"), T::T("ui_common_cancel"), true)
+                      .first);
+    });
+    Register("popup-help", [](Driver&, Stage& stage) { stage.Run(stage.popups->ShowUserHelpPopup(1)); });
+    Register("popup-system-message", [](Driver& driver, Stage& stage) {
+        stage.Run(stage.popups->ShowSystemMessageWindowPopup({T::T("common_confirm_goto_jewel_shop")}));
+        driver.StepSeconds(2.0);
+    });
+    Register("popup-talk", [](Driver& driver, Stage& stage) {
+        stage.Run(stage.popups->ShowTalkPopup(2, std::nullopt, false));
+        driver.StepSeconds(3.0);
+    });
+    Register("network-error", [](Driver&, Stage&) {
+        auto& screen = Instantiate<NetworkErrorCanvasScript>("Common/NetworkError");
+        SessionData::Instance().networkStatus.Status = NetworkStatus::VersionStatus::INVALID_CLIENT_VERSION;
+        screen.Init();
+        SessionData::Instance().networkStatus = NetworkStatus();
+    });
+    Register("loading-gauge", [](Driver&, Stage& stage) {
+        stage.loading->SetActive(true);
+        stage.loading->SetProgressPercent(60);
+    });
+    Register("wait-dots", [](Driver& driver, Stage& stage) {
+        stage.blockers->ShowBlocker(BlockKey("gallery"), true);
+        driver.StepSeconds(0.7);
+    });
+    Register("highlight", [](Driver&, Stage& stage) {
+        stage.blockers->ShowHighlight(HighlightType::CIRCLE, {200, -80}, {160, 160}, false, false);
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace Vesk
