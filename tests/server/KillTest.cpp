@@ -23,7 +23,12 @@ TEST_F(KillTest, AKilledServerKeepsEveryAnsweredCallAndResendsTheRest) {
     client->CreateAndLogin();
     client->failWithoutAnswer = false;
     std::mt19937 random(12345);
-    int64_t lastAnswered = 0;
+    // What the account holds before any reset: a kill that lands before the first answer must leave this.
+    Api::TransferCodeShowApiReq first;
+    first.userId = client->userId;
+    const auto before = client->Call(first);
+    ASSERT_EQ(before.status, 200);
+    int64_t lastAnswered = before.record->transferCode;
     for (int kill = 0; kill < KILLS; ++kill) {
         std::atomic<bool> stop{false};
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random));
