@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/ui/ButtonSePlayScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "framework/ui/Widgets.h"
 
@@ -155,6 +156,14 @@ void BuildButton(Node& node, const ElementContext& context) {
                             : static_cast<Button&>(node.AddComponent<UiButtonScript>());
     context.Read("interactable", button.interactable);
     node.AddComponent<KitButtonLook>().style = style;
+    std::string se;
+    if (context.Read("se", se)) {
+        if (const auto sound = ButtonSePlayScript::FindSe(se)) {
+            node.AddComponent<ButtonSePlayScript>()._sound = *sound;
+        } else {
+            context.Fault("not a sound effect: " + se);
+        }
+    }
 
     std::string glyph;
     const bool hasGlyph = context.Read("glyph", glyph);
