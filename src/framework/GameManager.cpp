@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -48,6 +49,11 @@ int& FrameRate() {
     return rate;
 }
 
+std::function<void(bool)>& OfferwallDebugModeHook() {
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
 DeviceScreen& Device() {
     static DeviceScreen screen;
     return screen;
@@ -79,6 +85,10 @@ void GameManager::ResetForTesting() {
 
 void GameManager::SetDeviceScreen(DeviceScreen screen) {
     Device() = screen;
+}
+
+void GameManager::SetOfferwallDebugModeHook(std::function<void(bool)> hook) {
+    OfferwallDebugModeHook() = std::move(hook);
 }
 
 void GameManager::BeforeSceneLoad() {
@@ -190,6 +200,9 @@ Routine<> GameManager::GameInit() {
     // and end when they complete; nothing needs setting here.
     co_await ScreenSizeRoutine();
     FrameRate() = TARGET_FRAME_RATE;
+    if (const auto& hook = OfferwallDebugModeHook()) {
+        hook(packageSetting().debug);
+    }
     InitDone() = true;
     FrameworkDebug::Log("GameManager#初期化終了");
     FrameworkDebug::Log(fmt::format("---GameManager#GameInit@{0}", Time::RealTime()));

@@ -13,15 +13,25 @@ namespace {
 class RootStartUpTest : public Testing::FrameworkTest {};
 
 TEST_F(RootStartUpTest, TheFrameRateIsSetAsTheStartUpEndsAndCountedEachRealSecond) {
+    std::vector<bool> offerwallDebug;
+    GameManager::SetOfferwallDebugModeHook([&offerwallDebug](bool debug) { offerwallDebug.push_back(debug); });
+    struct Uninstall {
+        ~Uninstall() { GameManager::SetOfferwallDebugModeHook({}); }
+    } uninstall;
     GameManager::InstantiateRootTemplate();
     GameManager& root = *GameManager::Instance();
+    PackageSetting debugPackage;
+    debugPackage.debug = true;
+    root.SetPackageSetting(debugPackage);
     EXPECT_EQ(GameManager::TargetFrameRate(), 0);
     EXPECT_FALSE(GameManager::IsInitDone());
     Frames(5, 0.1);
     EXPECT_FALSE(GameManager::IsInitDone());  // five frames after the fitting
+    EXPECT_TRUE(offerwallDebug.empty());
     Frames(1, 0.1);
     EXPECT_TRUE(GameManager::IsInitDone());
     EXPECT_EQ(GameManager::TargetFrameRate(), GameManager::TARGET_FRAME_RATE);
+    EXPECT_EQ(offerwallDebug, std::vector<bool>{true});
     EXPECT_TRUE(root.showFps());
 
     // Empty until a whole second of real time has passed, whatever the time scale.
