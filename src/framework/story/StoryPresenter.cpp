@@ -1,5 +1,6 @@
 #include "framework/story/StoryPresenter.h"
 
+#include <string>
 #include <utility>
 
 #include "core/Fault.h"
@@ -46,8 +47,10 @@ PopupStoryPresenter::PopupStoryPresenter(std::shared_ptr<IStoryCompletion> compl
 void PopupStoryPresenter::ShowTalk(int32_t talkGroup, std::optional<int32_t> resumeBgm, std::function<void()> shown) {
     if (IPopupManager* popups = Popups()) {
         std::optional<ISoundManager::Bgm> bgm;
-        if (resumeBgm) {
+        if (resumeBgm && *resumeBgm >= 0 && *resumeBgm < ISoundManager::BGM_COUNT) {
             bgm = static_cast<ISoundManager::Bgm>(*resumeBgm);
+        } else if (resumeBgm) {
+            ReportFault("a story's talk names no music to return to: " + std::to_string(*resumeBgm));
         }
         // A story's talk always opens with its slide.
         StaticRoutineRunner::StartStaticRoutine(
