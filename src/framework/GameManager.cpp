@@ -239,6 +239,9 @@ Routine<> GameManager::ScreenSizeRoutine() {
         FrameworkDebug::Log(fmt::format("{}x{}", _currentScreenSize.width, _currentScreenSize.height));
     }
     _sideSpace = SideSpaceOf(_currentScreenSize.width, _deviceSafeArea);
+    const auto left = static_cast<int32_t>(_deviceSafeArea.x);
+    FrameworkDebug::Log(fmt::format("画面幅:{0}, 左ノッチ:{1}, 右ノッチ:{2}", _currentScreenSize.width, left,
+                                    _currentScreenSize.width - static_cast<int32_t>(_deviceSafeArea.z) - left));
     FrameworkDebug::Log(fmt::format("アプリのセーフエリア画面幅:{0}, 左スペース:{1}, 右スペース:{2}",
                                     _currentScreenSize.width - 2 * _sideSpace, _sideSpace, _sideSpace));
 }
