@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -49,6 +50,11 @@ int& FrameRate() {
     return rate;
 }
 
+std::function<void(bool)>& OfferwallDebugModeHook() {
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
 DeviceScreen& Device() {
     static DeviceScreen screen;
     return screen;
@@ -80,6 +86,10 @@ void GameManager::ResetForTesting() {
 
 void GameManager::SetDeviceScreen(DeviceScreen screen) {
     Device() = screen;
+}
+
+void GameManager::SetOfferwallDebugModeHook(std::function<void(bool)> hook) {
+    OfferwallDebugModeHook() = std::move(hook);
 }
 
 void GameManager::BeforeSceneLoad() {
@@ -192,6 +202,9 @@ Routine<> GameManager::GameInit() {
     // and end when they complete; nothing needs setting here.
     co_await ScreenSizeRoutine();
     FrameRate() = TARGET_FRAME_RATE;
+    if (const auto& hook = OfferwallDebugModeHook()) {
+        hook(packageSetting().debug);
+    }
     InitDone() = true;
     FrameworkDebug::Log("GameManager#初期化終了");
     FrameworkDebug::Log(fmt::format("---GameManager#GameInit@{0}", Time::RealTime()));
@@ -228,6 +241,9 @@ Routine<> GameManager::ScreenSizeRoutine() {
         FrameworkDebug::Log(fmt::format("{}x{}", _currentScreenSize.width, _currentScreenSize.height));
     }
     _sideSpace = SideSpaceOf(_currentScreenSize.width, _deviceSafeArea);
+    const auto left = static_cast<int32_t>(_deviceSafeArea.x);
+    FrameworkDebug::Log(fmt::format("画面幅:{0}, 左ノッチ:{1}, 右ノッチ:{2}", _currentScreenSize.width, left,
+                                    _currentScreenSize.width - static_cast<int32_t>(_deviceSafeArea.z) - left));
     FrameworkDebug::Log(fmt::format("アプリのセーフエリア画面幅:{0}, 左スペース:{1}, 右スペース:{2}",
                                     _currentScreenSize.width - 2 * _sideSpace, _sideSpace, _sideSpace));
 }

@@ -57,6 +57,10 @@ public:
     /// Forgets the root (tests, after an engine reset).
     static void ResetForTesting();
 
+    /// Hands the package's debug flag to the offerwall service as the start-up routine ends its fitting; the
+    /// platform layer, which owns that service, installs it (none: nothing is told).
+    static void SetOfferwallDebugModeHook(std::function<void(bool)> hook);
+
     /// The platform's screen, read by the start-up routine; the desktop sees the window's fixed game size.
     static void SetDeviceScreen(DeviceScreen screen);
 

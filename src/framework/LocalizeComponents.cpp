@@ -12,6 +12,7 @@
 #include "engine/ui/UiContext.h"
 #include "engine/world/WorldSprites.h"
 #include "framework/FrameworkDebug.h"
+#include "framework/ui/KitElements.h"
 
 namespace Vesk {
 
@@ -49,30 +50,6 @@ void ReadChoice(const ElementContext& context, std::string_view name, const std:
         }
     }
     context.Fault("unknown " + std::string(name) + ": " + text);
-}
-
-/// What a row, column or grid around the node reads, as the UI's own elements take it.
-void ReadLayoutElement(Node& node, const ElementContext& context) {
-    glm::vec2 preferred(-1.0F);
-    glm::vec2 min(-1.0F);
-    glm::vec2 flexible(-1.0F);
-    bool ignore = false;
-    int found = 0;
-    found += context.Read("preferred", preferred) ? 1 : 0;
-    found += context.Read("min", min) ? 1 : 0;
-    found += context.Read("flexible", flexible) ? 1 : 0;
-    found += context.Read("ignore-layout", ignore) ? 1 : 0;
-    if (found == 0) {
-        return;
-    }
-    auto& element = node.AddComponent<LayoutElement>();
-    element.preferredWidth = preferred.x;
-    element.preferredHeight = preferred.y;
-    element.minWidth = min.x;
-    element.minHeight = min.y;
-    element.flexibleWidth = flexible.x;
-    element.flexibleHeight = flexible.y;
-    element.ignoreLayout = ignore;
 }
 
 /// The sprites of the `ja`, `en` and `zh-hant` attributes, in that order.

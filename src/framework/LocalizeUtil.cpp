@@ -324,25 +324,21 @@ std::optional<FontAsset> LangData::GetFallbackFontAsset() {
     return _fallbackFontAsset;
 }
 
-namespace {
-std::string ShortLocal(int64_t time, std::string_view pattern) {
-    const Timestamp local = Timestamp::FromUnixMilliseconds(time).ToLocal();
-    return Format::Date(local, pattern);
+std::string LangData::ToLocalDateTimeString(int64_t unixTime, std::string_view format, Format::DateCulture culture) {
+    return Format::Date(Timestamp::FromUnixMilliseconds(unixTime).ToLocal(), format, culture);
 }
-}  // namespace
 
 std::string LangJaData::FormatShortDateTime(int64_t time) const {
-    return ShortLocal(time, "M/dd H:mm");
+    return ToLocalDateTimeString(time, "M/dd H:mm");
 }
 
 std::string LangEnData::FormatShortDateTime(int64_t time) const {
-    const Timestamp local = Timestamp::FromUnixMilliseconds(time).ToLocal();
-    return "at " + Format::Date(local, Format::EN_US_SHORT_TIME_PATTERN, Format::DateCulture::EnUs) + " on " +
-           Format::Date(local, Format::EN_US_MONTH_DAY_PATTERN, Format::DateCulture::EnUs);
+    return "at " + ToLocalDateTimeString(time, Format::EN_US_SHORT_TIME_PATTERN, Format::DateCulture::EnUs) + " on " +
+           ToLocalDateTimeString(time, Format::EN_US_MONTH_DAY_PATTERN, Format::DateCulture::EnUs);
 }
 
 std::string LangZhTwData::FormatShortDateTime(int64_t time) const {
-    return ShortLocal(time, "M/dd H:mm");
+    return ToLocalDateTimeString(time, "M/dd H:mm");
 }
 
 }  // namespace Vesk

@@ -120,6 +120,10 @@ public:
     /// The font made from its plain font file, when it serves as a fallback; made once and kept.
     std::optional<FontAsset> GetFallbackFontAsset();
 
+    /// A Unix time in milliseconds in the device's local time, formatted with `format` in `culture`.
+    static std::string ToLocalDateTimeString(int64_t unixTime, std::string_view format,
+                                             Format::DateCulture culture = Format::DateCulture::Invariant);
+
 private:
     std::optional<FontAsset> _fallbackFontAsset;
 };

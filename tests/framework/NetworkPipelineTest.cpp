@@ -236,6 +236,7 @@ protected:
         routes.Post(MAINTENANCE_PATH, [this](const httplib::Request& request, httplib::Response& response) {
             Record(request, true);
             response.status = 503;
+            response.set_header("X-ZUBOQX-MASTER-JSON-VERSION", "9");
             response.set_content(R"({"maintenanceUrl":"https://example.test/m","firstRelease":true})",
                                  "application/json");
         });
@@ -426,8 +427,13 @@ TEST_F(NetworkPipelineTest, EveryStatusButAReadable200IsAnErrorThatShowsTheError
         SCOPED_TRACE(each.name);
         SessionData::Clear();
         scenesBuilt.clear();
+        const size_t seenBefore = SeenRequests().size();
         auto yield = each.send(*GameManager::Instance()->networkManager());
         ASSERT_TRUE(RunUntil([&] { return !yield->KeepWaiting(); }));
+        // An answer with any status is never sent again.
+        const std::vector<Seen> seen = SeenRequests();
+        ASSERT_EQ(seen.size(), seenBefore + 1);
+        EXPECT_EQ(seen.back().retry, "");
         EXPECT_TRUE(yield->IsError());
         EXPECT_FALSE(yield->IsConnectionError());
         EXPECT_EQ(yield->GetStatusCode(), each.status);
@@ -437,14 +443,16 @@ TEST_F(NetworkPipelineTest, EveryStatusButAReadable200IsAnErrorThatShowsTheError
         EXPECT_EQ(SessionData::Instance().lastConnectionResult, each.message);
         EXPECT_EQ(SessionData::Instance().networkStatus.Status, NetworkStatus::VersionStatus::VALID);
     }
-    // The maintenance reply is kept for the error screen.
+    // The maintenance reply is kept for the error screen, and its version header is judged like any other.
     SessionData::Clear();
+    SessionData::Instance().networkStatus.MasterJsonVersion = 3;
     Caller& maintenance = Node::Create("Maintenance").AddComponent<Caller>();
     const int before = screen->inits;
     maintenance.StartRoutine(maintenance.Call(TestApiReq<MAINTENANCE_PATH>{}));
     ASSERT_TRUE(RunUntil([&] { return screen->inits == before + 1; }));
     EXPECT_EQ(SessionData::Instance().networkStatus.Maintenance.maintenanceUrl, "https://example.test/m");
     EXPECT_TRUE(SessionData::Instance().networkStatus.Maintenance.firstRelease);
+    EXPECT_EQ(SessionData::Instance().networkStatus.Status, NetworkStatus::VersionStatus::INVALID_RESOURCE_VERSION);
     screen->shown = false;
     Frames(3);
     EXPECT_EQ(scenesBuilt, std::vector<std::string>{"TitleScene"});

@@ -8,18 +8,11 @@
 #include "framework/FrameworkDebug.h"
 #include "framework/popup/CanvasOrders.h"
 #include "framework/ui/Fades.h"
+#include "framework/ui/StretchOverParent.h"
 
 namespace Vesk {
 
 namespace {
-
-void Stretch(Node& node) {
-    UiRect& rect = node.Rect();
-    rect.anchorMin = {0.0F, 0.0F};
-    rect.anchorMax = {1.0F, 1.0F};
-    rect.anchoredPosition = {0.0F, 0.0F};
-    rect.sizeDelta = {0.0F, 0.0F};
-}
 
 constexpr Colour MASK_COLOUR{0x4A, 0x2C, 0x2A, 178};  // ink at 70 %
 constexpr int CIRCLE_STRIPS = 48;
@@ -137,7 +130,7 @@ HighlightManager& HighlightManager::Create(Node& parent) {
     root.AddComponent<Canvas>().sortingOrder = CanvasOrders::HIGHLIGHT_BEHIND_POPUPS;
     auto& manager = root.AddComponent<HighlightManager>();
     Node& maskNode = Node::Create("Mask", &root);
-    Stretch(maskNode);
+    StretchOverParent(maskNode);
     auto& mask = maskNode.AddComponent<HighlightMask>();
     mask.colour = MASK_COLOUR;
     manager._mask = mask;
@@ -343,7 +336,7 @@ BlockerManager& BlockerManager::Create(Node& parent) {
     auto& manager = root.AddComponent<BlockerManager>();
 
     Node& blocker = Node::Create("BlockerImage", &root);
-    Stretch(blocker);
+    StretchOverParent(blocker);
     auto& image = blocker.AddComponent<Image>();
     image.colour = Colour::Clear();
     image.SetEnabled(false);
@@ -367,7 +360,7 @@ BlockerManager& BlockerManager::Create(Node& parent) {
     Node& blackout = Node::Create("BlackOut", &parent);
     blackout.AddComponent<Canvas>().sortingOrder = CanvasOrders::BLACKOUT;
     Node& iris = Node::Create("Iris", &blackout);
-    Stretch(iris);
+    StretchOverParent(iris);
     Node& window = Node::Create("Window", &blackout);
     window.Rect().sizeDelta = {1280.0F, 1280.0F};
     window.transform.scale = {MAX_SCALE.x, MAX_SCALE.y};

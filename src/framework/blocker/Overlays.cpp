@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/popup/CanvasOrders.h"
+#include "framework/ui/StretchOverParent.h"
 #include "framework/ui/Widgets.h"
 
 namespace Vesk {
@@ -20,16 +21,6 @@ namespace Vesk {
 VESK_SCRIPT(LoadingTipsScript);
 VESK_SCRIPT(TouchBlocker);
 VESK_SCRIPT(BalloonTipContent);
-
-namespace {
-void Stretch(Node& node) {
-    UiRect& rect = node.Rect();
-    rect.anchorMin = {0.0F, 0.0F};
-    rect.anchorMax = {1.0F, 1.0F};
-    rect.anchoredPosition = {0.0F, 0.0F};
-    rect.sizeDelta = {0.0F, 0.0F};
-}
-}  // namespace
 
 // --- The balloon tip ---------------------------------------------------------------------------------------------
 
@@ -84,12 +75,12 @@ BalloonTipManager& BalloonTipManager::Create(Node& parent) {
     root.AddComponent<Canvas>().sortingOrder = CanvasOrders::BALLOON;
     auto& manager = root.AddComponent<BalloonTipManager>();
     Node& blocker = Node::Create("Blocker", &root);
-    Stretch(blocker);
+    StretchOverParent(blocker);
     auto& image = blocker.AddComponent<Image>();
     image.colour = Colour::Clear();
     manager._blocker = image;
     Node& safeArea = Node::Create("SafeArea", &root);
-    Stretch(safeArea);
+    StretchOverParent(safeArea);
     manager._safeArea = safeArea;
     return manager;
 }
@@ -141,7 +132,7 @@ LoadingProgressBlockerManager& LoadingProgressBlockerManager::Create(Node& paren
     root.AddComponent<Canvas>().sortingOrder = CanvasOrders::LOADING;
     auto& manager = root.AddComponent<LoadingProgressBlockerManager>();
     Node& blocker = Node::Create("Blocker", &root);
-    Stretch(blocker);
+    StretchOverParent(blocker);
     blocker.AddComponent<Image>().colour = Colour{0x4A, 0x2C, 0x2A, 153};
 
     Node& text = Node::Create("LoadingText", &root);
@@ -154,7 +145,7 @@ LoadingProgressBlockerManager& LoadingProgressBlockerManager::Create(Node& paren
     track.Rect().sizeDelta = {640.0F, 22.0F};
     track.AddComponent<Image>().colour = Colour{0x4A, 0x2C, 0x2A, 255};
     Node& fill = Node::Create("Gauge", &track);
-    Stretch(fill);
+    StretchOverParent(fill);
     fill.Rect().sizeDelta = {-6.0F, -6.0F};
     fill.AddComponent<Image>().colour = Colour{0x6C, 0xC2, 0x4A, 255};
     manager.gauge = fill.AddComponent<ImageFilled>();

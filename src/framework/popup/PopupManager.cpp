@@ -130,10 +130,10 @@ Routine<> Nothing() {
 }
 }  // namespace
 
-std::pair<Routine<>, Ref<MessagePopupScript>> PopupManager::ShowMessagePopupForCustom(std::string title,
-                                                                                      std::string text,
-                                                                                      std::string okButtonText) {
-    auto* message = InstantiatePopup<MessagePopupScript>(templates.message);
+std::pair<Routine<>, Ref<MessagePopupScript>> PopupManager::ShowMessageFrom(const std::string& address,
+                                                                            std::string title, std::string text,
+                                                                            std::string okButtonText) {
+    auto* message = InstantiatePopup<MessagePopupScript>(address);
     if (message == nullptr) {
         return {Nothing(), nullptr};
     }
@@ -141,15 +141,16 @@ std::pair<Routine<>, Ref<MessagePopupScript>> PopupManager::ShowMessagePopupForC
     return {ShowPopup(message->GetComponent<PopupScript>()), message};
 }
 
+std::pair<Routine<>, Ref<MessagePopupScript>> PopupManager::ShowMessagePopupForCustom(std::string title,
+                                                                                      std::string text,
+                                                                                      std::string okButtonText) {
+    return ShowMessageFrom(templates.message, std::move(title), std::move(text), std::move(okButtonText));
+}
+
 std::pair<Routine<>, Ref<MessagePopupScript>> PopupManager::ShowScrollMessagePopupForCustom(std::string title,
                                                                                             std::string text,
                                                                                             std::string okButtonText) {
-    auto* message = InstantiatePopup<MessagePopupScript>(templates.scrollMessage);
-    if (message == nullptr) {
-        return {Nothing(), nullptr};
-    }
-    message->Init(title, text, okButtonText);
-    return {ShowPopup(message->GetComponent<PopupScript>()), message};
+    return ShowMessageFrom(templates.scrollMessage, std::move(title), std::move(text), std::move(okButtonText));
 }
 
 Routine<> PopupManager::ShowMessagePopup(std::string title, std::string text, std::string okButtonText) {

@@ -99,6 +99,9 @@ private:
     static Routine<> RunJewelShort(Ref<PopupManager> self);
     template <class T>
     T* InstantiatePopup(const std::string& address);
+    /// A message popup from the template at `address`, plain or scrolling.
+    std::pair<Routine<>, Ref<MessagePopupScript>> ShowMessageFrom(const std::string& address, std::string title,
+                                                                  std::string text, std::string okButtonText);
 
     bool _androidBackEnabled = true;
     std::vector<Ref<PopupCanvas>> _stack;

@@ -12,19 +12,9 @@
 #include "framework/IPopupManager.h"
 #include "framework/ISoundManager.h"
 #include "framework/popup/UiManagers.h"
+#include "framework/ui/StretchOverParent.h"
 
 namespace Vesk {
-
-namespace {
-void Stretch(Node& node) {
-    UiRect& rect = node.Rect();
-    rect.anchorMin = {0.0F, 0.0F};
-    rect.anchorMax = {1.0F, 1.0F};
-    rect.pivot = {0.5F, 0.5F};
-    rect.anchoredPosition = {0.0F, 0.0F};
-    rect.sizeDelta = {0.0F, 0.0F};
-}
-}  // namespace
 
 void BackKeyHandler::OnFrame() {
     if (!Input::BackPressed()) {
@@ -82,7 +72,8 @@ void PopupCanvas::SetContent(PopupScript& content) {
     if (CanvasGroup* area = contentArea.Get()) {
         node.SetParent(&area->GetNode());
     }
-    Stretch(node);
+    StretchOverParent(node);
+    node.Rect().pivot = {0.5F, 0.5F};
     node.transform.scale = {1.0F, 1.0F};
     if (!content.isBgBlockerEnabled) {
         if (Image* image = blocker.Get()) {
@@ -107,13 +98,13 @@ PopupCanvas& PopupCanvas::Create(Node& parent) {
     auto& canvas = root.AddComponent<PopupCanvas>();
 
     Node& blockerNode = Node::Create("Blocker", &root);
-    Stretch(blockerNode);
+    StretchOverParent(blockerNode);
     auto& image = blockerNode.AddComponent<Image>();
     image.colour = Colour{0x4A, 0x2C, 0x2A, 153};  // the kit's dimmer: ink at 60 %
     canvas.blocker = image;
 
     Node& area = Node::Create("ContentArea", &root);
-    Stretch(area);
+    StretchOverParent(area);
     auto& group = area.AddComponent<CanvasGroup>();
     group.interactable = false;  // until the opening animation is over
     canvas.contentArea = group;

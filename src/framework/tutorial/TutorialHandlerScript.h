@@ -3,8 +3,9 @@
 // The tutorial's presentation on a screen. The handler watches the player's tutorial phase from the moment it starts
 // and calls the screen's `OnEnterTutorialPhase` once for the phase it opens in, once for every later phase, and once
 // for the end, after which it stops watching. The screen must set the callback before the handler starts, or the
-// opening phase is heard only at the next change. Its show operations open a popup, wait for it to close, then
-// advance the phase when asked and call back, in that order; they run on the handler and end with it.
+// opening phase is heard only at the next change; a handler that starts watching without one reports a fault. Its show
+// operations open a popup, wait for it to close, then advance the phase when asked and call back, in that order; they
+// run on the handler and end with it.
 
 #include <functional>
 #include <optional>

@@ -41,6 +41,12 @@ void TutorialHandlerScript::OnStart() {
 
 Routine<> TutorialHandlerScript::Watch(Ref<TutorialHandlerScript> self) {
     self->CurrentPhase = static_cast<TutorialPhase>(-1);
+    if (!self->OnEnterTutorialPhase) {
+        // The opening phase is reported only now; a screen that sets its handler later misses it and the tutorial
+        // waits for a step that nobody shows.
+        ReportFault("the tutorial handler on '" + self->GetNode().Name() +
+                    "' started before its screen set OnEnterTutorialPhase");
+    }
     while (self && self->CurrentPhase != TutorialPhase::_100_COMPLETE) {
         if (const std::shared_ptr<UserData> user = UserData::Instance()) {
             const TutorialPhase phase = TutorialManager::GetCurrentTutorialPhase(*user);

@@ -8,10 +8,36 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/ui/ButtonSePlayScript.h"
+#include "framework/ui/StretchOverParent.h"
 #include "framework/ui/UiButtonScript.h"
 #include "framework/ui/Widgets.h"
 
 namespace Vesk {
+
+void ReadLayoutElement(Node& node, const ElementContext& context) {
+    glm::vec2 preferred(-1.0F);
+    glm::vec2 min(-1.0F);
+    glm::vec2 flexible(-1.0F);
+    bool ignore = false;
+    // Each read marks its attribute, so all four are read whatever the first ones found.
+    int found = 0;
+    found += context.Read("preferred", preferred) ? 1 : 0;
+    found += context.Read("min", min) ? 1 : 0;
+    found += context.Read("flexible", flexible) ? 1 : 0;
+    found += context.Read("ignore-layout", ignore) ? 1 : 0;
+    if (found == 0) {
+        return;
+    }
+    auto& element = node.AddComponent<LayoutElement>();
+    element.preferredWidth = preferred.x;
+    element.preferredHeight = preferred.y;
+    element.minWidth = min.x;
+    element.minHeight = min.y;
+    element.flexibleWidth = flexible.x;
+    element.flexibleHeight = flexible.y;
+    element.ignoreLayout = ignore;
+}
 
 namespace {
 
@@ -38,14 +64,6 @@ constexpr KitTextStyle TEXT_STYLES[] = {
     {"count", 28, INK, 0.0F, false, 1.0F},
 };
 
-void Stretch(Node& node, glm::vec2 inset = {0.0F, 0.0F}) {
-    UiRect& rect = node.Rect();
-    rect.anchorMin = {0.0F, 0.0F};
-    rect.anchorMax = {1.0F, 1.0F};
-    rect.anchoredPosition = {0.0F, 0.0F};
-    rect.sizeDelta = -inset;
-}
-
 Image& AddImage(Node& node, std::string_view sprite, ImageType type) {
     auto& image = node.AddComponent<Image>();
     image.SetSprite(sprite);
@@ -58,28 +76,6 @@ Node& Child(Node& parent, const char* name, glm::vec2 at, glm::vec2 size) {
     node.Rect().anchoredPosition = at;
     node.Rect().sizeDelta = size;
     return node;
-}
-
-/// What a row or column around a kit element reads of it: `preferred`, `min` and `flexible` ("w h"; negative leaves
-/// that axis to the contents), as the UI's own elements take them.
-void ReadLayout(Node& node, const ElementContext& context) {
-    glm::vec2 preferred(-1.0F);
-    glm::vec2 min(-1.0F);
-    glm::vec2 flexible(-1.0F);
-    int found = 0;
-    found += context.Read("preferred", preferred) ? 1 : 0;
-    found += context.Read("min", min) ? 1 : 0;
-    found += context.Read("flexible", flexible) ? 1 : 0;
-    if (found == 0) {
-        return;
-    }
-    auto& element = node.AddComponent<LayoutElement>();
-    element.preferredWidth = preferred.x;
-    element.preferredHeight = preferred.y;
-    element.minWidth = min.x;
-    element.minHeight = min.y;
-    element.flexibleWidth = flexible.x;
-    element.flexibleHeight = flexible.y;
 }
 
 /// The text of an element: `key` through the texts, or `text` as it stands.
@@ -107,7 +103,7 @@ Label& AddKitLabel(Node& node, std::string_view style, const ElementContext& con
 
 void BuildText(Node& node, const ElementContext& context) {
     node.Rect();
-    ReadLayout(node, context);
+    ReadLayoutElement(node, context);
     std::string style = "body";
     context.Read("style", style);
     Label& label = AddKitLabel(node, style, context);
@@ -145,7 +141,7 @@ void BuildText(Node& node, const ElementContext& context) {
 
 void BuildButton(Node& node, const ElementContext& context) {
     node.Rect();
-    ReadLayout(node, context);
+    ReadLayoutElement(node, context);
     std::string style = "confirm";
     context.Read("style", style);
     AddImage(node, "Kit/button_" + style, ImageType::Sliced);
@@ -155,6 +151,14 @@ void BuildButton(Node& node, const ElementContext& context) {
                             : static_cast<Button&>(node.AddComponent<UiButtonScript>());
     context.Read("interactable", button.interactable);
     node.AddComponent<KitButtonLook>().style = style;
+    std::string se;
+    if (context.Read("se", se)) {
+        if (const auto sound = ButtonSePlayScript::FindSe(se)) {
+            node.AddComponent<ButtonSePlayScript>()._sound = *sound;
+        } else {
+            context.Fault("not a sound effect: " + se);
+        }
+    }
 
     std::string glyph;
     const bool hasGlyph = context.Read("glyph", glyph);
@@ -170,7 +174,7 @@ void BuildButton(Node& node, const ElementContext& context) {
     if (!text.empty() || !hasGlyph) {
         Node& labelNode = Node::Create("Label", &node);
         // Inside the face: clear of the outline at the sides and of the lip below.
-        Stretch(labelNode, {hasGlyph ? 88.0F : 32.0F, 24.0F});
+        StretchOverParent(labelNode, {hasGlyph ? 88.0F : 32.0F, 24.0F});
         labelNode.Rect().anchoredPosition = {hasGlyph ? 22.0F : 0.0F, KitButtonLook::LABEL_LIFT};
         Label& label = AddKitLabel(labelNode, "button", context);
         label.SetText(text);
@@ -186,7 +190,7 @@ void BuildButton(Node& node, const ElementContext& context) {
 
 void BuildGauge(Node& node, const ElementContext& context) {
     node.Rect();
-    ReadLayout(node, context);
+    ReadLayoutElement(node, context);
     AddImage(node, "Kit/gauge_track", ImageType::Sliced).raycastTarget = false;
     std::string colour = "green";
     context.Read("colour", colour);
@@ -195,7 +199,7 @@ void BuildGauge(Node& node, const ElementContext& context) {
         colour = "green";
     }
     Node& fillNode = Node::Create("Fill", &node);
-    Stretch(fillNode, {6.0F, 6.0F});
+    StretchOverParent(fillNode, {6.0F, 6.0F});
     AddImage(fillNode, "Kit/gauge_fill_" + colour, ImageType::Sliced).raycastTarget = false;
     auto& fill = fillNode.AddComponent<ImageFilled>();
     float amount = 1.0F;
@@ -236,7 +240,7 @@ Node& BuildPanel(Node& node, const ElementContext& context, PopupScript* popup) 
         Node& plate = Child(frame, "PanelTitle", {0.0F, size.y / 2}, {380.0F, 72.0F});
         AddImage(plate, "Kit/popup_title", ImageType::Sliced).raycastTarget = false;
         Node& labelNode = Node::Create("Label", &plate);
-        Stretch(labelNode, {40.0F, 24.0F});
+        StretchOverParent(labelNode, {40.0F, 24.0F});
         labelNode.Rect().anchoredPosition = {0.0F, KitButtonLook::LABEL_LIFT};
         Label& label = AddKitLabel(labelNode, "title", context);
         label.SetText(title.empty() ? std::string() : MasterText::Get(title));
@@ -284,7 +288,7 @@ const bool REGISTERED = [] {
     // A press area over an icon: it catches touches invisibly and tells a hold from a tap.
     RegisterElement("kit-press", [](Node& node, const ElementContext& context) {
         node.Rect();
-        ReadLayout(node, context);
+        ReadLayoutElement(node, context);
         node.AddComponent<Image>().colour = Colour::Clear();
         node.AddComponent<LongTapButton>();
     });

@@ -24,12 +24,18 @@ namespace Vesk {
 
 class Image;
 class Label;
+class Node;
+struct ElementContext;
 class Selectable;
 struct TextStyle;
 
 /// Applies a kit text style by name ("title", "heading", "button", "tab", "body", "row-name", "row-value", "header",
 /// "caption", "small", "wave", "level"); false for an unknown name.
 bool ApplyKitTextStyle(std::string_view name, TextStyle& style);
+
+/// What a row, column or grid around an element reads of it, as the UI's own elements take it: `preferred`, `min`
+/// and `flexible` ("w h"; a negative value leaves that axis to the contents) and `ignore-layout`.
+void ReadLayoutElement(Node& node, const ElementContext& context);
 
 /// The label of a kit button, or null.
 Label* ButtonLabel(const Component* button);

@@ -9,20 +9,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "framework/FrameworkDebug.h"
+#include "framework/ui/StretchOverParent.h"
 
 namespace Vesk {
 
 namespace {
 /// The mouse is pointer 0 and touches count from 1, so the first finger is 1.
 constexpr int FIRST_TOUCH = 1;
-
-void Stretch(Node& node) {
-    UiRect& rect = node.Rect();
-    rect.anchorMin = {0.0F, 0.0F};
-    rect.anchorMax = {1.0F, 1.0F};
-    rect.anchoredPosition = {0.0F, 0.0F};
-    rect.sizeDelta = {0.0F, 0.0F};
-}
 
 Tween MoveAnchoredBy(Node& node, glm::vec2 by, double seconds) {
     Ref<Node> ref(node);
@@ -67,7 +60,7 @@ void UiButtonScript::OnPointerClick(PointerEvent& event) {
 
 Image& MakeGreyOverlay(Image& image, Node& parent) {
     Node& node = Node::Create(PositiveButtonScript::OVERLAY_NAME, &image.GetNode());
-    Stretch(node);
+    StretchOverParent(node);
     node.transform.scale = {1.0F, 1.0F};
     auto& overlay = node.AddComponent<Image>();
     overlay.sprite = image.sprite;

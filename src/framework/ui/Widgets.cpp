@@ -17,14 +17,14 @@ namespace Vesk {
 
 const std::array<UiTextTime::TokenToStringFormatPair, 8>& UiTextTime::TOKEN_TO_STRING_FORMATS() {
     static const std::array<TokenToStringFormatPair, 8> table{{
-        {"{d}", TOSTRING_FORMAT},
-        {"{dd}", TOSTRING_FORMAT_DBL},
-        {"{h}", TOSTRING_FORMAT},
-        {"{hh}", TOSTRING_FORMAT_DBL},
-        {"{m}", TOSTRING_FORMAT},
-        {"{mm}", TOSTRING_FORMAT_DBL},
-        {"{s}", TOSTRING_FORMAT},
-        {"{ss}", TOSTRING_FORMAT_DBL},
+        {TOKEN_DAYS, TOSTRING_FORMAT},
+        {TOKEN_DAYS_DBL, TOSTRING_FORMAT_DBL},
+        {TOKEN_HOURS, TOSTRING_FORMAT},
+        {TOKEN_HOURS_DBL, TOSTRING_FORMAT_DBL},
+        {TOKEN_MINS, TOSTRING_FORMAT},
+        {TOKEN_MINS_DBL, TOSTRING_FORMAT_DBL},
+        {TOKEN_SECS, TOSTRING_FORMAT},
+        {TOKEN_SECS_DBL, TOSTRING_FORMAT_DBL},
     }};
     return table;
 }

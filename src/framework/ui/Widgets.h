@@ -25,6 +25,14 @@ public:
     static constexpr int SECONDS_PER_MIN = 60;
     static constexpr const char* TOSTRING_FORMAT = "D1";
     static constexpr const char* TOSTRING_FORMAT_DBL = "D2";
+    static constexpr const char* TOKEN_DAYS = "{d}";
+    static constexpr const char* TOKEN_DAYS_DBL = "{dd}";
+    static constexpr const char* TOKEN_HOURS = "{h}";
+    static constexpr const char* TOKEN_HOURS_DBL = "{hh}";
+    static constexpr const char* TOKEN_MINS = "{m}";
+    static constexpr const char* TOKEN_MINS_DBL = "{mm}";
+    static constexpr const char* TOKEN_SECS = "{s}";
+    static constexpr const char* TOKEN_SECS_DBL = "{ss}";
 
     enum class TokenType : int32_t {
         INVALID = -1,

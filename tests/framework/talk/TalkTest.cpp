@@ -2,6 +2,7 @@
 
 #include "data/master/TalkAndHelpTables.h"
 #include "framework/popup/PopupFixture.h"
+#include "framework/story/StoryPresenter.h"
 #include "framework/talk/CharaTalkPopupScript.h"
 #include "framework/talk/Typewriter.h"
 
@@ -128,6 +129,23 @@ TEST_F(TalkTest, ASkipAsksFirstAndOnceConfirmedEndsWithoutFurtherPages) {
     EXPECT_TRUE(*done);
     EXPECT_EQ(popups->GetPopupCount(), 0);
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "Third page"), shown.end());
+    EXPECT_EQ(std::count(sound.calls.begin(), sound.calls.end(), "play Main"), 1);
+}
+
+TEST_F(TalkTest, AStoryTalkSlidesInAndCallsBackOnceItHasClosed) {
+    PopupStoryPresenter presenter(nullptr);
+    bool closed = false;
+    presenter.ShowTalk(5, static_cast<int32_t>(ISoundManager::Bgm::Main), [&closed] { closed = true; });
+    Frames(3);
+    ASSERT_EQ(popups->GetPopupCount(), 1);
+    EXPECT_GT(Talk()._backgroundImage->GetNode().Rect().anchoredPosition.x, 0.0F);  // sliding in
+    Watch(150);
+    Tap(SKIP_AT);
+    Frames(20);
+    Tap(OK_AT);
+    Watch(100);
+    EXPECT_EQ(popups->GetPopupCount(), 0);
+    EXPECT_TRUE(closed);
     EXPECT_EQ(std::count(sound.calls.begin(), sound.calls.end(), "play Main"), 1);
 }
 

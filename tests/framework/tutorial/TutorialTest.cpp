@@ -118,6 +118,17 @@ TEST_F(TutorialTest, TheHandlerHearsTheOpeningPhaseOnceAndEachLaterOne) {
     EXPECT_EQ(heard.size(), 2U);
 }
 
+TEST_F(TutorialTest, AHandlerStartedBeforeItsScreenSetTheCallbackSaysSo) {
+    user->tutorialPhase.SetValue(TutorialPhase::_57_GUIDE_TOWER_PROPERTY_1);
+    auto& handler = Node::Create("Screen").AddComponent<TutorialHandlerScript>();
+    Frames(2);
+    EXPECT_EQ(TakeFaults().size(), 1U);
+    std::vector<TutorialPhase> heard;
+    handler.OnEnterTutorialPhase = [&heard](TutorialPhase phase) { heard.push_back(phase); };
+    Frames(2);
+    EXPECT_TRUE(heard.empty());  // the opening phase was missed
+}
+
 TEST_F(TutorialTest, AfterTheTutorialTheHandlerHearsNothing) {
     user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
     std::vector<TutorialPhase> heard;

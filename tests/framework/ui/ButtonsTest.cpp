@@ -1,4 +1,5 @@
 #include "framework/popup/PopupFixture.h"
+#include "framework/ui/ButtonSePlayScript.h"
 #include "framework/ui/PurchaseCountSelectArea.h"
 
 namespace Vesk::Testing {
@@ -16,6 +17,18 @@ TEST_F(ButtonsTest, OnlyTheFirstFingerPressesAButton) {
     Tap({0, 0}, 1);
     Tap({0, 0}, 0);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ButtonsTest, AButtonSoundPlaysOnEachClickOnly) {
+    Node& canvas = MakeCanvas();
+    auto& button = MakeButton(canvas, "Button", {0, 0});
+    button.GetNode().AddComponent<ButtonSePlayScript>()._sound = *ButtonSePlayScript::FindSe("Gacha_Open");
+    EXPECT_FALSE(ButtonSePlayScript::FindSe("Gacha").has_value());
+    Tap({0, 0}, 2);  // ignored by the button, so silent
+    Tap({0, 0});
+    button.interactable = false;
+    Tap({0, 0});
+    EXPECT_EQ(sound.calls, std::vector<std::string>{"se Gacha_Open"});
 }
 
 TEST_F(ButtonsTest, APositiveButtonGreysItselfOnceWhileItCannotBePressed) {
