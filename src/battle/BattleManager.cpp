@@ -403,21 +403,11 @@ void BattleManager::UpdateSpeed(int32_t speed) {
     battleSpeedManager()->SetBattleSpeed(base);
 }
 
-void BattleManager::StartGameClear() {
-    mode = Finishing;
-    outcome = Outcome::Clear;
-    Engine::Instance().LoadScene("MainScene");
-}
-
-void BattleManager::StartGameOver() {
-    mode = Finishing;
-    outcome = Outcome::GameOver;
-    Engine::Instance().LoadScene("MainScene");
-}
-
 Routine<> BattleManager::PomberlynPopupCoro() {
     if (hooks.pomberlynPopup) {
         co_await hooks.pomberlynPopup();
+    } else if (GameManager::Instance() != nullptr) {
+        co_await ShowPomberlynPopup();
     }
 }
 

@@ -11,6 +11,7 @@
 // The time scale goes back to 1 when the scene ends.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "battle/BattleModel.h"
 #include "battle/EnemyManager.h"
 #include "battle/StageData.h"
+#include "data/api/BattleApi.h"
 #include "engine/Component.h"
 
 namespace Vesk {
@@ -68,6 +70,14 @@ public:
         std::function<void(int32_t phase)> tutorialStarted;
     };
 
+    /// The templates of the battle's popups, by address.
+    struct Templates {
+        std::string pomberlynPopupTemplate = "Battle/PomberlynPopup";
+        std::string clearPopupTemplate = "Battle/StageClearPopup";
+        std::string gameOverPopupTemplate = "Battle/GameOverPopup";
+        std::string rankingResultTemplate = "Battle/RankingResultPopup";
+    };
+
     static BattleManager* Instance();
 
     /// Where stage layouts come from; by default the content folder beside the program.
@@ -85,11 +95,23 @@ public:
                     int32_t piercingDamage);
     void SkillEffect(TowerScript& tower);
     void FullPowerEffect(TowerScript& tower);
+    /// Shows the boon popup (the hook's, when one is set) and waits until it has closed.
     Routine<> PomberlynPopupCoro();
+    Routine<> ShowPomberlynPopup();
 
-    /// The end flows. Until the result screens exist they decide the outcome and go back to "MainScene".
+    /// The end flows: each starts its routine once the outcome is decided. A battle run without the root object
+    /// (the simulation's tests, the benchmark) has no server to report to: it goes back to "MainScene" at once.
     void StartGameClear();
     void StartGameOver();
+    /// The won battle: record the run, report it, show the result and the mission toast, then `callback`.
+    Routine<> GameClearRoutine(std::function<void()> callback);
+    /// The lost battle: record the run, report it (a ranking battle only while its schedule is held), show the
+    /// result and go back to "MainScene".
+    Routine<> GameOverRoutine();
+    /// The server side of a win, also run by the stage popup outside a battle. The queue holds the win's answer once
+    /// the routine has ended, and stays empty when a call failed (the network-error screen has taken over then).
+    using WinQueue = std::shared_ptr<std::deque<Api::BattleWinApiRes>>;
+    static std::pair<Routine<>, WinQueue> BattleWinDataApply(int64_t now, int32_t stageId);
 
     int32_t mode = Preparing;
     BattleModel model;
@@ -104,6 +126,7 @@ public:
     bool checkRootObject = true;
     BattleSettingScript battleSetting;
     Hooks hooks;
+    Templates templates;
     Outcome outcome = Outcome::None;
 
     Ref<Node> gameArea;
@@ -141,6 +164,8 @@ private:
     Routine<> SplashRoutine(std::vector<std::shared_ptr<EnemyScript>> list, std::shared_ptr<BattleDamageInfo> info,
                             int32_t damage, int32_t piercingDamage);
     void EnergyUp();
+    /// Writes the battle's end into the run record; the clear writes the coins too.
+    void RecordRun(int64_t now, bool withCoin);
     void SortDepth();
     void CollectDepth(Node& node);
 

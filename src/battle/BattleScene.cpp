@@ -8,6 +8,7 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleServices.h"
 #include "battle/BattleSpeedManager.h"
+#include "battle/CutInScript.h"
 #include "battle/EnemyManager.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerScript.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/world/WorldSprites.h"
+#include "framework/GameManager.h"
 
 namespace Vesk {
 
@@ -73,6 +75,10 @@ BattleManager& Build(const Options& options) {
         rect.sizeDelta = ICON_SIZE;
         icon.AddComponent<Image>();
         icon.AddComponent<DragTowerScript>().Init(towerId, slot);
+    }
+    // The cut-ins need the root object's screens; a battle run without it (the simulation's tests) has none.
+    if (GameManager::Instance() != nullptr) {
+        AttachCutIn(battle);
     }
     return battle;
 }
