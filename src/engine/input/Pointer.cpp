@@ -277,12 +277,16 @@ void Input::HandleEvent(const InputEvent& event) {
         case InputEventType::Minimise:
             if (!Get().minimised) {
                 Get().minimised = true;
+                // The engine pauses itself, so no game code has to remember to: game time stops and nothing is
+                // drawn until the matching restore.
+                Engine::Instance().SetPaused(true);
                 Get().paused.Invoke(true);
             }
             break;
         case InputEventType::Restore:
             if (Get().minimised) {
                 Get().minimised = false;
+                Engine::Instance().SetPaused(false);
                 Get().paused.Invoke(false);
             }
             break;

@@ -191,7 +191,11 @@ TEST_F(Pointer, TheBackKeyAndPauseArePassedOn) {
     Node& node = Node::Create("Listener");
     auto& component = node.AddComponent<Recorder>();
     Input::BackKey().AddListener(component, [&] { ++backs; });
-    Input::Paused().AddListener(component, [&](bool paused) { pauses.push_back(paused); });
+    std::vector<bool> enginePaused;
+    Input::Paused().AddListener(component, [&](bool paused) {
+        pauses.push_back(paused);
+        enginePaused.push_back(Engine::Instance().IsPaused());
+    });
     for (const auto type : {InputEventType::Back, InputEventType::Minimise, InputEventType::Minimise,
                             InputEventType::Restore, InputEventType::Restore}) {
         InputEvent event;
@@ -202,6 +206,8 @@ TEST_F(Pointer, TheBackKeyAndPauseArePassedOn) {
     EXPECT_TRUE(Input::BackPressed());
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));  // always paired, once each
+    EXPECT_EQ(enginePaused, pauses) << "the engine pauses itself before the listeners hear";
+    EXPECT_FALSE(Engine::Instance().IsPaused());
     Frames(1);
     EXPECT_FALSE(Input::BackPressed());
 }
