@@ -129,7 +129,7 @@ private:
     friend class World;
 
     Node(std::string name, Scene& scene);
-    void Attach(const std::shared_ptr<Component>& component, unsigned callbacks);
+    void Attach(const std::shared_ptr<Component>& component, unsigned callbacks, std::uint32_t classId);
     void Detach();  // out of its parent's children or its scene's roots
     std::vector<std::shared_ptr<Node>>& Siblings() const;
 
