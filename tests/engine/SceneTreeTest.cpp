@@ -8,6 +8,7 @@
 #include "engine/EngineFixture.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "engine/platform/InputEvent.h"
 #include "engine/scene/World.h"
 
 namespace Vesk {
@@ -254,6 +255,36 @@ TEST_F(SceneTreeTest, ExceptionsFromCallbacksAreReported) {
     ASSERT_EQ(faults.size(), 2U);
     EXPECT_NE(faults[0].find("boom"), std::string::npos);
     EXPECT_NE(faults[0].find("Thrower"), std::string::npos);
+
+    // The app's own passes too: a throwing input handler or scene builder is reported, the frame goes on, and the
+    // loop can still step.
+    std::vector<int> handled;
+    Engine::Options options;
+    options.input = [&handled](const InputEvent& event) {
+        if (event.pointerId == 1) {
+            throw std::runtime_error("bad tap");
+        }
+        handled.push_back(event.pointerId);
+    };
+    options.buildScene = [](std::string_view) { throw std::runtime_error("bad scene"); };
+    Engine::Instance().Reset(options);
+    for (const int id : {1, 2}) {
+        InputEvent event;
+        event.type = InputEventType::PointerDown;
+        event.pointerId = id;
+        Engine::Instance().PushInput(event);
+    }
+    Engine::Instance().LoadScene("Broken");
+    Frames(1);
+    EXPECT_EQ(handled, std::vector<int>{2});
+    const auto passFaults = TakeFaults();
+    ASSERT_EQ(passFaults.size(), 2U);
+    EXPECT_NE(passFaults[0].find("bad tap"), std::string::npos);
+    EXPECT_NE(passFaults[1].find("bad scene"), std::string::npos);
+    const int64_t frame = Time::FrameCount();
+    Frames(1);
+    EXPECT_EQ(Time::FrameCount(), frame + 1);
+    EXPECT_TRUE(TakeFaults().empty());
 }
 
 }  // namespace
