@@ -151,6 +151,9 @@ void Node::SetParent(Node* parent, bool keepWorldPlace) {
         World::MoveToScene(*this, scene);
     }
     Siblings().push_back(self);
+    if (parent != nullptr && _creationIndex < parent->_creationIndex) {
+        World::Renumber(*this);  // callbacks keep running parent first
+    }
 
     if (keepWorldPlace) {
         const float parentRotation = parent != nullptr ? parent->WorldRotation() : 0.0F;

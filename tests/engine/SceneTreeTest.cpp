@@ -75,6 +75,76 @@ TEST_F(SceneTreeTest, CallbacksFollowCreationOrderParentFirstAndComponentOrder) 
         << "starts run in the order the components came alive; the rest by node creation, then component";
 }
 
+/// Logs its frames, and on its first one moves `move` under `under`.
+class Mover : public Component {
+public:
+    Node* move = nullptr;
+    Node* under = nullptr;
+    bool thenDestroy = false;
+
+protected:
+    void OnFrame() override {
+        Log().push_back("mover:Frame");
+        if (move != nullptr) {
+            move->SetParent(std::exchange(under, nullptr));
+            if (thenDestroy) {
+                DestroyNow(*move);
+            }
+            move = nullptr;
+        }
+    }
+};
+
+TEST_F(SceneTreeTest, ANodeMovedUnderANewerParentFollowsIt) {
+    Node& old = Node::Create("Old");
+    old.AddComponent<Probe>("old");
+    Node::Create("OldChild", &old).AddComponent<Probe>("oldChild");
+    Node& parent = Node::Create("Parent");
+    parent.AddComponent<Probe>("parent");
+    old.SetParent(&parent);
+    Frames(1);
+    TakeLog();
+    Frames(1);
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"parent:Fixed", "old:Fixed", "oldChild:Fixed", "parent:Frame", "old:Frame",
+                                        "oldChild:Frame", "parent:After", "old:After", "oldChild:After"}));
+
+    // Moved during the frame pass: it gets that pass's call once, and comes after its parent from then on.
+    Engine::Instance().Reset({});
+    Node& early = Node::Create("Early");
+    early.AddComponent<Probe>("early");
+    Node& mover = Node::Create("Mover");
+    Node& late = Node::Create("Late");
+    late.AddComponent<Probe>("late");
+    auto& moving = mover.AddComponent<Mover>();
+    Frames(1);
+    TakeLog();
+    moving.move = &early;
+    moving.under = &late;
+    Frames(1);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"early:Fixed", "late:Fixed", "early:Frame", "mover:Frame",
+                                                   "late:Frame", "late:After", "early:After"}))
+        << "the frame walk already past the node calls it no second time; the later passes see the new order";
+    Frames(1);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"late:Fixed", "early:Fixed", "mover:Frame", "late:Frame",
+                                                   "early:Frame", "late:After", "early:After"}));
+
+    // Moved and then destroyed before the walk reaches it: it is not called.
+    Engine::Instance().Reset({});
+    Node& first = Node::Create("First");
+    auto& destroyer = first.AddComponent<Mover>();
+    Node& doomed = Node::Create("Doomed");
+    doomed.AddComponent<Probe>("doomed");
+    Node& newer = Node::Create("Newer");
+    Frames(1);
+    TakeLog();
+    destroyer.move = &doomed;
+    destroyer.under = &newer;
+    destroyer.thenDestroy = true;
+    Frames(1);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"doomed:Fixed", "mover:Frame", "doomed:Disable", "doomed:Destroy"}));
+}
+
 TEST_F(SceneTreeTest, OnlyOverriddenCallbacksAreCalledWhateverTheirAccess) {
     Node& node = Node::Create("N");
     node.AddComponent<PrivateFrame>();
