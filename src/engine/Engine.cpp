@@ -159,10 +159,12 @@ void Engine::Step(double realSeconds) {
 
     if (world.sceneRequested) {
         // The old scene is wholly gone before the new one is built.
+        // The name is taken first: a load asked for by an OnDestroy of the old scene is the next frame's change.
         world.sceneRequested = false;
-        World::DestroyScene(world.active);
-        world.active._name = std::move(world.pendingScene);
+        std::string next = std::move(world.pendingScene);
         world.pendingScene.clear();
+        World::DestroyScene(world.active);
+        world.active._name = std::move(next);
         if (_state->options.buildScene) {
             RunReported("building the scene", [&] { _state->options.buildScene(world.active._name); });
         }

@@ -277,6 +277,20 @@ TEST_F(SceneTreeTest, SceneChangesAtFrameEndOnceAndCanReload) {
     EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "Second");
     ASSERT_EQ(Engine::Instance().PersistentScene().Roots().size(), 1U);
     EXPECT_EQ(Engine::Instance().PersistentScene().Roots()[0].get(), &kept) << "a kept node survives scene loads";
+
+    // A load asked for while the old scene is destroyed is built as asked, in the next frame.
+    class LoadsOnDestroy : public Component {
+    protected:
+        void OnDestroy() override { Engine::Instance().LoadScene("Third"); }
+    };
+    Engine::Instance().ActiveScene().Roots()[0]->AddComponent<LoadsOnDestroy>();
+    Engine::Instance().LoadScene("Fourth");
+    built.clear();
+    Frames(2);
+    ASSERT_EQ(built.size(), 2U);
+    EXPECT_TRUE(built[0].starts_with("Fourth(")) << built[0];
+    EXPECT_TRUE(built[1].starts_with("Third(")) << built[1];
+    EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "Third");
 }
 
 TEST_F(SceneTreeTest, HierarchyFindAndReparenting) {
