@@ -185,6 +185,36 @@ TEST_F(Pointer, ClicksDragsRefusalsAndCancels) {
               (std::vector<std::string>{"Item:down", "Item:down", "Item:up", "Item:click", "Item:up", "Item:click"}));
 }
 
+TEST_F(Pointer, APressWhoseReleaseNeverComesIsLetGoWithoutAClick) {
+    Node& canvas = MakeCanvas();
+    Node& list = Target(canvas, "List", {0, 0}, {400, 400});
+    Node& item = MakeRect(list, "Item", {0, 0}, {100, 100});
+    item.AddComponent<Image>();
+    item.AddComponent<Clicks>().trace = &trace;
+
+    // Minimised mid-press and mid-drag: each lets go at once, and the late release clicks nothing.
+    Press({0, 0});
+    Press({0, 0}, 1);
+    Move({0, 30}, 1);
+    Push(InputEventType::Minimise, {0, 0});
+    Frames(1);
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"Item:down", "Item:down", "Item:up", "List:begin",
+                                        "List:drag@" + std::to_string(Time::FrameCount() - 1), "Item:up", "List:end"}));
+    trace.clear();
+    Push(InputEventType::Restore, {0, 0});
+    Release({0, 0});
+    Release({0, 30}, 1);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(Input::PointerState(0), nullptr);
+
+    // A second press with no release between: the first is let go before the second begins.
+    Press({0, 0});
+    Press({0, 0});
+    Release({0, 0});
+    EXPECT_EQ(trace, (std::vector<std::string>{"Item:down", "Item:up", "Item:down", "Item:up", "Item:click"}));
+}
+
 TEST_F(Pointer, TheBackKeyAndPauseArePassedOn) {
     int backs = 0;
     std::vector<bool> pauses;
