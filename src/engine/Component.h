@@ -69,6 +69,7 @@ private:
     friend class Engine;
     friend class World;
     friend class RoutineScheduler;
+    friend std::uint32_t Detail::ComponentClassIdOf(const Component* component);
 
     Node* _node = nullptr;
     uint64_t _order = 0;  // when it was added, for the callbacks' order
@@ -80,7 +81,8 @@ private:
     bool _destroying = false;  // from Destroy on: it starts no routine any more
     bool _destroyCalled = false;
     bool _queuedStart = false;
-    unsigned _callbacks = 0;  // which callbacks the concrete class overrides; see Node::AddComponent
+    unsigned _callbacks = 0;     // which callbacks the concrete class overrides; see Node::AddComponent
+    std::uint32_t _classId = 0;  // the concrete class, for Detail::CastComponent
 };
 
 }  // namespace Vesk

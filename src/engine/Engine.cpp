@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "core/Fault.h"
@@ -16,6 +18,19 @@ namespace {
 constexpr double MAX_FRAME_SECONDS = 0.25;
 /// Summed frame times are not exact; a step that is due within this much runs.
 constexpr double STEP_EPSILON = 1e-9;
+
+/// Runs one of the app's own passes (input, scene building, drawing), reporting an exception that escapes it, so a
+/// fault in one handler neither skips the rest of the frame nor leaves the loop unable to step again.
+template <class Pass>
+void RunReported(const char* what, Pass&& pass) {
+    try {
+        pass();
+    } catch (const std::exception& error) {
+        ReportFault(std::string(what) + " threw: " + error.what());
+    } catch (...) {
+        ReportFault(std::string(what) + " threw");
+    }
+}
 
 }  // namespace
 
@@ -85,6 +100,11 @@ void Engine::Step(double realSeconds) {
         return;
     }
     _state->stepping = true;
+    // Cleared however the frame ends, so that one escaped exception cannot stop every later frame.
+    struct SteppingScope {
+        bool& stepping;
+        ~SteppingScope() { stepping = false; }
+    } const steppingScope{_state->stepping};
     realSeconds = std::max(realSeconds, 0.0);
     ++world.frameCount;
     world.unscaledDeltaTime = realSeconds;
@@ -114,7 +134,7 @@ void Engine::Step(double realSeconds) {
     _state->inputInWork.swap(_state->input);
     for (const InputEvent& event : _state->inputInWork) {
         if (_state->options.input) {
-            _state->options.input(event);
+            RunReported("the input pass", [&] { _state->options.input(event); });
         }
     }
     _state->inputInWork.clear();
@@ -139,19 +159,20 @@ void Engine::Step(double realSeconds) {
 
     if (world.sceneRequested) {
         // The old scene is wholly gone before the new one is built.
+        // The name is taken first: a load asked for by an OnDestroy of the old scene is the next frame's change.
         world.sceneRequested = false;
-        World::DestroyScene(world.active);
-        world.active._name = std::move(world.pendingScene);
+        std::string next = std::move(world.pendingScene);
         world.pendingScene.clear();
+        World::DestroyScene(world.active);
+        world.active._name = std::move(next);
         if (_state->options.buildScene) {
-            _state->options.buildScene(world.active._name);
+            RunReported("building the scene", [&] { _state->options.buildScene(world.active._name); });
         }
     }
 
     if (_state->options.renderer != nullptr && !world.paused && _state->options.draw) {
-        _state->options.draw(*_state->options.renderer);
+        RunReported("drawing", [&] { _state->options.draw(*_state->options.renderer); });
     }
-    _state->stepping = false;
 }
 
 namespace Time {

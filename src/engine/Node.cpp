@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,15 @@ namespace Vesk {
 namespace Detail {
 bool IsLiveComponent(const Component* component) {
     return component != nullptr && component->IsAlive();
+}
+
+std::uint32_t NextComponentClassId() {
+    static std::atomic<std::uint32_t> next{1};
+    return next++;
+}
+
+std::uint32_t ComponentClassIdOf(const Component* component) {
+    return component->_classId;
 }
 }  // namespace Detail
 
@@ -141,6 +151,9 @@ void Node::SetParent(Node* parent, bool keepWorldPlace) {
         World::MoveToScene(*this, scene);
     }
     Siblings().push_back(self);
+    if (parent != nullptr && _creationIndex < parent->_creationIndex) {
+        World::Renumber(*this);  // callbacks keep running parent first
+    }
 
     if (keepWorldPlace) {
         const float parentRotation = parent != nullptr ? parent->WorldRotation() : 0.0F;
@@ -278,9 +291,10 @@ glm::vec2 Node::WorldToLocal(glm::vec2 world) const {
     return point;
 }
 
-void Node::Attach(const std::shared_ptr<Component>& component, unsigned callbacks) {
+void Node::Attach(const std::shared_ptr<Component>& component, unsigned callbacks, std::uint32_t classId) {
     World& world = World::Get();
     component->_node = this;
+    component->_classId = classId;
     component->_callbacks = callbacks;
     component->_order = world.nextComponentOrder++;
     constexpr unsigned STEPPED = Detail::ON_START | Detail::ON_FIXED_STEP | Detail::ON_FRAME | Detail::ON_AFTER_FRAME;

@@ -44,7 +44,8 @@ struct UiRect {
 /// and its subtree run `OnDisable` where they were active, then every `OnDestroy` of the subtree (parent before child,
 /// components as listed), and only after the last of these has run do their handles test empty, so a dying tree can
 /// still be read from any `OnDestroy`. Detaching (`SetParent`) takes effect at once. Callbacks always run in creation
-/// order, parent before child, components in the order they were added.
+/// order, parent before child, components in the order they were added; a node moved under a parent made after it
+/// takes its place in that order after its new parent, with its subtree.
 class Node final : public Lifetime, public std::enable_shared_from_this<Node> {
 public:
     /// A new, active root node in the active scene, or under `parent`.
@@ -129,7 +130,7 @@ private:
     friend class World;
 
     Node(std::string name, Scene& scene);
-    void Attach(const std::shared_ptr<Component>& component, unsigned callbacks);
+    void Attach(const std::shared_ptr<Component>& component, unsigned callbacks, std::uint32_t classId);
     void Detach();  // out of its parent's children or its scene's roots
     std::vector<std::shared_ptr<Node>>& Siblings() const;
 

@@ -3,7 +3,10 @@
 // Templates of Node.h, included at its end. Component may still be incomplete here (Component.h includes Node.h),
 // so nothing below touches a component but through a dependent type or an out-of-line function.
 
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace Vesk {
 
@@ -11,6 +14,40 @@ namespace Detail {
 /// Whether a component still belongs to its node (a destroyed one stays listed until the frame ends). Out of line,
 /// since Component may not be complete where these templates are read.
 bool IsLiveComponent(const Component* component);
+
+/// A small number for each component class, given when the class is first added to a node; 0 is none.
+std::uint32_t NextComponentClassId();
+template <class T>
+std::uint32_t ComponentClassId() {
+    static const std::uint32_t id = NextComponentClassId();
+    return id;
+}
+std::uint32_t ComponentClassIdOf(const Component* component);
+
+/// `dynamic_cast<T*>` of a component, remembered for each component class: for one concrete class the cast always
+/// gives the same offset, or nothing, and the drawing walk and layout ask the same few questions of every node in
+/// every frame, where a failing `dynamic_cast` compares type names.
+template <class T>
+T* CastComponent(Component* component) {
+    constexpr std::ptrdiff_t UNKNOWN = PTRDIFF_MIN;
+    constexpr std::ptrdiff_t NOT_A_T = PTRDIFF_MAX;
+    const std::uint32_t id = ComponentClassIdOf(component);
+    if (id == 0) {
+        return dynamic_cast<T*>(component);
+    }
+    // Components live on the engine's thread alone. Never freed: nodes may still be released as the process exits.
+    static std::vector<std::ptrdiff_t>* const offsets = new std::vector<std::ptrdiff_t>();
+    if (id >= offsets->size()) {
+        offsets->resize(id + 1, UNKNOWN);
+    }
+    std::ptrdiff_t& offset = (*offsets)[id];
+    if (offset == UNKNOWN) {
+        T* cast = dynamic_cast<T*>(component);
+        offset = cast == nullptr ? NOT_A_T : reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component);
+        return cast;
+    }
+    return offset == NOT_A_T ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
+}
 
 /// The callbacks a component class overrides, as bits; the engine calls only those.
 enum CallbackBit : unsigned {
@@ -47,7 +84,7 @@ T& Node::AddComponent(Args&&... args) {
         VESK_DETAIL_OVERRIDES(OnDestroy, Detail::ON_DESTROY);
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T& result = *component;
-    Attach(component, callbacks);
+    Attach(component, callbacks, Detail::ComponentClassId<T>());
     return result;
 }
 
@@ -56,7 +93,7 @@ T& Node::AddComponent(Args&&... args) {
 template <class T>
 T* Node::GetComponent() const {
     for (const auto& component : _components) {
-        if (auto* found = dynamic_cast<T*>(component.get());
+        if (auto* found = Detail::CastComponent<T>(component.get());
             found != nullptr && Detail::IsLiveComponent(component.get())) {
             return found;
         }
@@ -68,7 +105,7 @@ template <class T>
 std::vector<T*> Node::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : _components) {
-        if (auto* each = dynamic_cast<T*>(component.get());
+        if (auto* each = Detail::CastComponent<T>(component.get());
             each != nullptr && Detail::IsLiveComponent(component.get())) {
             found.push_back(each);
         }

@@ -6,6 +6,7 @@
 
 #include "core/Fault.h"
 #include "engine/Component.h"
+#include "engine/ui/Layout.h"
 
 namespace Vesk::UiRectExtensions {
 
@@ -147,9 +148,12 @@ void ResizeToContents(Node& rect, float paddingLeft, float paddingTop, float pad
     float maxX = std::numeric_limits<float>::lowest();
     float maxY = std::numeric_limits<float>::lowest();
     for (const auto& child : rect.Children()) {
-        if (!child->rect) {
-            continue;
+        if (!child->rect || !child->ActiveSelf()) {
+            continue;  // a hidden child takes no room, as in a layout group
         }
+        // A label or image that sizes itself to its contents may not have done so since its text or sprite changed;
+        // it does now, so the rectangle fits what will be drawn.
+        UiLayout::LayoutNow(*child);
         glm::vec2 size = GetSize(*child);
         if (const auto* layout = child->GetComponent<ILayoutSource>()) {
             size = {layout->PreferredWidth(), layout->PreferredHeight()};

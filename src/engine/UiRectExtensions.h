@@ -57,8 +57,9 @@ std::pair<float, float> CalcTopAndBottom(const Node& rect);
 /// (top, bottom) measured in `ancestor`'s terms; (0, 0) and a fault when `rect` is not below it.
 std::pair<float, float> CalcTopAndBottomRelativeTo(const Node& rect, const Node& ancestor);
 
-/// Makes the rectangle enclose its children (a layout group child counts with its preferred size) plus the padding,
-/// keeping every child where it stands on screen.
+/// Makes the rectangle enclose its active children (a layout group child counts with its preferred size) plus the
+/// padding, keeping every child where it stands on screen. Each child's own layout runs first, so a label or image
+/// with a content size fitter counts at the size of its present text or sprite.
 void ResizeToContents(Node& rect, float paddingLeft = 0.0F, float paddingTop = 0.0F, float paddingRight = 0.0F,
                       float paddingBottom = 0.0F);
 

@@ -8,6 +8,7 @@
 #include "engine/EngineFixture.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "engine/platform/InputEvent.h"
 #include "engine/scene/World.h"
 
 namespace Vesk {
@@ -72,6 +73,76 @@ TEST_F(SceneTreeTest, CallbacksFollowCreationOrderParentFirstAndComponentOrder) 
                                                    "c:Fixed", "b:Fixed", "a1:Frame", "a2:Frame", "c:Frame", "b:Frame",
                                                    "a1:After", "a2:After", "c:After", "b:After"}))
         << "starts run in the order the components came alive; the rest by node creation, then component";
+}
+
+/// Logs its frames, and on its first one moves `move` under `under`.
+class Mover : public Component {
+public:
+    Node* move = nullptr;
+    Node* under = nullptr;
+    bool thenDestroy = false;
+
+protected:
+    void OnFrame() override {
+        Log().push_back("mover:Frame");
+        if (move != nullptr) {
+            move->SetParent(std::exchange(under, nullptr));
+            if (thenDestroy) {
+                DestroyNow(*move);
+            }
+            move = nullptr;
+        }
+    }
+};
+
+TEST_F(SceneTreeTest, ANodeMovedUnderANewerParentFollowsIt) {
+    Node& old = Node::Create("Old");
+    old.AddComponent<Probe>("old");
+    Node::Create("OldChild", &old).AddComponent<Probe>("oldChild");
+    Node& parent = Node::Create("Parent");
+    parent.AddComponent<Probe>("parent");
+    old.SetParent(&parent);
+    Frames(1);
+    TakeLog();
+    Frames(1);
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"parent:Fixed", "old:Fixed", "oldChild:Fixed", "parent:Frame", "old:Frame",
+                                        "oldChild:Frame", "parent:After", "old:After", "oldChild:After"}));
+
+    // Moved during the frame pass: it gets that pass's call once, and comes after its parent from then on.
+    Engine::Instance().Reset({});
+    Node& early = Node::Create("Early");
+    early.AddComponent<Probe>("early");
+    Node& mover = Node::Create("Mover");
+    Node& late = Node::Create("Late");
+    late.AddComponent<Probe>("late");
+    auto& moving = mover.AddComponent<Mover>();
+    Frames(1);
+    TakeLog();
+    moving.move = &early;
+    moving.under = &late;
+    Frames(1);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"early:Fixed", "late:Fixed", "early:Frame", "mover:Frame",
+                                                   "late:Frame", "late:After", "early:After"}))
+        << "the frame walk already past the node calls it no second time; the later passes see the new order";
+    Frames(1);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"late:Fixed", "early:Fixed", "mover:Frame", "late:Frame",
+                                                   "early:Frame", "late:After", "early:After"}));
+
+    // Moved and then destroyed before the walk reaches it: it is not called.
+    Engine::Instance().Reset({});
+    Node& first = Node::Create("First");
+    auto& destroyer = first.AddComponent<Mover>();
+    Node& doomed = Node::Create("Doomed");
+    doomed.AddComponent<Probe>("doomed");
+    Node& newer = Node::Create("Newer");
+    Frames(1);
+    TakeLog();
+    destroyer.move = &doomed;
+    destroyer.under = &newer;
+    destroyer.thenDestroy = true;
+    Frames(1);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"doomed:Fixed", "mover:Frame", "doomed:Disable", "doomed:Destroy"}));
 }
 
 TEST_F(SceneTreeTest, OnlyOverriddenCallbacksAreCalledWhateverTheirAccess) {
@@ -206,6 +277,20 @@ TEST_F(SceneTreeTest, SceneChangesAtFrameEndOnceAndCanReload) {
     EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "Second");
     ASSERT_EQ(Engine::Instance().PersistentScene().Roots().size(), 1U);
     EXPECT_EQ(Engine::Instance().PersistentScene().Roots()[0].get(), &kept) << "a kept node survives scene loads";
+
+    // A load asked for while the old scene is destroyed is built as asked, in the next frame.
+    class LoadsOnDestroy : public Component {
+    protected:
+        void OnDestroy() override { Engine::Instance().LoadScene("Third"); }
+    };
+    Engine::Instance().ActiveScene().Roots()[0]->AddComponent<LoadsOnDestroy>();
+    Engine::Instance().LoadScene("Fourth");
+    built.clear();
+    Frames(2);
+    ASSERT_EQ(built.size(), 2U);
+    EXPECT_TRUE(built[0].starts_with("Fourth(")) << built[0];
+    EXPECT_TRUE(built[1].starts_with("Third(")) << built[1];
+    EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "Third");
 }
 
 TEST_F(SceneTreeTest, HierarchyFindAndReparenting) {
@@ -254,6 +339,36 @@ TEST_F(SceneTreeTest, ExceptionsFromCallbacksAreReported) {
     ASSERT_EQ(faults.size(), 2U);
     EXPECT_NE(faults[0].find("boom"), std::string::npos);
     EXPECT_NE(faults[0].find("Thrower"), std::string::npos);
+
+    // The app's own passes too: a throwing input handler or scene builder is reported, the frame goes on, and the
+    // loop can still step.
+    std::vector<int> handled;
+    Engine::Options options;
+    options.input = [&handled](const InputEvent& event) {
+        if (event.pointerId == 1) {
+            throw std::runtime_error("bad tap");
+        }
+        handled.push_back(event.pointerId);
+    };
+    options.buildScene = [](std::string_view) { throw std::runtime_error("bad scene"); };
+    Engine::Instance().Reset(options);
+    for (const int id : {1, 2}) {
+        InputEvent event;
+        event.type = InputEventType::PointerDown;
+        event.pointerId = id;
+        Engine::Instance().PushInput(event);
+    }
+    Engine::Instance().LoadScene("Broken");
+    Frames(1);
+    EXPECT_EQ(handled, std::vector<int>{2});
+    const auto passFaults = TakeFaults();
+    ASSERT_EQ(passFaults.size(), 2U);
+    EXPECT_NE(passFaults[0].find("bad tap"), std::string::npos);
+    EXPECT_NE(passFaults[1].find("bad scene"), std::string::npos);
+    const int64_t frame = Time::FrameCount();
+    Frames(1);
+    EXPECT_EQ(Time::FrameCount(), frame + 1);
+    EXPECT_TRUE(TakeFaults().empty());
 }
 
 }  // namespace

@@ -552,7 +552,6 @@ void Driver::PressBack() {
 }
 
 void Driver::Minimise() {
-    Engine::Instance().SetPaused(true);
     _renderer->SetVisible(false);
     InputEvent event;
     event.type = InputEventType::Minimise;
@@ -561,7 +560,6 @@ void Driver::Minimise() {
 }
 
 void Driver::Restore() {
-    Engine::Instance().SetPaused(false);
     _renderer->SetVisible(true);
     InputEvent event;
     event.type = InputEventType::Restore;

@@ -125,7 +125,39 @@ void EndDrag(PointerEvent& event) {
     event.dragging = false;
 }
 
+/// Ends a press whose release will never come (the app went away, or the platform lost the release): what was
+/// pressed rises and a drag ends, with no click.
+void AbandonPress(const std::shared_ptr<PointerEvent>& keep) {
+    PointerEvent& event = *keep;
+    if (!event.pressed) {
+        return;
+    }
+    event.pressed = false;
+    event.eligibleForClick = false;
+    Send<IPointerUpHandler>(event.pressNode, [&](IPointerUpHandler& handler) { handler.OnPointerUp(event); });
+    EndDrag(event);
+    event.pressNode.Reset();
+    event.clickNode.Reset();
+    event.dragOwner.Reset();
+}
+
+void AbandonAllPresses() {
+    std::vector<std::shared_ptr<PointerEvent>> pressed;
+    for (const auto& [id, pointer] : Get().pointers) {
+        if (pointer->pressed) {
+            pressed.push_back(pointer);
+        }
+    }
+    for (const auto& pointer : pressed) {
+        AbandonPress(pointer);
+    }
+}
+
 void PointerDown(const InputEvent& input) {
+    if (const auto found = Get().pointers.find(input.pointerId); found != Get().pointers.end()) {
+        const auto previous = found->second;
+        AbandonPress(previous);
+    }
     // A new press gets a new record, so a handler that kept the last one keeps it as it ended.
     auto& slot = Get().pointers[input.pointerId];
     auto previous = slot;
@@ -197,7 +229,16 @@ void PointerMove(const InputEvent& input) {
 
 void PointerUp(const InputEvent& input) {
     const auto found = Get().pointers.find(input.pointerId);
-    if (found == Get().pointers.end() || !found->second->pressed) {
+    if (found == Get().pointers.end()) {
+        return;
+    }
+    if (!found->second->pressed) {
+        // The press was let go already; a touch still ends with its finger.
+        if (input.pointerId != 0) {
+            const std::shared_ptr<PointerEvent> keep = found->second;
+            UpdateHover(*keep, nullptr);
+            Get().pointers.erase(input.pointerId);
+        }
         return;
     }
     const std::shared_ptr<PointerEvent> keep = found->second;
@@ -277,12 +318,17 @@ void Input::HandleEvent(const InputEvent& event) {
         case InputEventType::Minimise:
             if (!Get().minimised) {
                 Get().minimised = true;
+                AbandonAllPresses();
+                // The engine pauses itself, so no game code has to remember to: game time stops and nothing is
+                // drawn until the matching restore.
+                Engine::Instance().SetPaused(true);
                 Get().paused.Invoke(true);
             }
             break;
         case InputEventType::Restore:
             if (Get().minimised) {
                 Get().minimised = false;
+                Engine::Instance().SetPaused(false);
                 Get().paused.Invoke(false);
             }
             break;

@@ -118,7 +118,8 @@ void HandleEvent(const InputEvent& event);
 bool BackPressed();
 /// Raised for each back key, in the input pass.
 Signal<>& BackKey();
-/// Raised with true when the app is minimised and with false when it is restored; always in pairs.
+/// Raised with true when the app is minimised and with false when it is restored; always in pairs. The engine is
+/// paused (`Engine::SetPaused`) before the listeners hear of it.
 Signal<bool>& Paused();
 
 /// The press of a pointer in progress, or null.

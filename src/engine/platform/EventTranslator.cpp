@@ -150,37 +150,21 @@ void EventTranslator::Translate(const SDL_Event& sdl) {
             Push(std::move(event));
             return;
         case SDL_APP_WILLENTERBACKGROUND:
-            if (!_minimised) {
-                _minimised = true;
-                event.type = InputEventType::Minimise;
-                Push(std::move(event));
-            }
+            SetMinimised(true, std::move(event));
             return;
         case SDL_APP_DIDENTERFOREGROUND:
-            if (_minimised) {
-                _minimised = false;
-                event.type = InputEventType::Restore;
-                Push(std::move(event));
-            }
+            SetMinimised(false, std::move(event));
             return;
         case SDL_WINDOWEVENT:
             switch (sdl.window.event) {
                 // Not "hidden": a new window on X11 is hidden and shown once as it is mapped.
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    if (!_minimised) {
-                        _minimised = true;
-                        event.type = InputEventType::Minimise;
-                        Push(std::move(event));
-                    }
+                    SetMinimised(true, std::move(event));
                     return;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    if (_minimised) {
-                        _minimised = false;
-                        event.type = InputEventType::Restore;
-                        Push(std::move(event));
-                    }
+                    SetMinimised(false, std::move(event));
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     event.type = InputEventType::Resized;
@@ -192,18 +176,22 @@ void EventTranslator::Translate(const SDL_Event& sdl) {
             }
         case SDL_QUIT:
             // A pause is always followed by its resume, even on the way out.
-            if (_minimised) {
-                _minimised = false;
-                InputEvent restore = event;
-                restore.type = InputEventType::Restore;
-                Push(std::move(restore));
-            }
+            SetMinimised(false, event);
             event.type = InputEventType::Quit;
             Push(std::move(event));
             return;
         default:
             return;
     }
+}
+
+void EventTranslator::SetMinimised(bool minimised, InputEvent event) {
+    if (_minimised == minimised) {
+        return;
+    }
+    _minimised = minimised;
+    event.type = minimised ? InputEventType::Minimise : InputEventType::Restore;
+    Push(std::move(event));
 }
 
 }  // namespace Vesk

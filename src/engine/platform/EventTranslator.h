@@ -30,6 +30,8 @@ public:
 
 private:
     void Push(InputEvent event) { _queue.push_back(std::move(event)); }
+    /// Pushes Minimise or Restore when the state changes, so the two always alternate.
+    void SetMinimised(bool minimised, InputEvent event);
     glm::vec2 FromWindowPoint(float x, float y) const;
     int TouchPointer(std::int64_t finger, bool create);
 

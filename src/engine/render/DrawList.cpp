@@ -223,10 +223,17 @@ FrameOutcome DrawList::Present(IRenderer& renderer, Colour letterbox) {
     if (!renderer.IsVisible()) {
         return FrameOutcome::Hidden;
     }
+    // A still screen adds exactly what it added the last time, which is cheaper to see here than once the output
+    // is written; the last frame's statistics still hold.
+    const Viewport viewport = renderer.CurrentViewport();
+    if (SameAsLastAdded(viewport, renderer.ContentRevision())) {
+        return FrameOutcome::Unchanged;
+    }
     SortItems();
     BuildBatches();
-    WriteOutput(renderer.CurrentViewport());
+    WriteOutput(viewport);
     _stats = {_items.size(), _batches.size(), _output.vertices.size()};
+    KeepAdded();
 
     if (_lastValid && _lastRevision == renderer.ContentRevision() && _output == _last) {
         return FrameOutcome::Unchanged;
@@ -243,6 +250,19 @@ FrameOutcome DrawList::Present(IRenderer& renderer, Colour letterbox) {
     _lastValid = true;
     _lastRevision = renderer.ContentRevision();
     return FrameOutcome::Drawn;
+}
+
+bool DrawList::SameAsLastAdded(const Viewport& viewport, std::uint64_t revision) const {
+    return _lastValid && _lastRevision == revision && viewport == _last.viewport && _items == _lastAdded.items &&
+           _vertices == _lastAdded.vertices && _indices == _lastAdded.indices && _clips == _lastAdded.clips;
+}
+
+void DrawList::KeepAdded() {
+    // Copied into storage kept from frame to frame; the list itself stays as it was added until `Begin`.
+    _lastAdded.vertices.assign(_vertices.begin(), _vertices.end());
+    _lastAdded.indices.assign(_indices.begin(), _indices.end());
+    _lastAdded.items.assign(_items.begin(), _items.end());
+    _lastAdded.clips.assign(_clips.begin(), _clips.end());
 }
 
 }  // namespace Vesk

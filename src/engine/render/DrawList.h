@@ -81,6 +81,14 @@ private:
         std::uint32_t firstIndex;
         std::uint32_t indexCount;
         Rect bounds;
+        bool operator==(const Item&) const = default;
+    };
+    /// What the last frame added, to tell an unchanged frame before any sorting, batching or writing is done.
+    struct Added {
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<Item> items;
+        std::vector<Rect> clips;
     };
     struct Batch {
         TextureId texture;
@@ -110,6 +118,8 @@ private:
     bool BeginItem(TextureId texture, const DrawKey& key, std::span<const Vertex> vertices,
                    std::span<const int> indices);
     void FinishItem();
+    bool SameAsLastAdded(const Viewport& viewport, std::uint64_t revision) const;
+    void KeepAdded();
     void SortItems();
     void BuildBatches();
     void WriteOutput(const Viewport& viewport);
@@ -124,6 +134,7 @@ private:
     std::vector<Batch> _batches;
     Output _output;
     Output _last;
+    Added _lastAdded;
     bool _lastValid = false;
     std::uint64_t _lastRevision = 0;
     DrawStats _stats;

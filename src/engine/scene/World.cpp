@@ -20,6 +20,13 @@ void CallbackList::Add(Component& component, uint64_t nodeOrder, uint64_t order)
 }
 
 void CallbackList::Remove(uint64_t nodeOrder, uint64_t order) {
+    // An entry moved during this walk still stands under its old place.
+    const auto moved = std::find_if(_moved.begin(), _moved.end(),
+                                    [&](const Moved& each) { return each.to == nodeOrder && each.order == order; });
+    if (moved != _moved.end()) {
+        nodeOrder = moved->from;
+        _moved.erase(moved);
+    }
     const Entry key{nodeOrder, order, nullptr};
     const auto found = std::lower_bound(_entries.begin(), _entries.end(), key, Before);
     if (found != _entries.end() && found->nodeOrder == nodeOrder && found->order == order) {
@@ -34,9 +41,44 @@ void CallbackList::Remove(uint64_t nodeOrder, uint64_t order) {
     std::erase_if(_added, [&](const Entry& each) { return each.nodeOrder == nodeOrder && each.order == order; });
 }
 
+void CallbackList::Move(uint64_t oldNodeOrder, uint64_t order, uint64_t newNodeOrder) {
+    for (Entry& entry : _added) {
+        if (entry.nodeOrder == oldNodeOrder && entry.order == order) {
+            entry.nodeOrder = newNodeOrder;  // not walked yet: it takes its place when the walk ends
+            return;
+        }
+    }
+    if (_walking > 0) {
+        for (Moved& each : _moved) {
+            if (each.to == oldNodeOrder && each.order == order) {
+                each.to = newNodeOrder;
+                return;
+            }
+        }
+        _moved.push_back({oldNodeOrder, order, newNodeOrder});
+        return;
+    }
+    const Entry key{oldNodeOrder, order, nullptr};
+    const auto found = std::lower_bound(_entries.begin(), _entries.end(), key, Before);
+    if (found == _entries.end() || found->nodeOrder != oldNodeOrder || found->order != order) {
+        return;
+    }
+    Entry entry = *found;
+    _entries.erase(found);
+    entry.nodeOrder = newNodeOrder;
+    _entries.insert(std::upper_bound(_entries.begin(), _entries.end(), entry, Before), entry);
+}
+
 void CallbackList::Settle() {
     if (_walking > 0) {
         return;
+    }
+    if (!_moved.empty()) {
+        const auto moved = std::move(_moved);
+        _moved.clear();
+        for (const Moved& each : moved) {
+            Move(each.from, each.order, each.to);
+        }
     }
     if (_holes) {
         std::erase_if(_entries, [](const Entry& each) { return each.component == nullptr; });
@@ -415,6 +457,26 @@ void World::MoveToScene(Node& node, Scene& scene) {
         for (const auto& child : each->_children) {
             stack.push_back(child.get());
         }
+    }
+}
+
+void World::Renumber(Node& node) {
+    World& world = Get();
+    const uint64_t was = node._creationIndex;
+    node._creationIndex = world.nextNodeOrder++;
+    for (const auto& component : node._components) {
+        if ((component->_callbacks & Detail::ON_FIXED_STEP) != 0) {
+            world.fixedStep.Move(was, component->_order, node._creationIndex);
+        }
+        if ((component->_callbacks & Detail::ON_FRAME) != 0) {
+            world.frame.Move(was, component->_order, node._creationIndex);
+        }
+        if ((component->_callbacks & Detail::ON_AFTER_FRAME) != 0) {
+            world.afterFrame.Move(was, component->_order, node._creationIndex);
+        }
+    }
+    for (const auto& child : node._children) {
+        Renumber(*child);
     }
 }
 

@@ -21,6 +21,9 @@ class CallbackList {
 public:
     void Add(Component& component, uint64_t nodeOrder, uint64_t order);
     void Remove(uint64_t nodeOrder, uint64_t order);
+    /// Gives an entry its node's new place in the order. During a walk the entry keeps its old place until the walk
+    /// ends, so it is called once in that pass whatever happens.
+    void Move(uint64_t oldNodeOrder, uint64_t order, uint64_t newNodeOrder);
     template <class Call>
     void ForEach(Call&& call);
     size_t Size() const { return _entries.size(); }
@@ -36,8 +39,15 @@ private:
     }
     void Settle();
 
+    struct Moved {
+        uint64_t from = 0;
+        uint64_t order = 0;
+        uint64_t to = 0;
+    };
+
     std::vector<Entry> _entries;
     std::vector<Entry> _added;
+    std::vector<Moved> _moved;
     int _walking = 0;
     bool _holes = false;
 };
@@ -151,6 +161,9 @@ public:
     static void QueueDestroy(Node& node);
     static void QueueDestroy(Component& component);
     static void KeepAcrossScenes(Node& node);
+    /// Gives the subtree new places in the callback order, parent first, after every node made so far: for a node
+    /// moved under a parent made after it, so that parents still come before their children.
+    static void Renumber(Node& node);
     static void MoveToScene(Node& node, Scene& scene);
 
     void RunStarts();

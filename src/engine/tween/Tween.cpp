@@ -288,28 +288,16 @@ void ClearTweens() {
 
 Tween Tween::To(const Lifetime& target, std::function<float()> get, std::function<void(float)> set, float to,
                 double duration) {
-    Tween tween;
-    tween._state = Make(TweenKind::Value);
-    tween._state->target = target.LifeToken();
-    tween._state->hasTarget = true;
-    tween._state->get = [get = std::move(get)] { return glm::vec3(get(), 0.0F, 0.0F); };
-    tween._state->set = [set = std::move(set)](glm::vec3 value) { set(value.x); };
-    tween._state->to = glm::vec3(to, 0.0F, 0.0F);
-    tween._state->duration = std::max(duration, 0.0);
-    return tween;
+    return To(
+        target, [get = std::move(get)] { return glm::vec3(get(), 0.0F, 0.0F); },
+        [set = std::move(set)](glm::vec3 value) { set(value.x); }, glm::vec3(to, 0.0F, 0.0F), duration);
 }
 
 Tween Tween::To(const Lifetime& target, std::function<glm::vec2()> get, std::function<void(glm::vec2)> set,
                 glm::vec2 to, double duration) {
-    Tween tween;
-    tween._state = Make(TweenKind::Value);
-    tween._state->target = target.LifeToken();
-    tween._state->hasTarget = true;
-    tween._state->get = [get = std::move(get)] { return glm::vec3(get(), 0.0F); };
-    tween._state->set = [set = std::move(set)](glm::vec3 value) { set({value.x, value.y}); };
-    tween._state->to = glm::vec3(to, 0.0F);
-    tween._state->duration = std::max(duration, 0.0);
-    return tween;
+    return To(
+        target, [get = std::move(get)] { return glm::vec3(get(), 0.0F); },
+        [set = std::move(set)](glm::vec3 value) { set({value.x, value.y}); }, glm::vec3(to, 0.0F), duration);
 }
 
 Tween Tween::To(const Lifetime& target, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set,

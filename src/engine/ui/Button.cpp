@@ -12,6 +12,9 @@ bool Selectable::IsInteractable() const {
 }
 
 Colour Selectable::DrawTint() const {
+    if (!drawStates) {
+        return Colour::White();
+    }
     if (!IsInteractable()) {
         return DISABLED_TINT;
     }

@@ -9,7 +9,11 @@ namespace Vesk {
 
 /// A control that can be pressed. It reacts only while it is interactable itself and every canvas group above it is
 /// too. While pressed it sinks (its subtree drawn a little smaller, `PRESSED_SCALE`); while it may not react its
-/// subtree is drawn greyed (`DISABLED_TINT`). The walk that draws reads `DrawTint` and `DrawScale`.
+/// subtree is drawn darker (`DISABLED_TINT`). The walk that draws reads `DrawTint` and `DrawScale`.
+///
+/// A tint can only multiply a texture's colours, never take the colour out of them, so a control that must look
+/// washed out when disabled swaps its sprite for a washed-out one (the kit's buttons do) and turns `drawStates` off,
+/// so that the sprite is not also darkened and shrunk by the engine.
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -21,11 +25,14 @@ public:
     static constexpr Colour PRESSED_TINT{225, 225, 225, 255};
 
     bool interactable = true;
+    /// Whether the engine draws the pressed and disabled states over the subtree; off where the control's own look
+    /// shows them.
+    bool drawStates = true;
 
     bool IsInteractable() const;
     bool IsPressed() const { return _pressed && _inside; }
     Colour DrawTint() const;
-    float DrawScale() const { return IsPressed() && IsInteractable() ? PRESSED_SCALE : 1.0F; }
+    float DrawScale() const { return drawStates && IsPressed() && IsInteractable() ? PRESSED_SCALE : 1.0F; }
 
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;

@@ -47,11 +47,14 @@ float CanvasGroup::AlphaOf(const Node& node) {
     return alpha;
 }
 
-bool CanvasGroup::IsInteractable(const Node& node) {
+namespace {
+
+/// Whether every enabled group from `node` up, to the first that ignores its parents, allows what `allows` reads.
+bool AllGroupsAllow(const Node& node, bool CanvasGroup::* allows) {
     for (const Node* each = &node; each != nullptr; each = each->Parent()) {
         for (const CanvasGroup* group : each->GetComponents<CanvasGroup>()) {
             if (group->IsEnabled()) {
-                if (!group->interactable) {
+                if (!(group->*allows)) {
                     return false;
                 }
                 if (group->ignoreParentGroups) {
@@ -63,20 +66,14 @@ bool CanvasGroup::IsInteractable(const Node& node) {
     return true;
 }
 
+}  // namespace
+
+bool CanvasGroup::IsInteractable(const Node& node) {
+    return AllGroupsAllow(node, &CanvasGroup::interactable);
+}
+
 bool CanvasGroup::BlocksRaycasts(const Node& node) {
-    for (const Node* each = &node; each != nullptr; each = each->Parent()) {
-        for (const CanvasGroup* group : each->GetComponents<CanvasGroup>()) {
-            if (group->IsEnabled()) {
-                if (!group->blocksRaycasts) {
-                    return false;
-                }
-                if (group->ignoreParentGroups) {
-                    return true;
-                }
-            }
-        }
-    }
-    return true;
+    return AllGroupsAllow(node, &CanvasGroup::blocksRaycasts);
 }
 
 namespace {

@@ -185,13 +185,47 @@ TEST_F(Pointer, ClicksDragsRefusalsAndCancels) {
               (std::vector<std::string>{"Item:down", "Item:down", "Item:up", "Item:click", "Item:up", "Item:click"}));
 }
 
+TEST_F(Pointer, APressWhoseReleaseNeverComesIsLetGoWithoutAClick) {
+    Node& canvas = MakeCanvas();
+    Node& list = Target(canvas, "List", {0, 0}, {400, 400});
+    Node& item = MakeRect(list, "Item", {0, 0}, {100, 100});
+    item.AddComponent<Image>();
+    item.AddComponent<Clicks>().trace = &trace;
+
+    // Minimised mid-press and mid-drag: each lets go at once, and the late release clicks nothing.
+    Press({0, 0});
+    Press({0, 0}, 1);
+    Move({0, 30}, 1);
+    Push(InputEventType::Minimise, {0, 0});
+    Frames(1);
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"Item:down", "Item:down", "Item:up", "List:begin",
+                                        "List:drag@" + std::to_string(Time::FrameCount() - 1), "Item:up", "List:end"}));
+    trace.clear();
+    Push(InputEventType::Restore, {0, 0});
+    Release({0, 0});
+    Release({0, 30}, 1);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(Input::PointerState(0), nullptr);
+
+    // A second press with no release between: the first is let go before the second begins.
+    Press({0, 0});
+    Press({0, 0});
+    Release({0, 0});
+    EXPECT_EQ(trace, (std::vector<std::string>{"Item:down", "Item:up", "Item:down", "Item:up", "Item:click"}));
+}
+
 TEST_F(Pointer, TheBackKeyAndPauseArePassedOn) {
     int backs = 0;
     std::vector<bool> pauses;
     Node& node = Node::Create("Listener");
     auto& component = node.AddComponent<Recorder>();
     Input::BackKey().AddListener(component, [&] { ++backs; });
-    Input::Paused().AddListener(component, [&](bool paused) { pauses.push_back(paused); });
+    std::vector<bool> enginePaused;
+    Input::Paused().AddListener(component, [&](bool paused) {
+        pauses.push_back(paused);
+        enginePaused.push_back(Engine::Instance().IsPaused());
+    });
     for (const auto type : {InputEventType::Back, InputEventType::Minimise, InputEventType::Minimise,
                             InputEventType::Restore, InputEventType::Restore}) {
         InputEvent event;
@@ -202,6 +236,8 @@ TEST_F(Pointer, TheBackKeyAndPauseArePassedOn) {
     EXPECT_TRUE(Input::BackPressed());
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));  // always paired, once each
+    EXPECT_EQ(enginePaused, pauses) << "the engine pauses itself before the listeners hear";
+    EXPECT_FALSE(Engine::Instance().IsPaused());
     Frames(1);
     EXPECT_FALSE(Input::BackPressed());
 }

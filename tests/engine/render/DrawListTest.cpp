@@ -160,6 +160,30 @@ TEST(DrawList, DrawsAFrameOnlyWhenItDiffersAndNeverWhileHidden) {
     renderer.visible = true;
     EXPECT_EQ(frame(3), FrameOutcome::Drawn);
 
+    // The same meshes drawn in another order, or cut by a clip, make another frame; its statistics stay with it.
+    auto reordered = [&](bool clipped) {
+        list.Begin();
+        if (clipped) {
+            list.PushClip({-20, -20, 40, 40});
+        }
+        list.Add(1, {.hierarchy = 1}, Square(3, 0, 1));
+        list.Add(2, {}, Square(0, 50, 2));
+        if (clipped) {
+            list.PopClip();
+        }
+        return list.Present(renderer);
+    };
+    ASSERT_EQ(renderer.draws.size(), 2U);
+    EXPECT_EQ(renderer.draws.front().texture, 1U);
+    EXPECT_EQ(reordered(false), FrameOutcome::Drawn);
+    EXPECT_EQ(renderer.draws.front().texture, 2U);
+    EXPECT_EQ(reordered(false), FrameOutcome::Unchanged);
+    EXPECT_EQ(reordered(true), FrameOutcome::Drawn);
+    EXPECT_TRUE(renderer.draws.front().clipped);
+    EXPECT_EQ(reordered(true), FrameOutcome::Unchanged);
+    EXPECT_EQ(list.Stats().items, 2U);
+    EXPECT_EQ(list.Stats().batches, 2U);
+
     // An empty frame after a full one must clear the screen once.
     list.Begin();
     EXPECT_EQ(list.Present(renderer), FrameOutcome::Drawn);

@@ -47,6 +47,18 @@ TEST_F(Controls, ButtonsClickOnlyWhileThemselvesAndTheirGroupsAreInteractable) {
     Tap({0, 0});
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(button.DrawTint(), Colour::White());
+
+    // A button whose sprites show its states is left as it is drawn, yet still refuses taps while disabled.
+    button.drawStates = false;
+    button.interactable = false;
+    EXPECT_EQ(button.DrawTint(), Colour::White());
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 2);
+    button.interactable = true;
+    Press({0, 0});
+    EXPECT_EQ(button.DrawScale(), 1.0F);
+    Release({0, 0});
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(Controls, AToggleGroupTellsTheLeftToggleBeforeTheChosenOne) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/UiRectExtensions.h"
 #include "engine/support/TestFonts.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
@@ -175,6 +176,46 @@ TEST_F(Layout, PreferredSizesComeFromSpritesTextAndOverrides) {
     label.SetText("Level up, and up again");
     UiLayout::LayoutNow(canvas);
     EXPECT_GT(UiLayout::RectSize(text).x, textSize.x * 2);
+}
+
+TEST_F(Layout, ResizeToContentsFitsLabelsAndImagesAsTheyAreNowAndSkipsHiddenChildren) {
+    Node& canvas = MakeCanvas();
+    Node& box = MakeRect(canvas, "Box", {0, 0}, {10, 10});
+
+    // Both sit with their left edge at the box's centre and their top 20 units above it.
+    Node& text = MakeRect(box, "Text", {0, 20}, {1, 1});
+    text.rect->pivot = {0.0F, 1.0F};
+    auto& label = text.AddComponent<Label>();
+    label.style.fonts = Testing::KitChain("en");
+    label.style.size = 24;
+    label.style.wrap = false;
+    auto& textFit = text.AddComponent<ContentSizeFitter>();
+    textFit.horizontal = textFit.vertical = FitMode::PreferredSize;
+
+    Node& icon = MakeRect(box, "Icon", {0, 20}, {1, 1});
+    icon.rect->pivot = {0.0F, 1.0F};
+    auto sprite = std::make_shared<Sprite>();
+    sprite->size = {64, 48};
+    icon.AddComponent<Image>().sprite = sprite;
+    auto& iconFit = icon.AddComponent<ContentSizeFitter>();
+    iconFit.horizontal = iconFit.vertical = FitMode::PreferredSize;
+
+    Node& hidden = MakeRect(box, "Hidden", {500, 500}, {50, 50});
+    hidden.SetActive(false);
+
+    UiLayout::LayoutNow(canvas);
+    label.SetText("A much longer line than before");  // no layout pass between this and the resize
+    const glm::vec2 wanted = UiLayout::SizesOf(text).preferred;
+    ASSERT_GT(wanted.x, 200.0F);
+    UiRectExtensions::ResizeToContents(box, 4, 4, 4, 4);
+
+    EXPECT_NEAR(UiLayout::RectSize(text).x, wanted.x, 0.01F) << "the label was brought up to date first";
+    const Rect around = UiLayout::WorldRect(box);
+    EXPECT_NEAR(around.x, -4.0F, 0.01F);
+    EXPECT_NEAR(around.width, wanted.x + 8.0F, 0.01F) << "the text is the widest child; the hidden one is skipped";
+    EXPECT_NEAR(around.y + around.height, 24.0F, 0.01F);
+    EXPECT_NEAR(around.height, std::max(wanted.y, 48.0F) + 8.0F, 0.01F);
+    ExpectRect(icon, {0, -28, 64, 48});
 }
 
 }  // namespace
