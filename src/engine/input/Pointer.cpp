@@ -318,11 +318,13 @@ void Input::HandleEvent(const InputEvent& event) {
         case InputEventType::Minimise:
             if (!Get().minimised) {
                 Get().minimised = true;
-                AbandonAllPresses();
                 // The engine pauses itself, so no game code has to remember to: game time stops and nothing is
                 // drawn until the matching restore.
                 Engine::Instance().SetPaused(true);
+                // Listeners hear first, so that one can cancel a drag that must not end as a drop; what is still
+                // pressed afterwards is let go with no click.
                 Get().paused.Invoke(true);
+                AbandonAllPresses();
             }
             break;
         case InputEventType::Restore:

@@ -324,6 +324,10 @@ bool ApplyKitTextStyle(std::string_view name, TextStyle& style) {
 void KitButtonLook::OnStart() {
     _button = GetComponent<Selectable>();
     _image = GetComponent<Image>();
+    if (Selectable* button = _button.Get()) {
+        // The kit draws its own pressed and washed-out faces; the control must not darken or shrink them again.
+        button->drawStates = false;
+    }
 }
 
 void KitButtonLook::OnAfterFrame() {
