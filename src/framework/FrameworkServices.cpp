@@ -1,7 +1,10 @@
 #include "framework/FrameworkServices.h"
 
+#include "engine/Engine.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/net/HttpClient.h"
+#include "framework/UiResourceUtil.h"
 
 namespace Vesk {
 
@@ -14,6 +17,9 @@ FrameworkServices& Installed() {
 
 void FrameworkServices::Install(FrameworkServices services) {
     Installed() = services;
+    if (services.assets != nullptr) {
+        UiResourceUtil::RegisterAtlasLoader(*services.assets);
+    }
 }
 
 const FrameworkServices& FrameworkServices::Current() {
@@ -27,6 +33,9 @@ void FrameworkServices::Poll() {
     }
     if (services.assets != nullptr) {
         services.assets->Poll();
+    }
+    if (services.audio != nullptr) {
+        services.audio->Poll(Time::UnscaledDeltaTime());
     }
 }
 

@@ -18,9 +18,10 @@ struct FrameworkServices {
     KeyValueStore* store = nullptr;
     Audio* audio = nullptr;
 
+    /// Also teaches the assets to load sprite atlases and pictures.
     static void Install(FrameworkServices services);
     static const FrameworkServices& Current();
-    /// Polls what needs polling once a frame: the HTTP client, then the assets. The root object calls it.
+    /// Polls what needs polling once a frame: the HTTP client, the assets, then the audio. The root object calls it.
     static void Poll();
 };
 

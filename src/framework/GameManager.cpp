@@ -26,6 +26,7 @@
 #include "framework/NetworkManager.h"
 #include "framework/PackageVersion.h"
 #include "framework/SoundManager.h"
+#include "framework/SpriteSettings.h"
 #include "framework/StorageManager.h"
 
 namespace Vesk {
@@ -40,6 +41,11 @@ Ref<GameManager>& Root() {
 bool& InitDone() {
     static bool done = false;
     return done;
+}
+
+int& FrameRate() {
+    static int rate = 0;
+    return rate;
 }
 
 DeviceScreen& Device() {
@@ -61,9 +67,14 @@ bool GameManager::IsInitDone() {
     return InitDone();
 }
 
+int GameManager::TargetFrameRate() {
+    return FrameRate();
+}
+
 void GameManager::ResetForTesting() {
     Root().Reset();
     InitDone() = false;
+    FrameRate() = 0;
 }
 
 void GameManager::SetDeviceScreen(DeviceScreen screen) {
@@ -83,6 +94,8 @@ Node& GameManager::StandardRoot() {
     Node::Create("NetworkManager", &root).AddComponent<NetworkManager>();
     Node::Create("StorageManager", &root).AddComponent<StorageManager>();
     Node::Create("AssetSystemManager", &root).AddComponent<AssetSystemManager>();
+    Node::Create("CommonSpriteSettings", &root).AddComponent<CommonSpriteSettingsScript>();
+    Node::Create("VelmorMissionSpriteSettings", &root).AddComponent<VelmorMissionSpriteSettingsScript>();
     root.AddComponent<GameManager>();
     return root;
 }
@@ -133,12 +146,11 @@ IBalloonTipManager* GameManager::balloonTipManager() const {
 ILoadingProgressBlockerManager* GameManager::loadingProgressBlockerManager() const {
     return Find<ILoadingProgressBlockerManager>();
 }
-// The two sprite tables hold icons, which come with the UI's icon widgets; until those join the root there are none.
 CommonSpriteSettingsScript* GameManager::commonSpriteSettings() const {
-    return nullptr;
+    return Find<CommonSpriteSettingsScript>();
 }
 VelmorMissionSpriteSettingsScript* GameManager::velmorSpriteSettings() const {
-    return nullptr;
+    return Find<VelmorMissionSpriteSettingsScript>();
 }
 
 const PackageSetting& GameManager::packageSetting() {
@@ -174,7 +186,10 @@ void GameManager::OnStart() {
 Routine<> GameManager::GameInit() {
     FrameworkDebug::Log("GameManager#初期化開始");
     FrameworkDebug::Log(fmt::format("---GameManager#GameInit@{0}", Time::RealTime()));
+    // The engine's tweens already have the defaults the game wants: they run on real time, whatever the time scale,
+    // and end when they complete; nothing needs setting here.
     co_await ScreenSizeRoutine();
+    FrameRate() = TARGET_FRAME_RATE;
     InitDone() = true;
     FrameworkDebug::Log("GameManager#初期化終了");
     FrameworkDebug::Log(fmt::format("---GameManager#GameInit@{0}", Time::RealTime()));

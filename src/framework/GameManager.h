@@ -41,14 +41,18 @@ public:
     /// The one root; null until it is made.
     static GameManager* Instance();
     static bool IsInitDone();
+    /// The frames a second the program paces itself to: 0 (as fast as the display allows) until the start-up
+    /// routine sets 60.
+    static int TargetFrameRate();
+    static constexpr int TARGET_FRAME_RATE = 60;
 
     /// Runs once before the first scene: the engine's log output goes off for the whole run.
     static void BeforeSceneLoad();
     /// Makes the root unless there is one: from `rootTemplate`, or from StandardRoot when none is given. Then the
     /// localisation chooses its default language.
     static void InstantiateRootTemplate(const RootTemplate& rootTemplate = {});
-    /// The framework's own root: GameManager with the sound, network, storage and asset managers. Managers built on
-    /// the UI (popups, blockers, overlays, the error screen) join it as further children.
+    /// The framework's own root: GameManager with the sound, network, storage and asset managers and the two icon
+    /// tables. Managers built on the UI (popups, blockers, overlays, the error screen) join it as further children.
     static Node& StandardRoot();
     /// Forgets the root (tests, after an engine reset).
     static void ResetForTesting();

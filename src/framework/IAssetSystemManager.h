@@ -42,6 +42,13 @@ public:
         Remember({handle.Address(), std::type_index(typeid(T)), std::make_shared<AssetHandle<T>>(handle)});
         return handle;
     }
+    /// The same, waiting for the load: the handle is done on return (the caller's frame blocks).
+    template <class T>
+    AssetHandle<T> GetAssetNow(const std::string& assetName) {
+        AssetHandle<T> handle = EngineAssets().template LoadNow<T>(assetName);
+        Remember({handle.Address(), std::type_index(typeid(T)), std::make_shared<AssetHandle<T>>(handle)});
+        return handle;
+    }
     /// Releases the handle and forgets one remembered handle of the same address and type.
     template <class T>
     void ReleaseAll(AssetHandle<T>& handle) {

@@ -10,6 +10,7 @@
 #include "core/Json.h"
 #include "core/Time.h"
 #include "engine/assets/Assets.h"
+#include "engine/ui/UiContext.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
@@ -219,6 +220,8 @@ void SetLang(Lang setLang) {
     }
     S().current = found->second;
     S().currentLower = LowerLangName(setLang);
+    // Labels take the fonts of the UI's language: the chain that starts with this language's family.
+    UiContext::SetLanguage(S().currentLower);
     SetupFallbackFont();
 }
 

@@ -25,6 +25,25 @@ PackageSetting::ServerEnvType PackageSetting::GetCurrentUsingServerEnvType() con
     return GetServerEnvTypeFromUrl(Constants::SERVER_NAME);
 }
 
+namespace {
+std::string& LocalServer() {
+    static std::string url;
+    return url;
+}
+}  // namespace
+
+std::string PackageSetting::ReleaseServerUrl() const {
+    return no_debug_mode_server_url.empty() ? LocalServer() : no_debug_mode_server_url;
+}
+
+void PackageSetting::SetLocalServerUrl(std::string url) {
+    LocalServer() = std::move(url);
+}
+
+const std::string& PackageSetting::LocalServerUrl() {
+    return LocalServer();
+}
+
 std::optional<PackageSetting> PackageSetting::Parse(std::string_view json, std::string* error) {
     return Json::TryRead<PackageSetting>(json, error);
 }

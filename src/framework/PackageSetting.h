@@ -38,6 +38,13 @@ struct PackageSetting {
     /// The same for the server in use (Constants::SERVER_NAME).
     ServerEnvType GetCurrentUsingServerEnvType() const;
 
+    /// The release package's server: `no_debug_mode_server_url`, or, when that is empty, the local server that the
+    /// program started (empty until it has).
+    std::string ReleaseServerUrl() const;
+    /// Where the program's own local server listens; set once it has said so.
+    static void SetLocalServerUrl(std::string url);
+    static const std::string& LocalServerUrl();
+
     /// Reads the settings from JSON text; none, with the reason, when the text is no such record.
     static std::optional<PackageSetting> Parse(std::string_view json, std::string* error = nullptr);
 };

@@ -10,6 +10,7 @@
 
 #include "core/CompressExtension.h"
 #include "core/CryptUtil.h"
+#include "core/Log.h"
 #include "core/StringExtension.h"
 #include "data/Constants.h"
 #include "data/api/PackageUtil.h"
@@ -51,6 +52,7 @@ constexpr char EMPTY_PATH[] = "/api/v1/test/empty";
 constexpr char WRONG_RECORD_PATH[] = "/api/v1/test/wrong-record";
 constexpr char RESOURCE_PATH[] = "/api/v1/test/resource";
 constexpr char CLIENT_PATH[] = "/api/v1/test/client";
+constexpr char SECRET_PATH[] = "/api/v1/test/secret";
 
 const std::array<uint8_t, 16> SESSION_KEY = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
@@ -250,6 +252,16 @@ protected:
             response.set_header("X-ZUBOQX-MASTER-JSON-VERSION", "5");
             response.set_content(Frame({{"message", "ok"}}, true, seen.session), "application/octet-stream");
         });
+        routes.Post(SECRET_PATH, [this](const httplib::Request& request, httplib::Response& response) {
+            const Seen seen = Record(request, true);
+            response.set_content(Frame({{"message", "ok"},
+                                        {"value", 1},
+                                        {"uuid", "UUID-SECRET"},
+                                        {"session_id", "SESSION-SECRET"},
+                                        {"transfer_code", "TRANSFER-SECRET"}},
+                                       true, seen.session),
+                                 "application/octet-stream");
+        });
         routes.Post(CLIENT_PATH, [this](const httplib::Request& request, httplib::Response& response) {
             const Seen seen = Record(request, true);
             response.set_header("X-ZUBOQX-REQUIRE-VERSION", "1.10.0");
@@ -354,6 +366,41 @@ TEST_F(NetworkPipelineTest, NoConnectionTwiceIsAConnectionErrorThatReturnsToTheT
     EXPECT_FALSE(blocker->IsShowBlackOut());
     EXPECT_EQ(Time::TimeScale(), 1.0);
     EXPECT_FALSE(callerRef);
+}
+
+TEST_F(NetworkPipelineTest, ReturnToTitleSceneLeavesTheTitleAbleToTakeInput) {
+    blocker->ShowBlocker(std::string("page"), true);
+    blocker->ShowHighlight(HighlightType::CIRCLE, {}, {}, false, true);
+    blocker->BlackOutImmediate(true);
+    Time::SetTimeScale(0);
+    GameManager::Instance()->ReturnToTitleScene();
+    EXPECT_EQ(blocker->GetKeyCount(), 0);
+    EXPECT_FALSE(blocker->IsHighlightShow());
+    EXPECT_FALSE(blocker->IsShowBlackOut());
+    EXPECT_EQ(Time::TimeScale(), 1.0);
+    Frames(1);
+    EXPECT_EQ(scenesBuilt, std::vector<std::string>{"TitleScene"});
+}
+
+TEST_F(NetworkPipelineTest, AReplyIsLoggedByPathStatusAndLengthOnly) {
+    std::vector<std::string> lines;
+    Log::SetEnabled(true);
+    Log::SetSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    SessionData::Instance().sessionId = "SESSION-ID-SECRET";
+    auto yield = GameManager::Instance()->networkManager()->Send(TestApiReq<SECRET_PATH>{.value = 1});
+    ASSERT_TRUE(RunUntil([&] { return !yield->KeepWaiting(); }));
+    Log::SetSink({});
+    Log::SetEnabled(false);
+
+    ASSERT_FALSE(yield->IsError());
+    bool summary = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+        summary =
+            summary || (line.find(SECRET_PATH) != std::string::npos && line.find("status=200") != std::string::npos &&
+                        line.find("length=") != std::string::npos);
+    }
+    EXPECT_TRUE(summary) << "no line gives the reply's path, status and length";
 }
 
 struct StatusCase {

@@ -1,0 +1,26 @@
+#pragma once
+
+// How the game's scenes are made and which comes first. A scene is the template "Scenes/<name>". The first scene is
+// the splash, which makes the root object and hands over to the title; content without a splash starts from the
+// root and the title at once.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Vesk::GameStart {
+
+inline constexpr std::string_view SPLASH_SCENE = "SplashScene";
+
+/// Reads and installs the build's keys from the content; false, with the reason, when they are missing or wrong.
+bool InstallKeys(const std::filesystem::path& content, std::string& error);
+/// Ties what the lower layers ask for to who answers it: the tables' texts come from the localisation.
+void WireLayers();
+/// The template address of a scene.
+std::string SceneTemplate(std::string_view sceneName);
+/// The engine's scene builder: instantiates the scene's template.
+void BuildScene(std::string_view sceneName);
+/// Asks for the first scene.
+void LoadFirstScene();
+
+}  // namespace Vesk::GameStart

@@ -1,0 +1,385 @@
+#include "framework/blocker/BlockerManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Mesh.h"
+#include "engine/ui/Canvas.h"
+#include "framework/FrameworkDebug.h"
+#include "framework/popup/CanvasOrders.h"
+#include "framework/ui/Fades.h"
+
+namespace Vesk {
+
+namespace {
+
+void Stretch(Node& node) {
+    UiRect& rect = node.Rect();
+    rect.anchorMin = {0.0F, 0.0F};
+    rect.anchorMax = {1.0F, 1.0F};
+    rect.anchoredPosition = {0.0F, 0.0F};
+    rect.sizeDelta = {0.0F, 0.0F};
+}
+
+constexpr Colour MASK_COLOUR{0x4A, 0x2C, 0x2A, 178};  // ink at 70 %
+constexpr int CIRCLE_STRIPS = 48;
+
+void AppendBox(Mesh& mesh, float left, float bottom, float right, float top, Colour colour) {
+    if (right <= left || top <= bottom) {
+        return;
+    }
+    mesh.AppendQuad(Rect{left, bottom, right - left, top - bottom}, {0.0F, 0.0F}, {1.0F, 1.0F}, colour);
+}
+
+}  // namespace
+
+// --- The highlight -----------------------------------------------------------------------------------------------
+
+bool HighlightMask::InHole(glm::vec2 local) const {
+    const glm::vec2 half = holeSize * 0.5F;
+    const glm::vec2 d = local - holeCentre;
+    if (half.x <= 0.0F || half.y <= 0.0F) {
+        return false;
+    }
+    if (shape == HighlightType::CIRCLE) {
+        const float nx = d.x / half.x;
+        const float ny = d.y / half.y;
+        return nx * nx + ny * ny <= 1.0F;
+    }
+    return std::abs(d.x) <= half.x && std::abs(d.y) <= half.y;
+}
+
+bool HighlightMask::IsRaycastLocationValid(glm::vec2 screenPoint) const {
+    // The mask takes a touch everywhere but in its hole, which lets it through to what lies below.
+    return !InHole(UiLayout::ScreenToLocal(GetNode(), screenPoint));
+}
+
+void HighlightMask::Populate(Mesh& mesh, const Rect& rect, float /*rasterScale*/) {
+    const glm::vec2 half = holeSize * 0.5F;
+    const float left = holeCentre.x - half.x;
+    const float right = holeCentre.x + half.x;
+    const float bottom = holeCentre.y - half.y;
+    const float top = holeCentre.y + half.y;
+    // Above and below the hole, whole width.
+    AppendBox(mesh, rect.x, std::max(top, rect.y), rect.Right(), rect.Top(), colour);
+    AppendBox(mesh, rect.x, rect.y, rect.Right(), std::min(bottom, rect.Top()), colour);
+    if (shape == HighlightType::RECTANGLE) {
+        AppendBox(mesh, rect.x, bottom, std::min(left, rect.Right()), top, colour);
+        AppendBox(mesh, std::max(right, rect.x), bottom, rect.Right(), top, colour);
+        return;
+    }
+    // A round hole: strips whose inner ends follow the ellipse.
+    const float stripHeight = holeSize.y / CIRCLE_STRIPS;
+    for (int i = 0; i < CIRCLE_STRIPS; ++i) {
+        const float y0 = bottom + stripHeight * static_cast<float>(i);
+        const float y1 = y0 + stripHeight;
+        const float mid = ((y0 + y1) * 0.5F - holeCentre.y) / half.y;
+        const float halfWidth = half.x * std::sqrt(std::max(0.0F, 1.0F - mid * mid));
+        AppendBox(mesh, rect.x, y0, std::min(holeCentre.x - halfWidth, rect.Right()), y1, colour);
+        AppendBox(mesh, std::max(holeCentre.x + halfWidth, rect.x), y0, rect.Right(), y1, colour);
+    }
+}
+
+void HighlightManager::Show(Type type, glm::vec2 pos, glm::vec2 size, bool useWorldPos, bool showInFrontOfPopups) {
+    _showInFrontOfPopups = showInFrontOfPopups;
+    HighlightMask* mask = _mask.Get();
+    if (mask == nullptr) {
+        return;
+    }
+    mask->GetNode().SetActive(true);
+    Node* shown = (type == Type::CIRCLE ? _circleTarget : _rectTarget).Get();
+    Node* hidden = (type == Type::CIRCLE ? _rectTarget : _circleTarget).Get();
+    glm::vec2 place = pos;
+    glm::vec2 holeSize = size;
+    if (useWorldPos) {
+        // The world and the screen share their units; the canvas always has the 1280 x 720 screen, so the factor
+        // that maps world sizes onto it is 1 unless the canvas is set to another width.
+        const Node* space = shown != nullptr && shown->Parent() != nullptr ? shown->Parent() : &mask->GetNode();
+        place = UiLayout::ScreenToLocal(*space, pos);
+        const float factor = UiLayout::RectSize(GetNode()).x / 1280.0F;
+        FrameworkDebug::Log("highlight-scale:{0}", factor);
+        holeSize *= factor;
+    }
+    if (Canvas* canvas = GetCanvas()) {
+        canvas->sortingOrder =
+            showInFrontOfPopups ? CanvasOrders::HIGHLIGHT_IN_FRONT : CanvasOrders::HIGHLIGHT_BEHIND_POPUPS;
+    }
+    if (shown != nullptr) {
+        shown->Rect().anchoredPosition = place;
+        shown->Rect().sizeDelta = holeSize;
+        shown->SetActive(true);
+    }
+    if (hidden != nullptr) {
+        hidden->SetActive(false);
+    }
+    mask->shape = type;
+    mask->holeCentre = place;
+    mask->holeSize = holeSize;
+}
+
+void HighlightManager::Hide() {
+    if (HighlightMask* mask = _mask.Get()) {
+        mask->GetNode().SetActive(false);
+    }
+}
+
+bool HighlightManager::IsShow() const {
+    const HighlightMask* mask = _mask.Get();
+    return mask != nullptr && mask->GetNode().ActiveSelf();
+}
+
+Canvas* HighlightManager::GetCanvas() const {
+    return GetComponent<Canvas>();
+}
+
+HighlightManager& HighlightManager::Create(Node& parent) {
+    Node& root = Node::Create("Highlight", &parent);
+    root.AddComponent<Canvas>().sortingOrder = CanvasOrders::HIGHLIGHT_BEHIND_POPUPS;
+    auto& manager = root.AddComponent<HighlightManager>();
+    Node& maskNode = Node::Create("Mask", &root);
+    Stretch(maskNode);
+    auto& mask = maskNode.AddComponent<HighlightMask>();
+    mask.colour = MASK_COLOUR;
+    manager._mask = mask;
+    // The targets stand in the mask's space: they mark the hole for whoever wants to point at it.
+    Node& rectTarget = Node::Create("RectTarget", &maskNode);
+    rectTarget.Rect();
+    Node& circleTarget = Node::Create("CircleTarget", &maskNode);
+    circleTarget.Rect();
+    manager._rectTarget = rectTarget;
+    manager._circleTarget = circleTarget;
+    maskNode.SetActive(false);
+    return manager;
+}
+
+// --- The blocker -------------------------------------------------------------------------------------------------
+
+void BlockerManager::OnStart() {
+    // The wait dots: each fades in in turn, then each out in turn, 0.5 s a step, for ever. The group's alpha decides
+    // whether they are seen.
+    _seq = Tween::Sequence();
+    for (Ref<Image>& dot : _blockerWaitImage) {
+        if (Image* image = dot.Get()) {
+            image->colour = WithOpacity(Colour::White(), 0.0F);
+        }
+    }
+    for (float to : {1.0F, 0.0F}) {
+        for (Ref<Image>& dot : _blockerWaitImage) {
+            if (Image* image = dot.Get()) {
+                _seq.Append(FadeGraphic(*image, to, 0.5).SetEase(Ease::Linear));
+            }
+        }
+    }
+    _seq.SetLoops(-1).SetOwner(*this);
+    Refresh();
+}
+
+void BlockerManager::Refresh() {
+    bool anyWait = false;
+    for (const auto& [key, wait] : _keys) {
+        anyWait = anyWait || wait;
+    }
+    if (Image* image = _blockerImage.Get()) {
+        image->SetEnabled(!_keys.empty());
+        image->colour = anyWait ? Colour{0, 0, 0, 128} : Colour::Clear();
+    }
+    if (CanvasGroup* group = _waitGroup.Get()) {
+        group->alpha = anyWait ? 1.0F : 0.0F;
+    }
+}
+
+bool BlockerManager::IsWaitShown() const {
+    const CanvasGroup* group = _waitGroup.Get();
+    return group != nullptr && group->alpha > 0.0F;
+}
+
+void BlockerManager::ShowBlocker(const BlockKey& blockKey, bool useWait) {
+    _keys.try_emplace(blockKey, useWait);  // a held key keeps the wait flag it was first shown with
+    Refresh();
+}
+
+bool BlockerManager::HideBlocker(const BlockKey& blockKey) {
+    const bool held = _keys.erase(blockKey) > 0;
+    Refresh();
+    return held;
+}
+
+void BlockerManager::ForceClear() {
+    _keys.clear();
+    Refresh();
+}
+
+bool BlockerManager::CheckBlackOutState(bool isBlackOut) const {
+    if (isBlackOut == _enabledBlackout) {
+        FrameworkDebug::Log("ブラックアウトの処理が不正：すでにブラックアウト={0}",
+                            _enabledBlackout ? "True" : "False");
+        return false;
+    }
+    return true;
+}
+
+Routine<> BlockerManager::BlackOut(bool isBlackOut) {
+    return RunBlackOut(Ref<BlockerManager>(this), isBlackOut);
+}
+
+Routine<> BlockerManager::RunBlackOut(Ref<BlockerManager> self, bool isBlackOut) {
+    if (!self || !self->CheckBlackOutState(isBlackOut)) {
+        co_return;
+    }
+    Node* image = self->_blackoutImage.Get();
+    if (isBlackOut) {
+        self->ShowBlocker(self->OwnKey(), false);
+        self->_enabledBlackout = true;
+        if (Node* canvas = self->_blackoutCanvas.Get()) {
+            canvas->SetActive(true);
+        }
+        if (image != nullptr) {
+            Tween close = Tween::Scale(*image, {MIN_SCALE.x, MIN_SCALE.y}, 0.75).SetEase(Ease::Linear);
+            co_await close;
+        }
+        co_return;
+    }
+    self->_enabledBlackout = false;
+    if (image != nullptr) {
+        Tween open = Tween::Scale(*image, {MAX_SCALE.x, MAX_SCALE.y}, 0.75).SetEase(Ease::Linear);
+        co_await open;
+    }
+    if (!self) {
+        co_return;
+    }
+    self->HideBlocker(self->OwnKey());
+    if (Node* canvas = self->_blackoutCanvas.Get()) {
+        canvas->SetActive(false);
+    }
+}
+
+void BlockerManager::BlackOutImmediate(bool isBlackOut) {
+    if (!CheckBlackOutState(isBlackOut)) {
+        return;
+    }
+    Node* image = _blackoutImage.Get();
+    if (isBlackOut) {
+        if (image != nullptr) {
+            image->transform.scale = {MIN_SCALE.x, MIN_SCALE.y};
+        }
+        ShowBlocker(OwnKey(), false);
+        _enabledBlackout = true;
+        if (Node* canvas = _blackoutCanvas.Get()) {
+            canvas->SetActive(true);
+        }
+        return;
+    }
+    if (image != nullptr) {
+        image->transform.scale = {MAX_SCALE.x, MAX_SCALE.y};
+    }
+    _enabledBlackout = false;
+    HideBlocker(OwnKey());
+    if (Node* canvas = _blackoutCanvas.Get()) {
+        canvas->SetActive(false);
+    }
+}
+
+bool BlockerManager::IsShowBlackOut() const {
+    const Node* canvas = _blackoutCanvas.Get();
+    return canvas != nullptr && canvas->ActiveSelf();
+}
+
+void BlockerManager::ShowHighlight(HighlightType type, glm::vec2 pos, glm::vec2 size, bool useWorldPos,
+                                   bool showInFrontOfPopups) {
+    if (HighlightManager* highlight = _highlightManager.Get()) {
+        highlight->Show(type, pos, size, useWorldPos, showInFrontOfPopups);
+    }
+}
+
+void BlockerManager::HideHighlight() {
+    if (HighlightManager* highlight = _highlightManager.Get()) {
+        highlight->Hide();
+    }
+}
+
+bool BlockerManager::IsHighlightShow() const {
+    const HighlightManager* highlight = _highlightManager.Get();
+    return highlight != nullptr && highlight->IsShow();
+}
+
+bool BlockerManager::IsHighlightShowInFrontOfPopups() const {
+    const HighlightManager* highlight = _highlightManager.Get();
+    return highlight != nullptr && highlight->IsFront();
+}
+
+/// The iris: the screen in black but for a round window whose size follows the scale of the black-out image (a node
+/// without a look of its own), 1280 units across at scale 1. At the open scale the window is far larger than the
+/// screen; at scale 0 the screen is wholly black.
+class IrisGraphic : public Graphic {
+public:
+    Ref<Node> window;
+
+    void Populate(Mesh& mesh, const Rect& rect, float /*rasterScale*/) override {
+        const glm::vec2 scale = window ? window->transform.scale : glm::vec2(1.0F);
+        const glm::vec2 half = scale * 640.0F;
+        const glm::vec2 centre{rect.x + rect.width * 0.5F, rect.y + rect.height * 0.5F};
+        if (half.x <= 0.0F || half.y <= 0.0F) {
+            AppendBox(mesh, rect.x, rect.y, rect.Right(), rect.Top(), colour);
+            return;
+        }
+        const float bottom = std::max(rect.y, centre.y - half.y);
+        const float top = std::min(rect.Top(), centre.y + half.y);
+        AppendBox(mesh, rect.x, top, rect.Right(), rect.Top(), colour);
+        AppendBox(mesh, rect.x, rect.y, rect.Right(), bottom, colour);
+        const float strip = (top - bottom) / CIRCLE_STRIPS;
+        for (int i = 0; i < CIRCLE_STRIPS && strip > 0.0F; ++i) {
+            const float y0 = bottom + strip * static_cast<float>(i);
+            const float mid = (y0 + strip * 0.5F - centre.y) / half.y;
+            const float w = half.x * std::sqrt(std::max(0.0F, 1.0F - mid * mid));
+            AppendBox(mesh, rect.x, y0, std::min(centre.x - w, rect.Right()), y0 + strip, colour);
+            AppendBox(mesh, std::max(centre.x + w, rect.x), y0, rect.Right(), y0 + strip, colour);
+        }
+    }
+};
+
+BlockerManager& BlockerManager::Create(Node& parent) {
+    Node& root = Node::Create("Blocker", &parent);
+    root.AddComponent<Canvas>().sortingOrder = CanvasOrders::BLOCKER;
+    auto& manager = root.AddComponent<BlockerManager>();
+
+    Node& blocker = Node::Create("BlockerImage", &root);
+    Stretch(blocker);
+    auto& image = blocker.AddComponent<Image>();
+    image.colour = Colour::Clear();
+    image.SetEnabled(false);
+    manager._blockerImage = image;
+
+    Node& dots = Node::Create("WaitDots", &root);
+    dots.Rect().sizeDelta = {4 * 24.0F + 3 * 12.0F, 24.0F};
+    auto& group = dots.AddComponent<CanvasGroup>();
+    group.alpha = 0.0F;
+    group.blocksRaycasts = false;
+    manager._waitGroup = group;
+    for (size_t i = 0; i < manager._blockerWaitImage.size(); ++i) {
+        Node& dot = Node::Create("Dot" + std::to_string(i), &dots);
+        dot.Rect().sizeDelta = {24.0F, 24.0F};
+        dot.Rect().anchoredPosition = {(static_cast<float>(i) - 1.5F) * 36.0F, 0.0F};
+        auto& dotImage = dot.AddComponent<Image>();
+        dotImage.raycastTarget = false;
+        manager._blockerWaitImage[i] = dotImage;
+    }
+
+    Node& blackout = Node::Create("BlackOut", &parent);
+    blackout.AddComponent<Canvas>().sortingOrder = CanvasOrders::BLACKOUT;
+    Node& iris = Node::Create("Iris", &blackout);
+    Stretch(iris);
+    Node& window = Node::Create("Window", &blackout);
+    window.Rect().sizeDelta = {1280.0F, 1280.0F};
+    window.transform.scale = {MAX_SCALE.x, MAX_SCALE.y};
+    auto& irisGraphic = iris.AddComponent<IrisGraphic>();
+    irisGraphic.colour = Colour::Black();
+    irisGraphic.window = window;
+    blackout.SetActive(false);
+    manager._blackoutCanvas = blackout;
+    manager._blackoutImage = window;
+
+    manager._highlightManager = HighlightManager::Create(parent);
+    return manager;
+}
+
+}  // namespace Vesk
