@@ -1,0 +1,28 @@
+#pragma once
+
+// What changes with the calendar changes only at users/show, which calls these before it answers: no table holds
+// dates, so the server starts each edition itself.
+
+namespace Vesk::Server {
+
+struct RequestContext;
+
+/// Gives every login-bonus group a schedule, and a used-up one a fresh schedule once its next day has come.
+void RollLoginBonuses(RequestContext& context);
+
+/// Starts the next ranking battle when there is none or the current one has ended: the ranking rows take turns,
+/// each for RANKING_DAYS days under a fresh id. The band reward of the ended one is mailed and its status cleared.
+void RollRanking(RequestContext& context);
+
+inline constexpr int RANKING_DAYS = 7;
+
+/// Starts the next theme event when there is none or the current one's shop has closed: the event types take turns,
+/// each for THEME_EVENT_DAYS days with its shop open SHOP_EXTRA_HOURS more, every other one with a second half. The
+/// user's points of the ended one wait, unsettled, for event/end; its stages' challenge flags, its missions and its
+/// shop counts are cleared.
+void RollThemeEvent(RequestContext& context);
+
+inline constexpr int THEME_EVENT_DAYS = 14;
+inline constexpr int SHOP_EXTRA_HOURS = 12;
+
+}  // namespace Vesk::Server

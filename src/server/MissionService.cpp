@@ -1,0 +1,116 @@
+// Missions: the four lists and receiving one mission's reward. Progress is counted by the game's own counting
+// rules wherever the server applies the action that counts (battles, towers, ...), on the lists kept here.
+
+#include <algorithm>
+
+#include "data/api/MissionApi.h"
+#include "data/master/MissionTables.h"
+#include "data/user/ItemLedger.h"
+#include "data/user/MissionDataLogic.h"
+#include "data/user/UserData.h"
+#include "server/HandlerRegistration.h"
+#include "server/Mail.h"
+
+namespace Vesk::Server {
+
+namespace {
+
+using MissionDataLogic::MissionCategory;
+
+/// Listed now, or listed before and finished.
+bool Known(RequestContext& context, int32_t missionId) {
+    const auto& finished = context.state.finishedMissions;
+    return MissionDataLogic::GetMissionInfo(*context.user, missionId) != nullptr ||
+           std::find(finished.begin(), finished.end(), missionId) != finished.end();
+}
+
+/// The daily missions and the first mission of each normal chain, for every row not listed yet. Event missions
+/// come with their event's edition.
+void ListOpenMissions(RequestContext& context) {
+    UserData& user = *context.user;
+    for (const auto& row : MissionDataHolder::Instance().FindAll()) {
+        const auto category = static_cast<MissionCategory>(row->category);
+        const bool open = category == MissionCategory::Daily ||
+                          (category == MissionCategory::Normal && row->required_mission_id == 0);
+        if (open && !Known(context, row->id)) {
+            MissionDataLogic::GetMissionList(user, category).push_back({.id = row->id});
+        }
+    }
+}
+
+void SortMissions(std::vector<Api::Mission>& missions) {
+    // Ids are unique within a list, so this order is total and needs no stable sort.
+    std::sort(missions.begin(), missions.end(), [](const Api::Mission& a, const Api::Mission& b) {
+        return a.received != b.received ? !a.received : a.id < b.id;
+    });
+}
+
+Api::MissionShowApiRes MissionShow(RequestContext& context, const Api::MissionShowApiReq&) {
+    UserData& user = *context.user;
+    MissionDataLogic::CheckDateChange(user);
+    ListOpenMissions(context);
+    Api::MissionShowApiRes answer;
+    answer.normal = user.missionInfo;
+    answer.daily = user.dailyMissionInfo;
+    answer.eventMission.normal = user.eventNormalMissionInfo;
+    answer.eventMission.daily = user.eventDailyMissionInfo;
+    return answer;
+}
+
+/// Marks the mission as the client does, hands over the missions that follow it in its chain, and pays the reward:
+/// what fits the holding limits directly, the rest by mail.
+Api::MissionReceiveApiRes MissionReceive(RequestContext& context, const Api::MissionReceiveApiReq& request) {
+    UserData& user = *context.user;
+    MissionDataLogic::CheckDateChange(user);
+    const auto row = MissionDataHolder::Instance().Find(request.missionId, nullptr);
+    Require(row != nullptr, "no such mission");
+    Api::Mission* mission = MissionDataLogic::GetMissionInfo(user, request.missionId);
+    Require(mission != nullptr, "the mission is not listed");
+    Require(!mission->received, "the mission's reward has been received");
+    Require(mission->progress >= row->target_number, "the mission is not cleared");
+
+    Api::MissionReceiveApiRes answer;
+    for (const auto& next : MissionDataHolder::Instance().FindAll()) {
+        if (next->required_mission_id == row->id && !Known(context, next->id)) {
+            answer.nextMissions.push_back({.id = next->id});
+        }
+    }
+    const auto category = static_cast<MissionCategory>(row->category);
+    auto& list = MissionDataLogic::GetMissionList(user, category);
+    if ((category == MissionCategory::Normal || category == MissionCategory::EventNormal) &&
+        !answer.nextMissions.empty()) {
+        std::erase_if(list, [&](const Api::Mission& each) { return each.id == row->id; });
+        context.state.finishedMissions.push_back(row->id);
+    } else {
+        mission->received = true;
+    }
+    for (const auto& next : answer.nextMissions) {
+        const auto nextRow = MissionDataHolder::Instance().Find(next.id, nullptr);
+        auto& nextList = MissionDataLogic::GetMissionList(user, static_cast<MissionCategory>(nextRow->category));
+        nextList.push_back(next);
+        SortMissions(nextList);
+    }
+
+    const auto rewards = MissionDataLogic::MissionToRewardData(*row);
+    std::vector<ItemCountData> overLimit;
+    for (const auto& reward : rewards) {
+        if (UserDataLogic::WillOverUpperLimitIfAddItem(user, reward, context.now)) {
+            overLimit.push_back(reward);
+        }
+    }
+    MissionDataLogic::ReceiveMissionReward(user, {row->id}, rewards, context.now);
+    for (const auto& reward : overLimit) {
+        Mail::Deliver(context, Mail::Kind::MissionReward, reward, context.now.ToUnixMilliseconds());
+    }
+    return answer;
+}
+
+const bool REGISTERED = [] {
+    Register<Api::MissionShowApiReq>(&MissionShow);
+    Register<Api::MissionReceiveApiReq>(&MissionReceive);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace Vesk::Server

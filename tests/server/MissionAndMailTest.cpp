@@ -1,0 +1,153 @@
+// Missions and the mailbox: the server counts what the client counts, hands over the next missions of a chain,
+// pays rewards within the holding limits and mails the rest, once.
+
+#include "OneLaw.h"
+#include "ServerHarness.h"
+#include "data/api/BattleApi.h"
+#include "data/api/MissionApi.h"
+#include "data/api/ProgressApi.h"
+#include "data/master/MissionTables.h"
+#include "data/user/Mailbox.h"
+#include "data/user/MissionDataLogic.h"
+#include "data/user/TowerDataLogic.h"
+#include "data/user/UserData.h"
+
+namespace Vesk::Testing {
+
+namespace {
+
+constexpr int64_t T = ServerTest::START_TIME;
+constexpr int64_t MINUTE = 60000;
+constexpr int64_t DAY = 24 * 60 * MINUTE;
+
+class MissionAndMailTest : public GameTest {
+protected:
+    Api::MissionShowApiRes ShowMissions(int64_t time) {
+        Api::MissionShowApiReq request;
+        request.showTime = time;
+        const auto reply = Send(request);
+        EXPECT_EQ(reply.status, 200) << reply.message;
+        return reply.record.value_or(Api::MissionShowApiRes{});
+    }
+
+    /// mission/show applied as the client's service applies it.
+    void FetchMissions(int64_t time) {
+        const auto shown = ShowMissions(time);
+        MissionDataLogic::SetDailyMissionList(*user, shown.daily);
+        MissionDataLogic::SetNormalMissionList(*user, shown.normal);
+        MissionDataLogic::SetEventDailyMissionList(*user, shown.eventMission.daily);
+        MissionDataLogic::SetEventNormalMissionList(*user, shown.eventMission.normal);
+        user->lastDailyMissionGetTime = At(time);
+    }
+
+    /// mission/receive and the reward, as the client's service and mission page apply them.
+    int ReceiveMission(int32_t missionId, int64_t time) {
+        Api::MissionReceiveApiReq request;
+        request.missionId = missionId;
+        request.receiveTime = time;
+        const auto reply = Send(request);
+        if (reply.status != 200) {
+            return reply.status;
+        }
+        const auto row = MissionDataHolder::Instance().Find(missionId);
+        auto& list =
+            MissionDataLogic::GetMissionList(*user, static_cast<MissionDataLogic::MissionCategory>(row->category));
+        const bool chain = row->category == 8 || row->category == 9;
+        if (chain && !reply.record->nextMissions.empty()) {
+            std::erase_if(list, [&](const auto& each) { return each.id == missionId; });
+        } else {
+            MissionDataLogic::GetMissionInfo(*user, missionId)->received = true;
+        }
+        for (const auto& next : reply.record->nextMissions) {
+            list.push_back(next);
+        }
+        MissionDataLogic::ReceiveMissionReward(*user, {missionId}, MissionDataLogic::MissionToRewardData(*row),
+                                               At(time));
+        return 200;
+    }
+
+    void CheckBoth(int64_t time, const std::string& call) {
+        CheckLaw(time, call);
+        ExpectSameMissions(*user, ShowMissions(time), call);
+    }
+};
+
+TEST_F(MissionAndMailTest, MissionsAreCountedReceivedOnceAndFollowedByTheirChain) {
+    CompleteTutorial(T);
+    FetchMissions(T);
+    ASSERT_EQ(user->missionInfo.size(), 1u);
+    EXPECT_EQ(user->missionInfo[0].id, 1) << "only the first of a chain is listed";
+    ASSERT_EQ(user->dailyMissionInfo.size(), 1u);
+
+    EXPECT_EQ(ReceiveMission(1, T), 400) << "not cleared yet";
+    Win(1102, 1, 0, T);
+    CheckBoth(T + MINUTE, "a win that clears missions 1 and 101");
+    EXPECT_EQ(user->missionInfo.at(0).progress, 1);
+
+    ASSERT_EQ(ReceiveMission(1, T + MINUTE), 200);
+    EXPECT_EQ(ReceiveMission(1, T + MINUTE), 400) << "a second receive";
+    ASSERT_EQ(user->missionInfo.size(), 1u);
+    EXPECT_EQ(user->missionInfo[0].id, 2) << "the chain goes on";
+    ASSERT_EQ(ReceiveMission(101, T + MINUTE), 200);
+    EXPECT_EQ(ReceiveMission(101, T + MINUTE), 400);
+    EXPECT_EQ(ReceiveMission(999, T + MINUTE), 400) << "no such mission";
+    CheckBoth(T + 2 * MINUTE, "receiving missions 1 and 101");
+
+    // The next game day starts the daily missions over, on both sides.
+    FetchMissions(T + DAY);
+    EXPECT_EQ(user->dailyMissionInfo.at(0).progress, 0);
+    EXPECT_FALSE(user->dailyMissionInfo.at(0).received);
+    CheckBoth(T + DAY, "a new game day");
+}
+
+TEST_F(MissionAndMailTest, ARewardPastItsLimitComesByMailAndIsReceivedOnce) {
+    CompleteTutorial(T);
+    FetchMissions(T);
+    Win(1102, 1, 0, T);
+    ASSERT_EQ(ReceiveMission(1, T + MINUTE), 200);
+
+    Api::TowerLevelupApiReq levelup;
+    levelup.id = 1;
+    levelup.newLevel = 2;
+    levelup.coinCost = 20;
+    levelup.levelUpTime = T + 2 * MINUTE;
+    ASSERT_EQ(Send(levelup).status, 200);
+    TowerDataLogic::TowerLvUp(*user, 1, 1);
+    MissionDataLogic::AddTowerLevelupCountMissionProgress(*user);
+    ASSERT_EQ(ReceiveMission(2, T + 3 * MINUTE), 200);
+    EXPECT_EQ(user->gachaTicket.value(), 0) << "60 tickets pass the limit of 50; the client adds none";
+    CheckBoth(T + 3 * MINUTE, "a reward past its limit");
+
+    Api::MailboxShowApiReq show;
+    show.showTime = T + 3 * MINUTE;
+    const auto mails = Send(show);
+    ASSERT_EQ(mails.status, 200);
+    ASSERT_EQ(mails.record->mailboxs.size(), 1u);
+    const auto mail = mails.record->mailboxs[0];
+    EXPECT_EQ(mail.itemId, 7);
+    EXPECT_EQ(mail.amount, 60);
+    EXPECT_NE(mail.message.find("holding limit"), std::string::npos) << "in the user's language: " << mail.message;
+    user->mailBox = mails.record->mailboxs;
+
+    Api::MailboxReceiveApiReq receive;
+    receive.mailboxIds = {mail.mailboxId};
+    receive.receiveTime = T + 4 * MINUTE;
+    ASSERT_EQ(Send(receive).status, 200);
+    UserDataLogic::ReceiveMail(*user, {mail}, {ItemCountData::CreateWithItemIdAndCount(7, 60)}, T + 4 * MINUTE);
+    EXPECT_EQ(Send(receive).status, 400) << "a second receive";
+    receive.mailboxIds = {{.id = 77, .type = 1}};
+    EXPECT_EQ(Send(receive).status, 400) << "an unknown mail";
+    CheckLaw(T + 4 * MINUTE, "mailbox/receive");
+    EXPECT_EQ(Show(T + 4 * MINUTE).coreData.gachaTicket, 50);
+
+    Api::MailboxHistoryShowApiReq history;
+    const auto past = Send(history);
+    ASSERT_EQ(past.status, 200);
+    ASSERT_EQ(past.record->histories.size(), 1u);
+    EXPECT_EQ(past.record->histories[0].amount, 60);
+    EXPECT_TRUE(Send(show).record->mailboxs.empty());
+}
+
+}  // namespace
+
+}  // namespace Vesk::Testing

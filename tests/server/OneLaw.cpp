@@ -1,0 +1,90 @@
+#include "OneLaw.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/user/LoginSync.h"
+#include "data/user/Stamina.h"
+
+namespace Vesk::Testing {
+
+namespace {
+
+std::map<int32_t, std::vector<int32_t>> Towers(const UserData& user) {
+    std::map<int32_t, std::vector<int32_t>> towers;
+    for (const auto& [id, tower] : user.tower) {
+        towers[id] = {tower->towerLv.value(), tower->rarity.value(), tower->love.value()};
+    }
+    return towers;
+}
+
+std::map<int32_t, std::pair<std::string, std::vector<int32_t>>> Formations(const UserData& user) {
+    std::map<int32_t, std::pair<std::string, std::vector<int32_t>>> formations;
+    for (const auto& [idx, grouping] : user.groupings) {
+        formations[idx] = {grouping->groupName.value(), grouping->towerIds};
+    }
+    return formations;
+}
+
+}  // namespace
+
+std::shared_ptr<UserData> UserStateFromShow(const Api::UsersShowApiRes& shown, Timestamp now) {
+    const Clock::Override clock = Clock::SetFixed(now.ToUnixMilliseconds());
+    auto user = std::make_shared<UserData>();
+    UserDataLogic::ApplyUserShowApiRes(*user, shown, now);
+    return user;
+}
+
+void ExpectSameUserState(UserData& client, const Api::UsersShowApiRes& shown, Timestamp now,
+                         const std::string& context) {
+    SCOPED_TRACE("after " + context);
+    const auto server = UserStateFromShow(shown, now);
+    const Clock::Override clock = Clock::SetFixed(now.ToUnixMilliseconds());
+    // The client's stamina moves on with the clock; read both at the same instant.
+    UserDataLogic::UpdateStaminaAutoHeal(client, now);
+    const int32_t clientStamina = client.stamina.value();
+    EXPECT_EQ(client.playerLv.value(), server->playerLv.value());
+    EXPECT_EQ(client.xp.value(), server->xp.value());
+    EXPECT_EQ(clientStamina, server->stamina.value());
+    EXPECT_EQ(client.coin.value(), server->coin.value());
+    EXPECT_EQ(client.freeJewel.value(), server->freeJewel.value());
+    EXPECT_EQ(client.paidJewel.value(), server->paidJewel.value());
+    EXPECT_EQ(client.happyMedal.value(), server->happyMedal.value());
+    EXPECT_EQ(client.gachaTicket.value(), server->gachaTicket.value());
+    EXPECT_EQ(client.paidUser.value(), server->paidUser.value());
+    EXPECT_EQ(client.coinBankLevel.value(), server->coinBankLevel.value());
+    EXPECT_EQ(client.selectedFormationIdx.value(), server->selectedFormationIdx.value());
+    EXPECT_EQ(client.tutorialPhase.value(), server->tutorialPhase.value());
+    EXPECT_EQ(Towers(client), Towers(*server));
+    EXPECT_EQ(Formations(client), Formations(*server));
+    EXPECT_EQ(client.towerMedal, server->towerMedal);
+    EXPECT_EQ(client.uniqueItems, server->uniqueItems);
+    EXPECT_EQ(client.albumPeace, server->albumPeace);
+    EXPECT_EQ(client.clearStages, server->clearStages);
+    EXPECT_EQ(client.clearExStages, server->clearExStages);
+    EXPECT_EQ(client.clearChallengeStages, server->clearChallengeStages);
+    EXPECT_EQ(client.storyLog, server->storyLog);
+    EXPECT_EQ(std::vector(client.eventPoint.begin(), client.eventPoint.end()),
+              std::vector(server->eventPoint.begin(), server->eventPoint.end()));
+}
+
+void ExpectSameMissions(UserData& client, const Api::MissionShowApiRes& shown, const std::string& context) {
+    SCOPED_TRACE("missions after " + context);
+    const auto same = [](const std::vector<Api::Mission>& a, const std::vector<Api::Mission>& b, const char* list) {
+        ASSERT_EQ(a.size(), b.size()) << list;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].id, b[i].id) << list << "[" << i << "]";
+            EXPECT_EQ(a[i].progress, b[i].progress) << list << " mission " << a[i].id;
+            EXPECT_EQ(a[i].received, b[i].received) << list << " mission " << a[i].id;
+        }
+    };
+    same(client.missionInfo, shown.normal, "normal");
+    same(client.dailyMissionInfo, shown.daily, "daily");
+    same(client.eventNormalMissionInfo, shown.eventMission.normal, "event normal");
+    same(client.eventDailyMissionInfo, shown.eventMission.daily, "event daily");
+}
+
+}  // namespace Vesk::Testing
