@@ -26,7 +26,9 @@
 namespace Vesk {
 namespace {
 
-int64_t Now() { return Clock::NowUnixMilliseconds(); }
+int64_t Now() {
+    return Clock::NowUnixMilliseconds();
+}
 
 /// Reads a field as a decimal number; none, with a line logged, when it is not one.
 std::optional<int32_t> ReadNumber(const Ref<TextInput>& input) {
@@ -371,14 +373,17 @@ private:
     Ref<TextInput> urlInput;
 };
 
-const bool registered = RegisterDevtoolsScene<FormationAPITestSceneScript>("Formation") &&
-                        RegisterDevtoolsScene<TransferApiTestSceneScript>("Transfer") &&
-                        RegisterDevtoolsScene<MailboxAPITestSceneScript>("Mailbox") &&
-                        RegisterDevtoolsScene<MissionAPITestSceneScript>("Mission") &&
-                        RegisterDevtoolsScene<TowerCheckAPITestSceneScript>("TowerCheck") &&
-                        RegisterDevtoolsScene<TutorialCompleteAPITestSceneScript>("TutorialComplete") &&
-                        RegisterDevtoolsScene<MasterJsonMetadataAPISceneScript>("MasterJsonMetadata") &&
-                        RegisterDevtoolsScene<JsonDownloadTestScript>("JsonDownload", false);
-
 }  // namespace
+
+void AddAccountTestScenes(std::vector<DevtoolsScene>& scenes) {
+    scenes.push_back(MakeDevtoolsScene<FormationAPITestSceneScript>("Formation"));
+    scenes.push_back(MakeDevtoolsScene<TransferApiTestSceneScript>("Transfer"));
+    scenes.push_back(MakeDevtoolsScene<MailboxAPITestSceneScript>("Mailbox"));
+    scenes.push_back(MakeDevtoolsScene<MissionAPITestSceneScript>("Mission"));
+    scenes.push_back(MakeDevtoolsScene<TowerCheckAPITestSceneScript>("TowerCheck"));
+    scenes.push_back(MakeDevtoolsScene<TutorialCompleteAPITestSceneScript>("TutorialComplete"));
+    scenes.push_back(MakeDevtoolsScene<MasterJsonMetadataAPISceneScript>("MasterJsonMetadata"));
+    scenes.push_back(MakeDevtoolsScene<JsonDownloadTestScript>("JsonDownload", false));
+}
+
 }  // namespace Vesk

@@ -16,8 +16,19 @@ namespace Vesk {
 VESK_SCRIPT(DevtoolsSceneListScript);
 
 namespace {
-std::map<std::string, DevtoolsScene, std::less<>>& Scenes() {
-    static std::map<std::string, DevtoolsScene, std::less<>> scenes;
+const std::map<std::string, DevtoolsScene, std::less<>>& Scenes() {
+    static const std::map<std::string, DevtoolsScene, std::less<>> scenes = [] {
+        std::vector<DevtoolsScene> list;
+        AddAccountTestScenes(list);
+        AddBattleTestScenes(list);
+        AddShopTestScenes(list);
+        std::map<std::string, DevtoolsScene, std::less<>> byName;
+        for (DevtoolsScene& scene : list) {
+            std::string name = scene.name;
+            byName.emplace(std::move(name), std::move(scene));
+        }
+        return byName;
+    }();
     return scenes;
 }
 std::string& ServerUrl() {
@@ -43,11 +54,6 @@ bool ApiTestEndpointScript::HasUser() const {
         return false;
     }
     return true;
-}
-
-bool RegisterDevtoolsScene(DevtoolsScene scene) {
-    std::string name = scene.name;
-    return Scenes().emplace(std::move(name), std::move(scene)).second;
 }
 
 std::vector<const DevtoolsScene*> DevtoolsSceneList() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
@@ -45,13 +46,14 @@ struct DevtoolsScene {
     std::function<ApiTestEndpointScript*(Node& formNode)> attach;
 };
 
-/// Adds a scene; call it from a static initialiser.
-bool RegisterDevtoolsScene(DevtoolsScene scene);
 template <class T>
-bool RegisterDevtoolsScene(std::string name, bool withBase = true) {
-    return RegisterDevtoolsScene(
-        {std::move(name), withBase, [](Node& node) -> ApiTestEndpointScript* { return &node.AddComponent<T>(); }});
+DevtoolsScene MakeDevtoolsScene(std::string name, bool withBase = true) {
+    return {std::move(name), withBase, [](Node& node) -> ApiTestEndpointScript* { return &node.AddComponent<T>(); }};
 }
+/// The scenes of each group of screens, gathered on first use (so any static initialiser may ask for the list).
+void AddAccountTestScenes(std::vector<DevtoolsScene>& scenes);
+void AddBattleTestScenes(std::vector<DevtoolsScene>& scenes);
+void AddShopTestScenes(std::vector<DevtoolsScene>& scenes);
 /// Every scene, by name.
 std::vector<const DevtoolsScene*> DevtoolsSceneList();
 
