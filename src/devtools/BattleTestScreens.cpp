@@ -2,9 +2,8 @@
 // the stamina screen and the ranking screen. The first three share the battle buttons and the run record a start
 // leaves; they differ in what a reward adds to the user copy and whether a skip sends a start first.
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <array>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -15,6 +14,7 @@
 #include "data/api/EventApi.h"
 #include "data/api/ProgressApi.h"
 #include "data/master/ItemType.h"
+#include "data/master/MasterContent.h"
 #include "data/master/SettingUtil.h"
 #include "data/master/ShopTables.h"
 #include "data/master/StageTables.h"
@@ -119,10 +119,8 @@ std::vector<Api::TowerForBattleEnd> EndFormation(const std::vector<std::shared_p
 std::optional<int> LayoutWaveCount(int32_t stageId) {
     const std::string address = fmt::format("Local/StageDataVariant/W{0}/StageData_{1}", stageId / 1000, stageId);
     Log::Debug(address + ".json");
-    std::ifstream file(std::filesystem::path(ContentRoot()) / (address + ".json"));
-    std::stringstream text;
-    text << file.rdbuf();
-    const nlohmann::json layout = nlohmann::json::parse(text.str(), nullptr, false);
+    const std::optional<std::string> text = MasterContent::ReadText(address + ".json");
+    const nlohmann::json layout = nlohmann::json::parse(text.value_or(std::string()), nullptr, false);
     if (!layout.is_object() || !layout.contains("waves") || !layout["waves"].is_array()) {
         Log::Debug("ステージデータを読み込めません stageId:" + std::to_string(stageId));
         return std::nullopt;
