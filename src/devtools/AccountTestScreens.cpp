@@ -20,6 +20,7 @@
 #include "devtools/ApiTestForm.h"
 #include "devtools/ApiTestSend.h"
 #include "devtools/DevtoolsScenes.h"
+#include "devtools/TutorialPhaseName.h"
 #include "engine/ui/TextInput.h"
 #include "framework/DownloadFile.h"
 
@@ -326,7 +327,7 @@ private:
         UserData user;
         UserDataLogic::ApplyUserShowApiRes(user, yield->GetResult(), Timestamp::FromUnixMilliseconds(now));
         Log::Debug("更新入力したprogress=" + std::to_string(progress));
-        Log::Debug("ユーザデータ情報のprogress=" + std::to_string(static_cast<int32_t>(user.tutorialPhase.value())));
+        Log::Debug("ユーザデータ情報のprogress=" + TutorialPhaseName(user.tutorialPhase.value()));
     }
 
     Ref<TextInput> _inputProgress;
