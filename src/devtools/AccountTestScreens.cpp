@@ -46,7 +46,7 @@ public:
         _apiTestSceneScript = base;
         _formationIdxInput = form.AddField("formationIdx", "Formation idx");
         _formationValueInput = form.AddField("formationValue", "Towers / name");
-        form.AddButton("Formation buy", [this] { Send(Api::FormationBuyApiReq{}); });
+        form.AddButton("Formation buy", [this] { OnFormationBuyApiButtonClicked(); });
         form.AddButton("Formation create", [this] { OnFormationCreateApiButtonClicked(); });
         form.AddButton("Formation rename", [this] { OnFormationRenameApiButtonClicked(); });
         form.AddButton("Formation select", [this] { OnFormationSelectApiButtonClicked(); });
@@ -72,13 +72,14 @@ private:
         (void)co_await SendTestRequest(base, std::move(req));
     }
 
+    void OnFormationBuyApiButtonClicked() { FormationBuyApi(); }
+    void FormationBuyApi() { Send(Api::FormationBuyApiReq{}); }
+
     void OnFormationCreateApiButtonClicked() {
         const std::optional<int32_t> idx = ReadNumber(_formationIdxInput);
         if (!idx) {
             return;
         }
-        Api::FormationUpdateApiReq::FormationUpdateInfo info;
-        info.idx = *idx;
         std::vector<int32_t> towerIds;
         std::string piece;
         std::stringstream value(_formationValueInput->Text() + ",");
@@ -90,7 +91,12 @@ private:
             }
             towerIds.push_back(*id);
         }
-        info.towerIds = towerIds;
+        FormationCreateApi(*idx, std::move(towerIds));
+    }
+    void FormationCreateApi(int32_t idx, std::vector<int32_t> towerIds) {
+        Api::FormationUpdateApiReq::FormationUpdateInfo info;
+        info.idx = idx;
+        info.towerIds = std::move(towerIds);
         Api::FormationUpdateApiReq req;
         req.formations = std::vector{info};
         Send(std::move(req));
@@ -100,9 +106,12 @@ private:
         if (!idx) {
             return;
         }
+        FormationRenameApi(*idx, _formationValueInput->Text());
+    }
+    void FormationRenameApi(int32_t idx, std::string newName) {
         Api::FormationUpdateApiReq::FormationUpdateInfo info;
-        info.idx = *idx;
-        info.name = _formationValueInput->Text();
+        info.idx = idx;
+        info.name = std::move(newName);
         Api::FormationUpdateApiReq req;
         req.formations = std::vector{info};
         Send(std::move(req));
@@ -112,8 +121,11 @@ private:
         if (!idx) {
             return;
         }
+        FormationSelectApi(*idx);
+    }
+    void FormationSelectApi(int32_t selectIdx) {
         Api::FormationUpdateApiReq req;
-        req.selectedIdx = *idx;
+        req.selectedIdx = selectIdx;
         Send(std::move(req));
     }
 
@@ -127,16 +139,8 @@ public:
         _apiTestSceneScript = base;
         _inputTransferCode = form.AddField("transferCode", "Transfer code");
         form.AddButton("Transfer", [this] { OnTransferApiButtonClicked(); });
-        form.AddButton("Code show", [this] {
-            if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(CodeRoutine(Api::TransferCodeShowApiReq{}));
-            }
-        });
-        form.AddButton("Code reset", [this] {
-            if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(CodeRoutine(Api::TransferCodeResetApiReq{}));
-            }
-        });
+        form.AddButton("Code show", [this] { OnTransferCodeShowApiButtonClicked(); });
+        form.AddButton("Code reset", [this] { OnTransferCodeResetApiButtonClicked(); });
     }
 
 private:
@@ -146,10 +150,25 @@ private:
             Log::Debug("数値ではありません");
             return;
         }
-        _apiTestSceneScript->SetupServerName();
-        Start(TransferApi(*code));
+        TransferApi(*code);
     }
-    Routine<> TransferApi(int64_t transferCode) {
+    void TransferApi(int64_t transferCode) {
+        _apiTestSceneScript->SetupServerName();
+        Start(TransferRoutine(transferCode));
+    }
+    void OnTransferCodeShowApiButtonClicked() { TransferCodeShowApi(); }
+    void TransferCodeShowApi() {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(CodeRoutine(Api::TransferCodeShowApiReq{}));
+        }
+    }
+    void OnTransferCodeResetApiButtonClicked() { TransferCodeResetApi(); }
+    void TransferCodeResetApi() {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(CodeRoutine(Api::TransferCodeResetApiReq{}));
+        }
+    }
+    Routine<> TransferRoutine(int64_t transferCode) {
         Api::TransferApiReq req;
         req.transferCode = transferCode;
         auto yield = co_await SendTestRequest(_apiTestSceneScript, std::move(req));
@@ -174,26 +193,35 @@ public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
         _mailboxIdInput = form.AddField("mailboxId", "Mailbox id");
-        form.AddButton("Mailbox show", [this] {
-            if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(MailboxShowApi());
-            }
-        });
-        form.AddButton("Mailbox receive", [this] {
-            const std::optional<int32_t> id = ReadNumber(_mailboxIdInput);
-            if (id && _apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(MailboxReceiveApi(*id));
-            }
-        });
-        form.AddButton("Mailbox history", [this] {
-            if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(MailboxHistoryApi());
-            }
-        });
+        form.AddButton("Mailbox show", [this] { OnMailboxShowApiButtonClicked(); });
+        form.AddButton("Mailbox receive", [this] { OnMailboxReceiveApiButtonClicked(); });
+        form.AddButton("Mailbox history", [this] { OnMailboxHistoryApiButtonClicked(); });
     }
 
 private:
-    Routine<> MailboxShowApi() {
+    void OnMailboxShowApiButtonClicked() { MailboxShowApi(); }
+    void MailboxShowApi() {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(MailboxShowRoutine());
+        }
+    }
+    void OnMailboxReceiveApiButtonClicked() {
+        if (const std::optional<int32_t> id = ReadNumber(_mailboxIdInput)) {
+            MailboxReceiveApi(*id);
+        }
+    }
+    void MailboxReceiveApi(int32_t mailboxId) {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(MailboxReceiveRoutine(mailboxId));
+        }
+    }
+    void OnMailboxHistoryApiButtonClicked() { MailboxHistoryApi(); }
+    void MailboxHistoryApi() {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(MailboxHistoryRoutine());
+        }
+    }
+    Routine<> MailboxShowRoutine() {
         Api::MailboxShowApiReq req;
         req.showTime = Now();
         auto yield = co_await SendTestRequest(_apiTestSceneScript, std::move(req));
@@ -204,13 +232,13 @@ private:
             }
         }
     }
-    Routine<> MailboxReceiveApi(int32_t mailboxId) {
+    Routine<> MailboxReceiveRoutine(int32_t mailboxId) {
         Api::MailboxReceiveApiReq req;
         req.mailboxIds = std::vector{Api::Mailbox::MailboxId{.id = mailboxId, .type = 0}};
         req.receiveTime = Now();
         (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req));
     }
-    Routine<> MailboxHistoryApi() {
+    Routine<> MailboxHistoryRoutine() {
         Api::MailboxHistoryShowApiReq req;
         req.showTime = Now();
         (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req));
@@ -224,21 +252,28 @@ public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
         _missionIdInput = form.AddField("missionId", "Mission id");
-        form.AddButton("Mission show", [this] {
-            if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(MissionShowApi());
-            }
-        });
-        form.AddButton("Mission receive", [this] {
-            const std::optional<int32_t> id = ReadNumber(_missionIdInput);
-            if (id && _apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(MissionReceiveApi(*id));
-            }
-        });
+        form.AddButton("Mission show", [this] { OnMissionShowApiButtonClicked(); });
+        form.AddButton("Mission receive", [this] { OnMissionReceiveApiButtonClicked(); });
     }
 
 private:
-    Routine<> MissionShowApi() {
+    void OnMissionShowApiButtonClicked() { MissionShowApi(); }
+    void MissionShowApi() {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(MissionShowRoutine());
+        }
+    }
+    void OnMissionReceiveApiButtonClicked() {
+        if (const std::optional<int32_t> id = ReadNumber(_missionIdInput)) {
+            MissionReceiveApi(*id);
+        }
+    }
+    void MissionReceiveApi(int32_t missionId) {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(MissionReceiveRoutine(missionId));
+        }
+    }
+    Routine<> MissionShowRoutine() {
         Api::MissionShowApiReq req;
         req.showTime = Now();
         auto yield = co_await SendTestRequest(_apiTestSceneScript, std::move(req));
@@ -254,7 +289,7 @@ private:
             }
         }
     }
-    Routine<> MissionReceiveApi(int32_t missionId) {
+    Routine<> MissionReceiveRoutine(int32_t missionId) {
         Api::MissionReceiveApiReq req;
         req.missionId = missionId;
         req.receiveTime = Now();
@@ -275,12 +310,7 @@ public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
         _inputProgress = form.AddField("towerId", "Tower id");
-        form.AddButton("Tower check", [this] {
-            const std::optional<int32_t> id = ReadNumber(_inputProgress);
-            if (id && _apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(TowerCheckApi(*id));
-            }
-        });
+        form.AddButton("Tower check", [this] { OnTowerCheckApiButtonClicked(); });
         base->afterShowUserDebugLogAction = [](std::shared_ptr<UserData> user) {
             for (const auto& [id, tower] : user->tower) {
                 Log::Debug("towerId=" + std::to_string(id) + " :isNew=" + (tower->isNew.value() ? "True" : "False"));
@@ -289,7 +319,17 @@ public:
     }
 
 private:
-    Routine<> TowerCheckApi(int32_t towerId) {
+    void OnTowerCheckApiButtonClicked() {
+        if (const std::optional<int32_t> id = ReadNumber(_inputProgress)) {
+            TowerCheckApi(*id);
+        }
+    }
+    void TowerCheckApi(int32_t towerId) {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(TowerCheckRoutine(towerId));
+        }
+    }
+    Routine<> TowerCheckRoutine(int32_t towerId) {
         Api::TowerCheckApiReq req;
         req.towerIds = std::vector{towerId};
         (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req));
@@ -303,16 +343,21 @@ public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
         _inputProgress = form.AddField("progress", "Tutorial phase");
-        form.AddButton("Tutorial complete", [this] {
-            const std::optional<int32_t> progress = ReadNumber(_inputProgress);
-            if (progress && _apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(TutorialCompleteApi(*progress, Now()));
-            }
-        });
+        form.AddButton("Tutorial complete", [this] { OnTutorialCompleteApiButtonClicked(); });
     }
 
 private:
-    Routine<> TutorialCompleteApi(int32_t progress, int64_t now) {
+    void OnTutorialCompleteApiButtonClicked() {
+        if (const std::optional<int32_t> progress = ReadNumber(_inputProgress)) {
+            TutorialCompleteApi(*progress);
+        }
+    }
+    void TutorialCompleteApi(int32_t progress) {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(TutorialCompleteRoutine(progress, Now()));
+        }
+    }
+    Routine<> TutorialCompleteRoutine(int32_t progress, int64_t now) {
         Api::TutorialCompleteApiReq req;
         req.progress = progress;
         if (!co_await SendTestRequest(_apiTestSceneScript, std::move(req))) {
@@ -337,15 +382,17 @@ class MasterJsonMetadataAPISceneScript final : public ApiTestEndpointScript {
 public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
-        form.AddButton("Master list", [this] {
-            if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(MasterJsonMetadataApi());
-            }
-        });
+        form.AddButton("Master list", [this] { OnMasterJsonMetadataApiButtonClicked(); });
     }
 
 private:
-    Routine<> MasterJsonMetadataApi() {
+    void OnMasterJsonMetadataApiButtonClicked() { MasterJsonMetadataApi(); }
+    void MasterJsonMetadataApi() {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(MasterJsonMetadataRoutine());
+        }
+    }
+    Routine<> MasterJsonMetadataRoutine() {
         auto yield = co_await SendTestRequest(_apiTestSceneScript, Api::MasterJsonMetadataApiReq{});
         if (yield) {
             yield->GetResult().PrintAssetDatas();
@@ -357,10 +404,12 @@ class JsonDownloadTestScript final : public ApiTestEndpointScript {
 public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* /*base*/) override {
         urlInput = form.AddField("url", "URL");
-        form.AddButton("Download", [this] { Start(Download(urlInput->Text())); });
+        form.AddButton("Download", [this] { OnClick(); });
     }
 
 private:
+    // The address goes as typed: fetching whatever a developer names is this screen's job.
+    void OnClick() { Start(Download(urlInput->Text())); }
     static Routine<> Download(std::string url) {
         auto download = std::make_shared<DownloadFile>(url, false, false, 0, 0);
         co_await download->Run();

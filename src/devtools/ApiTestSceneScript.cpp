@@ -110,6 +110,14 @@ void ApiTestSceneScript::SetupServerName() {
 
 bool ApiTestSceneScript::SetupServerNameSessionIdCryptKey() {
     SetupServerName();
+    if (!SetupSessionId()) {
+        return false;
+    }
+    SetupCryptKey();
+    return true;
+}
+
+bool ApiTestSceneScript::SetupSessionId() {
     const std::string session = inputSessionId ? inputSessionId->Text() : std::string();
     // Any other text would become a key that is not the session's, and the server could read nothing sent under it.
     if (!IsSessionId(session)) {
@@ -117,9 +125,14 @@ bool ApiTestSceneScript::SetupServerNameSessionIdCryptKey() {
         return false;
     }
     SessionData::Instance().sessionId = session;
-    const std::optional<Bytes> key = StringExtension::FromHexString(SessionData::Instance().sessionId);
-    std::copy_n(key->begin(), NetworkManager::CRYPT_KEY.size(), NetworkManager::CRYPT_KEY.begin());
     return true;
+}
+
+void ApiTestSceneScript::SetupCryptKey() {
+    const std::optional<Bytes> key = StringExtension::FromHexString(SessionData::Instance().sessionId);
+    if (key && key->size() == NetworkManager::CRYPT_KEY.size()) {
+        std::copy_n(key->begin(), NetworkManager::CRYPT_KEY.size(), NetworkManager::CRYPT_KEY.begin());
+    }
 }
 
 std::optional<int32_t> ApiTestSceneScript::GetUserId() const {

@@ -48,6 +48,10 @@ public:
     void SetupServerName();
     /// Server name, session id and key; false (one line logged) when the session field is not 32 hex digits.
     [[nodiscard]] bool SetupServerNameSessionIdCryptKey();
+    /// The session id from its field; false (one line logged) when the field is not 32 hex digits.
+    [[nodiscard]] bool SetupSessionId();
+    /// The payload key from the session id in force.
+    void SetupCryptKey();
     /// The user id field; none, with a line logged, when it is not a decimal 32-bit number.
     std::optional<int32_t> GetUserId() const;
     /// Whether the root's network manager has been taken.

@@ -102,14 +102,14 @@ std::vector<Api::TowerForBattleStart> StartFormation(const std::vector<std::shar
     return formation;
 }
 
-std::vector<Api::TowerForBattleEnd> EndFormation(const std::vector<std::shared_ptr<UserDataTower>>& towers,
-                                                 std::optional<std::pair<int32_t, int32_t>> fixed = std::nullopt) {
+/// The towers as a battle's end reports them, with a drawn skill count and power-up level each.
+std::vector<Api::TowerForBattleEnd> EndFormation(const std::vector<std::shared_ptr<UserDataTower>>& towers) {
     std::vector<Api::TowerForBattleEnd> formation;
     for (const auto& tower : towers) {
         formation.push_back({.level = tower->towerLv.value(),
-                             .powerUp = fixed ? fixed->second : Random::Range(0, 3),
+                             .powerUp = Random::Range(0, 3),
                              .rarity = tower->rarity.value(),
-                             .skil = fixed ? fixed->first : Random::Range(0, 10),
+                             .skil = Random::Range(0, 10),
                              .towerId = tower->towerId.value()});
     }
     return formation;
@@ -140,9 +140,9 @@ protected:
     void AddBattleButtons(ApiTestFormScript& form, bool withLose, std::vector<int32_t> skipCounts) {
         _inputStageId = form.AddField("stageId", "Stage id");
         form.AddButton("Battle start", [this] { OnBattleStartApiButtonClicked(); });
-        form.AddButton("Battle win", [this] { OnBattleEndButtonClicked(true); });
+        form.AddButton("Battle win", [this] { OnBattleWinApiButtonClicked(); });
         if (withLose) {
-            form.AddButton("Battle lose", [this] { OnBattleEndButtonClicked(false); });
+            form.AddButton("Battle lose", [this] { OnBattleLoseApiButtonClicked(); });
         }
         for (const int32_t count : skipCounts) {
             form.AddButton("Battle skip x" + std::to_string(count),
@@ -227,14 +227,33 @@ private:
         _battleStageInfo = info;
     }
 
-    void OnBattleEndButtonClicked(bool win) {
+    void OnBattleWinApiButtonClicked() {
+        if (StampBattleEnd()) {
+            BattleWinApi();
+        }
+    }
+    void OnBattleLoseApiButtonClicked() {
+        if (StampBattleEnd()) {
+            BattleLoseApi();
+        }
+    }
+    /// Whether a started battle has its run record; stamps its end time when it has.
+    bool StampBattleEnd() {
         if (!_isBattleStart || !_battleStageInfo) {
             Log::Debug("バトル開始前");
-            return;
+            return false;
         }
         _battleStageInfo->endTime = Now();
+        return true;
+    }
+    void BattleWinApi() {
         _apiTestSceneScript->SetupServerName();
-        Start(win ? BattleWinRoutine(*_battleStageInfo) : BattleLoseRoutine(*_battleStageInfo));
+        Start(BattleWinRoutine(*_battleStageInfo));
+        Log::Debug(_battleStageInfo->ToString());
+    }
+    void BattleLoseApi() {
+        _apiTestSceneScript->SetupServerName();
+        Start(BattleLoseRoutine(*_battleStageInfo));
         Log::Debug(_battleStageInfo->ToString());
     }
 
@@ -283,10 +302,14 @@ private:
         if (SkipSendsStart() && !BattleStartApi(*stage)) {
             return;
         }
+        BattleSkipApi(*stage, skipCount);
+    }
+
+    void BattleSkipApi(int32_t stageId, int32_t skipCount) {
         const int64_t now = Now();
         _apiTestSceneScript->SetupServerName();
-        Start(BattleSkipRoutine(*stage, skipCount, now));
-        Log::Debug(fmt::format("Battle Skip stageId:{0} skipCount:{1}", *stage, skipCount));
+        Start(BattleSkipRoutine(stageId, skipCount, now));
+        Log::Debug(fmt::format("Battle Skip stageId:{0} skipCount:{1}", stageId, skipCount));
     }
 
     Routine<> BattleSkipRoutine(int32_t stageId, int32_t skipCount, int64_t now) {
@@ -364,7 +387,7 @@ private:
         Api::EventStartApiReq req;
         req.eventId = event->id;
         req.startTime = now;
-        Start(Simple(std::move(req), "Event Start Success"));
+        Start(EventStartApi(std::move(req)));
         Log::Debug("Event Start eventId:" + std::to_string(event->id));
     }
 
@@ -397,11 +420,11 @@ private:
             return;
         }
         _apiTestSceneScript->SetupServerName();
-        Start(EventBuy(event->id, *shopId, now, row->point));
+        Start(EventBuyApi(event->id, *shopId, now, row->point));
         Log::Debug("Event Buy");
     }
 
-    Routine<> EventBuy(int32_t eventId, int32_t shopId, int64_t now, int32_t cost) {
+    Routine<> EventBuyApi(int32_t eventId, int32_t shopId, int64_t now, int32_t cost) {
         Api::EventBuyApiReq req;
         req.eventId = eventId;
         req.eventShopId = shopId;
@@ -430,11 +453,11 @@ private:
             points = userData->eventPoint.find(ended->id)->second;
         }
         _apiTestSceneScript->SetupServerName();
-        Start(EventEnd(eventId, points, now));
+        Start(EventEndApi(eventId, points, now));
         Log::Debug("Event End eventId:" + std::to_string(eventId));
     }
 
-    Routine<> EventEnd(int32_t eventId, int32_t points, int64_t now) {
+    Routine<> EventEndApi(int32_t eventId, int32_t points, int64_t now) {
         Api::EventEndApiReq req;
         req.eventId = eventId;
         req.point = points;
@@ -444,10 +467,9 @@ private:
         }
     }
 
-    template <ApiRequest R>
-    Routine<> Simple(R req, std::string success) {
+    Routine<> EventStartApi(Api::EventStartApiReq req) {
         if (co_await SendTestRequest(_apiTestSceneScript, std::move(req))) {
-            Log::Debug(success);
+            Log::Debug("Event Start Success");
         }
     }
 
@@ -497,10 +519,10 @@ private:
         Log::Debug(fmt::format("User Levelup currentLevel:{0} currentXp:{1}", userData->playerLv.value(),
                                userData->xp.value()));
         const int32_t newLevel = userData->playerLv.value() + 1;
-        Start(UserLevelup(newLevel, userData->xp.value() - next->xp, next->xp, next->stamina, now));
+        Start(UserLevelupApi(newLevel, userData->xp.value() - next->xp, next->xp, next->stamina, now));
     }
 
-    Routine<> UserLevelup(int32_t newLevel, int32_t newXp, int32_t useXp, int32_t stamina, int64_t now) {
+    Routine<> UserLevelupApi(int32_t newLevel, int32_t newXp, int32_t useXp, int32_t stamina, int64_t now) {
         Api::UsersLevelupApiReq req;
         req.newLevel = newLevel;
         req.levelUpTime = now;
@@ -549,10 +571,10 @@ private:
         _apiTestSceneScript->SetupServerName();
         Log::Debug(fmt::format("Tower Levelup currentLevel:{0} currentCoin:{1}", tower->towerLv.value(),
                                userData->coin.value()));
-        Start(TowerLevelup(towerId, tower->towerLv.value() + 1, need, userData->coin.value() - need, now));
+        Start(TowerLevelupApi(towerId, tower->towerLv.value() + 1, need, userData->coin.value() - need, now));
     }
 
-    Routine<> TowerLevelup(int32_t towerId, int32_t newLevel, int32_t useCoin, int32_t newCoin, int64_t now) {
+    Routine<> TowerLevelupApi(int32_t towerId, int32_t newLevel, int32_t useCoin, int32_t newCoin, int64_t now) {
         Api::TowerLevelupApiReq req;
         req.id = towerId;
         req.newLevel = newLevel;
@@ -611,10 +633,10 @@ private:
         req.happyMedalCost = needHappyMedal;
         req.towerMedalCost = towerMedalCost;
         req.awakeTime = now;
-        Start(TowerAwake(std::move(req), c - needCoin, std::max(tm - needMedal, 0), hm - needHappyMedal));
+        Start(TowerAwakeApi(std::move(req), c - needCoin, std::max(tm - needMedal, 0), hm - needHappyMedal));
     }
 
-    Routine<> TowerAwake(Api::TowerAwakeApiReq req, int32_t newCoin, int32_t newMedal, int32_t newHappyMedal) {
+    Routine<> TowerAwakeApi(Api::TowerAwakeApiReq req, int32_t newCoin, int32_t newMedal, int32_t newHappyMedal) {
         const int32_t towerId = req.id;
         const int32_t newRarity = req.newRarity;
         const int32_t needCoin = req.coinCost;
@@ -656,7 +678,8 @@ private:
         return std::nullopt;
     }
 
-    void OnStaminaHealJewelApiButtonClicked() {
+    void OnStaminaHealJewelApiButtonClicked() { StaminaHealJewelApi(); }
+    void StaminaHealJewelApi() {
         const auto amount = Setting("stamina_heal_amount_by_jewel");
         const auto cost = Setting("stamina_heal_jewel_cost");
         if (!amount || !cost || !_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
@@ -669,7 +692,8 @@ private:
         Start(Discard(std::move(req)));
     }
 
-    void OnStaminaHealVideoApiButtonClicked() {
+    void OnStaminaHealVideoApiButtonClicked() { StaminaHealVideoApi(); }
+    void StaminaHealVideoApi() {
         if (!HasUser()) {
             return;
         }
@@ -785,11 +809,7 @@ public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
         _rankingIdInputProgress = form.AddField("rankingScheduleId", "Ranking schedule");
-        form.AddButton("Ranking initialize", [this] {
-            if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
-                Start(RankingBattleInitializeApi());
-            }
-        });
+        form.AddButton("Ranking initialize", [this] { OnRankingBattleInitializeApiButtonClicked(); });
         form.AddButton("Ranking start", [this] { OnRankingBattleStartApiButtonClicked(); });
         form.AddButton("Ranking lose", [this] { OnRankingBattleLoseApiButtonClicked(); });
         base->afterShowUserDebugLogAction = [this](std::shared_ptr<UserData> user) {
@@ -799,6 +819,46 @@ public:
         };
     }
 
+    /// The towers of the formation chosen for battles, in slot order; none, with a line logged, when the formation
+    /// or one of its towers is missing from the user copy.
+    static std::optional<std::vector<Api::TowerForBattleStart>> CreateRankingBattleStartApiReqFormationList(
+        const UserData& userData) {
+        const auto towers = SelectedTowers(userData);
+        if (!towers) {
+            return std::nullopt;
+        }
+        std::vector<Api::TowerForBattleStart> formation;
+        for (const auto& tower : *towers) {
+            formation.push_back(CreateRankingBattleStartApiReqFormation(tower->towerId.value(), userData));
+        }
+        return formation;
+    }
+    static Api::TowerForBattleStart CreateRankingBattleStartApiReqFormation(int32_t towerId, const UserData& userData) {
+        const UserDataTower& tower = *userData.tower.find(towerId)->second;
+        return {.level = tower.towerLv.value(), .rarity = tower.rarity.value(), .towerId = towerId};
+    }
+    static std::optional<std::vector<Api::TowerForBattleEnd>> CreateRankingBattleLoseApiReqFormationList(
+        const UserData& userData) {
+        const auto towers = SelectedTowers(userData);
+        if (!towers) {
+            return std::nullopt;
+        }
+        std::vector<Api::TowerForBattleEnd> formation;
+        for (const auto& tower : *towers) {
+            formation.push_back(CreateRankingBattleLoseApiReqFormation(tower->towerId.value(), userData));
+        }
+        return formation;
+    }
+    static Api::TowerForBattleEnd CreateRankingBattleLoseApiReqFormation(int32_t towerId, const UserData& userData) {
+        const UserDataTower& tower = *userData.tower.find(towerId)->second;
+        return {.level = tower.towerLv.value(),
+                .powerUp = 1,
+                .rarity = tower.rarity.value(),
+                .skil = 1,
+                .towerId = towerId};
+    }
+
+private:
     static std::optional<std::vector<std::shared_ptr<UserDataTower>>> SelectedTowers(const UserData& user) {
         const auto found = user.groupings.find(user.selectedFormationIdx.value());
         return FormationTowers(user, found != user.groupings.end() ? found->second : nullptr);
@@ -813,7 +873,13 @@ private:
         return id;
     }
 
-    Routine<> RankingBattleInitializeApi() {
+    void OnRankingBattleInitializeApiButtonClicked() { RankingBattleInitializeApi(); }
+    void RankingBattleInitializeApi() {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Start(RankingBattleInitializeRoutine());
+        }
+    }
+    Routine<> RankingBattleInitializeRoutine() {
         Log::Debug(StringExtension::LogFrameCount("通信開始"));
         const auto id = Schedule();
         if (!id) {
@@ -826,42 +892,59 @@ private:
     }
 
     void OnRankingBattleStartApiButtonClicked() {
-        const auto id = Schedule();
-        if (!id) {
+        if (const auto id = Schedule()) {
+            RankingBattleStartApi(*id);
+        }
+    }
+
+    void RankingBattleStartApi(int32_t progress) {
+        if (!HasRankingUser()) {
             return;
         }
-        if (!_userData) {
-            Log::Debug("ユーザーデータなし: 先にユーザー情報を取得してください");
-            return;
-        }
-        const auto towers = SelectedTowers(*_userData);
-        if (!towers || !_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+        auto formation = CreateRankingBattleStartApiReqFormationList(*_userData);
+        if (!formation || !_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
             return;
         }
         Api::RankingBattleStartApiReq req;
         req.startTime = Now();
-        req.rankingScheduleId = *id;
-        req.formation = StartFormation(*towers);
+        req.rankingScheduleId = progress;
+        req.formation = std::move(*formation);
         Start(Discard(std::move(req)));
     }
 
-    void OnRankingBattleLoseApiButtonClicked() {
-        if (!_userData) {
-            Log::Debug("ユーザーデータなし: 先にユーザー情報を取得してください");
+    void OnRankingBattleLoseApiButtonClicked() { RankingBattleLoseApi(); }
+
+    void RankingBattleLoseApi() {
+        if (!HasRankingUser()) {
             return;
         }
-        const auto towers = SelectedTowers(*_userData);
-        const auto id = Schedule();
-        if (!towers || !id || !_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+        auto formation = CreateRankingBattleLoseApiReqFormationList(*_userData);
+        if (!formation || !_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
             return;
+        }
+        Start(RankingBattleLoseRoutine(std::move(*formation)));
+    }
+
+    Routine<> RankingBattleLoseRoutine(std::vector<Api::TowerForBattleEnd> formation) {
+        Log::Debug(StringExtension::LogFrameCount("通信開始"));
+        const auto id = Schedule();
+        if (!id) {
+            co_return;
         }
         Api::RankingBattleLoseApiReq req;
         req.endTime = Now();
         req.rankingScheduleId = *id;
         req.durability = 10;
         req.senninIds = {1, 2, 3};
-        req.formation = EndFormation(*towers, std::pair{1, 1});
-        Start(Discard(std::move(req)));
+        req.formation = std::move(formation);
+        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+    }
+
+    bool HasRankingUser() const {
+        if (!_userData) {
+            Log::Debug("ユーザーデータなし: 先にユーザー情報を取得してください");
+        }
+        return _userData != nullptr;
     }
 
     template <ApiRequest R>

@@ -38,20 +38,8 @@ public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
         _input = form.AddField("caller", "Caller");
-        form.AddButton("Purchase iOS", [this] {
-            if (const auto caller = Caller()) {
-                Api::IapShopIosApiReq req;
-                req.caller = *caller;
-                Start(SendAndForget(_apiTestSceneScript, std::move(req)));
-            }
-        });
-        form.AddButton("Purchase Android", [this] {
-            if (const auto caller = Caller()) {
-                Api::IapShopAndroidApiReq req;
-                req.caller = *caller;
-                Start(SendAndForget(_apiTestSceneScript, std::move(req)));
-            }
-        });
+        form.AddButton("Purchase iOS", [this] { OnIapShopIosApiButtonClicked(); });
+        form.AddButton("Purchase Android", [this] { OnIapShopAndroidApiButtonClicked(); });
     }
 
 private:
@@ -59,9 +47,33 @@ private:
         const std::optional<int32_t> caller = ParseDecimal32(_input->Text());
         if (!caller) {
             Log::Debug("数値ではありません");
-            return std::nullopt;
         }
-        return _apiTestSceneScript->SetupServerNameSessionIdCryptKey() ? caller : std::nullopt;
+        return caller;
+    }
+    void OnIapShopIosApiButtonClicked() {
+        if (const auto caller = Caller()) {
+            IapShopIosApi(*caller);
+        }
+    }
+    void OnIapShopAndroidApiButtonClicked() {
+        if (const auto caller = Caller()) {
+            IapShopAndroidApi(*caller);
+        }
+    }
+    // The receipts go out empty: the server's refusal of them is what this screen shows.
+    void IapShopIosApi(int32_t caller) {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Api::IapShopIosApiReq req;
+            req.caller = caller;
+            Start(SendAndForget(_apiTestSceneScript, std::move(req)));
+        }
+    }
+    void IapShopAndroidApi(int32_t caller) {
+        if (_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
+            Api::IapShopAndroidApiReq req;
+            req.caller = caller;
+            Start(SendAndForget(_apiTestSceneScript, std::move(req)));
+        }
     }
 
     Ref<TextInput> _input;
@@ -71,17 +83,19 @@ class LoginBonusTestSceneScript final : public ApiTestEndpointScript {
 public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
-        form.AddButton("Login bonus show", [this] {
-            _apiTestSceneScript->SetupServerName();
-            Start(LoginBonusShowApi());
-            Log::Debug("LoginBonus Show");
-        });
+        form.AddButton("Login bonus show", [this] { OnLoginBonusShowApiButtonClicked(); });
         form.AddButton("Login bonus receive", [this] { OnLoginBonusReceiveApiButtonClicked(); });
         KeepUserAndLogJewelStamina();
     }
 
 private:
-    Routine<> LoginBonusShowApi() {
+    void OnLoginBonusShowApiButtonClicked() { LoginBonusShowApi(); }
+    void LoginBonusShowApi() {
+        _apiTestSceneScript->SetupServerName();
+        Start(LoginBonusShowRoutine());
+        Log::Debug("LoginBonus Show");
+    }
+    Routine<> LoginBonusShowRoutine() {
         auto yield = co_await SendTestRequest(_apiTestSceneScript, Api::LoginBonusShowApiReq{});
         if (!yield) {
             co_return;
@@ -96,7 +110,8 @@ private:
         }
     }
 
-    void OnLoginBonusReceiveApiButtonClicked() {
+    void OnLoginBonusReceiveApiButtonClicked() { LoginBonusReceiveApi(); }
+    void LoginBonusReceiveApi() {
         _apiTestSceneScript->SetupServerName();
         if (!HasUser()) {
             return;
@@ -214,26 +229,30 @@ private:
             Log::Debug("数値ではありません");
             return;
         }
+        ShopTowerBuyApi(*towerId);
+    }
+
+    void ShopTowerBuyApi(int32_t towerId) {
         if (!HasUser()) {
             return;
         }
         const int64_t now = Now();
         _apiTestSceneScript->SetupServerName();
-        const auto tower = TowerDataHolder::Instance().Find(*towerId, nullptr);
+        const auto tower = TowerDataHolder::Instance().Find(towerId, nullptr);
         const auto rarity = tower ? RarityDataHolder::Instance().Find(tower->rarity, nullptr) : nullptr;
         if (!rarity) {
-            Log::Debug("タワーデータなし towerid:" + std::to_string(*towerId));
+            Log::Debug("タワーデータなし towerid:" + std::to_string(towerId));
             return;
         }
         const int32_t price = rarity->price_medal;
-        const int32_t tm = UserDataLogic::GetTowerMedalCount(*userData, *towerId);
+        const int32_t tm = UserDataLogic::GetTowerMedalCount(*userData, towerId);
         const int32_t hm = UserDataLogic::GetItemCount(*userData, ItemType::HappyMedal, 0);
         if (tm + hm < price) {
             Log::Debug("メダル不足");
             return;
         }
         Api::ShopTowerBuyApiReq req;
-        req.towerId = *towerId;
+        req.towerId = towerId;
         req.towerMedalCost = tm < price ? tm : price;
         req.happyMedalCost = tm < price ? price - tm : 0;
         req.buyTime = now;
@@ -254,8 +273,8 @@ class CoinBankAPISceneScript final : public ApiTestEndpointScript {
 public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
-        form.AddButton("Coin bank with video", [this] { OnCoinBankButtonClicked(true); });
-        form.AddButton("Coin bank without video", [this] { OnCoinBankButtonClicked(false); });
+        form.AddButton("Coin bank with video", [this] { OnCoinBankWithVideoApiButtonClicked(); });
+        form.AddButton("Coin bank without video", [this] { OnCoinBankWithoutVideoApiButtonClicked(); });
         base->afterShowUserDebugLogAction = [this](std::shared_ptr<UserData> user) {
             Log::Debug(fmt::format("coin={0}, idleTreasureTime={1}", user->coin.value(),
                                    user->idleTreasureTime.ToUnixMilliseconds()));
@@ -264,14 +283,16 @@ public:
     }
 
 private:
-    void OnCoinBankButtonClicked(bool videoWatched) {
+    void OnCoinBankWithVideoApiButtonClicked() { CoinBankApi(true); }
+    void OnCoinBankWithoutVideoApiButtonClicked() { CoinBankApi(false); }
+    void CoinBankApi(bool videoWatched) {
         if (!HasUser() || !_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
             return;
         }
-        Start(CoinBankApi(videoWatched));
+        Start(CoinBankRoutine(videoWatched));
     }
 
-    Routine<> CoinBankApi(bool videoWatched) {
+    Routine<> CoinBankRoutine(bool videoWatched) {
         Api::CoinBankOpenApiReq req;
         const int64_t now = Now();
         req.coin = UserDataLogic::CalcCoinBankCoinCount(*userData, now) * (videoWatched ? 2 : 1);

@@ -12,6 +12,7 @@
 #include "app/GameStart.h"
 #include "core/Fault.h"
 #include "data/Constants.h"
+#include "data/api/UsersShowApi.h"
 #include "data/master/MasterContent.h"
 #include "data/master/MasterTables.h"
 #include "data/user/SessionData.h"
@@ -151,6 +152,16 @@ protected:
         driver->StepSeconds(0.5);
     }
 
+    /// The ranking battle being held, as another account sees it.
+    int32_t CurrentRankingScheduleId() {
+        Testing::GameClient other(server->Port());
+        other.CreateAndLogin();
+        Api::UsersShowApiReq show;
+        show.userId = other.userId;
+        show.showTime = driver->UnixMilliseconds();
+        return other.Call(show).record.value_or(Api::UsersShowApiRes{}).rankingBattleData.id;
+    }
+
     void SignIn() {
         Press("Create user");
         ASSERT_TRUE(Logged("Users Create Success"));
@@ -184,6 +195,9 @@ TEST_P(DevtoolsScenesTest, PressesEveryButton) {
         const auto equals = step.find('=');
         if (equals != std::string::npos) {
             std::string text = step.substr(equals + 1);
+            if (text == "RANKING") {
+                text = std::to_string(CurrentRankingScheduleId());
+            }
             if (text.starts_with("SERVER")) {
                 text.replace(0, 6, "http://127.0.0.1:" + std::to_string(server->Port()));
             }
@@ -293,7 +307,7 @@ const std::vector<Case> CASES = {
      {"通信終了"}},
     {"Ranking",
      true,
-     {"rankingScheduleId=1", "Ranking initialize", "Ranking start", "Ranking lose"},
+     {"rankingScheduleId=RANKING", "Ranking initialize", "Ranking start", "Ranking lose"},
      {SENT, "通信終了", SENT, "通信終了", SENT, "通信終了"},
      {"通信エラー"}},
     // The formation screen.
