@@ -45,8 +45,8 @@ using Testing::TempFolder;
 constexpr std::uint32_t CONTROL_KEY = 2;
 constexpr std::int32_t DELETE_KEY = 127;
 
-/// One step: "field=text" types into a field, "@field" reads nothing but marks a field cleared, anything else is a
-/// button pressed.
+/// One step: "field=text" types into a field, "#Scene" opens that scene with the same account logged in, anything
+/// else is a button pressed.
 struct Case {
     std::string scene;
     /// Whether the account is created, logged in and shown first.
@@ -90,6 +90,7 @@ protected:
         SessionData::Clear();
         NetworkManager::CRYPT_KEY = {};
         DevtoolsLog::Install();
+        DevtoolsLog::Clear();
         SetDevtoolsServerUrl("http://127.0.0.1:" + std::to_string(server->Port()));
 
         DriverOptions options;
@@ -116,10 +117,19 @@ protected:
     }
 
     void Open(const std::string& scene) {
+        const std::size_t started = Count("ApiTestSceneScript#Init-終了");
         Engine::Instance().LoadScene(scene);
-        ASSERT_TRUE(
-            driver->StepUntil([this] { return Logged("ApiTestSceneScript#Init-終了") || driver->Find("url"); }, 5));
+        ASSERT_TRUE(driver->StepUntil(
+            [&] { return Count("ApiTestSceneScript#Init-終了") > started || driver->Find("url") != nullptr; }, 5));
         driver->Step(2);
+    }
+
+    std::size_t Count(std::string_view text) const {
+        std::size_t count = 0;
+        for (const std::string& line : DevtoolsLog::Lines()) {
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
     }
 
     bool Logged(std::string_view start) const {
@@ -162,6 +172,17 @@ protected:
         return other.Call(show).record.value_or(Api::UsersShowApiRes{}).rankingBattleData.id;
     }
 
+    /// Opens another scene and logs the same account in there.
+    void SwitchScene(const std::string& scene) {
+        const std::string userId = driver->Find("userId")->Find("input")->GetComponent<TextInput>()->Text();
+        const std::string uuid = driver->Find("uuid")->Find("input")->GetComponent<TextInput>()->Text();
+        Open(scene);
+        TypeInto("userId", userId);
+        TypeInto("uuid", uuid);
+        Press("Login");
+        Press("Show user");
+    }
+
     void SignIn() {
         Press("Create user");
         ASSERT_TRUE(Logged("Users Create Success"));
@@ -193,7 +214,9 @@ TEST_P(DevtoolsScenesTest, PressesEveryButton) {
     DevtoolsLog::Clear();
     for (const std::string& step : c.steps) {
         const auto equals = step.find('=');
-        if (equals != std::string::npos) {
+        if (step.starts_with("#")) {
+            SwitchScene(step.substr(1));
+        } else if (equals != std::string::npos) {
             std::string text = step.substr(equals + 1);
             if (text == "RANKING") {
                 text = std::to_string(CurrentRankingScheduleId());
@@ -280,6 +303,13 @@ const std::vector<Case> CASES = {
      {"stageId=1102", "Battle start", "Battle win", "Battle lose"},
      {"Battle Start Success", "Battle Win Success", "バトル開始前"}},
     {"ThemeEvent", true, {"stageId=1102", "Battle skip x3"}, {"Battle Skip stageId:1102 skipCount:3"}, {"stage id = "}},
+    // A skip with no run record of this screen books its rewards on its own stage and time.
+    {"Battle",
+     true,
+     {"stageId=1102", "Battle start", "Battle win", "#ThemeEvent", "stageId=1102", "Battle skip x3"},
+     {"clearEvaluation:3", "Login Success", "Battle Skip stageId:1102 skipCount:3", "Battle Skip Success",
+      "Reward1\nBattleReward coin:", "Reward3\nBattleReward coin:"},
+     {"通信エラー"}},
     // The tower-growth screen.
     {"TowerLevelup", true, {"User levelup"}, {"Xp不足 needXp:200"}, {SENT}},
     {"TowerLevelup",

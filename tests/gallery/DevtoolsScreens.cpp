@@ -1,5 +1,8 @@
-// The developer test scenes, each as the program opens it, and the list of them.
+// The developer test scenes, each as the program opens it, and the list of them. The battle scene is pictured after
+// its codec self-test, so the log beside it shows lines.
 
+#include "core/Log.h"
+#include "devtools/ApiTestForm.h"
 #include "devtools/DevtoolsScenes.h"
 #include "engine/driver/Driver.h"
 #include "gallery/GalleryScreen.h"
@@ -11,9 +14,16 @@ const bool registered = [] {
     RegisterGalleryScreen("devtools-scene-list", [](Driver& /*driver*/) { BuildDevtoolsScene("TitleScene"); });
     for (const DevtoolsScene* scene : DevtoolsSceneList()) {
         std::string name = scene->name;
-        RegisterGalleryScreen("devtools-" + name, [name](Driver& /*driver*/) {
+        RegisterGalleryScreen("devtools-" + name, [name](Driver& driver) {
             SetDevtoolsServerUrl("http://127.0.0.1:8080");
+            DevtoolsLog::Clear();
             BuildDevtoolsScene(name);
+            if (name == "Battle") {
+                DevtoolsLog::Install();
+                driver.Step();
+                (void)driver.Tap("Codec test");
+                Log::SetEnabled(false);
+            }
         });
     }
     return true;
