@@ -48,7 +48,7 @@ public:
         _formationValueInput = form.AddField("formationValue", "Towers / name");
         form.AddButton("Formation buy", [this] { OnFormationBuyApiButtonClicked(); });
         form.AddButton("Formation create", [this] { OnFormationCreateApiButtonClicked(); });
-        form.AddButton("Formation rename", [this] { OnFormationRenameApiButtonClicked(); });
+        form.AddButton("Formation name", [this] { OnFormationRenameApiButtonClicked(); });
         form.AddButton("Formation select", [this] { OnFormationSelectApiButtonClicked(); });
         base->afterShowUserDebugLogAction = [](std::shared_ptr<UserData> user) {
             Log::Debug("selecting idx=" + std::to_string(user->selectedFormationIdx.value()));

@@ -19,7 +19,32 @@ VESK_SCRIPT(ApiTestFormButtonScript);
 namespace {
 /// The view shows the latest lines only; standard output keeps them all.
 constexpr std::size_t SHOWN_LINES = 40;
-constexpr float LINE_HEIGHT = 20.0F;
+
+/// How wide a line of the view may be, in half-width characters; a full-width one counts two.
+constexpr int VIEW_WIDTH = 60;
+
+/// The line cut into pieces the view can show, at character boundaries: hex and JSON have no place to wrap.
+std::string Folded(const std::string& line) {
+    std::string folded;
+    int width = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const int wide = lead < 0x80 ? 1 : 2;
+        if (line[i] == '\n') {
+            width = 0;
+        } else if (width + wide > VIEW_WIDTH) {
+            folded += '\n';
+            width = 0;
+        }
+        if (line[i] != '\n') {
+            width += wide;
+        }
+        folded.append(line, i, length);
+        i += length;
+    }
+    return folded;
+}
 
 std::vector<std::string>& AllLines() {
     static std::vector<std::string> lines;
@@ -92,14 +117,11 @@ void ApiTestFormScript::OnFrame() {
     }
     _shownLines = lines.size();
     std::string shown;
-    std::size_t rows = 0;
     for (std::size_t i = lines.size() > SHOWN_LINES ? lines.size() - SHOWN_LINES : 0; i < lines.size(); ++i) {
-        shown += lines[i];
+        shown += Folded(lines[i]);
         shown += '\n';
-        rows += 1 + static_cast<std::size_t>(std::count(lines[i].begin(), lines[i].end(), '\n'));
     }
     _log->SetText(shown);
-    _log->GetNode().Rect().sizeDelta.y = static_cast<float>(rows + 1) * LINE_HEIGHT;
 }
 
 void ApiTestFormScript::OnBack() {

@@ -91,7 +91,7 @@ void DevtoolsSceneListScript::Bind(Binder& bind) {
     bind.Child("scenes", _scenes);
 }
 
-void DevtoolsSceneListScript::OnCreate() {
+void DevtoolsSceneListScript::OnStart() {
     for (const DevtoolsScene* scene : DevtoolsSceneList()) {
         auto& button = Instantiate<ApiTestFormButtonScript>("Devtools/FormButton", _scenes.Get());
         button.GetNode().SetName(scene->name);

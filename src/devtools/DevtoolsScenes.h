@@ -67,7 +67,7 @@ public:
     void Bind(Binder& bind) override;
 
 protected:
-    void OnCreate() override;
+    void OnStart() override;
 
 private:
     Ref<Node> _scenes;

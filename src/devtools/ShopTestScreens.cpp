@@ -83,8 +83,8 @@ class LoginBonusTestSceneScript final : public ApiTestEndpointScript {
 public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
-        form.AddButton("Login bonus show", [this] { OnLoginBonusShowApiButtonClicked(); });
-        form.AddButton("Login bonus receive", [this] { OnLoginBonusReceiveApiButtonClicked(); });
+        form.AddButton("Bonus show", [this] { OnLoginBonusShowApiButtonClicked(); });
+        form.AddButton("Bonus receive", [this] { OnLoginBonusReceiveApiButtonClicked(); });
         KeepUserAndLogJewelStamina();
     }
 
@@ -273,8 +273,8 @@ class CoinBankAPISceneScript final : public ApiTestEndpointScript {
 public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* base) override {
         _apiTestSceneScript = base;
-        form.AddButton("Coin bank with video", [this] { OnCoinBankWithVideoApiButtonClicked(); });
-        form.AddButton("Coin bank without video", [this] { OnCoinBankWithoutVideoApiButtonClicked(); });
+        form.AddButton("Bank with video", [this] { OnCoinBankWithVideoApiButtonClicked(); });
+        form.AddButton("Bank no video", [this] { OnCoinBankWithoutVideoApiButtonClicked(); });
         base->afterShowUserDebugLogAction = [this](std::shared_ptr<UserData> user) {
             Log::Debug(fmt::format("coin={0}, idleTreasureTime={1}", user->coin.value(),
                                    user->idleTreasureTime.ToUnixMilliseconds()));

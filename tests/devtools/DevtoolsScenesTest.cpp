@@ -344,7 +344,7 @@ const std::vector<Case> CASES = {
     {"Formation", true, {"Formation buy"}, {SENT, "通信終了", "通信エラー status:400"}},
     {"Formation",
      true,
-     {"formationIdx=0", "formationValue=1,2", "Formation create", "formationValue=Mine", "Formation rename",
+     {"formationIdx=0", "formationValue=1,2", "Formation create", "formationValue=Mine", "Formation name",
       "Formation select"},
      {SENT, "通信終了", SENT, "通信終了", SENT, "通信終了"},
      {"通信エラー"}},
@@ -385,7 +385,7 @@ const std::vector<Case> CASES = {
      {SENT, "通信終了", "通信エラー status:400 message:no such store product"}},
     // In this program the error screen leads back to the list of scenes.
     {"Iap", true, {"caller=1", "Purchase iOS", "ok"}, {"通信エラー status:400"}, {}, true},
-    {"LoginBonus", true, {"Login bonus show", "Login bonus receive"}, {SENT, "LoginBonus Show", "通信終了"}},
+    {"LoginBonus", true, {"Bonus show", "Bonus receive"}, {SENT, "LoginBonus Show", "通信終了"}},
     {"Gacha", true, {"Gacha pull x1"}, {"GachaID未入力"}, {SENT}},
     {"Gacha", true, {"gachaId=1", "Gacha pull x10"}, {"ジュエル不足 currentjewel:0, needJewel:3000"}, {SENT}},
     {"Gacha",
@@ -396,7 +396,7 @@ const std::vector<Case> CASES = {
     {"ShopTowerBuy", true, {"towerId=1", "Shop tower buy"}, {"メダル不足"}, {SENT}},
     {"CoinBank",
      true,
-     {"Coin bank with video", "Coin bank without video"},
+     {"Bank with video", "Bank no video"},
      {"coin=", SENT, "通信終了", "coin=", SENT, "通信終了"}},
 };
 

@@ -1,9 +1,11 @@
 // The developer test scenes, each as the program opens it, and the list of them. The battle scene is pictured after
 // its codec self-test, so the log beside it shows lines.
 
+#include "app/GameStart.h"
 #include "core/Log.h"
 #include "devtools/ApiTestForm.h"
 #include "devtools/DevtoolsScenes.h"
+#include "engine/Template.h"
 #include "engine/driver/Driver.h"
 #include "gallery/GalleryScreen.h"
 
@@ -18,7 +20,8 @@ const bool registered = [] {
             SetDevtoolsServerUrl("http://127.0.0.1:8080");
             DevtoolsLog::Clear();
             BuildDevtoolsScene(name);
-            if (name == "Battle") {
+            std::string error;
+            if (name == "Battle" && GameStart::InstallKeys(ContentRoot(), error)) {
                 DevtoolsLog::Install();
                 driver.Step();
                 (void)driver.Tap("Codec test");
