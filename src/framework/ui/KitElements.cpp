@@ -281,6 +281,13 @@ const bool REGISTERED = [] {
     RegisterElement("kit-text", BuildText);
     RegisterElement("kit-button", BuildButton);
     RegisterElement("kit-gauge", BuildGauge);
+    // A press area over an icon: it catches touches invisibly and tells a hold from a tap.
+    RegisterElement("kit-press", [](Node& node, const ElementContext& context) {
+        node.Rect();
+        ReadLayout(node, context);
+        node.AddComponent<Image>().colour = Colour::Clear();
+        node.AddComponent<LongTapButton>();
+    });
     RegisterElement("popup", BuildPopup);
     RegisterElement("kit-panel", [](Node& node, const ElementContext& context) { BuildPanel(node, context, nullptr); });
     return true;

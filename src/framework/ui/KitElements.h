@@ -7,6 +7,7 @@
 //                                                        washes out when it cannot be pressed; repeat="true" makes it
 //                                                        a press-and-hold button, glyph="plus" puts a symbol on it
 //   <kit-gauge colour="green" fill="0.5"/>              a track with a fill cropped at its amount
+//   <kit-press/>                                         an invisible press-and-hold area over an icon
 //   <popup title="gift_title" size="640 400" back="Close" close="true">   the stitched cream frame with its shadow,
 //                                                        title plate and close button; its children lie on top
 //

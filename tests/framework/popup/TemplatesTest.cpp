@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/TextTable.h"
+#include "data/master/ItemTables.h"
 #include "data/master/TalkAndHelpTables.h"
 #include "data/user/SessionData.h"
 #include "engine/render/SdlRenderer.h"
@@ -13,6 +14,7 @@
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "framework/talk/CharaTalkPopupScript.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
+#include "framework/ui/ItemIcons.h"
 #include "framework/ui/PurchaseCountSelectArea.h"
 
 namespace Vesk::Testing {
@@ -192,6 +194,30 @@ TEST_F(TemplatesTest, TheKitShowcaseAndItsCountSelectorWork) {
         Release({-300 + 131, -200});
         DestroyNow(kit);
     }
+}
+
+TEST_F(TemplatesTest, AHeldItemIconShowsItsBalloonUntilReleased) {
+    ASSERT_TRUE(ItemDataHolder::Instance().Load(R"({"rows":[{"id": 501, "enabled": true, "type": 3}]})"));
+    ItemSpriteSource::Installed().uniqueItem = [](int32_t) { return UiContext::FindSprite("Icons/bag"); };
+    Node& canvas = Node::Create("Icons");
+    canvas.AddComponent<Canvas>();
+    for (const Language& each : LANGUAGES) {
+        UseLanguage(each);
+        extra = {{"item_501", T("kit_tab_items", each.table)},
+                 {"item_note_501", T("common_confirm_goto_jewel_shop", each.table)}};
+        auto& icon = Instantiate<ItemIconNumTextScript>("Common/ItemIcon", &canvas);
+        icon.GetNode().Rect().anchoredPosition = {200, 0};
+        icon.SetData(ItemCountData(ItemType::UniqueItem, 501, 3), true);
+        Frames(1);
+        Press({200, 0});
+        Frames(30);  // held past the long press
+        EXPECT_TRUE(balloons->IsShow());
+        Picture("item-balloon");
+        Release({200, 0});
+        EXPECT_FALSE(balloons->IsShow());
+        DestroyNow(icon.GetNode());
+    }
+    ItemSpriteSource::Installed() = {};
 }
 
 TEST_F(TemplatesTest, TheNetworkErrorScreenAndTheSplashBuild) {

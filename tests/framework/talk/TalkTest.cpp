@@ -162,3 +162,53 @@ TEST(TypewriterSteps, NeverCutACharacterOrATag) {
 
 }  // namespace
 }  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+Node& MakeSimpleTalk() {
+    Node& root = Node::Create("TalkPopup");
+    root.Rect();
+    root.AddComponent<PopupScript>();
+    auto& talk = root.AddComponent<TalkPopupScript>();
+    auto& next = PopupTest::MakeRect(root, "Next", {560, -300}, {40, 40}).AddComponent<Image>();
+    next.raycastTarget = false;
+    talk._nextImage = next;
+    auto& screen = PopupTest::MakeButton(root, "Screen", {0, 0}, {1280, 720});
+    screen.onClick.AddListener(talk, &TalkPopupScript::OnScreenClick);
+    auto& skip = PopupTest::MakeButton(root, "Skip", {560, 300}, {160, 64});
+    skip.onClick.AddListener(talk, &TalkPopupScript::OnSkip);
+    return root;
+}
+
+using SimpleTalkTest = PopupTest;
+
+TEST_F(SimpleTalkTest, ItsMarkerBlinksAndATapOrAConfirmedSkipClosesIt) {
+    Node& first = MakeSimpleTalk();
+    first.GetComponent<TalkPopupScript>()->Init(3);
+    auto tapped = Run(popups->ShowPopup(first.GetComponent<PopupScript>()));
+    Frames(20);
+    Node& marker = first.GetComponent<TalkPopupScript>()->_nextImage->GetNode();
+    const bool shownAt = marker.ActiveSelf();
+    Frames(25);  // half a second later it has switched
+    EXPECT_NE(marker.ActiveSelf(), shownAt);
+    Tap({0, 0});
+    Frames(10);
+    EXPECT_TRUE(*tapped);
+
+    Node& second = MakeSimpleTalk();
+    auto skipped = Run(popups->ShowPopup(second.GetComponent<PopupScript>()));
+    Frames(20);
+    Tap({560, 300});
+    Frames(20);
+    ASSERT_EQ(popups->GetPopupCount(), 2);
+    EXPECT_EQ(popups->Top()->popup->GetComponent<ConfirmPopupScript>()->_note->Text(),
+              "スキップしてもよろしいですか？");
+    Tap(OK_AT);
+    Frames(20);
+    EXPECT_TRUE(*skipped);
+    EXPECT_EQ(popups->GetPopupCount(), 0);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
