@@ -220,8 +220,14 @@ void WriteBack(const UserData& user, Api::UsersShowApiRes& show) {
         show.eventData = *user.eventData;
     }
     WriteThemeEvent(user, show);
+    if (user.velmorData) {
+        show.velmorData = *user.velmorData;
+    }
     if (user.velmorStatus) {
         show.velmorStatus = *user.velmorStatus;
+    }
+    if (user.unprocessedVelmorStatus) {
+        show.unprocessedVelmorStatus = *user.unprocessedVelmorStatus;
     }
     show.velmorMissionProgressList = user.velmorMissionInfo;
     show.dailyShopPurchaseCounts = user.purchasedDailyProduct;

@@ -52,12 +52,14 @@ struct AccountState {
     int32_t nextScheduleId = 1;
     // Theme-event editions started so far: every other one has a second half.
     int32_t eventEditions = 0;
+    // The start of the last game day counted for the login missions (Unix ms).
+    int64_t lastLoginDay = 0;
     // The notice was forced once, at the first fetch after the tutorial.
     bool noticeDisplayed = false;
     VESK_FIELDS(show, lang, tutorialCompleted, normalMissions, dailyMissions, eventNormalMissions, eventDailyMissions,
                 lastDailyMissionCheck, finishedMissions, mails, mailHistory, nextMailId, gachaHistory,
                 pulledOneTimeSeries, lastBargainPull, lastDailyShopPurchase, iapMonth, nextScheduleId, eventEditions,
-                noticeDisplayed)
+                lastLoginDay, noticeDisplayed)
 
     /// A new account's state at `now`: level 1, bank level 1, full stamina, the four leads in formation 0.
     static AccountState NewAccount(Timestamp now);

@@ -7,6 +7,7 @@
 #include "data/user/MissionDataLogic.h"
 #include "data/user/StageProgress.h"
 #include "data/user/UserData.h"
+#include "data/user/VelmorMissionDataLogic.h"
 #include "server/BattleOutcome.h"
 #include "server/HandlerRegistration.h"
 #include "server/Schedules.h"
@@ -67,6 +68,7 @@ Api::BattleWinApiRes BattleWin(RequestContext& context, const Api::BattleWinApiR
     UserDataLogic::UpdateChallengeStageClearState(
         user, stage->id, static_cast<Constants::ChallengeMode>(request.challengeModeClearNumber));
     CountClearMissions(user, *stage, 1, answer.eventPoint);
+    VelmorMissionDataLogic::AddStageClearMissionProgress(user, stage->id, request.ex > 0, 1);
     MissionDataLogic::AddWorldClearMissionProgress(user, stage->id);
     MissionDataLogic::AddBeginnerMissionProgress(user, stage->id);
     return answer;
@@ -97,6 +99,7 @@ Api::BattleSkipApiRes BattleSkip(RequestContext& context, const Api::BattleSkipA
         eventPoints += run.eventPoint;
     }
     CountClearMissions(user, *stage, request.skipCount, eventPoints);
+    VelmorMissionDataLogic::AddStageClearMissionProgress(user, stage->id, false, request.skipCount);
     return answer;
 }
 

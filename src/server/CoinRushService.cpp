@@ -13,6 +13,7 @@
 #include "data/user/StageProgress.h"
 #include "data/user/StorePurchases.h"
 #include "data/user/UserData.h"
+#include "data/user/VelmorMissionDataLogic.h"
 #include "server/HandlerRegistration.h"
 
 namespace Vesk::Server {
@@ -84,6 +85,7 @@ Api::CoinRushWinApiRes CoinRushWin(RequestContext& context, const Api::CoinRushW
     answer.coinRushTodayStatus = Today(context);
     UserDataLogic::AddBattleReward(user, stage->id, win, stage->stamina, now, now);
     MissionDataLogic::AddCoinRushClearMissionProgress(user, stage->id, 1);
+    VelmorMissionDataLogic::AddCoinRushClearMissionProgress(user, stage->id, 1);
     return answer;
 }
 

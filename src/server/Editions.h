@@ -23,6 +23,14 @@ inline constexpr int RANKING_DAYS = 7;
 void RollThemeEvent(RequestContext& context);
 
 inline constexpr int THEME_EVENT_DAYS = 14;
+
+/// Starts the next collaboration when there is none or the current one's shop has closed: the collaborations take
+/// turns, each for COLLABORATION_DAYS days with its shop open SHOP_EXTRA_HOURS more. The user's status of the ended one
+/// waits, unsettled, for velmor/end; its missions, reward track and shop counts are cleared. While one is held, the
+/// user is listed one mission of each type, also before velmor/start.
+void RollCollaboration(RequestContext& context);
+
+inline constexpr int COLLABORATION_DAYS = 10;
 inline constexpr int SHOP_EXTRA_HOURS = 12;
 
 }  // namespace Vesk::Server

@@ -6,6 +6,7 @@
 #include "data/api/EventApi.h"
 #include "data/master/ItemCountData.h"
 #include "data/master/ItemType.h"
+#include "data/master/MissionTables.h"
 #include "data/master/ShopTables.h"
 #include "data/master/StageTables.h"
 #include "data/user/EventState.h"
@@ -144,6 +145,10 @@ void CloseEdition(RequestContext& context, const Api::EventData& ended) {
     }
     user.eventNormalMissionInfo.clear();
     user.eventDailyMissionInfo.clear();
+    std::erase_if(context.state.finishedMissions, [](int32_t id) {
+        const auto row = MissionDataHolder::Instance().Find(id, nullptr);
+        return row && (row->category == 2 || row->category == 9);
+    });
     user.purchasedEventProduct = std::make_shared<Api::UsersShowApiRes::EventShopPurchaseCounts>();
 }
 

@@ -36,6 +36,10 @@ Text TextOf(Kind kind) {
         case Kind::EventSettlement:
             return {"終了したイベントのポイントをコインに交換しました。",
                     "The points of an event that ended, paid in coins.", "已將結束活動的點數兌換為金幣。"};
+        case Kind::CollaborationReward:
+            return {"コラボイベントの報酬です。所持上限を超えたため、プレゼントボックスにお送りしました。",
+                    "Your collaboration reward. It would have passed your holding limit, so it was sent here.",
+                    "合作活動的獎勵。由於超過持有上限，已送至禮物箱。"};
     }
     return {"", "", ""};
 }

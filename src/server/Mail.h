@@ -22,6 +22,7 @@ enum class Kind : int32_t {
     LoginBonus = 4,
     RankingReward = 5,
     EventSettlement = 6,
+    CollaborationReward = 7,
 };
 
 /// Puts one mail into the account's mailbox (the installed user state's), delivered at `now`.

@@ -5,6 +5,7 @@
 
 #include "data/api/MissionApi.h"
 #include "data/master/MissionTables.h"
+#include "data/user/EventState.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/MissionDataLogic.h"
 #include "data/user/UserData.h"
@@ -24,14 +25,19 @@ bool Known(RequestContext& context, int32_t missionId) {
            std::find(finished.begin(), finished.end(), missionId) != finished.end();
 }
 
-/// The daily missions and the first mission of each normal chain, for every row not listed yet. Event missions
-/// come with their event's edition.
+/// The daily missions and the first mission of each normal chain, for every row not listed yet; while a theme
+/// event is held, its daily missions and the first of its chains too. An ended edition's missions are cleared with
+/// it.
 void ListOpenMissions(RequestContext& context) {
     UserData& user = *context.user;
+    const bool eventHeld = UserDataLogic::GetHeldEventData(user, context.now.ToUnixMilliseconds()) != nullptr;
     for (const auto& row : MissionDataHolder::Instance().FindAll()) {
         const auto category = static_cast<MissionCategory>(row->category);
-        const bool open = category == MissionCategory::Daily ||
-                          (category == MissionCategory::Normal && row->required_mission_id == 0);
+        const bool daily = category == MissionCategory::Daily || (eventHeld && category == MissionCategory::EventDaily);
+        const bool chainStart =
+            row->required_mission_id == 0 &&
+            (category == MissionCategory::Normal || (eventHeld && category == MissionCategory::EventNormal));
+        const bool open = daily || chainStart;
         if (open && !Known(context, row->id)) {
             MissionDataLogic::GetMissionList(user, category).push_back({.id = row->id});
         }

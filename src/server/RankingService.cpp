@@ -9,6 +9,7 @@
 #include "data/master/StageTables.h"
 #include "data/user/MissionDataLogic.h"
 #include "data/user/UserData.h"
+#include "data/user/VelmorMissionDataLogic.h"
 #include "server/Editions.h"
 #include "server/HandlerRegistration.h"
 #include "server/Mail.h"
@@ -71,6 +72,8 @@ Api::RankingBattleLoseApiRes RankingBattleLose(RequestContext& context, const Ap
     status.highScore = std::max(status.highScore, request.highScore);
     status.rank = RankOf(status.highScore);
     MissionDataLogic::AddRankingStagePlayCountMissionProgress(*context.user);
+    VelmorMissionDataLogic::AddEnemyDestroyMissionProgress(*context.user, request.killScore);
+    VelmorMissionDataLogic::AddRankingStagePlayCountMissionProgress(*context.user);
     Api::RankingBattleLoseApiRes answer;
     answer.rank = status.rank;
     return answer;

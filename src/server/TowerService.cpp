@@ -30,6 +30,7 @@ Api::TowerLevelupApiRes TowerLevelup(RequestContext& context, const Api::TowerLe
     Require(user.coin.value() >= price, "not enough coins");
     TowerDataLogic::TowerLvUp(user, request.id, count);
     MissionDataLogic::AddTowerLevelupCountMissionProgress(user);
+    VelmorMissionDataLogic::AddTowerLevelUpMissionProgress(user, count);
     return {};
 }
 

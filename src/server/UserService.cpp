@@ -12,6 +12,7 @@
 #include "data/user/StorePurchases.h"
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
+#include "data/user/VelmorMissionDataLogic.h"
 #include "server/Editions.h"
 #include "server/HandlerRegistration.h"
 #include "server/Schedules.h"
@@ -20,12 +21,23 @@ namespace Vesk::Server {
 
 namespace {
 
+/// The login count is the server's alone: one for each game day the player is shown the game.
+void CountLoginDay(RequestContext& context) {
+    const int64_t day = Schedules::GameDayStart(context.now).ToUnixMilliseconds();
+    if (context.state.lastLoginDay != day) {
+        context.state.lastLoginDay = day;
+        VelmorMissionDataLogic::AddLoginMissionProgress(*context.user);
+    }
+}
+
 Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiReq&) {
     context.user->towerSalesData = Schedules::TowerSales();
     context.user->campaignScheduleList = Schedules::Campaigns(context.now);
     RollLoginBonuses(context);
     RollRanking(context);
     RollThemeEvent(context);
+    RollCollaboration(context);
+    CountLoginDay(context);
     context.user->iapData = Schedules::LimitedStoreSales(context.now.ToUnixMilliseconds());
     // A new game day starts the coin-rush counters over before they are shown.
     UserDataLogic::GetCoinRushClearCount(*context.user, context.now);
@@ -61,6 +73,7 @@ Api::StaminaHealJewelApiRes StaminaHealJewel(RequestContext& context, const Api:
     Require(user.jewel.value() >= request.jewelCost, "not enough jewels");
     UserDataLogic::UseJewel(user, request.jewelCost, false);
     UserDataLogic::AddStamina(user, request.healAmount, context.now);
+    VelmorMissionDataLogic::AddStaminaHealMissionProgress(user, 1);
     return {};
 }
 
@@ -74,6 +87,7 @@ Api::StaminaHealVideoApiRes StaminaHealVideo(RequestContext& context, const Api:
     Require(UserDataLogic::CanShowStaminaHealVideo(user, now), "the stamina video is not offered yet");
     UserDataLogic::SetLastStaminaVideoHealTime(user, now);
     UserDataLogic::AddStamina(user, request.healAmount, context.now);
+    VelmorMissionDataLogic::AddStaminaHealMissionProgress(user, 1);
     return {};
 }
 

@@ -32,7 +32,8 @@ TEST_F(KillTest, AKilledServerKeepsEveryAnsweredCallAndResendsTheRest) {
             server->Kill();
             stop = true;
         });
-        // Resets until the server dies; the last one sent may or may not have been applied.
+        // Resets until the server dies; the first that gets no answer may or may not have been applied, and no
+        // other is sent after it.
         Api::TransferCodeResetApiReq reset;
         reset.userId = client->userId;
         int32_t inFlight = 0;
@@ -40,10 +41,11 @@ TEST_F(KillTest, AKilledServerKeepsEveryAnsweredCallAndResendsTheRest) {
             reset.no = client->nextNo++;
             inFlight = reset.no;
             const auto raw = client->Post(Api::TransferCodeResetApiReq::REQUEST_PARAM, Json::Write(reset));
-            if (raw.status == 200) {
-                lastAnswered = Json::Read<Api::TransferCodeResetApiRes>(raw.json).transferCode;
-                inFlight = 0;
+            if (raw.status != 200) {
+                break;
             }
+            lastAnswered = Json::Read<Api::TransferCodeResetApiRes>(raw.json).transferCode;
+            inFlight = 0;
         }
         killer.join();
 

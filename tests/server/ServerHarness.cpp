@@ -225,6 +225,23 @@ FixtureContent::FixtureContent() {
                                           R"("id": 1, "reward_group": 1, "score_rank": 10, "jewel": 100)",
                                           R"("id": 2, "reward_group": 1, "score_rank": 100, "coin": 50)",
                                       }));
+    // A collaboration: gacha and daily-shop missions, a reward track, a shop and an omikuji of coins and tickets.
+    WriteTable("velmor.json", TableRows({R"("id": 1, "minigame_id": 1, "price": 10)"}));
+    WriteTable(
+        "velmor_mission.json",
+        TableRows({
+            R"("id": 1, "velmor_id": 1, "type": 15, "type_order": 1, "clear_count": 1, "reward_mission_point": 2)",
+            R"("id": 2, "velmor_id": 1, "type": 15, "type_order": 2, "clear_count": 5, "reward_mission_point": 3)",
+            R"("id": 3, "velmor_id": 1, "type": 13, "type_order": 1, "clear_count": 1, "reward_mission_point": 1)",
+        }));
+    WriteTable("velmor_reward.json",
+               TableRows({R"("id": 1, "velmor_id": 1, "milestone": 2, "item_id": 1, "item_count": 100)"}));
+    WriteTable("velmor_shop.json",
+               TableRows({R"("id": 1, "velmor_id": 1, "item_id": 1, "item_count": 50, "point": 5, "buy_limit": 1)"}));
+    WriteTable("omikuji_reward.json", TableRows({
+                                          R"("id": 1, "omikuji_id": 1, "item_id": 1, "item_count": 10, "weighting": 1)",
+                                          R"("id": 2, "omikuji_id": 1, "item_id": 7, "item_count": 30, "weighting": 1)",
+                                      }));
     WriteTable("medal_coupon.json", TableRows({R"("id": 301, "gacha_ticket": 5)"}));
     WriteTable("medal_coupon_item.json",
                TableRows({R"("id": 1, "coupon_id": 301, "medal_item_id": 200001, "amount": 10)"}));
@@ -275,6 +292,7 @@ FixtureContent::FixtureContent() {
                    R"("id": 2, "category": 8, "type": 5, "target_number": 1, "required_mission_id": 1,
                       "reward_ticket": 60)",
                    R"("id": 101, "category": 1, "type": 1, "target_number": 1, "reward_coin": 50)",
+                   R"("id": 201, "category": 9, "type": 90, "target_number": 30, "reward_coin": 10)",
                }));
     WriteTable("localize.json", R"({"rows": []})");
 }

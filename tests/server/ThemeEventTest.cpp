@@ -4,6 +4,7 @@
 #include "OneLaw.h"
 #include "ServerHarness.h"
 #include "data/api/EventApi.h"
+#include "data/api/MissionApi.h"
 #include "data/api/UsersShowApi.h"
 #include "data/master/ItemCountData.h"
 #include "data/master/ItemType.h"
@@ -88,6 +89,29 @@ TEST_F(ThemeEventTest, AnEditionIsPlayedBoughtFromAndSettledOnce) {
     EXPECT_EQ(settled.record->coin, 10);
     EXPECT_EQ(Send(end).status, 400) << "settled once";
     EXPECT_EQ(Show(later).unprocessedEventStatus.id, 0);
+}
+
+TEST_F(ThemeEventTest, TheEventsMissionsRunWithItsEdition) {
+    CompleteTutorial(T);
+    const auto event = Show(T).eventData;
+    Api::EventStartApiReq start;
+    start.eventId = event.id;
+    start.startTime = T;
+    ASSERT_EQ(Send(start).status, 200);
+    const auto missions = [&](int64_t time) {
+        Api::MissionShowApiReq show;
+        show.showTime = time;
+        return Send(show).record.value_or(Api::MissionShowApiRes{});
+    };
+    ASSERT_EQ(missions(T).eventMission.normal.size(), 1u);
+    Win(3001, 1, 0, T);
+    const auto counted = missions(T + 2 * 60000).eventMission.normal;
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(counted[0].progress, 10) << "the event points gained";
+    Show(event.shopEndTime + 60000);
+    const auto next = missions(event.shopEndTime + 60000).eventMission.normal;
+    ASSERT_EQ(next.size(), 1u) << "the next edition lists its missions afresh";
+    EXPECT_EQ(next[0].progress, 0);
 }
 
 }  // namespace

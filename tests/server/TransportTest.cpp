@@ -205,15 +205,6 @@ TEST_F(TransportTest, TheMasterListNamesTheContentAndItsFilesAreServedByNameOnly
     }
 }
 
-TEST_F(TransportTest, EndpointsNotBuiltYetSay501WithTheirPath) {
-    client->CreateAndLogin();
-    Api::VelmorShowApiReq velmor;
-    velmor.userId = client->userId;
-    const auto reply = client->Call(velmor);
-    EXPECT_EQ(reply.status, 501);
-    EXPECT_NE(reply.message.find("/api/v1/velmor/show"), std::string::npos) << reply.message;
-}
-
 TEST_F(TransportTest, DataOfAnotherServerANewerSchemaOrDamageIsRefusedAndLeftAlone) {
     client->CreateAndLogin();
     {
