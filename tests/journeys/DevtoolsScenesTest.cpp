@@ -394,10 +394,7 @@ const std::vector<Case> CASES = {
      {"Gacha Pull gachaId:2 pullCount:1", "Gacha Pull Success",
       "Reward1\nGachaResult towerId:3, towerId:3, happyMedal:0"}},
     {"ShopTowerBuy", true, {"towerId=1", "Shop tower buy"}, {"メダル不足"}, {SENT}},
-    {"CoinBank",
-     true,
-     {"Bank with video", "Bank no video"},
-     {"coin=", SENT, "通信終了", "coin=", SENT, "通信終了"}},
+    {"CoinBank", true, {"Bank with video", "Bank no video"}, {"coin=", SENT, "通信終了", "coin=", SENT, "通信終了"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DevtoolsScenesTest, ::testing::ValuesIn(CASES));
