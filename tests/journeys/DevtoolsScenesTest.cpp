@@ -244,6 +244,14 @@ TEST_P(DevtoolsScenesTest, PressesEveryButton) {
         EXPECT_NE(at, std::string::npos) << "missing, in order: " << line << "\nlogged:\n" << all;
         from = at == std::string::npos ? from : at + line.size();
     }
+    // What identifies the account stays in its fields: none of it reaches the log.
+    for (const char* field : {"uuid", "sessionId"}) {
+        Node* row = driver->Find(field);
+        const std::string secret = row != nullptr ? row->Find("input")->GetComponent<TextInput>()->Text() : "";
+        if (!secret.empty()) {
+            EXPECT_EQ(all.find(secret), std::string::npos) << field << " was logged";
+        }
+    }
     for (const std::string& line : c.absent) {
         EXPECT_EQ(all.find(line), std::string::npos) << "logged: " << line << "\nlogged:\n" << all;
     }
