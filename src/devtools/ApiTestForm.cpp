@@ -84,9 +84,6 @@ void ApiTestFormScript::Bind(Binder& bind) {
     bind.Handler("OnBack", &ApiTestFormScript::OnBack);
 }
 
-void ApiTestFormScript::OnCreate() {}
-void ApiTestFormScript::OnDestroy() {}
-
 void ApiTestFormScript::SetTitle(std::string_view title) {
     if (_title) {
         _title->SetText(title);

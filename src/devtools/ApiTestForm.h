@@ -43,9 +43,7 @@ public:
     void Bind(Binder& bind) override;
 
 protected:
-    void OnCreate() override;
     void OnFrame() override;
-    void OnDestroy() override;
 
 private:
     void OnBack();
