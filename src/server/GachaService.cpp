@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <set>
 
-#include "core/Random.h"
 #include "data/api/GachaApi.h"
 #include "data/master/GachaResult.h"
 #include "data/master/ItemType.h"
@@ -17,6 +16,7 @@
 #include "data/user/LoginSync.h"
 #include "data/user/UserData.h"
 #include "data/user/VelmorMissionDataLogic.h"
+#include "server/GachaDraw.h"
 #include "server/HandlerRegistration.h"
 #include "server/Mail.h"
 
@@ -72,13 +72,6 @@ Api::GachaShowApiRes GachaShow(RequestContext& context, const Api::GachaShowApiR
     return answer;
 }
 
-/// One tower by the series' rates. A line-up that lacks a tower of the drawn rarity is a fault of the content; the
-/// pull still gives a tower of the line-up then, so that it gives exactly the towers it was paid for.
-int32_t DrawOne(int32_t seriesId, const std::vector<int32_t>& lineUp) {
-    const int32_t towerId = UserDataLogic::DrawTower(seriesId);
-    return towerId != 0 ? towerId : lineUp[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(lineUp.size())))];
-}
-
 /// The happy medals a duplicate gives: its rarity's, and never 0, so that the client sees it as a duplicate.
 int32_t DuplicateMedals(int32_t towerId) {
     const auto tower = TowerDataHolder::Instance().Find(towerId, nullptr);
@@ -118,12 +111,7 @@ Api::GachaPullApiRes GachaPull(RequestContext& context, const Api::GachaPullApiR
             "the one-time series is not this gacha's");
     Require(!request.isOtoku || (series->otoku_enabled && !BargainUsedToday(context)),
             "the bargain pull is not offered now");
-    std::vector<int32_t> lineUp;
-    for (const auto& row : GachaTowerHolder::Instance().FindByGachaSeriesId(series->id)) {
-        if (TowerDataHolder::Instance().Find(row->tower_id, nullptr)) {
-            lineUp.push_back(row->tower_id);
-        }
-    }
+    const std::vector<int32_t> lineUp = GachaLineUp(series->id);
     Require(!lineUp.empty(), "the gacha has no towers");
     RequirePayment(context, request, *series);
 
@@ -136,7 +124,7 @@ Api::GachaPullApiRes GachaPull(RequestContext& context, const Api::GachaPullApiR
     std::set<int32_t> drawn;
     std::vector<GachaResult> results;
     for (int32_t i = 0; i < request.count; ++i) {
-        const int32_t towerId = DrawOne(series->id, lineUp);
+        const int32_t towerId = DrawGachaTower(series->id, lineUp);
         const bool duplicate = UserDataLogic::HasTower(user, towerId) || !drawn.insert(towerId).second;
         const int32_t happyMedal = duplicate ? DuplicateMedals(towerId) : 0;
         answer.result.push_back({.happyMedal = happyMedal, .towerId = towerId});

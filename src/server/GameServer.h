@@ -53,9 +53,12 @@ public:
     /// Reseeds the random source of draws, between requests.
     void Seed(uint64_t seed);
 
+    /// Takes one game call as the transport does, without a socket: the request's path, session header and body
+    /// in, the framed answer out. Tests drive the server in process through it.
+    void HandleApi(const httplib::Request& request, httplib::Response& response);
+
 private:
     void LoadMasterFiles(const std::filesystem::path& content);
-    void HandleApi(const httplib::Request& request, httplib::Response& response);
     void HandleMasterFile(const httplib::Request& request, httplib::Response& response);
     void SetVersionHeaders(httplib::Response& response) const;
     /// The session a request names, with its key and digest; none when it names no known session.

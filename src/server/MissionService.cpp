@@ -44,6 +44,35 @@ void ListOpenMissions(RequestContext& context) {
     }
 }
 
+/// The crowns the player holds: one for each stage with an extra level cleared. The game never counts them, so the
+/// crown missions take this number wherever the server hands them over; a mission listed later in the chain starts
+/// from the crowns already held.
+int32_t CrownCount(const UserData& user) {
+    return static_cast<int32_t>(std::count_if(user.clearExStages.begin(), user.clearExStages.end(),
+                                              [](const auto& stage) { return stage.second > 0; }));
+}
+
+bool IsCrownMission(int32_t missionId) {
+    const auto row = MissionDataHolder::Instance().Find(missionId, nullptr);
+    return row != nullptr && row->type == static_cast<int32_t>(MissionDataLogic::MissionType::EX_CROWN);
+}
+
+void CountCrowns(UserData& user, std::vector<Api::Mission>& missions) {
+    const int32_t crowns = CrownCount(user);
+    for (auto& mission : missions) {
+        if (!mission.received && IsCrownMission(mission.id)) {
+            mission.progress = crowns;
+        }
+    }
+}
+
+void CountCrowns(UserData& user) {
+    for (auto* list :
+         {&user.missionInfo, &user.dailyMissionInfo, &user.eventNormalMissionInfo, &user.eventDailyMissionInfo}) {
+        CountCrowns(user, *list);
+    }
+}
+
 void SortMissions(std::vector<Api::Mission>& missions) {
     // Ids are unique within a list, so this order is total and needs no stable sort.
     std::sort(missions.begin(), missions.end(), [](const Api::Mission& a, const Api::Mission& b) {
@@ -55,6 +84,7 @@ Api::MissionShowApiRes MissionShow(RequestContext& context, const Api::MissionSh
     UserData& user = *context.user;
     MissionDataLogic::CheckDateChange(user);
     ListOpenMissions(context);
+    CountCrowns(user);
     Api::MissionShowApiRes answer;
     answer.normal = user.missionInfo;
     answer.daily = user.dailyMissionInfo;
@@ -68,6 +98,7 @@ Api::MissionShowApiRes MissionShow(RequestContext& context, const Api::MissionSh
 Api::MissionReceiveApiRes MissionReceive(RequestContext& context, const Api::MissionReceiveApiReq& request) {
     UserData& user = *context.user;
     MissionDataLogic::CheckDateChange(user);
+    CountCrowns(user);
     const auto row = MissionDataHolder::Instance().Find(request.missionId, nullptr);
     Require(row != nullptr, "no such mission");
     Api::Mission* mission = MissionDataLogic::GetMissionInfo(user, request.missionId);
@@ -81,6 +112,7 @@ Api::MissionReceiveApiRes MissionReceive(RequestContext& context, const Api::Mis
             answer.nextMissions.push_back({.id = next->id});
         }
     }
+    CountCrowns(user, answer.nextMissions);
     const auto category = static_cast<MissionCategory>(row->category);
     auto& list = MissionDataLogic::GetMissionList(user, category);
     if ((category == MissionCategory::Normal || category == MissionCategory::EventNormal) &&

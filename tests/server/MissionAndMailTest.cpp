@@ -6,6 +6,7 @@
 #include "data/api/BattleApi.h"
 #include "data/api/MissionApi.h"
 #include "data/api/ProgressApi.h"
+#include "data/master/MasterTables.h"
 #include "data/master/MissionTables.h"
 #include "data/user/Mailbox.h"
 #include "data/user/MissionDataLogic.h"
@@ -146,6 +147,44 @@ TEST_F(MissionAndMailTest, ARewardPastItsLimitComesByMailAndIsReceivedOnce) {
     ASSERT_EQ(past.record->histories.size(), 1u);
     EXPECT_EQ(past.record->histories[0].amount, 60);
     EXPECT_TRUE(Send(show).record->mailboxs.empty());
+}
+
+TEST_F(MissionAndMailTest, CrownMissionsCountTheStagesWithAnExtraLevelCleared) {
+    // The fixture's missions with a chain of crown missions: one crown, then two.
+    content.WriteTable("mission.json",
+                       TableRows({
+                           R"("id": 1, "category": 8, "type": 1, "target_number": 1, "reward_coin": 100)",
+                           R"("id": 301, "category": 8, "type": 56, "target_number": 1, "reward_jewel": 50)",
+                           R"("id": 302, "category": 8, "type": 56, "target_number": 2, "required_mission_id": 301,
+                              "reward_jewel": 100)",
+                       }));
+    MasterTables::ClearAll();
+    Start();
+    client->CreateAndLogin();
+    Relogin(T);
+    CompleteTutorial(T);
+    FetchMissions(T);
+    const auto crowns = [&](int32_t missionId) { return MissionDataLogic::GetMissionProgress(*user, missionId); };
+    EXPECT_EQ(crowns(301), 0);
+
+    Win(1102, 1, 0, T);
+    FetchMissions(T + MINUTE);
+    EXPECT_EQ(crowns(301), 0) << "a win without an extra level earns no crown";
+    EXPECT_EQ(ReceiveMission(301, T + MINUTE), 400);
+
+    Win(1102, 1, 1, T + 2 * MINUTE);
+    Win(1102, 1, 2, T + 4 * MINUTE);
+    FetchMissions(T + 6 * MINUTE);
+    EXPECT_EQ(crowns(301), 1) << "a stage gives one crown, whatever its extra levels";
+    ASSERT_EQ(ReceiveMission(301, T + 6 * MINUTE), 200);
+    EXPECT_EQ(crowns(302), 1) << "the next crown mission starts from the crowns already held";
+    EXPECT_EQ(ReceiveMission(302, T + 6 * MINUTE), 400);
+
+    Win(1201, 1, 1, T + 7 * MINUTE);
+    FetchMissions(T + 9 * MINUTE);
+    EXPECT_EQ(crowns(302), 2);
+    EXPECT_EQ(ReceiveMission(302, T + 9 * MINUTE), 200);
+    CheckBoth(T + 9 * MINUTE, "the crown missions");
 }
 
 }  // namespace

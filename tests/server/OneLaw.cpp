@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/master/MissionTables.h"
 #include "data/user/LoginSync.h"
+#include "data/user/MissionDataLogic.h"
 #include "data/user/Stamina.h"
 
 namespace Vesk::Testing {
@@ -77,7 +79,11 @@ void ExpectSameMissions(UserData& client, const Api::MissionShowApiRes& shown, c
         ASSERT_EQ(a.size(), b.size()) << list;
         for (size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].id, b[i].id) << list << "[" << i << "]";
-            EXPECT_EQ(a[i].progress, b[i].progress) << list << " mission " << a[i].id;
+            // The crowns of the crown missions are counted by the server alone.
+            const auto row = MissionDataHolder::Instance().Find(a[i].id, nullptr);
+            if (!row || row->type != static_cast<int32_t>(MissionDataLogic::MissionType::EX_CROWN)) {
+                EXPECT_EQ(a[i].progress, b[i].progress) << list << " mission " << a[i].id;
+            }
             EXPECT_EQ(a[i].received, b[i].received) << list << " mission " << a[i].id;
         }
     };
