@@ -83,7 +83,7 @@ void ReceiveRewardListitemScript::Init(const ItemCountData& itemCountData, const
 
 void ReceiveRewardPopupScript::Bind(Binder& bind) {
     bind.Child("list", _listParent);
-    bind.Child("note", _noteText);
+    bind.Child("listNote", _noteText);
     bind.Handler("Close", &ReceiveRewardPopupScript::Close);
 }
 

@@ -5,7 +5,9 @@
 // a fresh user state, and the real pointer dispatch, so a test taps what a player would. Sounds are recorded.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -124,6 +126,15 @@ protected:
         }
         ASSERT_TRUE(inside) << node.Name() << " is covered or hidden at its centre";
         Tap(centre);
+    }
+
+    /// Fills a master table from the shipped content's copy ("item" for item.json).
+    template <class Holder>
+    static void LoadShipped(const std::string& table) {
+        std::ifstream file(Assets::ContentFolderOfProgram() / "Local/StaticData" / (table + ".json"));
+        std::stringstream text;
+        text << file.rdbuf();
+        ASSERT_TRUE(Holder::Instance().Load(text.str())) << table;
     }
 
     static const std::string& TextOf(const Node& root, std::string_view name) {
