@@ -33,6 +33,8 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "framework/popup/UiManagers.h"
+#include "framework/ui/ItemIcons.h"
+#include "widgets/ItemSprites.h"
 
 namespace Vesk::Testing {
 
@@ -69,6 +71,7 @@ protected:
         popups = root->GetNode().GetComponentInChildren<PopupManager>(true);
         ASSERT_NE(popups, nullptr);
         UiManagers::Install({popups, root->blockerManager(), &sound, root->balloonTipManager()});
+        InstallItemSprites();
         user = std::make_shared<UserData>();
         UserData::Load(user);
         MissionAnnouncementQueue::Clear();
@@ -80,6 +83,7 @@ protected:
         MissionAnnouncementQueue::Clear();
         CommonSpriteSettingsScript::SetCurrentPageNameProvider(nullptr);
         UiManagers::Uninstall();
+        ItemSpriteSource::Installed() = {};
         UiTest::TearDown();
         GameManager::ResetForTesting();
         UiResourceUtil::ClearSpriteCache();
