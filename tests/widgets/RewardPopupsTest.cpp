@@ -63,7 +63,10 @@ TEST_F(RewardPopupsTest, EachRewardGetsARowNamedByItsKind) {
         EXPECT_EQ(TextOf(*rows[i], "count"), "x" + std::to_string(rewards[i].count));
     }
     EXPECT_FALSE(names[0].empty() || Name(rewards[0]).empty());
-    // A tower shows its own icon in place of a picture.
+    // Pictures come from the root's icon tables; a tower shows its own icon in place of a picture.
+    const auto coin = GameManager::Instance()->commonSpriteSettings()->GetSprite(ItemType::Coin, false);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(rows[0]->GetComponentInChildren<ItemIconNumTextScript>(true)->_itemIconImage->sprite, coin);
     EXPECT_TRUE(Shown(*rows[3], "tower"));
     EXPECT_FALSE(Shown(*rows[0], "tower"));
     EXPECT_FALSE(Shown(popup.GetNode(), "listNote"));
