@@ -190,6 +190,21 @@ void BuildTowerIcons(Driver& /*driver*/) {
     small.SetCostEnabled(false);
     auto& empty = Icon(canvas, 5, 1);
     empty.Init(-1, false, false, Constants::ChallengeMode::OFF);
+
+    // The third row: on the ranking page, a bonus tower of the ranking the player last opened carries its mark.
+    const auto rankings = RankingDataHolder::Instance().FindAll();
+    if (!rankings.empty() && rankings.front()->bonus_tower_id1 > 0) {
+        auto user = UserData::Instance();
+        user->rankingBattleData = std::make_shared<Api::RankingBattleData>();
+        user->rankingBattleData->id = 1;
+        user->rankingBattleData->rankingId = rankings.front()->id;
+        CommonSpriteSettingsScript::SetCurrentPageNameProvider(
+            [] { return std::optional<std::string>(std::string(TowerIconCanvasScript::RANKING_PAGE)); });
+        auto& bonus = Icon(canvas, 0, 2);
+        bonus.Init(rankings.front()->bonus_tower_id1, false, true, Constants::ChallengeMode::OFF);
+        bonus.SetLvEnabled(false);
+        bonus.SetCostEnabled(false);
+    }
 }
 
 void ShowToast(int missionId, bool isVelmorMission) {
