@@ -11,6 +11,8 @@
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/SplashScreenSceneScript.h"
+#include "widgets/ItemSprites.h"
+#include "widgets/MissionAnnouncementScript.h"
 
 namespace Vesk::GameStart {
 
@@ -33,6 +35,8 @@ bool InstallKeys(const std::filesystem::path& content, std::string& error) {
 
 void WireLayers() {
     MasterText::SetProvider([](std::string_view key) { return LocalizeUtil::GetText(key); });
+    MissionAnnouncementScript::WireToPopupManager();
+    InstallItemSprites();
 }
 
 std::string SceneTemplate(std::string_view sceneName) {

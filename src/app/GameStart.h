@@ -14,7 +14,9 @@ inline constexpr std::string_view SPLASH_SCENE = "SplashScene";
 
 /// Reads and installs the build's keys from the content; false, with the reason, when they are missing or wrong.
 bool InstallKeys(const std::filesystem::path& content, std::string& error);
-/// Ties what the lower layers ask for to who answers it: the tables' texts come from the localisation.
+/// Ties what the lower layers ask for to who answers it: the tables' texts come from the localisation, and the
+/// mission rules' request to show the toast reaches the root's popup manager, and the item icons draw from the
+/// root's icon tables.
 void WireLayers();
 /// The template address of a scene.
 std::string SceneTemplate(std::string_view sceneName);

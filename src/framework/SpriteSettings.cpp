@@ -60,6 +60,10 @@ void CommonSpriteSettingsScript::SetCurrentPageNameProvider(CurrentPageName prov
     PageProvider() = std::move(provider);
 }
 
+std::optional<std::string> CommonSpriteSettingsScript::GetCurrentPageName() {
+    return PageProvider() ? PageProvider()() : std::nullopt;
+}
+
 void CommonSpriteSettingsScript::OnCreate() {
     if (settingList.empty()) {
         settingList = ReadRows<CommonSpriteSetting>(ADDRESS);

@@ -40,6 +40,8 @@ public:
     /// until then there is none.
     using CurrentPageName = std::function<std::optional<std::string>()>;
     static void SetCurrentPageNameProvider(CurrentPageName provider);
+    /// What the installed provider answers; none when none is installed.
+    static std::optional<std::string> GetCurrentPageName();
 
     std::vector<CommonSpriteSetting> settingList;
     const std::vector<CommonSpriteSetting>& SetteingList() const { return settingList; }
