@@ -11,7 +11,6 @@
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/SplashScreenSceneScript.h"
-#include "widgets/ItemSprites.h"
 #include "widgets/MissionAnnouncementScript.h"
 
 namespace Vesk::GameStart {
@@ -36,7 +35,6 @@ bool InstallKeys(const std::filesystem::path& content, std::string& error) {
 void WireLayers() {
     MasterText::SetProvider([](std::string_view key) { return LocalizeUtil::GetText(key); });
     MissionAnnouncementScript::WireToPopupManager();
-    InstallItemSprites();
 }
 
 std::string SceneTemplate(std::string_view sceneName) {

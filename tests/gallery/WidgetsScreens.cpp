@@ -41,7 +41,6 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "gallery/GalleryScreen.h"
-#include "widgets/ItemSprites.h"
 #include "widgets/MissionAnnouncementScript.h"
 #include "widgets/RewardPopups.h"
 #include "widgets/TowerIcon.h"
@@ -124,7 +123,7 @@ void Stage() {
     UserData::Load(user);
     MissionAnnouncementQueue::Clear();
     MissionAnnouncementScript::WireToPopupManager();
-    InstallItemSprites();
+    UiResourceUtil::InstallItemSprites();
     CommonSpriteSettingsScript::SetCurrentPageNameProvider([] { return std::optional<std::string>("HomePage"); });
 }
 

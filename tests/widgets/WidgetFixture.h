@@ -34,7 +34,6 @@
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "framework/popup/UiManagers.h"
 #include "framework/ui/ItemIcons.h"
-#include "widgets/ItemSprites.h"
 
 namespace Vesk::Testing {
 
@@ -71,7 +70,7 @@ protected:
         popups = root->GetNode().GetComponentInChildren<PopupManager>(true);
         ASSERT_NE(popups, nullptr);
         UiManagers::Install({popups, root->blockerManager(), &sound, root->balloonTipManager()});
-        InstallItemSprites();
+        UiResourceUtil::InstallItemSprites();
         user = std::make_shared<UserData>();
         UserData::Load(user);
         MissionAnnouncementQueue::Clear();
