@@ -6,6 +6,7 @@
 #include "core/Fault.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/ui/ElementReaders.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
@@ -24,33 +25,6 @@ void UnknownComponent(const Component& component, const char* wanted) {
 }
 
 // --- Template elements ------------------------------------------------------------------------------------------
-
-void ReadColour(const ElementContext& context, std::string_view name, Colour& into) {
-    std::string text;
-    if (context.Read(name, text)) {
-        if (const auto colour = Colour::FromName(text)) {
-            into = *colour;
-        } else {
-            context.Fault("not a colour: " + text);
-        }
-    }
-}
-
-template <class T, size_t N>
-void ReadChoice(const ElementContext& context, std::string_view name, const std::pair<const char*, T> (&choices)[N],
-                T& into) {
-    std::string text;
-    if (!context.Read(name, text)) {
-        return;
-    }
-    for (const auto& [word, value] : choices) {
-        if (text == word) {
-            into = value;
-            return;
-        }
-    }
-    context.Fault("unknown " + std::string(name) + ": " + text);
-}
 
 /// The sprites of the `ja`, `en` and `zh-hant` attributes, in that order.
 std::vector<LocalizeUtil::LangSprite> ReadLangSprites(const ElementContext& context) {
@@ -71,10 +45,6 @@ std::vector<LocalizeUtil::LangSprite> ReadLangSprites(const ElementContext& cont
 
 const bool REGISTERED = [] {
     RegisterElement("localize-text", [](Node& node, const ElementContext& context) {
-        static constexpr std::pair<const char*, HorizontalAlign> H_ALIGN[] = {
-            {"left", HorizontalAlign::Left}, {"center", HorizontalAlign::Centre}, {"right", HorizontalAlign::Right}};
-        static constexpr std::pair<const char*, VerticalAlign> V_ALIGN[] = {
-            {"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}};
         node.Rect();
         auto& label = node.AddComponent<Label>();
         label.raycastTarget = false;

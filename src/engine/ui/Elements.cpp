@@ -8,6 +8,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ElementReaders.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
@@ -16,9 +17,7 @@
 #include "engine/world/WorldSprites.h"
 
 namespace Vesk {
-namespace {
 
-/// A colour attribute: "#RRGGBB", "#RRGGBBAA" or a name.
 void ReadColour(const ElementContext& context, std::string_view name, Colour& into) {
     std::string text;
     if (context.Read(name, text)) {
@@ -30,30 +29,6 @@ void ReadColour(const ElementContext& context, std::string_view name, Colour& in
     }
 }
 
-/// A word among `choices`; a fault for any other.
-template <class T, size_t N>
-void ReadChoice(const ElementContext& context, std::string_view name, const std::pair<const char*, T> (&choices)[N],
-                T& into) {
-    std::string text;
-    if (!context.Read(name, text)) {
-        return;
-    }
-    for (const auto& [word, value] : choices) {
-        if (text == word) {
-            into = value;
-            return;
-        }
-    }
-    context.Fault("unknown " + std::string(name) + ": " + text);
-}
-
-constexpr std::pair<const char*, HorizontalAlign> H_ALIGN[] = {
-    {"left", HorizontalAlign::Left}, {"center", HorizontalAlign::Centre}, {"right", HorizontalAlign::Right}};
-constexpr std::pair<const char*, VerticalAlign> V_ALIGN[] = {
-    {"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}};
-
-/// What a layout group reads of the node, when the template says: `preferred`, `min`, `flexible` ("w h"; a
-/// negative value leaves that axis to the contents) and `ignore-layout`.
 void ReadLayoutElement(Node& node, const ElementContext& context) {
     glm::vec2 preferred(-1.0F);
     glm::vec2 min(-1.0F);
@@ -77,6 +52,8 @@ void ReadLayoutElement(Node& node, const ElementContext& context) {
     element.flexibleHeight = flexible.y;
     element.ignoreLayout = ignore;
 }
+
+namespace {
 
 void ReadGraphic(Node& node, const ElementContext& context, Graphic& graphic) {
     ReadColour(context, "colour", graphic.colour);

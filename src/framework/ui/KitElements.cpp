@@ -15,30 +15,6 @@
 
 namespace Vesk {
 
-void ReadLayoutElement(Node& node, const ElementContext& context) {
-    glm::vec2 preferred(-1.0F);
-    glm::vec2 min(-1.0F);
-    glm::vec2 flexible(-1.0F);
-    bool ignore = false;
-    // Each read marks its attribute, so all four are read whatever the first ones found.
-    int found = 0;
-    found += context.Read("preferred", preferred) ? 1 : 0;
-    found += context.Read("min", min) ? 1 : 0;
-    found += context.Read("flexible", flexible) ? 1 : 0;
-    found += context.Read("ignore-layout", ignore) ? 1 : 0;
-    if (found == 0) {
-        return;
-    }
-    auto& element = node.AddComponent<LayoutElement>();
-    element.preferredWidth = preferred.x;
-    element.preferredHeight = preferred.y;
-    element.minWidth = min.x;
-    element.minHeight = min.y;
-    element.flexibleWidth = flexible.x;
-    element.flexibleHeight = flexible.y;
-    element.ignoreLayout = ignore;
-}
-
 namespace {
 
 constexpr Colour WHITE = Colour::White();

@@ -19,6 +19,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/ui/ElementReaders.h"
 
 namespace Vesk {
 
@@ -33,9 +34,8 @@ struct TextStyle;
 /// "caption", "small", "wave", "level"); false for an unknown name.
 bool ApplyKitTextStyle(std::string_view name, TextStyle& style);
 
-/// What a row, column or grid around an element reads of it, as the UI's own elements take it: `preferred`, `min`
-/// and `flexible` ("w h"; a negative value leaves that axis to the contents) and `ignore-layout`.
-void ReadLayoutElement(Node& node, const ElementContext& context);
+// `ReadLayoutElement`, the layout attributes that rows, columns and grids read of an element, comes from
+// engine/ui/ElementReaders.h.
 
 /// The label of a kit button, or null.
 Label* ButtonLabel(const Component* button);
