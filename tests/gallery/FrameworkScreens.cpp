@@ -99,8 +99,7 @@ struct Stage {
     static std::string T(std::string_view key) { return LocalizeUtil::GetText(key); }
 };
 
-/// Each screen keeps its stage until the gallery's next screen starts a new one; the last is left to the process's
-/// end, as the tables it clears may be gone by then.
+/// Each screen keeps its stage until it has been pictured: the stage's managers live in the screen's nodes.
 std::unique_ptr<Stage>& Current() {
     static auto* stage = new std::unique_ptr<Stage>();
     return *stage;
@@ -109,6 +108,7 @@ std::unique_ptr<Stage>& Current() {
 Stage& NewStage() {
     Current().reset();
     Current() = std::make_unique<Stage>();
+    AtGalleryScreenEnd([] { Current().reset(); });
     return *Current();
 }
 

@@ -21,6 +21,10 @@ using GalleryScreenBuilder = std::function<void(Driver& driver)>;
 /// Adds a screen; call it from a static initialiser. Names are unique and become the picture's file name.
 bool RegisterGalleryScreen(std::string name, GalleryScreenBuilder builder);
 
+/// Runs `cleanup` once the current screen has been pictured, while its driver still lives: what a builder installed
+/// that points into the screen's nodes must not outlive them.
+void AtGalleryScreenEnd(std::function<void()> cleanup);
+
 /// The languages every screen is pictured in, in their folder names.
 inline constexpr std::array<std::string_view, 3> GALLERY_LANGUAGES{"ja", "en", "zh_hant"};
 

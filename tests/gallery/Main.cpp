@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -33,6 +34,7 @@ struct Registry {
         UiContext::SetLanguage(std::string(language));
     };
     std::string language;
+    std::vector<std::function<void()>> atScreenEnd;
 };
 
 Registry& Get() {
@@ -123,6 +125,9 @@ std::vector<std::string> Picture(const std::string& name, const GalleryScreenBui
         for (std::string& control : ControlsOffScreen()) {
             problems.push_back(std::move(control));
         }
+        for (auto& cleanup : std::exchange(Get().atScreenEnd, {})) {
+            cleanup();
+        }
     }
     return problems;
 }
@@ -140,6 +145,10 @@ bool RegisterGalleryScreen(std::string name, GalleryScreenBuilder builder) {
         std::fprintf(stderr, "vesk-gallery: a screen is registered twice\n");
     }
     return added;
+}
+
+void AtGalleryScreenEnd(std::function<void()> cleanup) {
+    Get().atScreenEnd.push_back(std::move(cleanup));
 }
 
 void SetGalleryLanguageSwitch(std::function<void(std::string_view language)> change) {
