@@ -1,16 +1,33 @@
 #include "app/GameStart.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "api/MissionApiService.h"
+#include "api/UserApiService.h"
+#include "core/Fault.h"
 #include "core/Keys.h"
 #include "data/Constants.h"
 #include "data/master/MasterText.h"
+#include "data/user/CoinRush.h"
+#include "data/user/Stories.h"
+#include "data/user/TutorialManager.h"
+#include "data/user/UserData.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "framework/GameManager.h"
+#include "framework/IStorageManager.h"
 #include "framework/LocalizeUtil.h"
+#include "framework/popup/NetworkErrorCanvasScript.h"
 #include "framework/popup/SplashScreenSceneScript.h"
+#include "framework/story/StoryPresenter.h"
+#include "platform/AdUtil.h"
+#include "platform/AttributionManager.h"
+#include "platform/Browser.h"
+#include "platform/OfferwallService.h"
+#include "platform/PlatformServices.h"
+#include "platform/StoreReviewUtil.h"
 #include "widgets/MissionAnnouncementScript.h"
 
 namespace Vesk::GameStart {
@@ -21,6 +38,69 @@ bool HasTemplate(std::string_view address) {
     return std::filesystem::exists(std::filesystem::path(ContentRoot()) / "Templates" / (std::string(address) + ".xml"),
                                    error);
 }
+
+/// The root's network manager, or a fault: every server call goes through it, and it lives as long as the root.
+INetworkManager* RootNetwork(std::string_view asker) {
+    GameManager* root = GameManager::Instance();
+    INetworkManager* network = root != nullptr ? root->networkManager() : nullptr;
+    if (network == nullptr) {
+        ReportFault(std::string(asker) + ": there is no root network manager to tell the server");
+    }
+    return network;
+}
+
+/// The tutorial's device mark lives in the root's storage; its progress events go to the attribution service.
+class TutorialProgressReport final : public ITutorialProgressReport {
+public:
+    int32_t ReadReportedPhase() override {
+        IStorageManager* storage = Storage();
+        return storage != nullptr ? storage->LoadInt(IStorageManager::WriteKey::TUTORIAL_PROGRESS_INT, 0) : 0;
+    }
+    void WriteReportedPhase(int32_t phase) override {
+        if (IStorageManager* storage = Storage()) {
+            storage->SaveInt(IStorageManager::WriteKey::TUTORIAL_PROGRESS_INT, phase);
+        }
+    }
+    void SendTutorialProgressEvent(TutorialPhase phase) override {
+        AttributionManager::SendTutorialProgressEvent(phase);
+    }
+
+private:
+    static IStorageManager* Storage() {
+        GameManager* root = GameManager::Instance();
+        IStorageManager* storage = root != nullptr ? root->storageManager() : nullptr;
+        if (storage == nullptr) {
+            ReportFault("the tutorial's progress mark has no device storage: there is no root storage manager");
+        }
+        return storage;
+    }
+};
+
+/// A story's completion goes to the server through the root's network manager. Without one the story is still
+/// marked in the user state, so it is not shown again in this run.
+class StoryCompletionToServer final : public IStoryCompletion {
+public:
+    Routine<> StoryComplete(int32_t storyId) override { return Complete(storyId); }
+
+private:
+    static Routine<> Complete(int32_t storyId) {
+        INetworkManager* network = RootNetwork("a story's completion");
+        if (network == nullptr) {
+            if (const std::shared_ptr<UserData> user = UserData::Instance()) {
+                UserDataLogic::CheckOnceOnlyStoryAsComplete(*user, storyId);
+            }
+            co_return;
+        }
+        co_await NetworkService::UserApiService::StoryComplete(*network, storyId).routine;
+    }
+};
+
+Routine<> TellServerOfReview() {
+    if (INetworkManager* network = RootNetwork("the store review")) {
+        co_await NetworkService::ReviewApiService::ReviewCheck(*network).routine;
+    }
+}
+
 }  // namespace
 
 bool InstallKeys(const std::filesystem::path& content, std::string& error) {
@@ -35,6 +115,13 @@ bool InstallKeys(const std::filesystem::path& content, std::string& error) {
 void WireLayers() {
     MasterText::SetProvider([](std::string_view key) { return LocalizeUtil::GetText(key); });
     MissionAnnouncementScript::WireToPopupManager();
+    TutorialManager::SetProgressReport(std::make_shared<TutorialProgressReport>());
+    PopupStoryPresenter::Install(std::make_shared<StoryCompletionToServer>());
+    NetworkErrorCanvasScript::UrlOpener() = [](const std::string& url) { (void)Browser::OpenURL(url); };
+    GameManager::SetOfferwallDebugModeHook(
+        [](bool debug) { PlatformServices::Current().offerwall->SetDebugMode(debug); });
+    UserDataLogic::SetRewardVideoAvailability(&Util::AdUtil::AreRewardVideosAvailable);
+    Util::StoreReviewUtil::SetReviewCheck(&TellServerOfReview);
 }
 
 std::string SceneTemplate(std::string_view sceneName) {

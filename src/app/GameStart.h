@@ -14,9 +14,13 @@ inline constexpr std::string_view SPLASH_SCENE = "SplashScene";
 
 /// Reads and installs the build's keys from the content; false, with the reason, when they are missing or wrong.
 bool InstallKeys(const std::filesystem::path& content, std::string& error);
-/// Ties what the lower layers ask for to who answers it: the tables' texts come from the localisation, and the
-/// mission rules' request to show the toast reaches the root's popup manager, and the item icons draw from the
-/// root's icon tables.
+/// Ties what the lower layers ask for to who answers it: the tables' texts come from the localisation; the mission
+/// rules' toast reaches the root's popup manager; the tutorial's progress mark is kept in the root's device storage
+/// and its events go to the attribution service; stories are shown on the popups and their completion told to the
+/// server; the network-error screen opens pages in the browser (absolute http and https only); the root's start-up
+/// sets the offerwall service's debug mode; the coin rush asks the ad rules whether a reward video can be shown; and
+/// a finished store review is told to the server. Each answer looks the root up when it is asked, so wiring before
+/// the root exists is safe.
 void WireLayers();
 /// The template address of a scene.
 std::string SceneTemplate(std::string_view sceneName);
