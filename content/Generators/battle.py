@@ -160,7 +160,31 @@ def FigureTemplate(tower_id):
             f'</node>\n')
 
 
+def _effect(sprite, clips):
+    return {"fps": 30, "parts": [{"name": "root"}, {"name": "mark", "parent": "root", "sprite": f"Battle/{sprite}"}],
+            "clips": clips}
+
+
+def Effects():
+    """The effects' animations, each one sprite keyed over a few frames."""
+    pop = {"scaleX": [[0, 0.4], [3, 1.2, "OutQuad"], [8, 1.0]], "scaleY": [[0, 0.4], [3, 1.2, "OutQuad"], [8, 1.0]],
+           "alpha": [[0, 1], [5, 1], [8, 0]]}
+    impact = lambda turn: {"name": turn, "frames": 10, "tracks": {"mark": {
+        "scaleX": [[0, 0.3], [4, 1.1, "OutQuad"], [10, 1.3]], "scaleY": [[0, 0.3], [4, 1.1, "OutQuad"], [10, 1.3]],
+        "rotation": [[0, 0], [10, 30 if turn == "l" else -30]], "alpha": [[0, 1], [6, 1], [10, 0]]}}}
+    return {
+        "hit": _effect("hit", [{"name": "hit", "frames": 8, "tracks": {"mark": pop}}]),
+        "impact": _effect("impact", [impact("l"), impact("r")]),
+        "hp_up": _effect("hp_up", [{"name": "hp_up", "frames": 30, "tracks": {"mark": {
+            "y": [[0, 0], [15, 6, "InOutSine"], [30, 0, "InOutSine"]]}}}]),
+        "debuff": _effect("debuff", [{"name": "debuff", "frames": 24, "tracks": {"mark": {
+            "y": [[0, 16], [24, -8]], "alpha": [[0, 0], [4, 1], [18, 1], [24, 0]]}}}]),
+    }
+
+
 def generate(content, out):
+    for name, animation in Effects().items():
+        out.json(f"Animations/Battle/{name}.json", animation)
     for path in content.files("Stages/*.json"):
         found = re.search(r"StageData_(\d+)\.json$", path)
         if not found:

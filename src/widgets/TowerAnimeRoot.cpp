@@ -55,8 +55,8 @@ void TowerAnimeRoot::Init(int sortingLayerId) {
             player->timeSource = UnscaledFrameTime();
         } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(part)) {
             sprite->sortingLayer = sortingLayerId;
-            if (auto* player = sprite->GetNode().GetComponent<AnimationPlayer>()) {
-                player->timeSource = UnscaledFrameTime();
+            if (auto* carried = sprite->GetNode().GetComponent<AnimationPlayer>()) {
+                carried->timeSource = UnscaledFrameTime();
             }
         }
     }
