@@ -136,7 +136,7 @@ def Ground(stage_id, layout):
             continue
         if any(math.dist((x, y), (px, py)) < reach + pr for px, py, pr, _ in props):
             continue
-        if (x > 830 and y < 190) or y > H - 100:  # the formation bar and the HUD's top row
+        if (x > 760 and y < 220) or y > H - 170:  # the formation tray, and the display's top row over a tall prop
             continue
         props.append((x, y, reach, kind))
     for x, y, _, kind in sorted(props, key=lambda p: -p[1]):

@@ -79,6 +79,19 @@ void BattleFieldView::OnFrame() {
     }
     AttachFigures();
     ShowRange();
+    ShowStartButtons();
+}
+
+void BattleFieldView::ShowStartButtons() {
+    auto& stage = *GetComponent<BattleManager>()->stageDataScript();
+    for (const auto& child : stage.GetNode().Children()) {
+        const auto* button = child->GetComponent<WaveStartButtonScript>();
+        Node* face = button != nullptr ? child->Find("StartButtonFace") : nullptr;
+        if (face != nullptr) {
+            const auto route = static_cast<size_t>(button->routeIndex);
+            face->SetActive(route < stage.startButtonShown.size() && stage.startButtonShown[route]);
+        }
+    }
 }
 
 void BattleFieldView::OnAfterFrame() {

@@ -56,6 +56,7 @@ private:
     void BuildStage();
     void AttachFigures();
     void ShowRange();
+    void ShowStartButtons();
     void SortFigures();
 
     bool _built = false;
