@@ -298,7 +298,9 @@ void PausePopupScript::Init(int32_t stageId) {
 }
 
 void PausePopupScript::OnCancel() {
-    if (auto* popup = GetComponent<PopupScript>()) {
+    // Shown by the popup stack it closes through it; a scene without the stack simply removes it.
+    auto* popup = GetComponent<PopupScript>();
+    if (popup != nullptr && Popups() != nullptr) {
         popup->Close();
     } else {
         Destroy(GetNode());
