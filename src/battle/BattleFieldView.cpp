@@ -31,6 +31,8 @@ constexpr float RANGE_SPRITE_RADIUS = 170.0F;
 /// Where an enemy's hit point bar stands above its feet, and its fill's full width.
 constexpr float HP_BAR_HEIGHT = 78.0F;
 constexpr float HP_FILL_WIDTH = 48.0F;
+/// A toy being dragged shows a little smaller than one standing on the field.
+constexpr float DRAG_FIGURE_SCALE = 0.85F;
 
 SpriteRenderer& AddSprite(Node& parent, std::string name, std::string_view address, int order) {
     Node& node = Node::Create(std::move(name), &parent);
@@ -184,12 +186,50 @@ void BattleFieldView::ShowRange() {
             }
         }
     }
+    ShowDragFigure(battle);
     range->SetActive(shown.has_value());
     if (shown) {
         const float k = static_cast<float>(shown->second) / RANGE_SPRITE_RADIUS;
         range->transform.position = {shown->first, 0.0F};
         range->transform.scale = {k, k};
     }
+}
+
+void BattleFieldView::ShowDragFigure(BattleManager& battle) {
+    const DragTowerScript* held = nullptr;
+    for (const Ref<DragTowerScript>& icon : battle.formationIcons) {
+        if (icon.Get() != nullptr && icon->IsDragging()) {
+            held = icon.Get();
+        }
+    }
+    Node* figure = _dragFigure.Get();
+    if (held == nullptr || (figure != nullptr && _dragTowerId != held->towerId())) {
+        if (figure != nullptr) {
+            DestroyNow(*figure);
+        }
+        figure = nullptr;
+    }
+    if (held == nullptr) {
+        return;
+    }
+    if (figure == nullptr) {
+        const std::string address = TowerAnimeRoot::TemplateAddress(held->towerId());
+        if (!HasTemplate(address)) {
+            return;
+        }
+        // The held toy moves on real time, as the battle runs slowed while it is held.
+        TowerAnimeRoot* root = TowerAnimeRoot::Create(held->towerId(), *battle.gameArea);
+        root->GetNode().SetName("DragFigure");
+        root->Init(BattleSorting::LAYER);
+        if (auto* player = root->GetNode().GetComponentInChildren<AnimationPlayer>()) {
+            player->sortingOrder = BattleSorting::EFFECT;
+        }
+        root->GetNode().transform.scale = {DRAG_FIGURE_SCALE, DRAG_FIGURE_SCALE};
+        _dragFigure = &root->GetNode();
+        _dragTowerId = held->towerId();
+        figure = &root->GetNode();
+    }
+    figure->transform.position = {held->DragPosition(), -2.0F};
 }
 
 void BattleFieldView::SortFigures() {
@@ -264,8 +304,11 @@ void TowerFigureView::OnFrame() {
 void EnemyFigureView::OnStart() {
     auto* enemy = GetComponent<EnemyScript>();
     const int32_t id = enemy->enemyData != nullptr ? enemy->enemyData->id : 0;
+    _walkAddress = fmt::format("Enemy/{}", id);
+    _skillAddress = fmt::format("EnemySkill/{}", id);
+    _hasSkillAnimation = HasAnimation(_skillAddress);
     _clip = enemy->currentAnime.empty() ? EnemyScript::AnimeLeft : enemy->currentAnime;
-    _player = AddFigure(GetNode(), fmt::format("Enemy/{}", id), _clip.c_str());
+    _player = AddFigure(GetNode(), _walkAddress, _clip.c_str());
     Node& bar = Node::Create("HpBar", &GetNode());
     bar.transform.position = {
         0.0F, HP_BAR_HEIGHT * (enemy->enemyData != nullptr && enemy->enemyData->boss ? 1.5F : 1.0F), 0.0F};
@@ -307,16 +350,13 @@ void EnemyFigureView::OnFrame() {
     }
     const bool casting =
         enemy->state() == EnemyScript::State::SKILL || enemy->state() == EnemyScript::State::STOP_SKILL;
-    const int32_t id = enemy->enemyData != nullptr ? enemy->enemyData->id : 0;
-    const std::string skillAddress = fmt::format("EnemySkill/{}", id);
-    if (casting != _casting && (!casting || HasAnimation(skillAddress))) {
+    if (casting != _casting && (!casting || _hasSkillAnimation)) {
         _casting = casting;
-        player->Load(casting ? skillAddress : fmt::format("Enemy/{}", id));
+        player->Load(casting ? _skillAddress : _walkAddress);
         _clip.clear();
     }
-    const std::string clip =
-        _casting ? (enemy->skillAnime.empty() ? std::string(EnemyScript::AnimeLeft) : enemy->skillAnime)
-                 : (enemy->currentAnime.empty() ? std::string(EnemyScript::AnimeLeft) : enemy->currentAnime);
+    const std::string& wanted = _casting ? enemy->skillAnime : enemy->currentAnime;
+    const std::string_view clip = wanted.empty() ? std::string_view(EnemyScript::AnimeLeft) : std::string_view(wanted);
     if (clip != _clip) {
         _clip = clip;
         player->Play(_clip, true);

@@ -21,6 +21,7 @@
 namespace Vesk {
 
 class AnimationPlayer;
+class BattleManager;
 class SpriteRenderer;
 class TowerAnimeRoot;
 
@@ -57,10 +58,13 @@ private:
     void AttachFigures();
     void ShowRange();
     void ShowStartButtons();
+    void ShowDragFigure(BattleManager& battle);
     void SortFigures();
 
     bool _built = false;
     Ref<Node> _range;
+    Ref<Node> _dragFigure;
+    int32_t _dragTowerId = 0;
 };
 
 /// A deployed tower's figure: the tower's animation root, playing the clip the tower is in, lunging with it.
@@ -96,6 +100,9 @@ private:
     Ref<Node> _fill;
     std::string _clip;
     bool _casting = false;
+    bool _hasSkillAnimation = false;
+    std::string _walkAddress;
+    std::string _skillAddress;
     std::string _fillLook = "Battle/hp_green";
     float _share = 1.0F;
 };

@@ -236,6 +236,18 @@ TEST_F(BattleViewTest, EffectsEndByThemselvesAndCoinsFlyOnlyInACoinRush) {
 
 TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     Begin();
+    // A held toy follows the pointer with its range around it, and goes when it is let go.
+    Push(InputEventType::PointerDown, Icon(0));
+    Push(InputEventType::PointerMove, BattleScene::FieldToScreen({700.0F, 500.0F}));
+    Frames(1);
+    Node* held = battle->gameArea->Find("DragFigure");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(glm::vec2(held->transform.position), battle->formationIcons[0]->DragPosition());
+    EXPECT_TRUE(battle->gameArea->Find("Range")->ActiveSelf());
+    Push(InputEventType::PointerUp, BattleScene::FieldToScreen({700.0F, 500.0F}));
+    Frames(1);
+    EXPECT_EQ(battle->gameArea->Find("DragFigure"), nullptr);
+    EXPECT_FALSE(battle->gameArea->Find("Range")->ActiveSelf());
     Drag(Icon(0), {500.0F, 380.0F});
     ASSERT_EQ(battle->towerManager()->allTower().size(), 1U);
     StartWave(battle);

@@ -9,6 +9,7 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleModel.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleSceneScript.h"
 #include "battle/EnemyManager.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerScript.h"
@@ -24,6 +25,8 @@
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/driver/Driver.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "gallery/GalleryScreen.h"
 
 namespace Vesk {
@@ -88,7 +91,22 @@ void BuildBattle(Driver& driver) {
     }
 }
 
+/// The same battle, paused: the pause popup over the dimmed field, drawn on a canvas of its own as the popup stack
+/// would.
+void BuildPause(Driver& driver) {
+    BuildBattle(driver);
+    Node& layer = Node::Create("PopupLayer");
+    layer.AddComponent<Canvas>().sortingOrder = 0;
+    Node& dim = Node::Create("Dim", &layer);
+    dim.Rect().anchorMin = {0.0F, 0.0F};
+    dim.Rect().anchorMax = {1.0F, 1.0F};
+    dim.Rect().sizeDelta = {0.0F, 0.0F};
+    dim.AddComponent<Image>().colour = {0x4A, 0x2C, 0x2A, 0x80};
+    Instantiate<PausePopupScript>("Battle/PausePopup", &layer).Init(STAGE);
+}
+
 const bool registered = RegisterGalleryScreen("battle", &BuildBattle);
+const bool registeredPause = RegisterGalleryScreen("battle-pause", &BuildPause);
 
 }  // namespace
 }  // namespace Vesk
