@@ -31,6 +31,8 @@ constexpr float RANGE_SPRITE_RADIUS = 170.0F;
 /// Where an enemy's hit point bar stands above its feet, and its fill's full width.
 constexpr float HP_BAR_HEIGHT = 78.0F;
 constexpr float HP_FILL_WIDTH = 48.0F;
+/// The meter size the bar's sprites are drawn for.
+constexpr float HP_BAR_UNIT = 52.0F;
 /// A toy being dragged shows a little smaller than one standing on the field.
 constexpr float DRAG_FIGURE_SCALE = 0.85F;
 
@@ -327,6 +329,10 @@ void EnemyFigureView::OnFrame() {
     const auto* meter = GetComponent<EnemyHpMeterScript>();
     if (Node* bar = _bar.Get()) {
         bar->SetActive(meter != nullptr && meter->meterShown && !enemy->IsFlyingOff());
+        // A boss's meter is wider: the bar stretches to the meter's size.
+        if (meter != nullptr) {
+            bar->transform.scale = {static_cast<float>(meter->maxSize) / HP_BAR_UNIT, 1.0F};
+        }
     }
     if (Node* fill = _fill.Get(); fill != nullptr && meter != nullptr) {
         _share = meter->maxSize > 0

@@ -36,7 +36,7 @@ constexpr int32_t STAGE = 1002;
 /// The formation, and the slot each of the first three is placed on; the fourth waits in the tray.
 constexpr std::array<int32_t, 4> FORMATION{1, 4, 3, 2};
 constexpr std::array<int32_t, 3> SLOTS{0, 2, 3};
-constexpr double SWING_SECONDS = 14.0;
+constexpr double SWING_SECONDS = 8.0;
 
 TextLanguage LanguageOf(std::string_view language) {
     return language == "ja" ? TextLanguage::Ja : language == "zh_hant" ? TextLanguage::Zh_hant : TextLanguage::En;
@@ -84,6 +84,7 @@ void BuildBattle(Driver& driver) {
                                       FORMATION[i]);
     }
     battle->AddEnergy(142 - battle->model.energy.value());
+    battle->model.gameSpeed.SetValue(1);
     battle->stageDataScript()->OnWaveStart();
     driver.StepSeconds(SWING_SECONDS);
     if (!towers->allTower().empty()) {
