@@ -50,7 +50,7 @@ bool TutorialUnfinished() {
 
 void BattleSceneScript::OnCreate() {
     // The main scene picks its first page by where the player comes from.
-    SessionData::Instance().prevScene = "BattleScene";
+    SessionData::Instance().prevScene = Engine::Instance().ActiveScene().Name();
     Input::Paused().AddListener(*this, [this](bool paused) { OnAppPause(paused); });
 }
 
