@@ -11,6 +11,7 @@
 #include "battle/BattleDamageInfo.h"
 #include "battle/BattleLogic.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleSceneScript.h"
 #include "battle/BattleServices.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/EnemyScript.h"
@@ -168,6 +169,7 @@ void BattleManager::OnStart() {
         model.rankingTimer.SetValue(
             static_cast<float>(CoinRushDataHolder::Instance().FindByStageId(stageId)->battle_time));
     }
+    RegisterHud();
     if (auto* blocker = BattleServices::Blocker()) {
         blocker->BlackOutImmediate(true);
     }
@@ -221,6 +223,9 @@ Routine<> BattleManager::SetupRoutine() {
     co_await enemyManager()->Init();
     co_await towerManager()->Init();
     co_await battleSpeedManager()->Init();
+    if (auto* scene = GetComponent<BattleSceneScript>()) {
+        co_await scene->Init();
+    }
     model.gameSpeed.AddListener(*this, [this](const int32_t& speed) { UpdateSpeed(speed); });
     co_await NextFrame();
     mode = WaveWait;
@@ -243,9 +248,13 @@ Routine<> BattleManager::SetupRoutine() {
     } else if (stageId == SettingUtil::Find("enemy_route_desc_stage_id").int_value) {
         UserDataLogic::RunStoryIfNotComplete(*user, StoryId::BATTLE_ENEMY_ROUTE_DESCRIPTION, true);
     }
-    if (!TutorialManager::HasFinishedTutorial(*user) && static_cast<int32_t>(user->tutorialPhase.value()) >= 20 &&
-        hooks.tutorialStarted) {
-        hooks.tutorialStarted(static_cast<int32_t>(user->tutorialPhase.value()));
+    if (!TutorialManager::HasFinishedTutorial(*user) && static_cast<int32_t>(user->tutorialPhase.value()) >= 20) {
+        if (auto* scene = GetComponent<BattleSceneScript>()) {
+            scene->InitTutorial();
+        }
+        if (hooks.tutorialStarted) {
+            hooks.tutorialStarted(static_cast<int32_t>(user->tutorialPhase.value()));
+        }
     }
 }
 
@@ -383,7 +392,7 @@ void BattleManager::SortDepth() {
     }
 }
 
-void BattleManager::DamageLife(int32_t damage, glm::vec3 /*enemyPos*/) {
+void BattleManager::DamageLife(int32_t damage, glm::vec3 enemyPos) {
     if (model.isCoinRush) {
         Log::Debug("コインラッシュモードなのでノーダメージ");
         return;
@@ -393,6 +402,7 @@ void BattleManager::DamageLife(int32_t damage, glm::vec3 /*enemyPos*/) {
     }
     model.hp.SetValue(std::max(model.hp.value() - damage, 0));
     BattleServices::PlaySe(ISoundManager::Se::Battle_BaseDamage);
+    ShowPlayerDamageEffect(enemyPos);
     if (model.hp.value() == 0) {
         StartGameOver();
     }

@@ -30,6 +30,8 @@ namespace Vesk {
 class EnemyManager;
 class TowerManager;
 class BattleSpeedManager;
+class DragTowerScript;
+class Label;
 class EnemyScript;
 class TowerScript;
 struct BattleDamageInfo;
@@ -131,6 +133,52 @@ public:
 
     Ref<Node> gameArea;
     Ref<Node> _effectParent;
+    /// The formation's drag icons, in slot order.
+    std::vector<Ref<DragTowerScript>> formationIcons;
+
+    // The head-up display, bound by the scene's script; each label follows the model from `RegisterHud` on.
+    Ref<Label> _energyText;
+    Ref<Label> _lifeText;
+    Ref<Node> _lifeArea;
+    Ref<Label> _waveText;
+    Ref<Label> _scoreText;
+    Ref<Node> _scoreLabel;
+    Ref<Node> _scoreArea;
+    Ref<Node> _coinCountIcon;
+    Ref<Label> _timerText;
+    Ref<Node> _rankingArea;
+    /// Chooses the HUD's groups for the battle's kind and listens to the model; each text is set at once.
+    void RegisterHud();
+    void RefreshEnergy(int32_t energy);
+    void RefreshHp(int32_t hp);
+    void RefreshWave(const BattleModel& model);
+    /// The HUD's texts, as they read for a value.
+    static std::string WaveText(const BattleModel& model);
+    static std::string TimerText(float seconds);
+    static std::string CoinText(int32_t coin, int32_t maxCoin);
+
+    // Effects: each is made from its template under its parent, plays by itself and removes itself.
+    struct Templates {
+        std::string hitEffectTemplate = "Battle/HitEffect";
+        std::string damageTextTemplate = "Battle/DamageText";
+        std::string playerDamageEffectTemplate = "Battle/PlayerDamageEffect";
+        std::string bossEntryEffectTemplate = "Battle/BossEntryEffect";
+        std::string enemyDebuffEffectTemplate = "Battle/EnemyDebuffEffect";
+        std::string enemyBuffEffectTemplate = "Battle/EnemyBuffEffect";
+        std::string coinEffectTemplate = "Battle/CoinEffect";
+        std::string impactEffectTemplate = "Battle/ImpactEffect";
+    };
+    Templates templates;
+    Ref<Node> _damageTextParent;
+    Ref<Node> _energyStop;
+    void CreateHitEffect(Node& target);
+    void ShowHitEffect(glm::vec3 pos, const std::string& impactTemplate, bool isLeft);
+    void CreateDamageText(Node& target, int32_t damage, bool isCritical, bool isSkill);
+    void ShowBossEntryEffect(glm::vec3 localPosition);
+    void CreateCoinEffect(glm::vec3 worldPos, float delay);
+    void CreateCoinEffectBoss(glm::vec3 worldPos);
+    void ShowEnergyStopDebuff();
+    void ShowPlayerDamageEffect(glm::vec3 localPosition);
     EnemyManager* enemyManager() const;
     TowerManager* towerManager() const;
     BattleSpeedManager* battleSpeedManager() const;
@@ -159,6 +207,7 @@ protected:
 
 private:
     Routine<> SetupRoutine();
+    Routine<> BossBgmRoutine();
     Routine<> CutInRoutine(std::function<Routine<>()> play);
     Routine<> SkillRoutine(Ref<TowerScript> tower);
     Routine<> SplashRoutine(std::vector<std::shared_ptr<EnemyScript>> list, std::shared_ptr<BattleDamageInfo> info,

@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "battle/BattleFieldView.h"
 #include "battle/BattleLogic.h"
 #include "battle/BattleManager.h"
+#include "battle/BattleSceneScript.h"
 #include "battle/BattleServices.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/CutInScript.h"
@@ -21,10 +23,12 @@
 #include "data/user/UserData.h"
 #include "data/user/UserDataRecords.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/world/WorldSprites.h"
 #include "framework/GameManager.h"
+#include "framework/popup/PopupScript.h"
 
 namespace Vesk {
 
@@ -58,8 +62,18 @@ BattleManager& Build(const Options& options) {
     background.AddComponent<Collider2D>().size = {1280.0F, 720.0F};
     background.AddComponent<BackgroundTapScript>();
 
+    root.AddComponent<BattleFieldView>();
+    auto& scene = root.AddComponent<BattleSceneScript>();
+    root.AddComponent<BackKeyHandler>().onBackKey.AddListener(scene, [&scene] { scene.OnBack(); });
+
+    // Damage numbers float above the field and below the display.
+    Node& numbers = Node::Create("DamageTexts");
+    numbers.AddComponent<Canvas>().sortingOrder = -300;
+    battle._damageTextParent = &numbers;
+
     Node& canvas = Node::Create("BattleCanvas");
     canvas.AddComponent<Canvas>().sortingOrder = -200;
+    Instantiate<BattleHudScript>("Battle/BattleHud", &canvas).Attach(battle, scene);
     const auto user = UserData::Instance();
     const auto grouping = user != nullptr ? UserDataLogic::GetBattleSelectingGroupingInfo(*user) : nullptr;
     for (int32_t slot = 0; grouping != nullptr && slot < static_cast<int32_t>(grouping->towerIds.size()) &&
@@ -73,8 +87,17 @@ BattleManager& Build(const Options& options) {
         UiRect& rect = icon.Rect();
         rect.anchoredPosition = FIRST_ICON + glm::vec2(ICON_STEP * static_cast<float>(slot), 0.0F);
         rect.sizeDelta = ICON_SIZE;
-        icon.AddComponent<Image>();
-        icon.AddComponent<DragTowerScript>().Init(towerId, slot);
+        // The icon's own image only catches the pointer; its look is the template laid on it.
+        icon.AddComponent<Image>().colour = Colour::Clear();
+        auto& drag = icon.AddComponent<DragTowerScript>();
+        drag.Init(towerId, slot);
+        battle.formationIcons.emplace_back(drag);
+        scene._dragTowerButtons.emplace_back(drag);
+        if (user != nullptr && TowerDataHolder::Instance().Find(towerId, nullptr) != nullptr) {
+            const int32_t rarity = BattleLogic::OwnedRarity(*user, towerId);
+            Instantiate<FormationIconScript>("Battle/FormationIcon", &icon)
+                .Init(towerId, rarity, TowerDataLogic::GetCost(towerId, rarity));
+        }
     }
     // The cut-ins need the root object's screens; a battle run without it (the simulation's tests) has none.
     if (GameManager::Instance() != nullptr) {

@@ -136,6 +136,9 @@ Routine<> BulletScript::MoveRoutine() {
     }
     if (_attackType == 7) {
         ++impactEffects;  // the strike shows its impact at once, and no second one when it lands
+        if (auto* battle = BattleManager::Instance()) {
+            battle->ShowHitEffect({Pos(), 0.0F}, battle->templates.impactEffectTemplate, _hit.isLeftAnime);
+        }
     }
     if (_attackType == 4 || _attackType == 5) {
         co_await FixedStepWaitUtil::WaitForFixedStepSeconds(_moveStartTime);
@@ -205,6 +208,9 @@ void BulletScript::ShowImpactEffect() {
         return;
     }
     ++impactEffects;
+    if (auto* battle = BattleManager::Instance()) {
+        battle->ShowHitEffect({Pos(), 0.0F}, battle->templates.impactEffectTemplate, _hit.isLeftAnime);
+    }
 }
 
 }  // namespace Vesk

@@ -37,6 +37,8 @@ public:
     bool _isShowSplashEffect = true;
     ImpactEffectType _ImpactEffectType = ImpactEffectType::SplashOnly;
     int32_t attackType() const { return _attackType; }
+    /// The tower that threw it, whose projectile figure it wears.
+    int32_t towerId() const { return _tower != nullptr ? _tower->towerId : 0; }
     int32_t attack() const { return _attack; }
     int32_t impactEffects = 0;  // impact effects shown
 

@@ -148,6 +148,7 @@ Routine<> EnemyBossScript::FixedSkill2Coro() {
         co_await WaitWhileStopped();
         Log::Debug(fmt::format("エネルギー回復封印スキル-開始({}回目)", _summonSkillCount));
         battle->model.energyRecoveryStop.SetValue(ENERGY_RECOVER_STOP);
+        battle->ShowEnergyStopDebuff();
         co_await FixedStepWaitUtil::WaitForFixedStepSeconds(1.0);
     }
     co_await CommonEnd();

@@ -7,6 +7,7 @@
 
 #include "battle/BattleConstants.h"
 #include "battle/BattleDamageInfo.h"
+#include "battle/BattleEffects.h"
 #include "battle/BattleLogic.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleServices.h"
@@ -270,6 +271,10 @@ std::shared_ptr<EnemyScript> EnemyManager::SummonEnemy(int32_t enemyId, int32_t 
     _enemyList.push_back(shared);
     if (enemy.enemyData->boss) {
         BattleServices::PlaySe(ISoundManager::Se::Battle_BOSS);
+        battle.ShowBossEntryEffect(node.transform.position);
+    }
+    if (enemy.buffType != EnemyStatus::BuffType::NONE) {
+        ShowEnemyBuffEffect(shared);
     }
     ++_enemyNo;
     return shared;
@@ -334,6 +339,8 @@ void EnemyManager::DamageReceive(const BattleDamageInfo& info, int32_t damage, i
     const int32_t taken = std::min(dealt, target->hp);
     target->hp -= taken;
     target->damageCoin += taken;
+    battle.CreateHitEffect(target->GetNode());
+    battle.CreateDamageText(target->GetNode(), dealt, info.isCritical, info.isSkill);
     if (info.slow > 0.0F) {
         target->Slow(info.slow);
     }
@@ -349,6 +356,10 @@ void EnemyManager::DamageReceive(const BattleDamageInfo& info, int32_t damage, i
         const int32_t c = target->damageCoin;
         target->damageCoin = c % DAMAGE_COIN;
         BattleLogic::AddCoin(battle.model, c / DAMAGE_COIN);
+        const int32_t shown = c < 2 * DAMAGE_COIN ? 1 : std::min(c / (2 * DAMAGE_COIN), 8);
+        for (int32_t k = 0; k < shown; ++k) {
+            battle.CreateCoinEffect(target->GetNode().WorldPosition(), 0.05F * static_cast<float>(k));
+        }
     }
     if (target->hp <= 0) {
         // Keep the target alive through the kill: it leaves the list inside.
@@ -416,6 +427,9 @@ void EnemyManager::DestroyEnemy(int32_t towerId, EnemyScript& enemy, glm::vec2 f
                 coins = 100;
                 Log::Debug(fmt::format("ボス撃破 加算コイン：{}", coins));
             }
+            battle.CreateCoinEffectBoss(enemy.GetNode().WorldPosition());
+        } else {
+            battle.CreateCoinEffect(enemy.GetNode().WorldPosition(), 0.0F);
         }
         BattleLogic::AddCoin(model, coins);
     }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/BattleEffects.h"
 #include "battle/BattleLogic.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleServices.h"
@@ -110,6 +111,7 @@ void EnemyScript::Slow(float attackSlow) {
     if (result > slowTime) {
         slowTime = result;
         BattleServices::PlaySe(ISoundManager::Se::Battle_Debuff);
+        ShowEnemyDebuffEffect(*this);
     }
 }
 
@@ -124,6 +126,7 @@ void EnemyScript::Stop(float time, bool isSkill) {
     }
     stopTime = result;
     BattleServices::PlaySe(ISoundManager::Se::Battle_Debuff);
+    ShowEnemyDebuffEffect(*this);
     if (_state == State::NORMAL) {
         SetState(State::STOP_NORMAL);
     } else if (_state == State::SKILL) {

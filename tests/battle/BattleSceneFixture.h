@@ -14,12 +14,16 @@
 #include "battle/EnemyManager.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerScript.h"
+#include "data/master/MasterText.h"
 #include "data/master/TowerTables.h"
 #include "data/user/SessionData.h"
 #include "data/user/TutorialManager.h"
 #include "engine/Engine.h"
+#include "engine/Template.h"
+#include "engine/assets/Assets.h"
 #include "engine/input/Pointer.h"
 #include "engine/platform/InputEvent.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/SceneDrawing.h"
 #include "engine/ui/UiContext.h"
 
@@ -70,6 +74,10 @@ public:
             return StageLayout::Parse(layoutText);
         };
         UiContext::Reset();
+        // The scene's templates and figures are the shipped ones; their sprites are plain, as nothing is drawn.
+        SetContentRoot(Assets::ContentFolderOfProgram().string());
+        UiContext::SetSpriteResolver([](std::string_view) { return std::make_shared<const Sprite>(); });
+        MasterText::SetProvider([](std::string_view key) { return std::string(key); });
         Input::Reset();
         Engine::Options options;
         SceneDrawing::Wire(options);
@@ -79,6 +87,7 @@ public:
 
     ~BattleSceneTest() override {
         Engine::Instance().Reset({});
+        MasterText::SetProvider(nullptr);
         Input::Reset();
         UiContext::Reset();
     }

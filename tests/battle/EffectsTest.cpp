@@ -196,7 +196,9 @@ TEST_F(EffectsTest, TheAppGoingAwayMidDragCancelsIt) {
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.5);
     Push(InputEventType::Minimise, {});
     Push(InputEventType::Restore, {});
-    EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+    // Going away between waves also opens the pause popup, whose pause holds after the drag's slow-down is gone.
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.0);
+    EXPECT_TRUE(battle->battleSpeedManager()->IsPaused(BattleSpeedManager::PauseType::PausePopup));
     Push(InputEventType::PointerUp, BattleScene::FieldToScreen({500.0F, 340.0F}));
     EXPECT_TRUE(battle->towerManager()->allTower().empty());
 }

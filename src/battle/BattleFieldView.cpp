@@ -1,0 +1,391 @@
+#include "battle/BattleFieldView.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "battle/BattleLogic.h"
+#include "battle/BattleManager.h"
+#include "battle/BattleScene.h"
+#include "battle/BulletScript.h"
+#include "battle/EnemyBossScript.h"
+#include "battle/EnemyManager.h"
+#include "battle/EnemyScript.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerScript.h"
+#include "data/master/TowerTables.h"
+#include "data/user/UserData.h"
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "engine/animation/Animation.h"
+#include "engine/world/WorldSprites.h"
+#include "widgets/TowerAnimeRoot.h"
+
+namespace Vesk {
+
+namespace {
+
+/// The range sprite's radius at scale 1.
+constexpr float RANGE_SPRITE_RADIUS = 170.0F;
+/// Where an enemy's hit point bar stands above its feet, and its fill's full width.
+constexpr float HP_BAR_HEIGHT = 78.0F;
+constexpr float HP_FILL_WIDTH = 48.0F;
+/// The meter size the bar's sprites are drawn for.
+constexpr float HP_BAR_UNIT = 52.0F;
+/// A toy being dragged shows a little smaller than one standing on the field.
+constexpr float DRAG_FIGURE_SCALE = 0.85F;
+
+SpriteRenderer& AddSprite(Node& parent, std::string name, std::string_view address, int order) {
+    Node& node = Node::Create(std::move(name), &parent);
+    auto& sprite = node.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(address);
+    sprite.sortingLayer = BattleSorting::LAYER;
+    sprite.sortingOrder = order;
+    return sprite;
+}
+
+AnimationPlayer* AddFigure(Node& parent, const std::string& address, const char* clip) {
+    if (!HasAnimation(address)) {
+        return nullptr;
+    }
+    Node& node = Node::Create("Figure", &parent);
+    auto& player = node.AddComponent<AnimationPlayer>();
+    player.Load(address);
+    player.sortingLayer = BattleSorting::LAYER;
+    player.Play(clip, true);
+    return &player;
+}
+
+bool HasTemplate(const std::string& address) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(ContentRoot()) / "Templates" / (address + ".xml"), error);
+}
+
+}  // namespace
+
+bool HasAnimation(const std::string& address) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(ContentRoot()) / "Animations" / (address + ".json"), error);
+}
+
+std::string BattleFieldView::GroundAddress(int32_t stageId) {
+    return fmt::format("Local/BattleGround/ground_{}.png", stageId);
+}
+
+void BattleFieldView::OnFrame() {
+    auto* battle = GetComponent<BattleManager>();
+    if (battle == nullptr || battle->stageDataScript() == nullptr) {
+        return;
+    }
+    if (!_built) {
+        BuildStage();
+    }
+    AttachFigures();
+    ShowRange();
+    ShowStartButtons();
+}
+
+void BattleFieldView::ShowStartButtons() {
+    auto& stage = *GetComponent<BattleManager>()->stageDataScript();
+    for (const auto& child : stage.GetNode().Children()) {
+        const auto* button = child->GetComponent<WaveStartButtonScript>();
+        Node* face = button != nullptr ? child->Find("StartButtonFace") : nullptr;
+        if (face != nullptr) {
+            const auto route = static_cast<size_t>(button->routeIndex);
+            face->SetActive(route < stage.startButtonShown.size() && stage.startButtonShown[route]);
+        }
+    }
+}
+
+void BattleFieldView::OnAfterFrame() {
+    if (_built) {
+        SortFigures();
+    }
+}
+
+void BattleFieldView::BuildStage() {
+    _built = true;
+    auto& battle = *GetComponent<BattleManager>();
+    auto& stage = *battle.stageDataScript();
+    Node* field = battle.gameArea.Get();
+    if (Node* background = field->Find("Background")) {
+        // The picture covers the screen; the background node stands at the field's centre.
+        AddSprite(*background, "Ground", GroundAddress(stage.layout->stageId), BattleSorting::GROUND);
+    }
+    for (const Ref<Node>& slot : stage.towerButtons) {
+        if (Node* node = slot.Get()) {
+            AddSprite(*node, "SlotButton", "Battle/slot", BattleSorting::SLOT);
+        }
+    }
+    for (const auto& child : stage.GetNode().Children()) {
+        if (child->GetComponent<WaveStartButtonScript>() != nullptr) {
+            AddSprite(*child, "StartButtonFace", "Battle/start_button", BattleSorting::STATUS_BAR);
+        }
+    }
+    // The base stands where the first road leaves the screen, kept fully on the field.
+    if (!stage.layout->routes.empty() && !stage.layout->routes.front().enemyRoutes.empty()) {
+        const auto& points = stage.layout->routes.front().enemyRoutes.front().routePoints;
+        if (!points.empty()) {
+            const glm::vec2 end = points.back();
+            Node& base = Node::Create("Base", field);
+            base.tag = "BattleObject";
+            base.transform.position = {std::clamp(end.x, 110.0F, 1170.0F), std::clamp(end.y - 20.0F, 20.0F, 540.0F),
+                                       0.0F};
+            AddSprite(base, "Castle", "Battle/castle", BattleSorting::NEAREST_FIGURE);
+        }
+    }
+    Node& range = Node::Create("Range", field);
+    AddSprite(range, "Circle", "Battle/range", BattleSorting::RANGE);
+    range.SetActive(false);
+    _range = &range;
+}
+
+void BattleFieldView::AttachFigures() {
+    auto& battle = *GetComponent<BattleManager>();
+    for (const auto& tower : battle.towerManager()->allTower()) {
+        if (tower != nullptr && tower->GetComponent<TowerFigureView>() == nullptr) {
+            tower->GetNode().AddComponent<TowerFigureView>();
+        }
+    }
+    for (const auto& enemy : battle.enemyManager()->Enemies()) {
+        if (enemy != nullptr && enemy->GetComponent<EnemyFigureView>() == nullptr) {
+            enemy->GetNode().AddComponent<EnemyFigureView>();
+        }
+    }
+    if (Node* bullets = battle.towerManager()->_BulletParent.Get()) {
+        for (const auto& child : bullets->Children()) {
+            if (child->GetComponent<BulletScript>() != nullptr && child->GetComponent<BulletFigureView>() == nullptr) {
+                child->AddComponent<BulletFigureView>();
+            }
+        }
+    }
+}
+
+void BattleFieldView::ShowRange() {
+    Node* range = _range.Get();
+    if (range == nullptr) {
+        return;
+    }
+    auto& battle = *GetComponent<BattleManager>();
+    const auto user = UserData::Instance();
+    std::optional<std::pair<glm::vec2, int32_t>> shown;
+    if (TowerScript* selected = battle.towerManager()->GetSelectedTower()) {
+        shown = {{selected->localPos, selected->BattleRange()}};
+    } else if (user != nullptr) {
+        for (const Ref<DragTowerScript>& icon : battle.formationIcons) {
+            DragTowerScript* drag = icon.Get();
+            if (drag == nullptr || !drag->IsDragging()) {
+                continue;
+            }
+            // The range the tower would have where it is held, before any power-up.
+            TowerStatus status;
+            status.towerId = drag->towerId();
+            status.towerData = TowerDataHolder::Instance().Find(drag->towerId(), nullptr);
+            status.localPos = drag->DragPosition();
+            if (status.towerData != nullptr) {
+                shown = {{drag->DragPosition(), BattleLogic::GetBattleTowerRange(battle.model, *user, status, 0)}};
+            }
+        }
+    }
+    ShowDragFigure(battle);
+    range->SetActive(shown.has_value());
+    if (shown) {
+        const float k = static_cast<float>(shown->second) / RANGE_SPRITE_RADIUS;
+        range->transform.position = {shown->first, 0.0F};
+        range->transform.scale = {k, k};
+    }
+}
+
+void BattleFieldView::ShowDragFigure(BattleManager& battle) {
+    const DragTowerScript* held = nullptr;
+    for (const Ref<DragTowerScript>& icon : battle.formationIcons) {
+        if (icon.Get() != nullptr && icon->IsDragging()) {
+            held = icon.Get();
+        }
+    }
+    Node* figure = _dragFigure.Get();
+    if (held == nullptr || (figure != nullptr && _dragTowerId != held->towerId())) {
+        if (figure != nullptr) {
+            DestroyNow(*figure);
+        }
+        figure = nullptr;
+    }
+    if (held == nullptr) {
+        return;
+    }
+    if (figure == nullptr) {
+        const std::string address = TowerAnimeRoot::TemplateAddress(held->towerId());
+        if (!HasTemplate(address)) {
+            return;
+        }
+        // The held toy moves on real time, as the battle runs slowed while it is held.
+        TowerAnimeRoot* root = TowerAnimeRoot::Create(held->towerId(), *battle.gameArea);
+        root->GetNode().SetName("DragFigure");
+        root->Init(BattleSorting::LAYER);
+        if (auto* player = root->GetNode().GetComponentInChildren<AnimationPlayer>()) {
+            player->sortingOrder = BattleSorting::EFFECT;
+        }
+        root->GetNode().transform.scale = {DRAG_FIGURE_SCALE, DRAG_FIGURE_SCALE};
+        _dragFigure = &root->GetNode();
+        _dragTowerId = held->towerId();
+        figure = &root->GetNode();
+    }
+    figure->transform.position = {held->DragPosition(), -2.0F};
+}
+
+void BattleFieldView::SortFigures() {
+    // The controller spaced the objects' depths 2 apart from the nearest (0) backwards.
+    auto& battle = *GetComponent<BattleManager>();
+    auto orderOf = [](const Node& node) {
+        const int rank = static_cast<int>(node.transform.position.z / 2.0F + 0.5F);
+        return BattleSorting::NEAREST_FIGURE - rank * BattleSorting::FIGURE_STEP;
+    };
+    for (const auto& tower : battle.towerManager()->allTower()) {
+        if (auto* view = tower != nullptr ? tower->GetComponent<TowerFigureView>() : nullptr) {
+            if (AnimationPlayer* player = view->Player()) {
+                player->sortingOrder = orderOf(tower->GetNode());
+            }
+        }
+    }
+    for (const auto& enemy : battle.enemyManager()->Enemies()) {
+        if (auto* view = enemy != nullptr ? enemy->GetComponent<EnemyFigureView>() : nullptr) {
+            if (AnimationPlayer* player = view->Player()) {
+                player->sortingOrder = orderOf(enemy->GetNode());
+            }
+        }
+    }
+    if (Node* field = battle.gameArea.Get()) {
+        if (Node* base = field->Find("Base")) {
+            if (auto* castle = base->GetComponentInChildren<SpriteRenderer>()) {
+                castle->sortingOrder = orderOf(*base);
+            }
+        }
+    }
+}
+
+// --- Towers ---
+
+void TowerFigureView::OnStart() {
+    auto* tower = GetComponent<TowerScript>();
+    const std::string address = TowerAnimeRoot::TemplateAddress(tower->towerId);
+    if (!HasTemplate(address)) {
+        return;
+    }
+    TowerAnimeRoot* root = TowerAnimeRoot::Create(tower->towerId, GetNode());
+    if (root == nullptr) {
+        return;
+    }
+    root->GetNode().SetName("Figure");
+    _root = root;
+    _player = root->GetNode().GetComponentInChildren<AnimationPlayer>();
+    // On the field a tower keeps the battle's time: it stands still under a pause, like everything it fights.
+    if (AnimationPlayer* player = _player.Get()) {
+        player->sortingLayer = BattleSorting::LAYER;
+    }
+}
+
+void TowerFigureView::OnFrame() {
+    auto* tower = GetComponent<TowerScript>();
+    AnimationPlayer* player = _player.Get();
+    if (tower == nullptr || player == nullptr) {
+        return;
+    }
+    Node& figure = _root->GetNode();
+    figure.SetActive(tower->towerVisible);
+    figure.transform.position = {tower->rootOffset, 0.0F};
+    if (tower->currentAnime != _clip) {
+        _clip = tower->currentAnime;
+        // The strike clips play once, timed to the attack; the idle breathing loops.
+        player->Play(_clip, _clip == TowerScript::AnimeNameIdle);
+    }
+}
+
+// --- Enemies ---
+
+void EnemyFigureView::OnStart() {
+    auto* enemy = GetComponent<EnemyScript>();
+    const int32_t id = enemy->enemyData != nullptr ? enemy->enemyData->id : 0;
+    _walkAddress = fmt::format("Enemy/{}", id);
+    _skillAddress = fmt::format("EnemySkill/{}", id);
+    _hasSkillAnimation = HasAnimation(_skillAddress);
+    _clip = enemy->currentAnime.empty() ? EnemyScript::AnimeLeft : enemy->currentAnime;
+    _player = AddFigure(GetNode(), _walkAddress, _clip.c_str());
+    Node& bar = Node::Create("HpBar", &GetNode());
+    bar.transform.position = {
+        0.0F, HP_BAR_HEIGHT * (enemy->enemyData != nullptr && enemy->enemyData->boss ? 1.5F : 1.0F), 0.0F};
+    AddSprite(bar, "Back", "Battle/hp_back", BattleSorting::STATUS_BAR);
+    SpriteRenderer& fill = AddSprite(bar, "Fill", "Battle/hp_green", BattleSorting::STATUS_BAR + 1);
+    _bar = &bar;
+    _fill = &fill.GetNode();
+}
+
+void EnemyFigureView::OnFrame() {
+    auto* enemy = GetComponent<EnemyScript>();
+    if (enemy == nullptr) {
+        return;
+    }
+    // The meter's numbers are the enemy's own (shown after the first hit, its fill and its debuff colour).
+    const auto* meter = GetComponent<EnemyHpMeterScript>();
+    if (Node* bar = _bar.Get()) {
+        bar->SetActive(meter != nullptr && meter->meterShown && !enemy->IsFlyingOff());
+        // A boss's meter is wider: the bar stretches to the meter's size.
+        if (meter != nullptr) {
+            bar->transform.scale = {static_cast<float>(meter->maxSize) / HP_BAR_UNIT, 1.0F};
+        }
+    }
+    if (Node* fill = _fill.Get(); fill != nullptr && meter != nullptr) {
+        _share = meter->maxSize > 0
+                     ? std::clamp(static_cast<float>(meter->fillWidth) / static_cast<float>(meter->maxSize), 0.0F, 1.0F)
+                     : 0.0F;
+        fill->transform.scale = {_share, 1.0F};
+        fill->transform.position = {-(1.0F - _share) * HP_FILL_WIDTH / 2.0F, 0.0F, 0.0F};
+        if (auto* sprite = fill->GetComponent<SpriteRenderer>()) {
+            const char* look = meter->debuff == EnemyHpMeterScript::Debuff::Slow   ? "Battle/hp_blue"
+                               : meter->debuff == EnemyHpMeterScript::Debuff::Stop ? "Battle/hp_grey"
+                                                                                   : "Battle/hp_green";
+            if (_fillLook != look) {
+                _fillLook = look;
+                sprite->SetSprite(look);
+            }
+        }
+    }
+    AnimationPlayer* player = _player.Get();
+    if (player == nullptr) {
+        return;
+    }
+    const bool casting =
+        enemy->state() == EnemyScript::State::SKILL || enemy->state() == EnemyScript::State::STOP_SKILL;
+    if (casting != _casting && (!casting || _hasSkillAnimation)) {
+        _casting = casting;
+        player->Load(casting ? _skillAddress : _walkAddress);
+        _clip.clear();
+    }
+    const std::string& wanted = _casting ? enemy->skillAnime : enemy->currentAnime;
+    const std::string_view clip = wanted.empty() ? std::string_view(EnemyScript::AnimeLeft) : std::string_view(wanted);
+    if (clip != _clip) {
+        _clip = clip;
+        player->Play(_clip, true);
+    }
+    player->rate = enemy->walkPlayRate;
+    if (enemy->walkAnimePaused && !_casting) {
+        player->Pause();
+    } else {
+        player->Resume();
+    }
+}
+
+// --- Projectiles ---
+
+void BulletFigureView::OnStart() {
+    auto* bullet = GetComponent<BulletScript>();
+    if (bullet == nullptr) {
+        return;
+    }
+    AnimationPlayer* player = AddFigure(GetNode(), fmt::format("Bullet/{}", bullet->towerId()), "r");
+    if (player != nullptr) {
+        player->sortingOrder = BattleSorting::EFFECT;
+    }
+}
+
+}  // namespace Vesk

@@ -1,0 +1,116 @@
+#pragma once
+
+// What the player sees of the battle field: the stage's ground (drawn from its own routes), the deploy slots, the
+// road start buttons, the block-castle base, and a figure for every tower, enemy and projectile, with the enemies' hit
+// point bars and the range of the tower being dragged or chosen.
+//
+// The view only reads the simulation: it never changes a number of the battle, so a battle runs the same whether or
+// not anything is drawn. Each battle object gets its figure in the frame it appears; the figure is a child of the
+// object's node, so it lives and dies with it. The towers' figures come from their animation-root templates and keep
+// moving through a pause; the enemies' and projectiles' run on game time and freeze with the battle.
+//
+// Drawing order: the controller gives every battle object a depth from its height on the field each frame; after
+// that the view turns the depth into sorting orders, nearest highest, so whole figures overlap as they stand and
+// never interleave their parts. All of the field draws below the battle's screen canvases.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace Vesk {
+
+class AnimationPlayer;
+class BattleManager;
+class SpriteRenderer;
+class TowerAnimeRoot;
+
+/// Sorting orders of the field, all below the battle's canvases.
+namespace BattleSorting {
+inline constexpr int GROUND = -60000;
+inline constexpr int RANGE = -59000;
+inline constexpr int SLOT = -58000;
+/// The nearest battle object's first part; each object further back starts this many orders lower.
+inline constexpr int NEAREST_FIGURE = -4000;
+inline constexpr int FIGURE_STEP = 16;
+/// Hit point bars and effects stand above every figure.
+inline constexpr int STATUS_BAR = -3000;
+inline constexpr int EFFECT = -2000;
+/// The sorting layer of everything on the field.
+inline constexpr int LAYER = 0;
+}  // namespace BattleSorting
+
+/// Whether the built content holds an animation at `address` ("Tower/3"), so a figure can be made for it.
+bool HasAnimation(const std::string& address);
+
+/// The field's drawings, on the controller's node.
+class BattleFieldView : public Component {
+public:
+    /// The ground picture of a stage.
+    static std::string GroundAddress(int32_t stageId);
+
+protected:
+    void OnFrame() override;
+    void OnAfterFrame() override;
+
+private:
+    void BuildStage();
+    void AttachFigures();
+    void ShowRange();
+    void ShowStartButtons();
+    void ShowDragFigure(BattleManager& battle);
+    void SortFigures();
+
+    bool _built = false;
+    Ref<Node> _range;
+    Ref<Node> _dragFigure;
+    int32_t _dragTowerId = 0;
+};
+
+/// A deployed tower's figure: the tower's animation root, playing the clip the tower is in, lunging with it.
+class TowerFigureView : public Component {
+public:
+    TowerAnimeRoot* Root() const { return _root.Get(); }
+    AnimationPlayer* Player() const { return _player.Get(); }
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+
+private:
+    Ref<TowerAnimeRoot> _root;
+    Ref<AnimationPlayer> _player;
+    std::string _clip;
+};
+
+/// An enemy's figure, walking the way it faces (casting while its skill runs), and its hit point bar.
+class EnemyFigureView : public Component {
+public:
+    AnimationPlayer* Player() const { return _player.Get(); }
+    /// The bar's share of its full width, 0 to 1.
+    float HpShare() const { return _share; }
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+
+private:
+    Ref<AnimationPlayer> _player;
+    Ref<Node> _bar;
+    Ref<Node> _fill;
+    std::string _clip;
+    bool _casting = false;
+    bool _hasSkillAnimation = false;
+    std::string _walkAddress;
+    std::string _skillAddress;
+    std::string _fillLook = "Battle/hp_green";
+    float _share = 1.0F;
+};
+
+/// A projectile's figure.
+class BulletFigureView : public Component {
+protected:
+    void OnStart() override;
+};
+
+}  // namespace Vesk

@@ -1,0 +1,324 @@
+// What the player sees of a battle and the controls on it: the display's texts, the speed button, the pause and its
+// popup, the effects' timing and rules, the figures that follow the simulation, and a tower figure through a pause.
+
+#include <gtest/gtest.h>
+
+#include "BattleSceneFixture.h"
+#include "battle/BattleEffects.h"
+#include "battle/BattleFieldView.h"
+#include "battle/BattleSceneScript.h"
+#include "battle/BattleSpeedManager.h"
+#include "battle/EnemyScript.h"
+#include "engine/Template.h"
+#include "engine/animation/Animation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/world/WorldSprites.h"
+#include "widgets/TowerAnimeRoot.h"
+
+namespace Vesk::Testing {
+namespace {
+
+class BattleViewTest : public BattleSceneTest {
+protected:
+    void Begin() {
+        battle = Start();
+        battle->enemyManager()->LoadTemplate(1);
+    }
+    BattleSceneScript& Scene() const { return *battle->GetComponent<BattleSceneScript>(); }
+    static Node& Named(std::string_view name) {
+        Node* found = nullptr;
+        for (const auto& root : Engine::Instance().ActiveScene().Roots()) {
+            if (found == nullptr) {
+                found = root->Name() == name ? root.get() : root->FindDeep(name);
+            }
+        }
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    static glm::vec2 Centre(const Node& node) {
+        const Rect rect = UiLayout::WorldRect(node);
+        return {rect.x + rect.width / 2.0F, rect.y + rect.height / 2.0F};
+    }
+    static std::string Text(std::string_view name) { return Named(name).GetComponent<Label>()->Text(); }
+    EnemyScript& Spawn(int32_t enemyId, float distance, int32_t sub = 0) {
+        battle->enemyManager()->LoadTemplate(enemyId);
+        return *battle->enemyManager()->SummonEnemy(enemyId, 0, sub, 1, distance, 0, std::nullopt);
+    }
+    /// The open pause popups of the scene.
+    static std::vector<PausePopupScript*> Popups() {
+        std::vector<PausePopupScript*> found;
+        for (const auto& root : Engine::Instance().ActiveScene().Roots()) {
+            for (auto* each : root->GetComponentsInChildren<PausePopupScript>()) {
+                found.push_back(each);
+            }
+        }
+        return found;
+    }
+
+    std::shared_ptr<BattleManager> battle;
+};
+
+TEST_F(BattleViewTest, TheDisplaysTextsReadAsTheBattleKindWants) {
+    BattleModel model;
+    model.currentWave.SetValue(2);
+    model.maxWave.SetValue(5);
+    EXPECT_EQ(BattleManager::WaveText(model), "2<size=80%>/5</size>");
+    model.isRankingBattle = true;
+    EXPECT_EQ(BattleManager::WaveText(model), "2");
+    const std::pair<float, const char*> timers[] = {
+        {600.0F, "10:00"}, {59.9F, "00:59"}, {-3.0F, "00:00"}, {61.5F, "01:01"}};
+    for (const auto& [seconds, text] : timers) {
+        EXPECT_EQ(BattleManager::TimerText(seconds), text) << seconds;
+    }
+    EXPECT_EQ(BattleManager::CoinText(12345, 100000), "12,345/<size=80%>100,000</size>");
+
+    Begin();
+    EXPECT_EQ(Text("lifeText"), std::to_string(battle->model.hp.value()));
+    battle->model.hp.SetValue(7);
+    battle->model.energy.SetValue(142);
+    EXPECT_EQ(Text("lifeText"), "7");
+    EXPECT_EQ(Text("energyText"), "142");
+    EXPECT_EQ(Text("waveText"), BattleManager::WaveText(battle->model));
+    // A normal battle has no score and no countdown; a coin rush has no hit points to show.
+    EXPECT_FALSE(Named("scoreArea").ActiveSelf());
+    EXPECT_FALSE(Named("rankingArea").ActiveSelf());
+    battle->model.isCoinRush = true;
+    battle->RefreshHp(7);
+    EXPECT_EQ(Text("lifeText"), "-");
+}
+
+TEST_F(BattleViewTest, TheSpeedButtonCyclesAsFarAsTheUserMayGo) {
+    Begin();
+    const glm::vec2 button = Centre(Named("speedButton"));
+    // A free user toggles x1 and x2; a value past the cycle goes back to x1.
+    Tap(button);
+    EXPECT_EQ(battle->model.gameSpeed.value(), 1);
+    EXPECT_EQ(Text("speedText"), "x2");
+    Tap(button);
+    EXPECT_EQ(battle->model.gameSpeed.value(), 0);
+    EXPECT_EQ(Text("speedText"), "x1");
+    battle->model.gameSpeed.SetValue(3);
+    EXPECT_EQ(Text("speedText"), "x4");
+    Tap(button);
+    EXPECT_EQ(battle->model.gameSpeed.value(), 0);
+    // A paid user goes x1, x2, x3, x1.
+    user->paidUser.SetValue(true);
+    std::vector<int32_t> seen;
+    for (int i = 0; i < 3; ++i) {
+        Tap(button);
+        seen.push_back(battle->model.gameSpeed.value());
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 0}));
+}
+
+TEST_F(BattleViewTest, ThePauseOpensOnceAtTheFramesEndAndClosingLiftsOnlyItsOwnPause) {
+    Begin();
+    EXPECT_TRUE(Named("pauseButton").ActiveSelf());
+    // Two requests in one frame open one popup.
+    Scene().OnBack();
+    Scene().OnBack();
+    Frames(1);
+    ASSERT_EQ(Popups().size(), 1U);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.0);
+    battle->battleSpeedManager()->Pause(BattleSpeedManager::PauseType::Tutorial);
+    Popups().front()->OnCancel();
+    Frames(2);
+    EXPECT_TRUE(Popups().empty());
+    EXPECT_FALSE(battle->battleSpeedManager()->IsPaused(BattleSpeedManager::PauseType::PausePopup));
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.0);
+    battle->battleSpeedManager()->Resume(BattleSpeedManager::PauseType::Tutorial);
+    Frames(1);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+
+    // Going away opens nothing in the boon choice; between waves it opens the popup at once.
+    battle->mode = BattleManager::BoonChoice;
+    Push(InputEventType::Minimise, {});
+    Push(InputEventType::Restore, {});
+    EXPECT_TRUE(Popups().empty());
+    battle->mode = BattleManager::WaveWait;
+    Push(InputEventType::Minimise, {});
+    Push(InputEventType::Restore, {});
+    ASSERT_EQ(Popups().size(), 1U);
+
+    // A confirmed give-up leaves for the main scene when the popup goes.
+    auto* popup = Popups().front();
+    popup->result = true;
+    popup->OnCancel();
+    Frames(2);
+    EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "MainScene");
+}
+
+TEST_F(BattleViewTest, InTheTutorialThePauseStaysHiddenAndTheBackKeyIsIgnored) {
+    Begin();
+    user->tutorialPhase.SetValue(TutorialPhase::_23_PLAYER_PLACE_TOWER);
+    Scene().InitTutorial();
+    Frames(3);
+    EXPECT_FALSE(Named("pauseButton").ActiveSelf());
+    EXPECT_FALSE(Named("speedButton").ActiveSelf());
+    Scene().OnBack();
+    Push(InputEventType::Minimise, {});
+    Push(InputEventType::Restore, {});
+    EXPECT_TRUE(Popups().empty());
+}
+
+TEST_F(BattleViewTest, DamageNumbersTakeTheirColourScaleAndPathFromTheHit) {
+    Begin();
+    EnemyScript& enemy = Spawn(1, 300.0F);
+    battle->CreateDamageText(enemy.GetNode(), 36, true, true);
+    battle->CreateDamageText(enemy.GetNode(), 128, true, false);
+    Frames(1);
+    auto texts = Named("DamageTexts").GetComponentsInChildren<DamageTextScript>();
+    ASSERT_EQ(texts.size(), 2U);
+    // A critical skill hit is a skill's number: cyan, two scale steps, not three.
+    EXPECT_EQ(texts[0]->label()->style.colour, (Colour{0, 255, 255, 255}));
+    EXPECT_FLOAT_EQ(texts[0]->GetNode().transform.scale.x, 1.3F);
+    EXPECT_EQ(texts[1]->label()->style.colour, (Colour{255, 235, 4, 255}));
+    EXPECT_FLOAT_EQ(texts[1]->GetNode().transform.scale.x, 1.3F);
+    const float skillStart = texts[0]->GetNode().Rect().anchoredPosition.y;
+    Seconds(0.5);
+    // The skill's number rose for 0.2 s at 260 a second and holds.
+    EXPECT_NEAR(texts[0]->GetNode().Rect().anchoredPosition.y - skillStart, 52.0F, 6.0F);
+    Seconds(0.6);
+    EXPECT_TRUE(Named("DamageTexts").GetComponentsInChildren<DamageTextScript>().empty());
+
+    battle->ShowDamage = false;
+    battle->CreateDamageText(enemy.GetNode(), 5, false, false);
+    EXPECT_TRUE(Named("DamageTexts").GetComponentsInChildren<DamageTextScript>().empty());
+}
+
+TEST_F(BattleViewTest, EffectsEndByThemselvesAndCoinsFlyOnlyInACoinRush) {
+    Begin();
+    EnemyScript& enemy = Spawn(1, 300.0F);
+    // The hit flash lasts its clip's frames and five fixed steps more.
+    battle->CreateHitEffect(enemy.GetNode());
+    auto hits = [] { return Named("Bullets").GetComponentsInChildren<HitEffectScript>().size(); };
+    Frames(1);
+    ASSERT_EQ(hits(), 1U);
+    const int frames = Named("Bullets").GetComponentInChildren<HitEffectScript>()->_effect->Data()->clips[0].frames;
+    Steps(frames + 3);
+    EXPECT_EQ(hits(), 1U);
+    Steps(3);
+    EXPECT_EQ(hits(), 0U);
+
+    // An impact without an animation on its first child leaves nothing behind.
+    const size_t before = Named("Effects").ChildCount();
+    battle->ShowHitEffect({100.0F, 100.0F, 0.0F}, "Battle/PlayerDamageEffect", true);
+    EXPECT_EQ(Named("Effects").ChildCount(), before);
+
+    battle->CreateCoinEffect({0.0F, 0.0F, 0.0F}, 0.1F);
+    battle->CreateCoinEffectBoss({0.0F, 0.0F, 0.0F});
+    EXPECT_TRUE(Named("Effects").GetComponentsInChildren<CoinEffectScript>().empty());
+    battle->model.isCoinRush = true;
+    battle->CreateCoinEffectBoss({0.0F, 0.0F, 0.0F});
+    auto coins = Named("Effects").GetComponentsInChildren<CoinEffectScript>();
+    ASSERT_EQ(coins.size(), 12U);
+    for (size_t i = 0; i < coins.size(); ++i) {
+        const float angle = static_cast<float>(i) * 30.0F * std::numbers::pi_v<float> / 180.0F;
+        EXPECT_NEAR(coins[i]->_moveVec.x, std::cos(angle) * 150.0F, 1e-3F) << i;
+        EXPECT_NEAR(coins[i]->_moveVec.y, std::sin(angle) * 120.0F, 1e-3F) << i;
+    }
+    // A delayed coin hides for its delay, then flies for 0.75 s.
+    for (auto* coin : coins) {
+        Destroy(coin->GetNode());
+    }
+    Frames(1);
+    battle->CreateCoinEffect({0.0F, 0.0F, 0.0F}, 0.1F);
+    auto* coin = Named("Effects").GetComponentInChildren<CoinEffectScript>();
+    ASSERT_NE(coin, nullptr);
+    Seconds(0.06);
+    EXPECT_FALSE(coin->_image->GetNode().ActiveSelf());
+    Seconds(0.1);
+    EXPECT_TRUE(coin->_image->GetNode().ActiveSelf());
+    Seconds(0.8);
+    EXPECT_TRUE(Named("Effects").GetComponentsInChildren<CoinEffectScript>().empty());
+}
+
+TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
+    Begin();
+    // A held toy follows the pointer with its range around it, and goes when it is let go.
+    Push(InputEventType::PointerDown, Icon(0));
+    Push(InputEventType::PointerMove, BattleScene::FieldToScreen({700.0F, 500.0F}));
+    Frames(1);
+    Node* held = battle->gameArea->Find("DragFigure");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(glm::vec2(held->transform.position), battle->formationIcons[0]->DragPosition());
+    EXPECT_TRUE(battle->gameArea->Find("Range")->ActiveSelf());
+    Push(InputEventType::PointerUp, BattleScene::FieldToScreen({700.0F, 500.0F}));
+    Frames(1);
+    EXPECT_EQ(battle->gameArea->Find("DragFigure"), nullptr);
+    EXPECT_FALSE(battle->gameArea->Find("Range")->ActiveSelf());
+    Drag(Icon(0), {500.0F, 380.0F});
+    ASSERT_EQ(battle->towerManager()->allTower().size(), 1U);
+    StartWave(battle);
+    // Two lanes (a tough enemy below): the lower one (y 260) nearer the player's eye than the upper one (y 340).
+    EnemyScript& near = Spawn(102, 470.0F, 2);
+    EnemyScript& far = Spawn(1, 100.0F, 1);
+    Frames(2);
+    auto* tower = battle->towerManager()->allTower()[0]->GetComponent<TowerFigureView>();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_NE(tower->Player(), nullptr);
+    // The tower strikes the enemy in reach with the clip of its side, then breathes again.
+    bool struck = false;
+    for (int i = 0; i < 200 && !struck; ++i) {
+        Steps(1);
+        const auto& clip = battle->towerManager()->allTower()[0]->currentAnime;
+        struck = clip != TowerScript::AnimeNameIdle &&
+                 tower->Player()->CurrentClip() == tower->Player()->Data()->ClipIndex(clip);
+    }
+    EXPECT_TRUE(struck);
+    // The first hit brings the hurt enemy's bar out.
+    for (int i = 0; i < 100 && near.hp == near.maxHp; ++i) {
+        Steps(1);
+    }
+    Frames(1);
+    ASSERT_GT(near.hp, 0);
+    ASSERT_LT(near.hp, near.maxHp);
+    EXPECT_TRUE(near.GetNode().Find("HpBar")->ActiveSelf());
+    EXPECT_LT(near.GetComponent<EnemyFigureView>()->HpShare(), 1.0F);
+    bool breathing = false;
+    for (int i = 0; i < 200 && !breathing; ++i) {
+        Steps(1);
+        breathing = tower->Player()->CurrentClip() == tower->Player()->Data()->ClipIndex("front");
+    }
+    EXPECT_TRUE(breathing);
+    // Hurt enemies show their bar; the one nearer the bottom of the field draws above the other.
+    auto* nearView = near.GetComponent<EnemyFigureView>();
+    auto* farView = far.GetComponent<EnemyFigureView>();
+    ASSERT_NE(nearView, nullptr);
+    ASSERT_NE(farView, nullptr);
+    EXPECT_FALSE(far.GetNode().Find("HpBar")->ActiveSelf());
+    ASSERT_LT(near.GetNode().transform.position.y, far.GetNode().transform.position.y);
+    EXPECT_GT(nearView->Player()->sortingOrder, farView->Player()->sortingOrder);
+}
+
+TEST_F(BattleViewTest, AnInitialisedTowerFigureMovesThroughAPauseAndAnotherStandsStill) {
+    Begin();
+    Node& holder = Node::Create("Holder");
+    TowerAnimeRoot* moving = TowerAnimeRoot::Create(1, holder);
+    TowerAnimeRoot* still = TowerAnimeRoot::Create(1, holder);
+    ASSERT_NE(moving, nullptr);
+    ASSERT_FALSE(moving->Renderers().empty());
+    moving->Init(3);
+    // A plain sprite part only changes its layer.
+    Node& plain = Node::Create("Plain", &still->GetNode());
+    auto& sprite = plain.AddComponent<SpriteRenderer>();
+    still->SetRenderer({Ref<Component>(sprite)});
+    still->Init(5);
+    EXPECT_EQ(sprite.sortingLayer, 5);
+
+    battle->battleSpeedManager()->Pause(BattleSpeedManager::PauseType::PausePopup);
+    Frames(1);
+    ASSERT_DOUBLE_EQ(Time::TimeScale(), 0.0);
+    auto* movingPlayer = moving->GetNode().GetComponentInChildren<AnimationPlayer>();
+    auto* stillPlayer = still->GetNode().GetComponentInChildren<AnimationPlayer>();
+    EXPECT_EQ(movingPlayer->sortingLayer, 3);
+    const double movingFrom = movingPlayer->CurrentFrame();
+    const double stillFrom = stillPlayer->CurrentFrame();
+    Frames(10);
+    EXPECT_GT(movingPlayer->CurrentFrame(), movingFrom);
+    EXPECT_EQ(stillPlayer->CurrentFrame(), stillFrom);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing

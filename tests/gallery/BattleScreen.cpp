@@ -1,0 +1,113 @@
+// A battle in full swing: a meadow stage with four toys placed, the first wave walking the road, hits landing and
+// numbers flying, one tower chosen so its range shows. The battle is seeded, so the picture is the same every run.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "battle/BattleManager.h"
+#include "battle/BattleModel.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleSceneScript.h"
+#include "battle/EnemyManager.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerScript.h"
+#include "core/Random.h"
+#include "core/TextTable.h"
+#include "data/master/MasterContent.h"
+#include "data/master/MasterText.h"
+#include "data/user/SessionData.h"
+#include "data/user/Stories.h"
+#include "data/user/TutorialManager.h"
+#include "data/user/UserData.h"
+#include "data/user/UserDataRecords.h"
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "engine/driver/Driver.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "gallery/GalleryScreen.h"
+
+namespace Vesk {
+namespace {
+
+constexpr int32_t STAGE = 1002;
+/// The formation, and the slot each of the first three is placed on; the fourth waits in the tray.
+constexpr std::array<int32_t, 4> FORMATION{1, 4, 3, 2};
+constexpr std::array<int32_t, 3> SLOTS{0, 2, 3};
+constexpr double SWING_SECONDS = 8.0;
+
+TextLanguage LanguageOf(std::string_view language) {
+    return language == "ja" ? TextLanguage::Ja : language == "zh_hant" ? TextLanguage::Zh_hant : TextLanguage::En;
+}
+
+void UseShippedTexts() {
+    auto table = std::make_shared<TextTable>();
+    std::ifstream file(std::filesystem::path(ContentRoot()) / "Local/StaticData/localize.json");
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    table->Load(bytes.str());
+    const TextLanguage language = LanguageOf(GalleryLanguage());
+    MasterText::SetProvider([table, language](std::string_view key) { return table->Get(key, language); });
+}
+
+void BuildBattle(Driver& driver) {
+    UseShippedTexts();
+    MasterContent::SetRoot(ContentRoot());
+    Random::Shared() = Random(20260401);
+
+    auto user = std::make_shared<UserData>();
+    UserData::Load(user);
+    user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+    // A player who has been here before: the stage's signboard talk is behind them.
+    UserDataLogic::CheckOnceOnlyStoryAsComplete(*user,
+                                                static_cast<int32_t>(StoryId::BATTLE_CHARA_SIGNBOARD_DESCRIPTION));
+    std::vector<int32_t> formation(BattleModel::SLOT_COUNT, -1);
+    for (size_t i = 0; i < FORMATION.size(); ++i) {
+        formation[i] = FORMATION[i];
+        user->tower[FORMATION[i]] = std::make_shared<UserDataTower>(FORMATION[i], 1);
+    }
+    user->groupings[0] = std::make_shared<GroupingInfo>("", formation);
+    SessionData::Instance().selectedStageId = STAGE;
+
+    BattleManager& made = BattleScene::Build({.checkRootObject = false});
+    const auto battle = Ref<BattleManager>(made).Keep();
+    driver.StepUntil([&] { return battle->mode == BattleManager::WaveWait; }, 5.0);
+
+    // Enough energy for the three, then the rest back to what a player would hold by now.
+    battle->AddEnergy(1000);
+    auto* towers = battle->towerManager();
+    for (size_t i = 0; i < SLOTS.size(); ++i) {
+        auto& slotNode = *battle->stageDataScript()->towerButtons.at(static_cast<size_t>(SLOTS[i]));
+        towers->OnNewTowerButtonClick(*slotNode.GetComponent<TowerPositionButtonScript>(), static_cast<int32_t>(i),
+                                      FORMATION[i]);
+    }
+    battle->AddEnergy(142 - battle->model.energy.value());
+    battle->model.gameSpeed.SetValue(1);
+    battle->stageDataScript()->OnWaveStart();
+    driver.StepSeconds(SWING_SECONDS);
+    if (!towers->allTower().empty()) {
+        towers->SelectTower(towers->allTower()[1].get());
+    }
+}
+
+/// The same battle, paused: the pause popup over the dimmed field, drawn on a canvas of its own as the popup stack
+/// would.
+void BuildPause(Driver& driver) {
+    BuildBattle(driver);
+    Node& layer = Node::Create("PopupLayer");
+    layer.AddComponent<Canvas>().sortingOrder = 0;
+    Node& dim = Node::Create("Dim", &layer);
+    dim.Rect().anchorMin = {0.0F, 0.0F};
+    dim.Rect().anchorMax = {1.0F, 1.0F};
+    dim.Rect().sizeDelta = {0.0F, 0.0F};
+    dim.AddComponent<Image>().colour = {0x4A, 0x2C, 0x2A, 0x80};
+    Instantiate<PausePopupScript>("Battle/PausePopup", &layer).Init(STAGE);
+}
+
+const bool registered = RegisterGalleryScreen("battle", &BuildBattle);
+const bool registeredPause = RegisterGalleryScreen("battle-pause", &BuildPause);
+
+}  // namespace
+}  // namespace Vesk
