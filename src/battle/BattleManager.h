@@ -73,11 +73,20 @@ public:
     };
 
     /// The templates of the battle's popups, by address.
+    /// The templates the battle instantiates: its popups and its effects.
     struct Templates {
         std::string pomberlynPopupTemplate = "Battle/PomberlynPopup";
         std::string clearPopupTemplate = "Battle/StageClearPopup";
         std::string gameOverPopupTemplate = "Battle/GameOverPopup";
         std::string rankingResultTemplate = "Battle/RankingResultPopup";
+        std::string hitEffectTemplate = "Battle/HitEffect";
+        std::string damageTextTemplate = "Battle/DamageText";
+        std::string playerDamageEffectTemplate = "Battle/PlayerDamageEffect";
+        std::string bossEntryEffectTemplate = "Battle/BossEntryEffect";
+        std::string enemyDebuffEffectTemplate = "Battle/EnemyDebuffEffect";
+        std::string enemyBuffEffectTemplate = "Battle/EnemyBuffEffect";
+        std::string coinEffectTemplate = "Battle/CoinEffect";
+        std::string impactEffectTemplate = "Battle/ImpactEffect";
     };
 
     static BattleManager* Instance();
@@ -158,17 +167,6 @@ public:
     static std::string CoinText(int32_t coin, int32_t maxCoin);
 
     // Effects: each is made from its template under its parent, plays by itself and removes itself.
-    struct Templates {
-        std::string hitEffectTemplate = "Battle/HitEffect";
-        std::string damageTextTemplate = "Battle/DamageText";
-        std::string playerDamageEffectTemplate = "Battle/PlayerDamageEffect";
-        std::string bossEntryEffectTemplate = "Battle/BossEntryEffect";
-        std::string enemyDebuffEffectTemplate = "Battle/EnemyDebuffEffect";
-        std::string enemyBuffEffectTemplate = "Battle/EnemyBuffEffect";
-        std::string coinEffectTemplate = "Battle/CoinEffect";
-        std::string impactEffectTemplate = "Battle/ImpactEffect";
-    };
-    Templates templates;
     Ref<Node> _damageTextParent;
     Ref<Node> _energyStop;
     void CreateHitEffect(Node& target);
