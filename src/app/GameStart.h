@@ -19,7 +19,9 @@ bool InstallKeys(const std::filesystem::path& content, std::string& error);
 /// and its events go to the attribution service; stories are shown on the popups and their completion told to the
 /// server; the network-error screen opens pages in the browser (absolute http and https only); the root's start-up
 /// sets the offerwall service's debug mode; the coin rush asks the ad rules whether a reward video can be shown; and
-/// a finished store review is told to the server. Each answer looks the root up when it is asked, so wiring before
+/// a finished store review is told to the server; the
+/// time-out after a long absence asks the main scene's page host whether it is loaded and goes back to the title
+/// through it. Each answer looks the root up when it is asked, so wiring before
 /// the root exists is safe.
 void WireLayers();
 /// The template address of a scene.
