@@ -90,6 +90,11 @@ void ThemeEventEndNoticePopupScript::Bind(Binder& bind) {
     bind.Child("message", _messageText);
     bind.Child("noticeDisabled", _noticeDisabledToggle);
     bind.Child("logo", _eventLogo);
+    Ref<Node> check;
+    bind.Child("check", check);
+    if (_noticeDisabledToggle && check) {
+        _noticeDisabledToggle->checkmark = check;
+    }
     bind.Routine("Close", &ThemeEventEndNoticePopupScript::Close);
 }
 
