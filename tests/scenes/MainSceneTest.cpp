@@ -1,0 +1,181 @@
+// The main scene as a player meets it: the page host's tabs, back stack and entry page, the start-up sequence, the
+// header's values and the player level-up popup, on the shipped content against the real server.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "data/user/SessionData.h"
+#include "data/user/TutorialManager.h"
+#include "data/user/UserData.h"
+#include "engine/Engine.h"
+#include "engine/driver/DriverFixture.h"
+#include "engine/Node.h"
+#include "engine/ui/Label.h"
+#include "framework/GameManager.h"
+#include "framework/IBlockerManager.h"
+#include "framework/IPopupManager.h"
+#include "framework/popup/StandardPopups.h"
+#include "harness/GameSession.h"
+#include "scenes/main/MainScript.h"
+#include "widgets/main/IMainScript.h"
+
+namespace Vesk {
+namespace {
+
+using Testing::DriverGameTest;
+using Testing::Received;
+
+MainScript& Host() {
+    return *dynamic_cast<MainScript*>(IMainScript::GetCurrentMainScript());
+}
+
+std::string TextOf(Driver& driver, std::string_view name) {
+    Node* node = driver.Find(name);
+    const Label* label = node != nullptr ? node->GetComponent<Label>() : nullptr;
+    return label != nullptr ? label->Text() : std::string("<none>");
+}
+
+class MainSceneTest : public DriverGameTest {
+protected:
+    /// A player past the tutorial, standing on the home page.
+    void OpenAsPlayer(const std::string& from = "TitleScene") {
+        ASSERT_TRUE(session().SignUp());
+        ASSERT_TRUE(session().FinishTutorial());
+        ASSERT_TRUE(session().Grow(12480, 1350, 0));
+        ASSERT_TRUE(session().OpenMainScene(from));
+        driver().StepSeconds(1);
+    }
+};
+
+TEST_F(MainSceneTest, HeaderShowsThePlayersValuesAndFollowsThem) {
+    OpenAsPlayer();
+    EXPECT_EQ(Host().GetCurrentPageName(), "HomePage");
+    EXPECT_EQ(TextOf(driver(), "coin"), "12,480");
+    EXPECT_EQ(TextOf(driver(), "jewel"), "1,350");
+    EXPECT_EQ(TextOf(driver(), "lv"), "2");
+    const auto user = UserData::Instance();
+    const std::string stamina = TextOf(driver(), "stamina");
+    EXPECT_NE(stamina.find("<size=80%>/"), std::string::npos) << stamina;
+    user->coin.SetValue(1234567);
+    driver().Step();
+    EXPECT_EQ(TextOf(driver(), "coin"), "1,234,567");
+}
+
+TEST_F(MainSceneTest, TabsOpenTheirPagesOnlyWithoutAPopupAndOnce) {
+    OpenAsPlayer();
+    Node* home = Host().CurrentPage();
+    ASSERT_NE(home, nullptr);
+    // The tab already shown opens nothing new.
+    EXPECT_TRUE(Received(driver().Tap("tab0")));
+    driver().Step();
+    EXPECT_EQ(Host().CurrentPage(), home);
+
+    // With a popup open the page stays; once it has closed, the same tab works.
+    auto* popups = GameManager::Instance()->popupManager();
+    auto [shown, message] = popups->ShowMessagePopupForCustom("", "hello", "OK");
+    Host().StartRoutine(std::move(shown));
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(Host().ShowOnPageCanvas("Pages/MenuPage", false), nullptr);
+    EXPECT_FALSE(Received(driver().Tap("tab4")));
+    EXPECT_EQ(Host().GetCurrentPageName(), "HomePage");
+    message->OnOkClick();
+    driver().StepSeconds(0.5);
+    EXPECT_TRUE(Received(driver().Tap("tab4")));
+    driver().Step();
+    EXPECT_EQ(Host().GetCurrentPageName(), "MenuPage");
+    EXPECT_EQ(driver().Find("HomePage"), nullptr);
+}
+
+TEST_F(MainSceneTest, BackReturnsThroughTheStackThenHomeThenTitle) {
+    OpenAsPlayer();
+    // Pages of later screens are opened by address; their templates need not exist for the stack.
+    Host().ShowOnPageCanvas("Pages/ShopPage", false);
+    driver().Step();
+    Host().ShowOnPageCanvas("Pages/MissionPage", false);
+    driver().Step();
+    EXPECT_EQ(Host().BackStack(), (std::vector<std::string>{"Pages/HomePage", "Pages/ShopPage"}));
+    Host().OnBack();
+    driver().Step();
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/ShopPage");
+    Host().OnBack();
+    driver().Step();
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/HomePage");
+    EXPECT_TRUE(Host().BackStack().empty());
+
+    // A tab forgets the history, so back on it goes to the title.
+    Host().ShowOnPageCanvas("Pages/ShopPage", false);
+    driver().Step();
+    EXPECT_TRUE(Received(driver().Tap("tab4")));
+    driver().Step();
+    EXPECT_TRUE(Host().BackStack().empty());
+    TakeFaults();
+    driver().PressBack();
+    driver().StepSeconds(1);
+    EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "TitleScene");
+}
+
+TEST_F(MainSceneTest, EntryPageFollowsTheScenePlayedBefore) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().FinishTutorial());
+    struct Case {
+        std::string from;
+        int32_t stageId;
+        std::string page;
+    };
+    for (const Case& each : {Case{"TowerViewScene", 0, "Pages/TowerPage"}, Case{"BattleScene", 1101, "Pages/WorldPage"},
+                             Case{"BattleScene", 999999, "Pages/WorldPage"}, Case{"TitleScene", 0, "Pages/HomePage"}}) {
+        SessionData::Instance().selectedStageId = each.stageId;
+        ASSERT_TRUE(session().OpenMainScene(each.from)) << each.from;
+        EXPECT_EQ(Host().CurrentPageTemplate(), each.page) << each.from << " " << each.stageId;
+        // A page on the entry is not on the stack: back on a tab page leaves for the title.
+        EXPECT_TRUE(Host().BackStack().empty());
+        TakeFaults();  // the pages of other screens may not exist yet
+    }
+}
+
+TEST_F(MainSceneTest, StartUpSequenceHoldsDuringTheTutorialAndEndsAfterIt) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().OpenMainScene());
+    driver().StepSeconds(2);
+    EXPECT_TRUE(Host().isMainSceneLoaded());
+    EXPECT_FALSE(Host().isStartUpSessionEnd()) << "the sequence waits for the end of the tutorial";
+    // The home page took the first login on to the introduction talk.
+    EXPECT_EQ(UserData::Instance()->tutorialPhase.value(), TutorialPhase::_1_INTRO_TALK);
+    EXPECT_GE(GameManager::Instance()->popupManager()->GetPopupCount(), 1);
+}
+
+TEST_F(MainSceneTest, FinishedPlayerRunsTheWholeSequenceAndRefreshesTheStoreOnce) {
+    OpenAsPlayer();
+    ASSERT_TRUE(driver().StepUntil([] { return Host().isStartUpSessionEnd(); }, 20));
+    // The store's products are stamped only by their own request, so they refresh on the first frame after.
+    driver().StepSeconds(1);
+    EXPECT_GT(SessionData::Instance().lastIapShowTime.ToUnixMilliseconds(), 0);
+}
+
+TEST_F(MainSceneTest, LevelUpPopupShowsTheNextLevelAndLevelsOnceOnTheServer) {
+    OpenAsPlayer();
+    ASSERT_TRUE(driver().StepUntil([] { return Host().isStartUpSessionEnd(); }, 20));
+    TakeFaults();
+    const auto user = UserData::Instance();
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        state["show"]["coreData"]["xp"] = 80;  // level 3 needs 77 within level 2
+        return state.dump();
+    }));
+    ASSERT_TRUE(session().OpenMainScene());
+    ASSERT_TRUE(session().StepUntilFound("LvUpPopup", 10));
+    EXPECT_EQ(TextOf(driver(), "lvOld"), "2");
+    EXPECT_EQ(TextOf(driver(), "lvNew"), "3");
+    EXPECT_FALSE(driver().Find("hpRow")->ActiveInHierarchy()) << "the castle's hit points stay at 10";
+    EXPECT_TRUE(Received(driver().Tap("ok")));
+    (void)driver().Tap("ok");
+    driver().StepSeconds(2);
+    EXPECT_EQ(UserData::Instance()->playerLv.value(), 3);
+    EXPECT_EQ(TextOf(driver(), "lv"), "3");
+}
+
+}  // namespace
+}  // namespace Vesk
