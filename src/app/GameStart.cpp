@@ -28,6 +28,7 @@
 #include "platform/OfferwallService.h"
 #include "platform/PlatformServices.h"
 #include "platform/StoreReviewUtil.h"
+#include "scenes/title/TitleSceneScript.h"
 #include "widgets/MissionAnnouncementScript.h"
 
 namespace Vesk::GameStart {
@@ -122,6 +123,22 @@ void WireLayers() {
         [](bool debug) { PlatformServices::Current().offerwall->SetDebugMode(debug); });
     UserDataLogic::SetRewardVideoAvailability(&Util::AdUtil::AreRewardVideosAvailable);
     Util::StoreReviewUtil::SetReviewCheck(&TellServerOfReview);
+    ExitPopupScript::SetQuitApplication(&RequestQuit);
+}
+
+namespace {
+bool& QuitFlag() {
+    static bool quit = false;
+    return quit;
+}
+}  // namespace
+
+void RequestQuit() {
+    QuitFlag() = true;
+}
+
+bool QuitRequested() {
+    return QuitFlag();
 }
 
 std::string SceneTemplate(std::string_view sceneName) {
