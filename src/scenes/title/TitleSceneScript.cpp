@@ -217,11 +217,10 @@ void TitleSceneScript::OnCreate() {
         Instantiate(ATTRIBUTION_CALLBACK_TEMPLATE).SetName(AttributionCallbackScript::OBJECT_NAME);
     }
     // The developers' controls are named in English in every language.
-    for (const auto& [toggle, label] : {std::pair{&_connectStagingEnv, "Staging server"},
-                                        std::pair{&_connectDevelopmentEnv, "Development server"},
-                                        std::pair{&_connectSpecifiedEnv, "This server:"},
-                                        std::pair{&_consentDebugEnabled, "Consent test mode"},
-                                        std::pair{&_tutorialSkip, "Skip the tutorial"}}) {
+    for (const auto& [toggle, label] :
+         {std::pair{&_connectStagingEnv, "Staging server"}, std::pair{&_connectDevelopmentEnv, "Development server"},
+          std::pair{&_connectSpecifiedEnv, "This server:"}, std::pair{&_consentDebugEnabled, "Consent test mode"},
+          std::pair{&_tutorialSkip, "Skip the tutorial"}}) {
         WireCheckmark(*toggle, label);
     }
     if (!GameManager::IsInitDone()) {
@@ -244,15 +243,17 @@ void TitleSceneScript::ApplyStoredSettings() {
         LocalizeUtil::SetLang(static_cast<LocalizeUtil::Lang>(lang));
     }
     const int32_t server = storage->LoadInt(Key::SERVER_NAME_OPTION_INT, SERVER_STAGING);
-    for (const auto& [toggle, option] : {std::pair{&_connectStagingEnv, SERVER_STAGING},
-                                         std::pair{&_connectDevelopmentEnv, SERVER_DEVELOPMENT},
-                                         std::pair{&_connectSpecifiedEnv, SERVER_SPECIFIED}}) {
+    for (const auto& [toggle, option] :
+         {std::pair{&_connectStagingEnv, SERVER_STAGING}, std::pair{&_connectDevelopmentEnv, SERVER_DEVELOPMENT},
+          std::pair{&_connectSpecifiedEnv, SERVER_SPECIFIED}}) {
         if (Toggle* each = toggle->Get()) {
             each->SetIsOn(server == option, false);
         }
     }
-    SetInput(_envSpecifiedServerProtocolInputText, storage->LoadString(Key::SPECIFIC_SERVER_PROTOCOL_OPTION_STRING, "http"));
-    SetInput(_envSpecifiedServerNameInputText, storage->LoadString(Key::SPECIFIC_SERVER_NAME_OPTION_STRING, "localhost"));
+    SetInput(_envSpecifiedServerProtocolInputText,
+             storage->LoadString(Key::SPECIFIC_SERVER_PROTOCOL_OPTION_STRING, "http"));
+    SetInput(_envSpecifiedServerNameInputText,
+             storage->LoadString(Key::SPECIFIC_SERVER_NAME_OPTION_STRING, "localhost"));
     SetInput(_envSpecifiedServerPortInputText, storage->LoadString(Key::SPECIFIC_SERVER_PORT_OPTION_STRING, "8020"));
     SetInput(_consentTestDeviceIdInputText, storage->LoadString(Key::CONSENT_DEVICE_ID_STRING, ""));
     ResetServerName();
@@ -447,7 +448,8 @@ void TitleSceneScript::ShowRequestGDPRPopup() {
             return;
         }
         if (error || testDevice == CONSENT_ERROR_TEST) {
-            FrameworkDebug::Log("<color=yellow>consent update failed: {0}</color>", error ? error->message : testDevice);
+            FrameworkDebug::Log("<color=yellow>consent update failed: {0}</color>",
+                                error ? error->message : testDevice);
             title->_consentFailed = true;
             title->_consentWaiting = false;
             return;
