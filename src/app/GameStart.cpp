@@ -29,6 +29,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/StoreReviewUtil.h"
 #include "platform/TimeoutAndNotificationScheduler.h"
+#include "scenes/title/TitleSceneScript.h"
 #include "widgets/MissionAnnouncementScript.h"
 #include "widgets/main/IMainScript.h"
 
@@ -139,6 +140,22 @@ void WireLayers() {
                 }
             },
     });
+    ExitPopupScript::SetQuitApplication(&RequestQuit);
+}
+
+namespace {
+bool& QuitFlag() {
+    static bool quit = false;
+    return quit;
+}
+}  // namespace
+
+void RequestQuit() {
+    QuitFlag() = true;
+}
+
+bool QuitRequested() {
+    return QuitFlag();
 }
 
 std::string SceneTemplate(std::string_view sceneName) {

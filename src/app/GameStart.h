@@ -24,6 +24,9 @@ bool InstallKeys(const std::filesystem::path& content, std::string& error);
 /// through it. Each answer looks the root up when it is asked, so wiring before
 /// the root exists is safe.
 void WireLayers();
+/// The title's quit popup asks for the end of the frame loop; the loop asks after each frame.
+void RequestQuit();
+bool QuitRequested();
 /// The template address of a scene.
 std::string SceneTemplate(std::string_view sceneName);
 /// The engine's scene builder: instantiates the scene's template.

@@ -31,6 +31,7 @@
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "engine/ui/Label.h"
+#include "events/loginbonus/LoginBonusPopupScript.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/GameManager.h"
 #include "framework/ILoadingProgressBlockerManager.h"
@@ -485,10 +486,9 @@ Routine<> MainScript::ShowLoginBonusPopup(std::shared_ptr<const LoginBonusSchedu
     if (popups == nullptr) {
         co_return;
     }
-    auto& popup = Instantiate<PopupScript>(LOGIN_BONUS_POPUP_TEMPLATE);
-    (void)schedule;
-    (void)now;
-    co_await popups->ShowPopup(popup);
+    auto& popup = Instantiate<LoginBonusPopupScript>(LOGIN_BONUS_POPUP_TEMPLATE);
+    popup.Init(*schedule, now.ToUnixMilliseconds());
+    co_await popups->ShowPopup(popup.GetComponent<PopupScript>());
 }
 
 Routine<> MainScript::ShowLoginBonusPopup(Api::UsersShowApiRes::LoginBonusSchedule schedule, Timestamp now) {
@@ -496,10 +496,9 @@ Routine<> MainScript::ShowLoginBonusPopup(Api::UsersShowApiRes::LoginBonusSchedu
     if (popups == nullptr) {
         co_return;
     }
-    auto& popup = Instantiate<PopupScript>(LOGIN_BONUS_POPUP_TEMPLATE);
-    (void)schedule;
-    (void)now;
-    co_await popups->ShowPopup(popup);
+    auto& popup = Instantiate<LoginBonusPopupScript>(LOGIN_BONUS_POPUP_TEMPLATE);
+    popup.Init(schedule, now.ToUnixMilliseconds());
+    co_await popups->ShowPopup(popup.GetComponent<PopupScript>());
 }
 
 Routine<> MainScript::ShowNotice() {
