@@ -11,6 +11,7 @@
 #include "api/TutorialApiService.h"
 #include "app/GameStart.h"
 #include "data/Constants.h"
+#include "data/master/MasterContent.h"
 #include "data/user/SessionData.h"
 #include "data/user/UserData.h"
 #include "engine/Component.h"
@@ -42,6 +43,8 @@ constexpr double STEP_LIMIT_SECONDS = 20;
 
 GameSession::GameSession(GameSessionOptions options) : _options(options) {
     _content = Assets::ContentFolderOfProgram();
+    // The master tables fall back on their packaged copies, as the game's own start sets them up.
+    MasterContent::SetRoot(_content);
     std::string error;
     if (!GameStart::InstallKeys(_content, error)) {
         faults.push_back("the built content's keys: " + error);

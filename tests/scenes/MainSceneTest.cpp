@@ -11,9 +11,10 @@
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
-#include "engine/driver/DriverFixture.h"
 #include "engine/Node.h"
+#include "engine/driver/DriverFixture.h"
 #include "engine/ui/Label.h"
+#include "events/loginbonus/LoginBonusPopupScript.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
@@ -46,6 +47,18 @@ protected:
         ASSERT_TRUE(session().FinishTutorial());
         ASSERT_TRUE(session().Grow(12480, 1350, 0));
         ASSERT_TRUE(session().OpenMainScene(from));
+        CloseLoginBonus();
+    }
+    /// A new day's login bonus opens first; taps show its reward and close it.
+    void CloseLoginBonus() {
+        for (int i = 0; i < 8; ++i) {
+            driver().StepSeconds(1);
+            auto* popup = GameManager::Instance()->GetNode().GetComponentInChildren<LoginBonusPopupScript>();
+            if (popup == nullptr) {
+                break;
+            }
+            (void)driver().Tap(popup->GetNode());
+        }
         driver().StepSeconds(1);
     }
 };
@@ -166,6 +179,7 @@ TEST_F(MainSceneTest, LevelUpPopupShowsTheNextLevelAndLevelsOnceOnTheServer) {
         return state.dump();
     }));
     ASSERT_TRUE(session().OpenMainScene());
+    CloseLoginBonus();
     ASSERT_TRUE(session().StepUntilFound("LvUpPopup", 10));
     EXPECT_EQ(TextOf(driver(), "lvOld"), "2");
     EXPECT_EQ(TextOf(driver(), "lvNew"), "3");

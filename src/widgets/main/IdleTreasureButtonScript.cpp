@@ -42,7 +42,7 @@ Tween Bob(Node& node, float units) {
 }  // namespace
 
 void IdleTreasureButtonScript::Bind(Binder& bind) {
-    bind.Child("coin", _childCoin);
+    bind.Child("bankCoin", _childCoin);
     bind.Child("boost", _boostEffect);
     bind.Child("button", _button);
     bind.Routine("OnClick", &IdleTreasureButtonScript::OnClick);
