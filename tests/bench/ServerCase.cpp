@@ -189,6 +189,25 @@ VESK_BENCH_CASE(ServerCase, "server",
     }
     pulls.Print("gacha/pull of ten");
 
+    // A player takes what came by mail (the duplicates' happy medals) now and then.
+    CallTimes received;
+    Api::MailboxShowApiReq mails;
+    mails.showTime = clock;
+    Api::MailboxReceiveApiReq take;
+    take.receiveTime = clock;
+    for (const auto& mail : grown
+                                .Call([&] {
+                                    mails.userId = grown.userId;
+                                    return mails;
+                                }())
+                                .record.value_or(Api::MailboxShowApiRes{})
+                                .mailboxs) {
+        take.mailboxIds.push_back(mail.mailboxId);
+    }
+    std::printf("  %zu mails waiting\n", take.mailboxIds.size());
+    received.Time([&] { return Send(grown, take); });
+    received.Print("mailbox/receive of them all");
+
     CallTimes rich;
     for (int i = 0; i < rounds; ++i) {
         LookAround(grown, clock, rich);
