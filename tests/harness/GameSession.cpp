@@ -228,6 +228,8 @@ bool GameSession::Grow(std::int32_t coin, std::int32_t jewel, std::int32_t happy
 bool GameSession::OpenMainScene(const std::string& fromScene, double limitSeconds) {
     SessionData::Instance().prevScene = fromScene;
     Engine::Instance().LoadScene(std::string(Constants::Scenes::MainScene));
+    // The load happens at the end of the next frame; until then a main scene already open would answer below.
+    _driver->Step();
     return _driver->StepUntil(
         [] {
             const IMainScript* host = IMainScript::GetCurrentMainScript();

@@ -20,6 +20,7 @@
 #include "framework/IPopupManager.h"
 #include "framework/popup/StandardPopups.h"
 #include "harness/GameSession.h"
+#include "scenes/home/LvUpPopupScript.h"
 #include "scenes/main/MainScript.h"
 #include "widgets/main/IMainScript.h"
 
@@ -39,6 +40,12 @@ std::string TextOf(Driver& driver, std::string_view name) {
     return label != nullptr ? label->Text() : std::string("<none>");
 }
 
+/// The popup of this script, when one is open.
+template <class T>
+T* OpenPopup() {
+    return GameManager::Instance()->GetNode().GetComponentInChildren<T>();
+}
+
 class MainSceneTest : public DriverGameTest {
 protected:
     /// A player past the tutorial, standing on the home page.
@@ -53,7 +60,7 @@ protected:
     void CloseLoginBonus() {
         for (int i = 0; i < 8; ++i) {
             driver().StepSeconds(1);
-            auto* popup = GameManager::Instance()->GetNode().GetComponentInChildren<LoginBonusPopupScript>();
+            auto* popup = OpenPopup<LoginBonusPopupScript>();
             if (popup == nullptr) {
                 break;
             }
@@ -169,10 +176,8 @@ TEST_F(MainSceneTest, FinishedPlayerRunsTheWholeSequenceAndRefreshesTheStoreOnce
 }
 
 TEST_F(MainSceneTest, LevelUpPopupShowsTheNextLevelAndLevelsOnceOnTheServer) {
-    OpenAsPlayer();
-    ASSERT_TRUE(driver().StepUntil([] { return Host().isStartUpSessionEnd(); }, 20));
-    TakeFaults();
-    const auto user = UserData::Instance();
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().FinishTutorial());
     ASSERT_TRUE(session().EditAccount([](const std::string& text) {
         nlohmann::json state = nlohmann::json::parse(text);
         state["show"]["coreData"]["xp"] = 80;  // level 3 needs 77 within level 2
@@ -180,7 +185,7 @@ TEST_F(MainSceneTest, LevelUpPopupShowsTheNextLevelAndLevelsOnceOnTheServer) {
     }));
     ASSERT_TRUE(session().OpenMainScene());
     CloseLoginBonus();
-    ASSERT_TRUE(session().StepUntilFound("LvUpPopup", 10));
+    ASSERT_TRUE(driver().StepUntil([] { return OpenPopup<LvUpPopupScript>() != nullptr; }, 10));
     EXPECT_EQ(TextOf(driver(), "lvOld"), "2");
     EXPECT_EQ(TextOf(driver(), "lvNew"), "3");
     EXPECT_FALSE(driver().Find("hpRow")->ActiveInHierarchy()) << "the castle's hit points stay at 10";

@@ -67,12 +67,14 @@ void HomePageScript::Bind(Binder& bind) {
 }
 
 void HomePageScript::OnCreate() {
-    _tutorialHandleScript = GetNode().AddComponent<TutorialHandlerScript>();
+    // A handler added here starts before this page does, so it gets its phase event now: it hears the phase the
+    // page opens in, and the first login's step to the introduction below.
+    auto& handler = GetNode().AddComponent<TutorialHandlerScript>();
+    handler.OnEnterTutorialPhase = [this](TutorialPhase phase) { OnEnterTutorialPhase(phase); };
+    _tutorialHandleScript = &handler;
 }
 
 void HomePageScript::OnStart() {
-    // The handler starts after this page, so it hears the phase the page opens in.
-    _tutorialHandleScript->OnEnterTutorialPhase = [this](TutorialPhase phase) { OnEnterTutorialPhase(phase); };
     if (const auto user = UserData::Instance();
         user != nullptr && user->tutorialPhase.value() == TutorialPhase::_0_FIRST_LOGIN) {
         TutorialManager::ProceedTutorialPhase(*user);
