@@ -1,8 +1,10 @@
 // The main scene as a player meets it: the page host's tabs, back stack and entry page, the start-up sequence, the
 // header's values and the player level-up popup, on the shipped content against the real server.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,11 +15,13 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/driver/DriverFixture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "events/loginbonus/LoginBonusPopupScript.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
+#include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "harness/GameSession.h"
 #include "scenes/home/LvUpPopupScript.h"
@@ -46,8 +50,30 @@ T* OpenPopup() {
     return GameManager::Instance()->GetNode().GetComponentInChildren<T>();
 }
 
+TutorialPhase Phase() {
+    return UserData::Instance()->tutorialPhase.value();
+}
+
 class MainSceneTest : public DriverGameTest {
 protected:
+    /// Plays on as a player reads the tutorial's popups: the front popup's "next" button when it has one, else a tap
+    /// on the popup itself. False when `done` never came.
+    bool TapThroughPopupsUntil(const std::function<bool()>& done, int taps = 80) {
+        for (int i = 0; i < taps; ++i) {
+            if (done()) {
+                return true;
+            }
+            std::vector<PopupScript*> open = GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
+            if (!open.empty()) {
+                Node& front = open.back()->GetNode();
+                Node* next = front.FindDeep("proceed");
+                (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
+            }
+            driver().StepSeconds(0.5);
+        }
+        return done();
+    }
+
     /// A player past the tutorial, standing on the home page.
     void OpenAsPlayer(const std::string& from = "TitleScene") {
         ASSERT_TRUE(session().SignUp());
@@ -165,6 +191,57 @@ TEST_F(MainSceneTest, StartUpSequenceHoldsDuringTheTutorialAndEndsAfterIt) {
     // The home page took the first login on to the introduction talk.
     EXPECT_EQ(UserData::Instance()->tutorialPhase.value(), TutorialPhase::_1_INTRO_TALK);
     EXPECT_GE(GameManager::Instance()->popupManager()->GetPopupCount(), 1);
+}
+
+TEST_F(MainSceneTest, FirstLoginTalksThenPointsAtTheWorldTabAndMovesOnWhenItIsTapped) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().OpenMainScene());
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return Phase() == TutorialPhase::_4_PLAYER_GOTO_BATTLE; }));
+    driver().Step();
+    EXPECT_EQ(GameManager::Instance()->popupManager()->GetPopupCount(), 0);
+    ASSERT_TRUE(GameManager::Instance()->blockerManager()->IsHighlightShow());
+    EXPECT_FALSE(Host().isStartUpSessionEnd());
+
+    // The hole lies on the world tab, and only there can the player tap.
+    Node* world = driver().Find("tab2");
+    Node* hole = driver().Find("RectTarget");
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(hole, nullptr);
+    const Rect tab = UiLayout::WorldRect(*world);
+    const Rect shown = UiLayout::WorldRect(*hole);
+    EXPECT_NEAR(shown.x, tab.x, 1);
+    EXPECT_NEAR(shown.y, tab.y, 1);
+    EXPECT_NEAR(shown.width, tab.width, 1);
+    EXPECT_NEAR(shown.height, tab.height, 1);
+    EXPECT_FALSE(Received(driver().Tap("tab4")));
+    EXPECT_EQ(Phase(), TutorialPhase::_4_PLAYER_GOTO_BATTLE);
+
+    TakeFaults();  // the world page is another screen's, and may not be built here
+    EXPECT_TRUE(Received(driver().Tap(*world)));
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/WorldPage");
+    EXPECT_EQ(Phase(), TutorialPhase::_5_GUIDE_TOUCH_STAGE_1_1);
+    EXPECT_FALSE(GameManager::Instance()->blockerManager()->IsHighlightShow());
+    TakeFaults();
+}
+
+TEST_F(MainSceneTest, LastStepsOfTheTutorialCompleteItThenRunTheDaysPopupsAndTheSequence) {
+    ASSERT_TRUE(session().SignUp());
+    // The tutorial's way back from its first formation ends on the home page at the mission guide.
+    UserData::Instance()->tutorialPhase.SetValue(TutorialPhase::_98_GUIDE_MISSION_1);
+    ASSERT_TRUE(session().OpenMainScene());
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return Phase() == TutorialPhase::_99_GUIDE_MISSION_2; }));
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return Phase() == TutorialPhase::_100_COMPLETE; }));
+    // The home page now shows the day's login bonus, and the start-up sequence goes on beside it.
+    ASSERT_TRUE(driver().StepUntil([] { return OpenPopup<LoginBonusPopupScript>() != nullptr; }, 5));
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return Host().isStartUpSessionEnd(); }));
+
+    bool completed = false;
+    ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
+        completed = nlohmann::json::parse(text).value("tutorialCompleted", false);
+        return text;
+    }));
+    EXPECT_TRUE(completed) << "the home page reported the end of the tutorial";
 }
 
 TEST_F(MainSceneTest, FinishedPlayerRunsTheWholeSequenceAndRefreshesTheStoreOnce) {
