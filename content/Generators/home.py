@@ -1,7 +1,7 @@
 """The home side's drawings that carry words or are composed of shared parts.
 
 - Art/MainMenu/tab_<page>_<on|off>_<lang>.svg: each tab of the bottom bar, chosen (gold, 24 units taller) and idle
-  (cream), with the page's icon and its name in each language.
+  (cream), with the page's icon and its name in each language; the tabs stand on the screen's bottom edge.
 - Art/Home/tv_none.svg, tv_event_<lang>.svg and tv_shop_<lang>.svg: what the home page's television shows with no
   event, while a theme event runs, and while only its shop is open.
 - Art/ThemeEventButtonAtlas/button_event_<NN>_<lang>.svg and Art/ThemeEventLogoAtlas/event_logo_<NN>_<lang>.svg: the
@@ -18,24 +18,27 @@ INK = "#4A2C2A"
 LANGS = ["ja", "en", "zh_hant"]
 FONTS = {"ja": "'M PLUS 2'", "en": "'M PLUS 2'", "zh_hant": "'Noto Sans CJK TC'"}
 TABS = [("home", "home"), ("towers", "towers"), ("world", "world"), ("gacha", "capsule"), ("menu", "menu")]
-TAB_W, TAB_H, TAB_RISE = 196, 110, 24
+TAB_W, TAB_H, TAB_RISE = 196, 90, 24
 
 
 def Text(x, y, words, lang, size, fill="#fff", outline=None, anchor="middle", width=None):
-    """A label; an outline is drawn as the same text stroked beneath. `width` squeezes a long label to fit."""
-    fit = ""
+    """A label; an outline is drawn as the same text stroked beneath. `width` shrinks a long label to fit."""
     if width is not None:
-        # A rough measure: CJK glyphs are about a square, Latin ones a little over half of one.
-        wide = sum(1.0 if ord(c) > 0x2E80 else 0.58 for c in words) * size
+        # A rough measure: CJK glyphs are about a square, Latin ones a little over half of one (bold and outlined
+        # text runs a little wider). The renderer ignores squeezed text lengths, so a long label is set smaller.
+        wide = sum(1.0 if ord(c) > 0x2E80 else 0.62 for c in words) * size
         if wide > width:
-            fit = f' textLength="{width}" lengthAdjust="spacingAndGlyphs"'
+            scale = width / wide
+            size = round(size * scale, 1)
+            if outline:
+                outline = round(outline * max(scale, 0.6), 1)
     font = f'font-family="{FONTS[lang]},sans-serif" font-weight="800" font-size="{size}" text-anchor="{anchor}"'
     words = escape(words)
     under = ""
     if outline:
-        under = (f'<text x="{x}" y="{y}" {font}{fit} fill="{INK}" stroke="{INK}" stroke-width="{outline}" '
+        under = (f'<text x="{x}" y="{y}" {font} fill="{INK}" stroke="{INK}" stroke-width="{outline}" '
                  f'stroke-linejoin="round">{words}</text>')
-    return under + f'<text x="{x}" y="{y}" {font}{fit} fill="{fill}">{words}</text>'
+    return under + f'<text x="{x}" y="{y}" {font} fill="{fill}">{words}</text>'
 
 
 def Icon(content, name, x, y, size):
@@ -52,13 +55,18 @@ def Tab(content, page, icon, lang, chosen):
     h = TAB_H + (TAB_RISE if chosen else 0)
     face, lip = ("#FFC933", "#E5961B") if chosen else ("#FFF4DC", "#E8CFA0")
     label = content.text(f"home_tab_{page}", lang)
-    # The visible part is the top 72 units (the rest runs off the screen); words and icon sit in it.
-    mid = 40 if not chosen else 46
+    # The tab stands on the screen's bottom edge: rounded above, cut straight below (its outline runs off the edge).
+    mid = h // 2 - 2
     words = (Text(116, mid + 11, label, lang, 30, "#fff", 7.5, width=128) if chosen
              else Text(116, mid + 10, label, lang, 26, INK, width=128))
+    def Top(inset, bottom):
+        r = 18 - inset
+        return (f'M{2 + inset} {bottom}V{2 + inset + r}Q{2 + inset} {2 + inset} {2 + inset + r} {2 + inset}'
+                f'H{TAB_W - 2 - inset - r}Q{TAB_W - 2 - inset} {2 + inset} {TAB_W - 2 - inset} {2 + inset + r}'
+                f'V{bottom}Z')
     return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {TAB_W} {h}">'
-            f'<rect x="2" y="2" width="{TAB_W - 4}" height="{h - 4}" rx="18" fill="{lip}" stroke="{INK}" '
-            f'stroke-width="4"/><rect x="4" y="4" width="{TAB_W - 8}" height="{h - 16}" rx="16" fill="{face}"/>'
+            f'<path d="{Top(0, h + 4)}" fill="{lip}" stroke="{INK}" stroke-width="4"/>'
+            f'<path d="{Top(2, h - 8)}" fill="{face}"/>'
             f'<rect x="14" y="9" width="{TAB_W - 28}" height="16" rx="8" fill="#fff" opacity=".38"/>'
             f'{Icon(content, icon, 6, mid - 24, 48)}{words}</svg>')
 
@@ -101,14 +109,31 @@ def TvEvent(content, lang, shop):
     return Tv(stars + art + Text(110, 162, words, lang, 22, "#FFE27A", 5.8, width=196), "#3D3470")
 
 
+def SplitInTwo(words):
+    """A long name in two lines: at the space nearest its middle, or, without spaces, at its middle."""
+    spaces = [i for i, c in enumerate(words) if c == " "]
+    if spaces:
+        cut = min(spaces, key=lambda i: abs(i - len(words) / 2))
+        return words[:cut], words[cut + 1:]
+    half = (len(words) + 1) // 2
+    return words[:half], words[half:]
+
+
 def EventButton(content, event_type, lang):
     name = content.text(f"event_{event_type}", lang)
+    wide = sum(1.0 if ord(c) > 0x2E80 else 0.62 for c in name) * 22
+    if wide > 176:
+        first, second = SplitInTwo(name)
+        label = Text(100, 58, first, lang, 21, "#fff", 5.5, width=176) + Text(100, 84, second, lang, 21, "#fff", 5.5,
+                                                                               width=176)
+    else:
+        label = Text(100, 70, name, lang, 22, "#fff", 5.5, width=176)
     return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 112">'
             f'<rect x="2" y="2" width="196" height="108" rx="18" fill="#6E58CF" stroke="{INK}" stroke-width="4"/>'
             f'<rect x="4" y="4" width="192" height="94" rx="16" fill="#8F7BEA"/>'
             f'<rect x="14" y="9" width="172" height="14" rx="7" fill="#fff" opacity=".38"/>'
             f'{Star(30, 34, 1.1)}{Star(172, 30, 0.8)}'
-            f'{Text(100, 70, name, lang, 22, "#fff", 5.5, width=176)}</svg>')
+            f'{label}</svg>')
 
 
 def EventLogo(content, event_type, lang):

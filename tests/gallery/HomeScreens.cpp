@@ -16,10 +16,12 @@
 #include "engine/driver/Driver.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
+#include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
 #include "harness/GameSession.h"
 #include "scenes/home/LvUpPopupScript.h"
+#include "scenes/main/MainScript.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -39,28 +41,45 @@ std::vector<PopupScript*> OpenPopups() {
     return GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
 }
 
-/// Reads on through the popups in front, as a player taps through them, until `done` holds or no popup is left.
-void TapThroughPopups(Driver& driver, const std::function<bool()>& done = {}, int taps = 40) {
-    for (int i = 0; i < taps && !(done && done()); ++i) {
-        std::vector<PopupScript*> open = OpenPopups();
-        if (open.empty()) {
-            if (!done) {
-                return;
-            }
-        } else {
-            Node& front = open.back()->GetNode();
+/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
+PopupScript* FrontPopup() {
+    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
+    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
+    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
+}
+
+/// Whether the main scene's start-up sequence has ended with no popup left open.
+bool Settled() {
+    const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
+    return host != nullptr && host->isStartUpSessionEnd() && OpenPopups().empty();
+}
+
+/// Reads on through the popups in front, as a player taps through them, until `done` holds.
+void TapThroughPopups(Driver& driver, const std::function<bool()>& done = Settled, int taps = 60) {
+    for (int i = 0; i < taps && !done(); ++i) {
+        if (PopupScript* popup = FrontPopup()) {
+            Node& front = popup->GetNode();
             Node* next = front.FindDeep("proceed");
+            if (next == nullptr || !next->ActiveInHierarchy()) {
+                next = front.FindDeep("ok");
+            }
             (void)driver.Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
         }
         driver.StepSeconds(0.5);
     }
 }
 
+/// A new account, in the gallery's language (the game's start sets the device's).
+bool SignUp(GameSession& session) {
+    const bool made = session.SignUp();
+    LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
+    return made;
+}
+
 /// A player part way through the campaign, as the shared look shows one: level 12, 42 stamina, 12,480 coins and
 /// 1,350 jewels, the day's login bonus put away. `xp` is the experience within the level.
 void OpenGrownPlayer(GameSession& session, std::int32_t xp = 30) {
-    LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
-    if (!session.SignUp() || !session.FinishTutorial()) {
+    if (!SignUp(session) || !session.FinishTutorial()) {
         return;
     }
     session.EditAccount([&](const std::string& text) {
@@ -107,8 +126,8 @@ const bool REGISTERED = [] {
         session.driver().JumpClock(end - 12 * HOUR - session.driver().UnixMilliseconds());
         session.OpenMainScene();
         TapThroughPopups(session.driver(), [] {
-            const std::vector<PopupScript*> open = OpenPopups();
-            return !open.empty() && open.back()->GetNode().FindDeep("noticeDisabled") != nullptr;
+            const PopupScript* front = FrontPopup();
+            return front != nullptr && front->GetNode().FindDeep("noticeDisabled") != nullptr;
         });
     });
     RegisterGalleryGameScreen("menu", [](GameSession& session) {
@@ -119,22 +138,23 @@ const bool REGISTERED = [] {
     });
     RegisterGalleryGameScreen("lvup_popup", [](GameSession& session) {
         OpenGrownPlayer(session, 2000);
+        // The level-up opens while the day's login bonus is still being fetched, so it waits behind that popup.
+        session.driver().StepSeconds(3);
         TapThroughPopups(session.driver(), [] {
-            return GameManager::Instance()->GetNode().GetComponentInChildren<LvUpPopupScript>() != nullptr;
+            const PopupScript* front = FrontPopup();
+            return front != nullptr && front->GetComponent<LvUpPopupScript>() != nullptr;
         });
     });
 
     // The tutorial on the home page, as a new player meets it.
     RegisterGalleryGameScreen("home_tutorial_intro_talk", [](GameSession& session) {
-        LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
-        if (session.SignUp() && session.OpenMainScene()) {
+        if (SignUp(session) && session.OpenMainScene()) {
             // The talk's second page, its speaker's name plate shown.
-            TapThroughPopups(session.driver(), {}, 3);
+            TapThroughPopups(session.driver(), [] { return false; }, 3);
         }
     });
     RegisterGalleryGameScreen("home_tutorial_world_tab", [](GameSession& session) {
-        LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
-        if (session.SignUp() && session.OpenMainScene()) {
+        if (SignUp(session) && session.OpenMainScene()) {
             TapThroughPopups(session.driver(), [] {
                 const auto user = UserData::Instance();
                 return user->tutorialPhase.value() == TutorialPhase::_4_PLAYER_GOTO_BATTLE && OpenPopups().empty();
@@ -142,8 +162,7 @@ const bool REGISTERED = [] {
         }
     });
     RegisterGalleryGameScreen("home_tutorial_mission_help", [](GameSession& session) {
-        LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
-        if (!session.SignUp()) {
+        if (!SignUp(session)) {
             return;
         }
         UserData::Instance()->tutorialPhase.SetValue(TutorialPhase::_98_GUIDE_MISSION_1);

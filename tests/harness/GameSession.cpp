@@ -29,6 +29,7 @@
 #include "framework/GameManager.h"
 #include "framework/NetworkManager.h"
 #include "framework/PackageSetting.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "widgets/main/IMainScript.h"
 
@@ -100,6 +101,8 @@ GameSession::~GameSession() {
     // The tables came from this session's server; the next test brings its own.
     MasterTables::ClearAll();
     MasterText::SetProvider({});
+    // The sprites found by event, gacha and item go with this session's content; the next one loads its own.
+    UiResourceUtil::ClearSpriteCache();
     _server.reset();
 }
 

@@ -21,6 +21,7 @@
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
+#include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "harness/GameSession.h"
@@ -56,17 +57,21 @@ TutorialPhase Phase() {
 
 class MainSceneTest : public DriverGameTest {
 protected:
-    /// Plays on as a player reads the tutorial's popups: the front popup's "next" button when it has one, else a tap
-    /// on the popup itself. False when `done` never came.
+    /// Plays on as a player reads the tutorial's popups: the front popup's "next" or OK button when it has one, else a
+    /// tap on the popup itself. False when `done` never came.
     bool TapThroughPopupsUntil(const std::function<bool()>& done, int taps = 80) {
         for (int i = 0; i < taps; ++i) {
             if (done()) {
                 return true;
             }
-            std::vector<PopupScript*> open = GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
-            if (!open.empty()) {
-                Node& front = open.back()->GetNode();
+            const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
+            const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
+            if (PopupScript* popup = top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr) {
+                Node& front = popup->GetNode();
                 Node* next = front.FindDeep("proceed");
+                if (next == nullptr || !next->ActiveInHierarchy()) {
+                    next = front.FindDeep("ok");
+                }
                 (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
             }
             driver().StepSeconds(0.5);
@@ -171,8 +176,13 @@ TEST_F(MainSceneTest, EntryPageFollowsTheScenePlayedBefore) {
         int32_t stageId;
         std::string page;
     };
-    for (const Case& each : {Case{"TowerViewScene", 0, "Pages/TowerPage"}, Case{"BattleScene", 1101, "Pages/WorldPage"},
-                             Case{"BattleScene", 999999, "Pages/WorldPage"}, Case{"TitleScene", 0, "Pages/HomePage"}}) {
+    // The account's first theme event (world 10) runs from sign-up; the player has not entered it yet.
+    constexpr int32_t EVENT_STAGE = 10001;
+    for (const Case& each :
+         {Case{"TowerViewScene", 0, "Pages/TowerPage"}, Case{"BattleScene", 1101, "Pages/WorldPage"},
+          Case{"BattleScene", 999999, "Pages/WorldPage"}, Case{"TitleScene", 0, "Pages/HomePage"},
+          Case{"BattleScene", EVENT_STAGE, "Pages/HomePage"}, Case{"BattleScene", 16001, "Pages/RankingPage"},
+          Case{"BattleScene", 18001, "Pages/CoinRushPage"}}) {
         SessionData::Instance().selectedStageId = each.stageId;
         ASSERT_TRUE(session().OpenMainScene(each.from)) << each.from;
         EXPECT_EQ(Host().CurrentPageTemplate(), each.page) << each.from << " " << each.stageId;
@@ -180,6 +190,18 @@ TEST_F(MainSceneTest, EntryPageFollowsTheScenePlayedBefore) {
         EXPECT_TRUE(Host().BackStack().empty());
         TakeFaults();  // the pages of other screens may not exist yet
     }
+
+    // Once the player has points in the event, a battle of it leads back to its page, and back from there goes home.
+    const auto user = UserData::Instance();
+    ASSERT_NE(user->eventData, nullptr);
+    user->eventPoint[user->eventData->id] = 0;
+    SessionData::Instance().selectedStageId = EVENT_STAGE;
+    ASSERT_TRUE(session().OpenMainScene("BattleScene"));
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/ThemeEventPage");
+    Host().OnBack();
+    driver().Step();
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/HomePage");
+    TakeFaults();
 }
 
 TEST_F(MainSceneTest, StartUpSequenceHoldsDuringTheTutorialAndEndsAfterIt) {
