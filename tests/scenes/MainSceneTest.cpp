@@ -1,6 +1,8 @@
 // The main scene as a player meets it: the page host's tabs, back stack and entry page, the start-up sequence, the
 // header's values and the player level-up popup, on the shipped content against the real server.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "data/master/SettingUtil.h"
 #include "data/user/SessionData.h"
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
@@ -18,9 +21,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "events/loginbonus/LoginBonusPopupScript.h"
+#include "events/themeevent/ThemeEventButton.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
+#include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
@@ -51,12 +56,55 @@ T* OpenPopup() {
     return GameManager::Instance()->GetNode().GetComponentInChildren<T>();
 }
 
+/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
+PopupScript* FrontPopup() {
+    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
+    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
+    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
+}
+
 TutorialPhase Phase() {
     return UserData::Instance()->tutorialPhase.value();
 }
 
 class MainSceneTest : public DriverGameTest {
 protected:
+    /// Taps through the start-up sequence's popups as a player does, until it has ended and nothing is open; what
+    /// each popup in front was, in order ("notice", "loginbonus", "levelup", "message:" and its text, or "other").
+    std::vector<std::string> TapThroughStartUp() {
+        std::vector<std::string> seen;
+        const Node* last = nullptr;
+        const bool ended = TapThroughPopupsUntil([&] {
+            if (PopupScript* front = FrontPopup(); front != nullptr && &front->GetNode() != last) {
+                last = &front->GetNode();
+                seen.push_back(Describe(*front));
+            }
+            return Host().isStartUpSessionEnd() && FrontPopup() == nullptr;
+        });
+        EXPECT_TRUE(ended) << "the start-up sequence did not end: " << ::testing::PrintToString(seen) << " front "
+                           << (FrontPopup() != nullptr ? Describe(*FrontPopup()) : "none") << " ended "
+                           << Host().isStartUpSessionEnd();
+        return seen;
+    }
+    static std::string Describe(const PopupScript& popup) {
+        if (popup.GetComponent<ThemeEventEndNoticePopupScript>() != nullptr) {
+            return "notice";
+        }
+        if (popup.GetComponent<LoginBonusPopupScript>() != nullptr) {
+            return "loginbonus";
+        }
+        if (popup.GetComponent<LvUpPopupScript>() != nullptr) {
+            return "levelup";
+        }
+        if (const auto* message = popup.GetComponent<MessagePopupScript>()) {
+            return "message:" + (message->GetNoteText() != nullptr ? message->GetNoteText()->Text() : std::string());
+        }
+        return "other";
+    }
+    static int Count(const std::vector<std::string>& seen, const std::string& kind) {
+        return static_cast<int>(std::count(seen.begin(), seen.end(), kind));
+    }
+
     /// Plays on as a player reads the tutorial's popups: the front popup's "next" or OK button when it has one, else a
     /// tap on the popup itself. False when `done` never came.
     bool TapThroughPopupsUntil(const std::function<bool()>& done, int taps = 80) {
@@ -64,9 +112,7 @@ protected:
             if (done()) {
                 return true;
             }
-            const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-            const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-            if (PopupScript* popup = top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr) {
+            if (PopupScript* popup = FrontPopup()) {
                 Node& front = popup->GetNode();
                 Node* next = front.FindDeep("proceed");
                 if (next == nullptr || !next->ActiveInHierarchy()) {
@@ -264,6 +310,50 @@ TEST_F(MainSceneTest, LastStepsOfTheTutorialCompleteItThenRunTheDaysPopupsAndThe
         return text;
     }));
     EXPECT_TRUE(completed) << "the home page reported the end of the tutorial";
+}
+
+TEST_F(MainSceneTest, EventEndsWithOneNoticePerVisitThenItsPointsAreSettledOnceItsShopCloses) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().FinishTutorial());
+    constexpr int32_t POINTS = 120;
+    ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        nlohmann::json& show = state["show"];
+        show["eventStatus"]["id"] = show["eventData"]["id"];
+        show["eventStatus"]["point"] = POINTS;
+        return state.dump();
+    }));
+    const auto user = UserData::Instance();
+    ASSERT_NE(user->eventData, nullptr);
+    const int32_t eventId = user->eventData->id;
+    constexpr std::int64_t HOUR = 60LL * 60 * 1000;
+
+    // While the event runs its points stay; half a day before its end the notice shows, once in this visit.
+    ASSERT_TRUE(session().OpenMainScene());
+    EXPECT_EQ(Count(TapThroughStartUp(), "notice"), 0);
+    driver().JumpClock(user->eventData->endTime - 12 * HOUR - driver().UnixMilliseconds());
+    ASSERT_TRUE(session().OpenMainScene());
+    EXPECT_EQ(Count(TapThroughStartUp(), "notice"), 1);
+    ASSERT_TRUE(session().OpenMainScene());
+    EXPECT_EQ(Count(TapThroughStartUp(), "notice"), 0) << "one end notice for a visit of the title";
+    ASSERT_TRUE(user->eventPoint.contains(eventId));
+    EXPECT_EQ(user->eventPoint.find(eventId)->second, POINTS) << "nothing is settled while the event runs";
+
+    // Once the shop has closed too, the next start settles the points and says what they came to.
+    driver().JumpClock(user->eventData->shopEndTime + HOUR - driver().UnixMilliseconds());
+    const int32_t coins = user->coin.value();
+    ASSERT_TRUE(session().OpenMainScene());
+    const std::vector<std::string> seen = TapThroughStartUp();
+    const int32_t perPoint = SettingUtil::Find("coin_per_event_point").int_value;
+    const std::string said = "message:" + LocalizeUtil::GetText("event_end_message", POINTS, POINTS * perPoint);
+    EXPECT_EQ(Count(seen, said), 1) << ::testing::PrintToString(seen);
+    EXPECT_GT(user->coin.value(), coins) << "the server's answer credits the coins";
+    EXPECT_TRUE(user->eventPoint.empty());
+    EXPECT_TRUE(user->unprocessedEventPoint.empty());
+
+    // Settled once: the next start has nothing left to settle.
+    ASSERT_TRUE(session().OpenMainScene());
+    EXPECT_EQ(Count(TapThroughStartUp(), said), 0);
 }
 
 TEST_F(MainSceneTest, FinishedPlayerRunsTheWholeSequenceAndRefreshesTheStoreOnce) {
