@@ -331,6 +331,14 @@ TEST_F(MainSceneTest, EventEndsWithOneNoticePerVisitThenItsPointsAreSettledOnceI
     // While the event runs its points stay; half a day before its end the notice shows, once in this visit.
     ASSERT_TRUE(session().OpenMainScene());
     EXPECT_EQ(Count(TapThroughStartUp(), "notice"), 0);
+    // The home page's entry to the event is shown, and leads to its page.
+    TakeFaults();
+    // (The tap takes the page, the button with it, away in the frame it lands, so only its outcome is seen.)
+    ASSERT_TRUE(driver().Find("eventButton")->ActiveInHierarchy());
+    (void)driver().Tap("eventButton");
+    driver().Step();
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/ThemeEventPage");
+    TakeFaults();  // the event's page is another screen's, and may not be built here
     driver().JumpClock(user->eventData->endTime - 12 * HOUR - driver().UnixMilliseconds());
     ASSERT_TRUE(session().OpenMainScene());
     EXPECT_EQ(Count(TapThroughStartUp(), "notice"), 1);
@@ -350,18 +358,32 @@ TEST_F(MainSceneTest, EventEndsWithOneNoticePerVisitThenItsPointsAreSettledOnceI
     EXPECT_GT(user->coin.value(), coins) << "the server's answer credits the coins";
     EXPECT_TRUE(user->eventPoint.empty());
     EXPECT_TRUE(user->unprocessedEventPoint.empty());
+    EXPECT_FALSE(driver().Find("eventButton")->ActiveInHierarchy()) << "no entry once the shop has closed";
 
     // Settled once: the next start has nothing left to settle.
     ASSERT_TRUE(session().OpenMainScene());
     EXPECT_EQ(Count(TapThroughStartUp(), said), 0);
 }
 
-TEST_F(MainSceneTest, FinishedPlayerRunsTheWholeSequenceAndRefreshesTheStoreOnce) {
+TEST_F(MainSceneTest, FinishedPlayerRunsTheWholeSequenceThenRefreshesTheStoreHourly) {
     OpenAsPlayer();
     ASSERT_TRUE(driver().StepUntil([] { return Host().isStartUpSessionEnd(); }, 20));
     // The store's products are stamped only by their own request, so they refresh on the first frame after.
     driver().StepSeconds(1);
-    EXPECT_GT(SessionData::Instance().lastIapShowTime.ToUnixMilliseconds(), 0);
+    const auto stamp = [] { return SessionData::Instance().lastIapShowTime.ToUnixMilliseconds(); };
+    const std::int64_t first = stamp();
+    EXPECT_GT(first, 0);
+
+    // Then not again until its hour is over, and once just after.
+    constexpr std::int64_t HOUR = 60LL * 60 * 1000;
+    driver().JumpClock(first + HOUR - 1000 - driver().UnixMilliseconds());
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(stamp(), first);
+    driver().StepSeconds(1);
+    EXPECT_GT(stamp(), first + HOUR);
+    const std::int64_t second = stamp();
+    driver().StepSeconds(2);
+    EXPECT_EQ(stamp(), second);
 }
 
 TEST_F(MainSceneTest, LevelUpPopupShowsTheNextLevelAndLevelsOnceOnTheServer) {
