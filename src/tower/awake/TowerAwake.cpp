@@ -653,7 +653,12 @@ void AwakeAnimationScript::Bind(Binder& bind) {
     bind.Child("back", _backAnimation);
     bind.Child("front", _frontAnimation);
     bind.Child("tower", _towerParent);
-    bind.Child("starAnim", _starAnimationBase);
+    Ref<Node> star;
+    bind.Child("star", star);
+    // The star is a template of its own, so its player is found below it.
+    if (auto* player = star->GetComponentInChildren<AnimationPlayer>(true)) {
+        _starAnimationBase = *player;
+    }
     bind.Child("touch", _touchScreen);
 }
 

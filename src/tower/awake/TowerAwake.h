@@ -85,7 +85,6 @@ public:
     Ref<UiButtonScript> _awakeButton;
     Ref<UiButtonScript> _getMethodButton;
     Ref<Node> _awakeBadge;
-    Ref<Label> _completeNote;
     std::string _confirmPopupTemplate{CONFIRM_POPUP_TEMPLATE};
     std::string _resultPopupTemplate{RESULT_POPUP_TEMPLATE};
     std::string _animationTemplate{ANIMATION_TEMPLATE};

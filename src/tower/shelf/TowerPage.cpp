@@ -19,6 +19,7 @@
 #include "engine/Node.h"
 #include "engine/SceneObjectExtensions.h"
 #include "engine/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"

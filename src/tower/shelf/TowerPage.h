@@ -21,6 +21,7 @@
 
 namespace Vesk {
 
+class Button;
 class Image;
 class Label;
 class SortAreaScript;
@@ -72,7 +73,7 @@ public:
     Ref<Image> _pedestalImage;
     std::vector<std::shared_ptr<const Sprite>> _pedestalSprites;
     Ref<Image> _towerIconImage;
-    Ref<UiButtonScript> _button;
+    Ref<Button> _button;
     Ref<Node> _infoArea;
     Ref<ShelfTowerLevelScript> _shelfTowerLevel;
     Ref<TowerAwakeCountScript> _shelfTowerAwakeCount;
