@@ -93,19 +93,27 @@ std::vector<int32_t> Sort(const UserData& user, std::vector<int32_t> towerIds, S
                           Constants::ChallengeMode filter) {
     std::erase_if(towerIds, [filter](int32_t towerId) { return !PassesFilter(towerId, filter); });
     // Measured once each: the keys read the tables and the user state, and a sort compares many times.
-    std::vector<std::pair<int64_t, int32_t>> keyed;
+    struct Keyed {
+        int64_t key;
+        size_t place;  // in the input: equal keys keep it, which makes the sort stable
+        int32_t towerId;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(towerIds.size());
     for (const int32_t towerId : towerIds) {
-        keyed.emplace_back(Measure(user, towerId, effectiveType), towerId);
+        keyed.push_back({Measure(user, towerId, effectiveType), keyed.size(), towerId});
     }
     const bool descending = IsKnownDescending(effectiveType);
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-        return descending ? a.first > b.first : a.first < b.first;
+    std::sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) {
+            return descending ? a.key > b.key : a.key < b.key;
+        }
+        return a.place < b.place;
     });
     std::vector<int32_t> sorted;
     sorted.reserve(keyed.size());
-    for (const auto& [key, towerId] : keyed) {
-        sorted.push_back(towerId);
+    for (const Keyed& each : keyed) {
+        sorted.push_back(each.towerId);
     }
     return sorted;
 }

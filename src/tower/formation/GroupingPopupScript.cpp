@@ -122,7 +122,7 @@ void GroupingPopupScript::Bind(Binder& bind) {
     bind.Child("critical", _criticalDamageUpText);
     bind.Child("arrows", _prevNextArrowButtons);
     bind.Child("ok", _okButton);
-    bind.Child("lock", _groupingFrameUnlockLayer);
+    bind.Child("lockLayer", _groupingFrameUnlockLayer);
     bind.Child("dragLayer", _dragMovingTowerIconLayer);
     bind.Handler("OnRenameGroupButtonClicked", &GroupingPopupScript::OnRenameGroupButtonClicked);
     bind.Handler("OnRevertButtonClicked", &GroupingPopupScript::OnRevertButtonClicked);
@@ -132,9 +132,6 @@ void GroupingPopupScript::Bind(Binder& bind) {
 }
 
 void GroupingPopupScript::OnCreate() {
-    // The tutorial handler comes after the editor on its node, so the editor has set its phase callback before the
-    // handler starts watching and hears the phase it opens in.
-    _tutorialHandleScript = GetNode().AddComponent<TutorialHandlerScript>();
     // The arrows are a kit piece of their own: their clicks are wired here.
     if (PrevNextArrowButtonsScript* arrows = _prevNextArrowButtons.Get()) {
         if (Button* prev = arrows->prevArrowButton.Get()) {
@@ -154,9 +151,11 @@ void GroupingPopupScript::OnStart() {
             _currentGroupingInfos[index] = info->CreateClone();
         }
     }
-    if (TutorialHandlerScript* handler = _tutorialHandleScript.Get()) {
-        handler->OnEnterTutorialPhase = [this](TutorialPhase phase) { OnEnterTutorialPhase(phase); };
-    }
+    // The tutorial handler is made here, with its phase callback already set, so that it starts after the editor
+    // and hears the phase the editor opens in.
+    auto& handler = GetNode().AddComponent<TutorialHandlerScript>();
+    handler.OnEnterTutorialPhase = [this](TutorialPhase phase) { OnEnterTutorialPhase(phase); };
+    _tutorialHandleScript = handler;
     _initialBattleSelectingIndex = UserDataLogic::GetBattleSelectingGroupingIndex(*user);
     BuildTowerList();
     BuildSlots();
@@ -506,7 +505,8 @@ Routine<> GroupingPopupScript::TowerDetailRoutine(Ref<GroupingPopupScript> self,
 // --- Drag editing ------------------------------------------------------------------------------------------------
 
 void GroupingPopupScript::OnDropSelectingTower(TowerIconCanvasScript& dragged, const PointerEvent& event) {
-    if (dragged.towerId() < 0 || event.pointerId > 0) {
+    // Only the mouse or the first finger drops.
+    if (dragged.towerId() < 0 || !IsFirstPointer(event)) {
         return;
     }
     for (const SceneDrawing::Hit& hit : SceneDrawing::RaycastAll(event.position)) {
