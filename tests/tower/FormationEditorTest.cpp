@@ -70,18 +70,15 @@ protected:
     /// Opens the editor as its openers do and waits for it to stand still.
     GroupingPopupScript& Open() {
         auto& editor = Instantiate<GroupingPopupScript>("Tower/FormationEditPopup");
-        _editor = Ref<GroupingPopupScript>(editor).Keep();
-        _closed = std::make_shared<bool>(false);
+        _live = Ref<GroupingPopupScript>(editor);
+        _editor = _live.Keep();
         StaticRoutineRunner::StartStaticRoutine(
-            ShowAndWait(GameManager::Instance()->popupManager(), editor.GetComponent<PopupScript>(), _closed));
+            GameManager::Instance()->popupManager()->ShowPopup(editor.GetComponent<PopupScript>()));
         driver().StepSeconds(0.5);
         return editor;
     }
-    static Routine<> ShowAndWait(IPopupManager* popups, Ref<PopupScript> popup, std::shared_ptr<bool> closed) {
-        co_await popups->ShowPopup(popup);
-        *closed = true;
-    }
-    bool Closed() const { return *_closed; }
+    /// The editor has closed and left the popup stack.
+    bool Closed() const { return !_live && GameManager::Instance()->popupManager()->GetPopupCount() == 0; }
     /// The editor's fields stay readable once it is gone.
     GroupingPopupScript& Editor() const { return *_editor; }
 
@@ -156,8 +153,8 @@ protected:
     }
 
 private:
+    Ref<GroupingPopupScript> _live;
     std::shared_ptr<GroupingPopupScript> _editor;
-    std::shared_ptr<bool> _closed;
 };
 
 TEST_F(FormationEditorTest, TapsAndDragsEditTheSlotsOnScreen) {
@@ -205,7 +202,8 @@ TEST_F(FormationEditorTest, TapsAndDragsEditTheSlotsOnScreen) {
 }
 
 TEST_F(FormationEditorTest, OkSendsOnlyTheChangedFormationsEachWithItsName) {
-    StartPlayer({Formation(0, "Zero", {1, 2, 3, 4, -1, -1, -1, -1}), Formation(1, "Alpha", {1, 2, -1, -1, -1, -1, -1, -1}),
+    StartPlayer({Formation(0, "Zero", {1, 2, 3, 4, -1, -1, -1, -1}),
+                 Formation(1, "Alpha", {1, 2, -1, -1, -1, -1, -1, -1}),
                  Formation(2, "Charlie", {3, 4, -1, -1, -1, -1, -1, -1})});
     GroupingPopupScript& editor = Open();
     // Formation 0: only the slots change. Formation 1: only the name. Formation 2 is never touched.
@@ -239,7 +237,8 @@ TEST_F(FormationEditorTest, OkSendsOnlyTheChangedFormationsEachWithItsName) {
 }
 
 TEST_F(FormationEditorTest, EntriesCarryTheirNameAndNullSlotsWhenTheSlotsAreUnchanged) {
-    StartPlayer({Formation(0, "", {1, 2, 3, 4, -1, -1, -1, -1}), Formation(1, "Alpha", {1, 2, -1, -1, -1, -1, -1, -1})});
+    StartPlayer(
+        {Formation(0, "", {1, 2, 3, 4, -1, -1, -1, -1}), Formation(1, "Alpha", {1, 2, -1, -1, -1, -1, -1, -1})});
     GroupingPopupScript& editor = Open();
     // An empty name shows the default one, and leaving the formation stores it: it counts as a new name.
     EXPECT_EQ(Named("name").GetComponent<TextInput>()->Text(), "Team 1");
@@ -258,7 +257,8 @@ TEST_F(FormationEditorTest, EntriesCarryTheirNameAndNullSlotsWhenTheSlotsAreUnch
 }
 
 TEST_F(FormationEditorTest, ClosingWithoutOkLeavesUserAndServerUntouched) {
-    StartPlayer({Formation(0, "Zero", {1, 2, 3, 4, -1, -1, -1, -1}), Formation(1, "Alpha", {1, 2, -1, -1, -1, -1, -1, -1})});
+    StartPlayer(
+        {Formation(0, "Zero", {1, 2, 3, 4, -1, -1, -1, -1}), Formation(1, "Alpha", {1, 2, -1, -1, -1, -1, -1, -1})});
     const json before = ServerState();
     Open();
     Tap(Slot(0));
@@ -279,7 +279,8 @@ TEST_F(FormationEditorTest, ClosingWithoutOkLeavesUserAndServerUntouched) {
     EXPECT_EQ(after["formationList"], before["formationList"]);
     EXPECT_EQ(after["coreData"]["selectedFormationIdx"], 0);
 
-    // The back key closes the editor the same way.
+    // The back key closes the editor the same way (the scenes hand it to the popups, as this one now does).
+    Node::Create("BackKey").AddComponent<BackKeyHandler>();
     Open();
     Tap(Slot(0));
     driver().PressBack();
@@ -289,7 +290,8 @@ TEST_F(FormationEditorTest, ClosingWithoutOkLeavesUserAndServerUntouched) {
 }
 
 TEST_F(FormationEditorTest, OkRefusesEmptyFormationsAndSkipsTheCallWhenNothingChanged) {
-    StartPlayer({Formation(0, "Zero", {1, -1, -1, -1, -1, -1, -1, -1}), Formation(1, "One", {2, -1, -1, -1, -1, -1, -1, -1})});
+    StartPlayer(
+        {Formation(0, "Zero", {1, -1, -1, -1, -1, -1, -1, -1}), Formation(1, "One", {2, -1, -1, -1, -1, -1, -1, -1})});
     GroupingPopupScript& editor = Open();
     // Emptying a formation that held a tower: a message, and the editor stays with its edits.
     Tap(Slot(0));
@@ -367,8 +369,9 @@ TEST_F(FormationEditorTest, TheTowerListSortsWithTiesInIdOrderBothWays) {
     for (const Case& each : cases) {
         Ids input = owned;
         std::sort(input.begin(), input.end());
-        EXPECT_EQ(TowerListSort::Sort(user, input, TowerListSort::EffectiveSortType(each.sort, each.order), each.filter),
-                  each.expected)
+        EXPECT_EQ(
+            TowerListSort::Sort(user, input, TowerListSort::EffectiveSortType(each.sort, each.order), each.filter),
+            each.expected)
             << TowerDataLogic::EnumName(each.sort) << " " << static_cast<int>(each.order);
     }
     // The editor shows its list in that order.

@@ -309,8 +309,7 @@ void GroupingPopupScript::RefreshUsedMarks() {
 void GroupingPopupScript::RefreshHpEnergy() {
     const std::vector<int32_t> ids = SlotTowerIds();
     const std::shared_ptr<UserData> user = UserData::Instance();
-    const int32_t energy =
-        TowerDataLogic::GetSkillEnergy(ids) + UserDataLogic::GetStartEnergy(user->playerLv.value());
+    const int32_t energy = TowerDataLogic::GetSkillEnergy(ids) + UserDataLogic::GetStartEnergy(user->playerLv.value());
     SetText(_initialEnergyText, std::to_string(energy));
     const TowerDataLogic::FormationAbilityTexts texts = TowerDataLogic::GetFormationAbilityText(ids);
     constexpr std::string_view KEYS[] = {"tower_formation_shield", "tower_formation_energy",
@@ -318,8 +317,8 @@ void GroupingPopupScript::RefreshHpEnergy() {
     const Ref<Label>* labels[] = {&_hpSkillText, &_energySkillText, &_criticalDamageUpText};
     for (size_t i = 0; i < texts.size(); ++i) {
         // A total of 0 still names its ability, so the row never stands blank.
-        SetText(*labels[i], texts[i] ? *texts[i]
-                                     : LocalizeUtil::GetText(KEYS[i], LocalizeUtil::GetText("common_plus", 0)));
+        SetText(*labels[i],
+                texts[i] ? *texts[i] : LocalizeUtil::GetText(KEYS[i], LocalizeUtil::GetText("common_plus", 0)));
     }
 }
 
