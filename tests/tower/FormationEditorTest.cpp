@@ -29,8 +29,8 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "harness/GameSession.h"
-#include "tower/TowerListSort.h"
 #include "tower/formation/GroupingPopupScript.h"
+#include "tower/sort/TowerListSort.h"
 #include "widgets/TowerIcon.h"
 
 namespace Vesk {
@@ -369,9 +369,7 @@ TEST_F(FormationEditorTest, TheTowerListSortsWithTiesInIdOrderBothWays) {
     for (const Case& each : cases) {
         Ids input = owned;
         std::sort(input.begin(), input.end());
-        EXPECT_EQ(
-            TowerListSort::Sort(user, input, TowerListSort::EffectiveSortType(each.sort, each.order), each.filter),
-            each.expected)
+        EXPECT_EQ(TowerListSort::Sort(user, input, each.sort, each.order, each.filter), each.expected)
             << TowerDataLogic::EnumName(each.sort) << " " << static_cast<int>(each.order);
     }
     // The editor shows its list in that order.

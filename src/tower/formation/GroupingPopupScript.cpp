@@ -31,7 +31,9 @@
 #include "framework/popup/UiManagers.h"
 #include "framework/tutorial/TutorialHandlerScript.h"
 #include "framework/ui/UiButtonScript.h"
-#include "tower/TowerListSort.h"
+#include "tower/detail/TowerDetailPopup.h"
+#include "tower/sort/SortArea.h"
+#include "tower/sort/TowerListSort.h"
 #include "widgets/TowerIcon.h"
 
 namespace Vesk {
@@ -124,6 +126,7 @@ void GroupingPopupScript::Bind(Binder& bind) {
     bind.Child("ok", _okButton);
     bind.Child("lockLayer", _groupingFrameUnlockLayer);
     bind.Child("dragLayer", _dragMovingTowerIconLayer);
+    bind.Child("sortArea", _sortArea);
     bind.Handler("OnRenameGroupButtonClicked", &GroupingPopupScript::OnRenameGroupButtonClicked);
     bind.Handler("OnRevertButtonClicked", &GroupingPopupScript::OnRevertButtonClicked);
     bind.Handler("OnCloseButtonClicked", &GroupingPopupScript::OnCloseButtonClicked);
@@ -132,6 +135,13 @@ void GroupingPopupScript::Bind(Binder& bind) {
 }
 
 void GroupingPopupScript::OnCreate() {
+    // The editor's bar remembers its own sort, apart from the tower page's.
+    if (SortAreaScript* sortArea = _sortArea.Get()) {
+        sortArea->SetSaveType(SortAreaScript::SortSaveType::FormationPopup);
+        sortArea->Init([this](SortType sortType, OrderType orderType, Constants::ChallengeMode filterType) {
+            SetSortedList(sortType, orderType, filterType);
+        });
+    }
     // The arrows are a kit piece of their own: their clicks are wired here.
     if (PrevNextArrowButtonsScript* arrows = _prevNextArrowButtons.Get()) {
         if (Button* prev = arrows->prevArrowButton.Get()) {
@@ -190,7 +200,11 @@ void GroupingPopupScript::BuildTowerList() {
         icon.used(selected != nullptr && selected->GetGroupIndex(towerId) >= 0);
         _iconList.emplace_back(icon);
     }
-    SetSortedList(SortType::ID, OrderType::Ascending, Constants::ChallengeMode::ALL);
+    if (SortAreaScript* sortArea = _sortArea.Get()) {
+        SetSortedList(sortArea->CurrentSortType(), sortArea->CurrentOrderType(), sortArea->CurrentCharacterType());
+    } else {
+        SetSortedList(SortType::ID, OrderType::Ascending, Constants::ChallengeMode::ALL);
+    }
 }
 
 void GroupingPopupScript::BuildSlots() {
@@ -360,8 +374,8 @@ void GroupingPopupScript::SetSortedList(SortType sortType, OrderType orderType, 
     }
     // Ties fall back to the tower id in both orders: the input is in id order before the stable sort.
     std::sort(ids.begin(), ids.end());
-    const std::vector<int32_t> sorted = TowerListSort::Sort(
-        *UserData::Instance(), ids, TowerListSort::EffectiveSortType(sortType, orderType), filterType);
+    const std::vector<int32_t> sorted =
+        TowerListSort::Sort(*UserData::Instance(), ids, sortType, orderType, filterType);
     for (size_t place = 0; place < sorted.size(); ++place) {
         for (const Ref<TowerIconCanvasScript>& icon : _iconList) {
             TowerIconCanvasScript* each = icon.Get();
@@ -490,15 +504,9 @@ Routine<> GroupingPopupScript::TowerDetailRoutine(Ref<GroupingPopupScript> self,
     if (!self || popups == nullptr) {
         co_return;
     }
-    // The detail popup belongs to the tower screens; it is opened by its address and told which tower to show.
-    Node& detail = Instantiate(self->towerDetailPopupTemplate);
-    auto* popup = detail.GetComponent<PopupScript>();
-    if (popup == nullptr) {
-        Destroy(detail);
-        co_return;
-    }
-    (void)towerId;
-    co_await popups->ShowPopup(popup);
+    auto& detail = Instantiate<TowerDetailPopupScript>(self->towerDetailPopupTemplate);
+    detail.Init(towerId, false);
+    co_await popups->ShowPopup(detail.GetComponent<PopupScript>());
 }
 
 // --- Drag editing ------------------------------------------------------------------------------------------------

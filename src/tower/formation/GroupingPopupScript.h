@@ -35,6 +35,7 @@ class GroupingInfo;
 class Image;
 class Label;
 class PrevNextArrowButtonsScript;
+class SortAreaScript;
 class TextInput;
 class TowerIconCanvasScript;
 class TutorialHandlerScript;
@@ -85,6 +86,7 @@ public:
     Ref<Button> _okButton;
     Ref<Node> _groupingFrameUnlockLayer;
     Ref<Node> _dragMovingTowerIconLayer;
+    Ref<SortAreaScript> _sortArea;
     Ref<TutorialHandlerScript> _tutorialHandleScript;
     std::string towerIconTemplate = "Widget/TowerIcon";
     std::string towerDetailPopupTemplate = "Tower/TowerDetailPopup";
