@@ -11,6 +11,8 @@
 #include "api/TutorialApiService.h"
 #include "app/GameStart.h"
 #include "data/Constants.h"
+#include "data/master/MasterTables.h"
+#include "data/master/MasterText.h"
 #include "data/user/SessionData.h"
 #include "data/user/UserData.h"
 #include "engine/Component.h"
@@ -92,6 +94,9 @@ GameSession::~GameSession() {
     _http.reset();
     UserData::ResetInstance();
     SessionData::Clear();
+    // The tables came from this session's server; the next test brings its own.
+    MasterTables::ClearAll();
+    MasterText::SetProvider({});
     _server.reset();
 }
 
