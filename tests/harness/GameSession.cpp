@@ -29,6 +29,7 @@
 #include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
 #include "framework/PackageSetting.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "widgets/main/IMainScript.h"
 
@@ -100,6 +101,8 @@ GameSession::~GameSession() {
     MasterTables::ClearAll();
     MasterText::SetProvider({});
     LocalizeUtil::SetSystemLanguageProvider({});
+    // The cached sprites' textures belonged to this session's renderer.
+    UiResourceUtil::ClearSpriteCache();
     _server.reset();
 }
 
