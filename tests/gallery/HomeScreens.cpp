@@ -15,7 +15,6 @@
 #include "engine/Node.h"
 #include "engine/driver/Driver.h"
 #include "framework/GameManager.h"
-#include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
@@ -30,12 +29,6 @@ namespace {
 using Testing::GameSession;
 
 constexpr std::int64_t HOUR = 60LL * 60 * 1000;
-
-LocalizeUtil::Lang LangOf(std::string_view language) {
-    return language == "ja"        ? LocalizeUtil::Lang::Ja
-           : language == "zh_hant" ? LocalizeUtil::Lang::Zh_hant
-                                   : LocalizeUtil::Lang::En;
-}
 
 std::vector<PopupScript*> OpenPopups() {
     return GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
@@ -69,17 +62,10 @@ void TapThroughPopups(Driver& driver, const std::function<bool()>& done = Settle
     }
 }
 
-/// A new account, in the gallery's language (the game's start sets the device's).
-bool SignUp(GameSession& session) {
-    const bool made = session.SignUp();
-    LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
-    return made;
-}
-
 /// A player part way through the campaign, as the shared look shows one: level 12, 42 stamina, 12,480 coins and
 /// 1,350 jewels, the day's login bonus put away. `xp` is the experience within the level.
 void OpenGrownPlayer(GameSession& session, std::int32_t xp = 30) {
-    if (!SignUp(session) || !session.FinishTutorial()) {
+    if (!session.SignUp() || !session.FinishTutorial()) {
         return;
     }
     session.EditAccount([&](const std::string& text) {
@@ -93,7 +79,6 @@ void OpenGrownPlayer(GameSession& session, std::int32_t xp = 30) {
         core["jewelFree"] = 1350;
         return state.dump();
     });
-    LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
     session.OpenMainScene();
 }
 
@@ -148,13 +133,13 @@ const bool REGISTERED = [] {
 
     // The tutorial on the home page, as a new player meets it.
     RegisterGalleryGameScreen("home_tutorial_intro_talk", [](GameSession& session) {
-        if (SignUp(session) && session.OpenMainScene()) {
+        if (session.SignUp() && session.OpenMainScene()) {
             // The talk's second page, its speaker's name plate shown.
             TapThroughPopups(session.driver(), [] { return false; }, 3);
         }
     });
     RegisterGalleryGameScreen("home_tutorial_world_tab", [](GameSession& session) {
-        if (SignUp(session) && session.OpenMainScene()) {
+        if (session.SignUp() && session.OpenMainScene()) {
             TapThroughPopups(session.driver(), [] {
                 const auto user = UserData::Instance();
                 return user->tutorialPhase.value() == TutorialPhase::_4_PLAYER_GOTO_BATTLE && OpenPopups().empty();
@@ -162,7 +147,7 @@ const bool REGISTERED = [] {
         }
     });
     RegisterGalleryGameScreen("home_tutorial_mission_help", [](GameSession& session) {
-        if (!SignUp(session)) {
+        if (!session.SignUp()) {
             return;
         }
         UserData::Instance()->tutorialPhase.SetValue(TutorialPhase::_98_GUIDE_MISSION_1);
