@@ -190,12 +190,11 @@ def Page23(p):
     body = p.Field() + Road([(-40, 230), (720, 230)], width=56)
     body += p.Slot(140, 120, 1.0, area=PINK) + p.Slot(330, 100, 1.0) + p.Slot(520, 120, 1.0, area="#FFC933")
     body += p.cast.Toy(2, 140, 126, 0.7)
-    body += Hand(350, 150, 0.6, -20)
-    body += (f'<rect x="196" y="20" width="124" height="36" rx="18" fill="{INK}"/>' + p.Icon("energy", 206, 38, 30)
-             + Text(250, 48, "60", 24, "#FFFFFF", None)
-             + f'<path d="M236 40H274" stroke="{RED}" stroke-width="5" stroke-linecap="round"/>'
-             + Text(296, 48, "40", 24, "#9BF07A", None))
-    body += Arrow(190, 80, 160, 60, 0, GREEN, 7)
+    body += (f'<rect x="226" y="150" width="124" height="36" rx="18" fill="{INK}"/>' + p.Icon("energy", 236, 168, 30)
+             + Text(280, 178, "60", 24, "#FFFFFF", None)
+             + f'<path d="M266 170H304" stroke="{RED}" stroke-width="5" stroke-linecap="round"/>'
+             + Text(326, 178, "40", 24, "#9BF07A", None))
+    body += Arrow(220, 168, 196, 148, 0, GREEN, 7)
     return body
 
 
@@ -204,7 +203,7 @@ def Page31(p):
     body += p.Mission(68, 44, 544, 1.0, ("jewel", "ticket_gacha"), done=True)
     body += p.Mission(68, 120, 544, 0.6, ("jewel",))
     body += p.Mission(68, 196, 544, 0.3, ("coin", "xp"))
-    body += Hand(574, 98, 0.6, -15, pressed=True)
+    body += Hand(600, 94, 0.55, -25)
     return body
 
 
@@ -320,7 +319,7 @@ def Page1071(p):
     body += p.Slot(300, 170, 1.0) + p.cast.Toy(2, 300, 176, 0.75)
     body += Bubble(350, 64, 70, 56) + Star(350, 18, 18)
     body += Glow(300, 120, 90, "#FFF27A", 0.35)
-    body += Hand(314, 130, 0.7, -10, pressed=True)
+    body += Hand(330, 160, 0.6, -25, pressed=True)
     body += p.Slot(560, 150, 0.8) + p.cast.Toy(4, 560, 156, 0.6)
     return body
 
@@ -329,9 +328,10 @@ def Page1081(p):
     body = p.Field()
     body += Road([(700, 80), (420, 80), (300, 150), (-40, 150)], width=52)
     body += Road([(700, 240), (440, 240), (300, 150)], width=52)
-    body += p.art.Battle("start_button", 620, 80, 64) + p.art.Battle("start_button", 620, 240, 64)
+    # The start button's arrow turns to the way its road runs.
+    for y in (80, 240):
+        body += f'<g transform="translate(1240 0) scale(-1 1)">{p.art.Battle("start_button", 620, y, 64)}</g>'
     body += Arrow(560, 40, 420, 40, 0.05, "#FFFFFF", 8) + Arrow(560, 280, 440, 280, -0.05, "#FFFFFF", 8)
-    body += Hand(636, 96, 0.55, -15, pressed=True)
     body += p.Castle(60, 170, 0.6)
     return body
 
@@ -386,7 +386,7 @@ def Page1121(p):
 def Page1131(p):
     body = p.Field(("#C9A47A", "#BE986C")) + Road([(-40, 210), (720, 210)], width=56, fill="#E9D3AE",
                                                  edge="#CDB089", dash="#B5936A")
-    body += Glow(300, 170, 130, "#FF5D73", 0.45) + p.cast.Pest(12, 300, 230, 0.75)
+    body += Glow(300, 160, 140, "#FF5D73", 0.45) + p.cast.Pest(12, 300, 236, 1.05)
     body += Arrow(160, 110, 160, 60, 0, RED, 8) + Arrow(440, 110, 440, 60, 0, RED, 8)
     body += Glow(580, 110, 90, "#FFF27A", 0.7) + p.Icon("crown", 580, 110, 110)
     return body

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -11,12 +12,14 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleSceneScript.h"
 #include "battle/EnemyManager.h"
+#include "battle/PomberlynPopupScript.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerScript.h"
 #include "core/Random.h"
 #include "core/TextTable.h"
 #include "data/master/MasterContent.h"
 #include "data/master/MasterText.h"
+#include "data/master/TowerTables.h"
 #include "data/user/SessionData.h"
 #include "data/user/Stories.h"
 #include "data/user/TutorialManager.h"
@@ -24,9 +27,12 @@
 #include "data/user/UserDataRecords.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/assets/Assets.h"
 #include "engine/driver/Driver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "framework/FrameworkServices.h"
+#include "framework/LocalizeUtil.h"
 #include "gallery/GalleryScreen.h"
 
 namespace Vesk {
@@ -92,10 +98,8 @@ void BuildBattle(Driver& driver) {
     }
 }
 
-/// The same battle, paused: the pause popup over the dimmed field, drawn on a canvas of its own as the popup stack
-/// would.
-void BuildPause(Driver& driver) {
-    BuildBattle(driver);
+/// A dimmed layer over the battle, on a canvas of its own as the popup stack would draw a popup.
+Node& PopupLayer() {
     Node& layer = Node::Create("PopupLayer");
     layer.AddComponent<Canvas>().sortingOrder = 0;
     Node& dim = Node::Create("Dim", &layer);
@@ -103,11 +107,51 @@ void BuildPause(Driver& driver) {
     dim.Rect().anchorMax = {1.0F, 1.0F};
     dim.Rect().sizeDelta = {0.0F, 0.0F};
     dim.AddComponent<Image>().colour = {0x4A, 0x2C, 0x2A, 0x80};
-    Instantiate<PausePopupScript>("Battle/PausePopup", &layer).Init(STAGE);
+    return layer;
+}
+
+/// The same battle, paused: the pause popup over the dimmed field.
+void BuildPause(Driver& driver) {
+    BuildBattle(driver);
+    Instantiate<PausePopupScript>("Battle/PausePopup", &PopupLayer()).Init(STAGE);
+}
+
+/// The choice of every kind of boon, laid out in two rows over the battle: each boon's icon, note and values as the
+/// boon popup shows them.
+void BuildBoons(Driver& driver) {
+    BuildBattle(driver);
+    // A boon's note is read through the game's localisation, which reads the shipped table through the assets.
+    static std::unique_ptr<Assets> assets;
+    assets = std::make_unique<Assets>(ContentRoot());
+    FrameworkServices::Install({.assets = assets.get()});
+    LocalizeUtil::Reset();
+    const std::string_view language = GalleryLanguage();
+    LocalizeUtil::SetLang(language == "ja"        ? LocalizeUtil::Lang::Ja
+                          : language == "zh_hant" ? LocalizeUtil::Lang::Zh_hant
+                                                  : LocalizeUtil::Lang::En);
+    Node& layer = PopupLayer();
+    std::map<int32_t, std::shared_ptr<const SenninData>> oneOfEachType;
+    for (const auto& boon : SenninDataHolder::Instance().FindAll()) {
+        oneOfEachType.emplace(boon->type, boon);
+    }
+    constexpr float CELL = 288.0F;
+    constexpr float ROW = 340.0F;
+    int index = 0;
+    for (const auto& [type, boon] : oneOfEachType) {
+        auto& choice = Instantiate<EffectSelectButtonScript>("Battle/BoonChoice", &layer);
+        const int column = index % 4;
+        const int row = index / 4;
+        choice.GetNode().Rect().anchoredPosition = {(static_cast<float>(column) - 1.5F) * CELL,
+                                                    (0.5F - static_cast<float>(row)) * ROW};
+        choice.Init(boon, BattleManager::Instance()->model);
+        ++index;
+    }
+    driver.StepSeconds(0.5);
 }
 
 const bool registered = RegisterGalleryScreen("battle", &BuildBattle);
 const bool registeredPause = RegisterGalleryScreen("battle-pause", &BuildPause);
+const bool registeredBoons = RegisterGalleryScreen("battle-boons", &BuildBoons);
 
 }  // namespace
 }  // namespace Vesk
