@@ -12,7 +12,7 @@ import math
 import re
 
 from _castcreatures import Creature
-from _castkit import INK, Light, Mix, Shade
+from _castkit import INK, Shade
 from _castrig import Composed, Figure
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -271,17 +271,6 @@ def Framed(width, height, body, radius=20, background="#FFFFFF"):
     cid = f"frame{next(_prefixes)}"
     return (f'<clipPath id="{cid}"><rect width="{width:g}" height="{height:g}" rx="{radius:g}"/></clipPath>'
             f'<g clip-path="url(#{cid})"><rect width="{width:g}" height="{height:g}" fill="{background}"/>{body}</g>')
-
-
-def Fitted(body, source_width, source_height, width, height, top=0.0):
-    """A `source_width` wide scene scaled to `width`, cut to `height`, from `top` units of the scene down."""
-    k = width / source_width
-    return f'<g transform="scale({k:g}) translate(0 {-top:g})">{body}</g>'
-
-
-__all__ = ["Arrow", "Art", "Bar", "Box", "Bubble", "Burst", "Button", "Cast", "Checks", "Fitted", "Framed",
-           "Glow", "Hand", "INK", "Light", "Mix", "Panel", "Pill", "Place", "Range", "Road", "Shade", "Shadow",
-           "Sparkle", "Star", "Svg", "Text"]
 
 
 def Mirabel(x, y, k=1.0):

@@ -10,8 +10,8 @@
 An album row or a background without a drawing here fails the build.
 """
 
-from _picturekit import CREAM, GOLD, INK, PINK, Cast, Glow, Sparkle, Star, Svg
-from _places import W, H, Bedroom, Meadow, NightSky, Picnic, PillowFort, Playroom, ToyShop, _Cloud, _Ink
+from _picturekit import CREAM, GOLD, PINK, Cast, Glow, Sparkle, Star, Svg
+from _places import W, H, Meadow, NightSky, Picnic, PillowFort, Playroom, ToyShop, Cloud, Inked
 
 PORTRAIT = {104}
 THUMB = 144
@@ -49,15 +49,15 @@ def _Album103(cast):
 
 def _Album104(cast):
     """Portrait: Pomberlyn's kite, high over the meadow."""
-    sky = (f'<rect width="720" height="1280" fill="#BFE8FF"/>' + _Cloud(160, 300, 1.0) + _Cloud(560, 520, 0.8)
-           + _Cloud(260, 760, 0.7)
-           + _Ink('<path d="M0 960Q200 900 360 940T720 920V1280H0Z" fill="#8ED06A"/>')
-           + _Ink('<path d="M0 1060Q240 1020 480 1050T720 1040V1280H0Z" fill="#A5DB72"/>'))
+    sky = ('<rect width="720" height="1280" fill="#BFE8FF"/>' + Cloud(160, 300, 1.0) + Cloud(560, 520, 0.8)
+           + Cloud(260, 760, 0.7)
+           + Inked('<path d="M0 960Q200 900 360 940T720 920V1280H0Z" fill="#8ED06A"/>')
+           + Inked('<path d="M0 1060Q240 1020 480 1050T720 1040V1280H0Z" fill="#A5DB72"/>'))
     string = '<path d="M320 1090Q420 700 470 300" fill="none" stroke="#4A2C2A" stroke-width="3"/>'
-    kite = _Ink('<path d="M470 130L560 250L470 330L380 250Z" fill="#FF7BA6"/>'
+    kite = Inked('<path d="M470 130L560 250L470 330L380 250Z" fill="#FF7BA6"/>'
                 '<path d="M470 130V330M380 250H560" fill="none" stroke="#FFF4DC" stroke-width="5"/>'
                 '<path d="M470 330Q440 400 490 460Q450 520 500 580" fill="none" stroke-width="3"/>')
-    bows = "".join(f'<g transform="translate({x} {y}) rotate({t})">' + _Ink(
+    bows = "".join(f'<g transform="translate({x} {y}) rotate({t})">' + Inked(
         f'<path d="M0 0L-16 -10V10ZM0 0L16 -10V10Z" fill="{c}"/>', 3) + '</g>'
         for x, y, t, c in ((478, 400, 20, GOLD), (474, 490, -10, "#55B5F0"), (494, 570, 15, GOLD)))
     return (sky + string + kite + bows + cast.Toy(2, 300, 1130, 1.6, eyes="happy", mouth="open")
@@ -71,7 +71,7 @@ def _Album201(cast):
 
 def _Album202(cast):
     """The snowball fight with the Shadow Puffs."""
-    balls = "".join(_Ink(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#FFFFFF"/>', 3)
+    balls = "".join(Inked(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#FFFFFF"/>', 3)
                     + f'<path d="M{x - r * 3} {y + 6}H{x - r - 6}" stroke="#FFFFFF" stroke-width="5" '
                       f'stroke-linecap="round" opacity=".7"/>' for x, y, r in ((700, 430, 16), (820, 380, 14)))
     return (PillowFort() + cast.Pest(15, 930, 650, 1.5, True) + cast.Pest(15, 1120, 680, 1.4, True)
@@ -81,7 +81,7 @@ def _Album202(cast):
 
 def _Album203(cast):
     """Cocoa in the fort, late at night."""
-    mugs = "".join(_Ink(f'<path d="M{x - 18} {y - 40}H{x + 18}L{x + 14} {y}H{x - 14}Z" fill="{c}"/>'
+    mugs = "".join(Inked(f'<path d="M{x - 18} {y - 40}H{x + 18}L{x + 14} {y}H{x - 14}Z" fill="{c}"/>'
                         f'<path d="M{x + 16} {y - 32}Q{x + 32} {y - 26} {x + 14} {y - 10}" fill="none"/>', 3.5)
                    + f'<path d="M{x - 6} {y - 50}Q{x - 12} {y - 62} {x - 4} {y - 74}M{x + 6} {y - 50}Q{x} {y - 62} '
                      f'{x + 8} {y - 74}" fill="none" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" '

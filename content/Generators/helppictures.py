@@ -9,7 +9,7 @@ import math
 
 from _castkit import Scallop
 from _picturekit import (BEIGE, BLUE, CREAM, GOLD, GREEN, INK, PINK, PURPLE, RED, ROW_BEIGE, Arrow, Art, Bar, Box,
-                         Bubble, Burst, Button, Cast, Checks, Framed, Glow, Hand, Mix, Panel, Pill, Range, Road, Shade, Sparkle,
+                         Bubble, Burst, Button, Cast, Checks, Framed, Glow, Hand, Panel, Pill, Range, Road, Sparkle,
                          Star, Svg, Text)
 from _places import Playroom
 
@@ -224,16 +224,13 @@ def _Goods(p, x, y, icon, price_icon, price, colour=GREEN, size=132):
     tile = (Box(x, y, size, size + 40, CREAM, 16, 4) + f'<rect x="{x + 10}" y="{y + 10}" width="{size - 20}" '
             f'height="{size - 30}" rx="12" fill="{ROW_BEIGE}"/>' + p.Icon(icon, x + size / 2, y + size / 2 - 6, 72))
     tile += Button(x + size / 2, y + size + 8, size - 16, 48, colour)
-    if price_icon:
-        tile += p.Icon(price_icon, x + 34, y + size + 4, 30) + Text(x + size / 2 + 14, y + size + 14, price, 22)
-    else:
-        tile += p.Glyph("play", x + size / 2, y + size + 4, 0.7)
+    tile += p.Icon(price_icon, x + 34, y + size + 4, 30) + Text(x + size / 2 + 14, y + size + 14, price, 22)
     return tile
 
 
 def Page1021(p):
     body = f'<rect width="{W}" height="{H}" fill="#FFE0C2"/>'
-    body += _Goods(p, 40, 40, "present", None, "", GREEN)
+    body += _Goods(p, 40, 40, "present", "coin", "0", GREEN)
     body += _Goods(p, 196, 40, "stamina", "jewel", "30", PINK)
     body += _Goods(p, 352, 40, "ticket_gacha", "coin", "800", GREEN)
     body += Burst(80, 48, 26, GOLD, 8) + Star(80, 48, 12, "#FFFFFF")
@@ -288,7 +285,7 @@ def Page1051(p):
     body = p.Field() + Road([(-40, 200), (520, 200)], width=56) + p.Castle(560, 230, 0.7)
     body += Glow(340, 90, 150, "#FFF27A", 0.6)
     body += Star(250, 96, 42) + Star(340, 74, 52) + Star(430, 96, 42)
-    body += p.Counter("heart", 24, 34, 130, "20") + Sparkle(172, 26, 12) + Sparkle(560, 110, 14)
+    body += p.Counter("heart", 24, 34, 150, "20/20") + Sparkle(192, 26, 12) + Sparkle(560, 110, 14)
     body += Arrow(470, 120, 560, 60, -0.3, GOLD, 7) + p.Icon("mission", 610, 56, 64)
     return body
 
@@ -340,7 +337,7 @@ def Page1091(p):
     body = f'<rect width="{W}" height="{H}" fill="#E4DBFF"/>'
     body += Glow(140, 150, 140, "#FFFFFF", 0.6) + p.Icon("capsule", 140, 150, 170)
     body += Arrow(240, 110, 320, 90, -0.2, "#FFFFFF", 9)
-    body += f'<circle cx="400" cy="110" r="70" fill="#FFFFFF" opacity=".6"/>' + p.cast.Toy(25, 400, 170, 0.7)
+    body += '<circle cx="400" cy="110" r="70" fill="#FFFFFF" opacity=".6"/>' + p.cast.Toy(25, 400, 170, 0.7)
     body += Star(350, 40, 14) + Star(450, 40, 14) + Sparkle(470, 120, 12)
     body += Arrow(240, 200, 320, 230, 0.2, "#FFFFFF", 9)
     body += p.Portrait(1, 400, 236, 64) + Arrow(450, 236, 520, 236, 0, GOLD, 8) + p.Icon("happy_medal", 580, 236, 76)
@@ -394,7 +391,6 @@ def Page1131(p):
 
 def Page1141(p):
     body = p.Field() + Road([(-40, 230), (720, 230)], width=56)
-    colours = {1: PINK, 2: GOLD, 3: PURPLE, 4: "#C98F55"}
     teams = ((2, True), (1, False), (3, False), (4, False))
     for i, (lead, chosen) in enumerate(teams):
         x = 60 + i * 96
