@@ -366,8 +366,9 @@ def Attic():
 
 def NightSky():
     rng = random.Random(7)
-    body = (f'<rect width="{W}" height="{H}" fill="#2E3168"/>'
-            + f'<rect y="300" width="{W}" height="420" fill="#3C3F7A"/>'
+    body = ('<linearGradient id="night" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#262960"/>'
+            '<stop offset="1" stop-color="#4A4D8C"/></linearGradient>'
+            f'<rect width="{W}" height="{H}" fill="url(#night)"/>'
             + _Stars(rng, 60, 20, 480)
             + _Moon(1060, 260, 64)
             + Cloud(200, 290, 0.9, "#6E6AB0") + Cloud(780, 340, 0.7, "#6E6AB0"))

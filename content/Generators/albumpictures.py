@@ -118,6 +118,8 @@ def _Thumb(body, width, height, size):
 
 
 BACKDROPS = {1: Playroom, 2: Meadow, 3: NightSky, 4: ToyShop}
+# A night stays dark: a cream wash would only grey it.
+WASH = {3: 0.08}
 
 
 def generate(content, out):
@@ -137,7 +139,7 @@ def generate(content, out):
         backdrop = row["id"]
         if backdrop not in BACKDROPS:
             raise ValueError(f"view_mode_bg.json has background {backdrop}, which no drawing makes")
-        body = _Wash(BACKDROPS[backdrop](), W, H)
+        body = _Wash(BACKDROPS[backdrop](), W, H, amount=WASH.get(backdrop, 0.22))
         out.write(f"Pictures/Local/TowerViewBackGround/view_mode_bg_{backdrop}.svg", Svg(W, H, body))
         tw, th = VIEW_THUMB
         out.write(f"Art/ViewModeBackgroundThumbAtlas/view_mode_bg_thumb_{backdrop}.svg",
