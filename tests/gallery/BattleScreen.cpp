@@ -1,11 +1,13 @@
 // A battle in full swing: a meadow stage with four toys placed, the first wave walking the road, hits landing and
 // numbers flying, one tower chosen so its range shows. The battle is seeded, so the picture is the same every run.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "battle/BattleManager.h"
 #include "battle/BattleModel.h"
@@ -134,17 +136,26 @@ void BuildBoons(Driver& driver) {
     for (const auto& boon : SenninDataHolder::Instance().FindAll()) {
         oneOfEachType.emplace(boon->type, boon);
     }
-    constexpr float CELL = 288.0F;
-    constexpr float ROW = 340.0F;
-    int index = 0;
+    // As many to a row as the screen holds at the choice's own size, the rows centred.
+    constexpr float GAP = 16.0F;
+    std::vector<EffectSelectButtonScript*> choices;
     for (const auto& [type, boon] : oneOfEachType) {
         auto& choice = Instantiate<EffectSelectButtonScript>("Battle/BoonChoice", &layer);
-        const int column = index % 4;
-        const int row = index / 4;
-        choice.GetNode().Rect().anchoredPosition = {(static_cast<float>(column) - 1.5F) * CELL,
-                                                    (0.5F - static_cast<float>(row)) * ROW};
         choice.Init(boon, BattleManager::Instance()->model);
-        ++index;
+        choices.push_back(&choice);
+    }
+    if (choices.empty()) {
+        return;
+    }
+    const glm::vec2 size = choices.front()->GetNode().Rect().sizeDelta + glm::vec2(GAP, GAP);
+    const int columns = std::max(1, static_cast<int>(1280.0F / size.x));
+    const int rows = (static_cast<int>(choices.size()) + columns - 1) / columns;
+    for (size_t index = 0; index < choices.size(); ++index) {
+        const int column = static_cast<int>(index) % columns;
+        const int row = static_cast<int>(index) / columns;
+        choices[index]->GetNode().Rect().anchoredPosition = {
+            (static_cast<float>(column) - static_cast<float>(columns - 1) / 2.0F) * size.x,
+            (static_cast<float>(rows - 1) / 2.0F - static_cast<float>(row)) * size.y};
     }
     driver.StepSeconds(0.5);
 }
