@@ -158,8 +158,8 @@ protected:
     /// A player well into the game: eight towers, levelled and awakened. A challenge mode keeps only the towers
     /// it allows, as a player would build a formation for it.
     static Player GrownTeam(ChallengeMode mode) {
-        static const std::vector<int32_t> ORDER{13, 50001, 7, 11, 5, 10, 9, 29, 31, 14, 12, 20, 8, 15, 25, 26,
-                                                18, 22, 24, 16, 19, 6, 23, 28, 30, 1, 2, 3, 4, 21, 17, 27};
+        static const std::vector<int32_t> ORDER{13, 50001, 7,  11, 5,  10, 9,  29, 31, 14, 12, 20, 8, 15, 25, 26,
+                                                18, 22,    24, 16, 19, 6,  23, 28, 30, 1,  2,  3,  4, 21, 17, 27};
         Player player;
         player.playerLv = 60;
         for (const int32_t id : ORDER) {
@@ -261,9 +261,8 @@ protected:
         }
         for (const auto& tower : all) {
             if (tower->skillInterval <= 0.0F && !tower->IsSkillActive() && tower->towerData->type < 10 &&
-                battle.model.energy.value() >=
-                    BattleLogic::GetSkillCost(battle.model, *UserData::Instance(), *tower,
-                                              towers.FindRangeTower(tower->localPos)) &&
+                battle.model.energy.value() >= BattleLogic::GetSkillCost(battle.model, *UserData::Instance(), *tower,
+                                                                         towers.FindRangeTower(tower->localPos)) &&
                 !battle.enemyManager()->FindAllEnemy().empty()) {
                 towers.SelectTower(tower.get());
                 towers.OnSkillButtonClick();
@@ -275,8 +274,8 @@ protected:
             if (tower->powerUpCount() >= 3) {
                 continue;
             }
-            const int32_t cost = BattleLogic::GetPowerupCost(battle.model, *UserData::Instance(), *tower->towerData, tower->powerUpCount(),
-                                                             tower->bonusArea);
+            const int32_t cost = BattleLogic::GetPowerupCost(battle.model, *UserData::Instance(), *tower->towerData,
+                                                             tower->powerUpCount(), tower->bonusArea);
             if (battle.model.energy.value() >= cost) {
                 towers.SelectTower(tower.get());
                 towers.OnPowerUpTowerButtonClick();
@@ -358,6 +357,66 @@ TEST_F(AutoPlayer, TheStartingTeamCannotHoldTheLastWorld) {
         std::printf("starting team: %s\n", Describe(stage->id, 0, ChallengeMode::OFF, result).c_str());
         EXPECT_EQ(result.outcome, BattleManager::Outcome::GameOver)
             << Describe(stage->id, 0, ChallengeMode::OFF, result);
+    }
+}
+
+TEST_F(AutoPlayer, WinsEveryHardStageWithAGrownTeam) {
+    for (const auto& stage : Stages([](const StageData& s) { return s.difficulty == 1; })) {
+        const Result result = Play(stage->id, GrownTeam(ChallengeMode::OFF));
+        std::printf("grown: %s\n", Describe(stage->id, 0, ChallengeMode::OFF, result).c_str());
+        EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stage->id, 0, ChallengeMode::OFF, result);
+    }
+}
+
+TEST_F(AutoPlayer, WinsEveryExStageWithAGrownTeam) {
+    for (const auto& stage : Stages([](const StageData& s) { return s.ex_enemy_lv > 0; })) {
+        const Result result = Play(stage->id, GrownTeam(ChallengeMode::OFF), false, 1);
+        std::printf("grown: %s\n", Describe(stage->id, 1, ChallengeMode::OFF, result).c_str());
+        EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stage->id, 1, ChallengeMode::OFF, result);
+    }
+}
+
+TEST_F(AutoPlayer, WinsEveryEventStageAndItsChallengesWithAGrownTeam) {
+    // Each stage once as it is and once in a challenge mode, the modes taken in turn; the last stage in all five.
+    const ChallengeMode modes[] = {ChallengeMode::ALL, ChallengeMode::WIMB, ChallengeMode::CHDW, ChallengeMode::POMB,
+                                   ChallengeMode::BRNT};
+    int turn = 0;
+    for (const auto& stage : Stages([](const StageData& s) { return s.IsEventStage(); })) {
+        std::vector<ChallengeMode> runs{ChallengeMode::OFF};
+        if (stage->stage_no == 10) {
+            runs.insert(runs.end(), std::begin(modes), std::end(modes));
+        } else {
+            runs.push_back(modes[turn++ % 5]);
+        }
+        for (const ChallengeMode mode : runs) {
+            const Result result = Play(stage->id, GrownTeam(mode), false, 0, mode);
+            std::printf("grown: %s\n", Describe(stage->id, 0, mode, result).c_str());
+            EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stage->id, 0, mode, result);
+        }
+    }
+}
+
+TEST_F(AutoPlayer, EarnsCoinsInEveryCoinRushWithAGrownTeam) {
+    for (const auto& stage : Stages([](const StageData& s) { return s.IsCoinRushStage(); })) {
+        const Result result = Play(stage->id, GrownTeam(ChallengeMode::OFF));
+        std::printf("grown: %s\n", Describe(stage->id, 0, ChallengeMode::OFF, result).c_str());
+        EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stage->id, 0, ChallengeMode::OFF, result);
+        EXPECT_GT(result.coin, 0) << Describe(stage->id, 0, ChallengeMode::OFF, result);
+    }
+}
+
+TEST_F(AutoPlayer, PlacingNothingLosesWhereverABaseCanFall) {
+    // The lesson is left out: its tutorial places the first toy for the player.
+    for (const auto& stage : Stages([](const StageData& s) { return s.id != 1001; })) {
+        const Result result = Play(stage->id, StartingTeam(), true);
+        if (stage->IsCoinRushStage()) {
+            // Its base takes no damage: the countdown ends it, with nothing earned.
+            EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << stage->id;
+            EXPECT_EQ(result.coin, 0) << stage->id;
+        } else {
+            EXPECT_EQ(result.outcome, BattleManager::Outcome::GameOver)
+                << Describe(stage->id, 0, ChallengeMode::OFF, result);
+        }
     }
 }
 
