@@ -2,11 +2,13 @@
 // towers in order, each on the free slot that covers the most road within its range, powers them up evenly once all
 // stand, uses skills when they are ready, and starts each wave as soon as it may. It never takes a boon.
 //
-// Two players: the one a new player becomes by playing the normal stages in order (the four starters and the lesson's
-// draw, at the levels the first clears' experience and coins allow), and a grown one (eight towers, levelled and
-// awakened). The first must win every normal stage; the second every hard, EX, event and challenge stage, and it must
-// earn coins in every coin rush. Placing nothing loses wherever a base can fall, and the starting team cannot hold
-// the last world.
+// Three players: the one a new player becomes by playing the normal stages in order (the four starters and the
+// lesson's draw, at the levels that the first clears pay for), the starting team (the four starters at level 1), and
+// a grown one (eight towers, levelled and awakened). The new player must win every normal stage; the grown one every
+// hard, EX, event and challenge stage, and it must earn coins in every coin rush. Placing nothing loses on every stage
+// but the lesson, 1001, and the coin rushes, and the starting team loses every stage of the last world.
+//
+// Each case is one stage in one mode, and its own test, so that a failure names its stage and the cases run apart.
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +36,7 @@
 #include "data/master/StageTables.h"
 #include "data/master/TowerTables.h"
 #include "data/user/SessionData.h"
+#include "data/user/StageProgress.h"
 #include "data/user/Stories.h"
 #include "data/user/TowerDataLogic.h"
 #include "data/user/TutorialManager.h"
@@ -83,6 +86,13 @@ std::string Describe(int32_t stageId, int32_t exLevel, ChallengeMode mode, const
     return text;
 }
 
+/// The tower the tutorial draws for the player after the lesson.
+constexpr int32_t TUTORIAL_TOWER = 50001;
+
+bool IsNormalWorldNormalStage(const StageData& stage) {
+    return stage.IsNormalStage() && stage.difficulty == 0;
+}
+
 class AutoPlayer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,15 +113,20 @@ protected:
         UiContext::Reset();
     }
 
-    /// What a player owns after clearing every normal stage before `stageId` once, in order: the four starters
-    /// and the lesson's draw, levelled as far as the first clears' experience and coins reach.
+    /// What a player owns after clearing every normal stage before `stageId` once, in order, as the game pays for
+    /// those first clears: each its experience and coins (the player's levels, and the towers' levels those coins
+    /// buy), and a love point to each tower of the formation. The team is the four starters and the lesson's draw,
+    /// which the tutorial raises to level 2 with the lesson's coins; a tower's level is capped at the player's level
+    /// plus its love level.
     static Player NewPlayerBefore(int32_t stageId) {
         int64_t xp = 0;
         int64_t coins = 0;
+        int32_t wins = 0;
         for (const auto& stage : StageDataHolder::Instance().FindAll()) {
-            if (stage->IsNormalStage() && stage->difficulty == 0 && stage->id < stageId) {
+            if (IsNormalWorldNormalStage(*stage) && stage->id < stageId) {
                 xp += stage->xp;
                 coins += stage->coin;
+                ++wins;
             }
         }
         Player player;
@@ -123,17 +138,25 @@ protected:
             xp -= next->xp;
             ++player.playerLv;
         }
-        const std::vector<int32_t> ids =
-            stageId > 1001 ? std::vector<int32_t>{1, 2, 4, 3, 50001} : std::vector<int32_t>{1, 2, 4, 3};
-        for (const int32_t id : ids) {
-            player.formation.push_back({id, 1, TowerDataHolder::Instance().Find(id)->rarity});
+        struct Grown {
+            Owned owned;
+            int32_t love = 0;
+        };
+        std::vector<Grown> team;
+        for (const int32_t id : {1, 2, 4, 3}) {
+            team.push_back({{id, 1, TowerDataHolder::Instance().Find(id)->rarity}, wins});
         }
-        // Level-ups one at a time round the team, each at its price (the base rarity's unit times the next level),
-        // up to the cap of the player's level plus the first love level.
-        const int32_t cap = player.playerLv + 1;
+        if (wins > 0) {
+            // Drawn after the lesson's win, so it has no love point of it.
+            const auto drawn = TowerDataHolder::Instance().Find(TUTORIAL_TOWER);
+            coins -= int64_t{RarityDataHolder::Instance().Find(drawn->rarity)->lvup_coin} * 2;
+            team.push_back({{TUTORIAL_TOWER, 2, drawn->rarity}, wins - 1});
+        }
+        // Level-ups one at a time round the team, each at its price (the base rarity's unit times the next level).
         for (bool raised = true; raised;) {
             raised = false;
-            for (auto& owned : player.formation) {
+            for (auto& [owned, love] : team) {
+                const int32_t cap = player.playerLv + TowerLoveDataHolder::Instance().FindLevel(love)->id;
                 const int64_t price =
                     int64_t{RarityDataHolder::Instance().Find(owned.rarity)->lvup_coin} * (owned.level + 1);
                 if (owned.level < cap && coins >= price) {
@@ -143,11 +166,14 @@ protected:
                 }
             }
         }
+        for (const auto& member : team) {
+            player.formation.push_back(member.owned);
+        }
         return player;
     }
 
     /// The starting team: the four starters at level 1, a player of level 1.
-    static Player StartingTeam() {
+    static Player StartingTeamOnly() {
         Player player;
         for (const int32_t id : {1, 2, 4, 3}) {
             player.formation.push_back({id, 1, 1});
@@ -157,7 +183,7 @@ protected:
 
     /// A player well into the game: eight towers, levelled and awakened. A challenge mode keeps only the towers
     /// it allows, as a player would build a formation for it.
-    static Player GrownTeam(ChallengeMode mode) {
+    static Player Grown(ChallengeMode mode) {
         static const std::vector<int32_t> ORDER{13, 50001, 7,  11, 5,  10, 9,  29, 31, 14, 12, 20, 8, 15, 25, 26,
                                                 18, 22,    24, 16, 19, 6,  23, 28, 30, 1,  2,  3,  4, 21, 17, 27};
         Player player;
@@ -331,94 +357,133 @@ protected:
     }
 };
 
-std::vector<std::shared_ptr<const StageData>> Stages(const std::function<bool(const StageData&)>& pick) {
-    std::vector<std::shared_ptr<const StageData>> stages;
+/// One case: a stage, and the challenge mode it is played in.
+struct StageCase {
+    int32_t stageId = 0;
+    ChallengeMode mode = ChallengeMode::OFF;
+};
+
+void PrintTo(const StageCase& stageCase, std::ostream* out) {
+    *out << "stage " << stageCase.stageId << " challenge " << static_cast<int>(stageCase.mode);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<StageCase>& info) {
+    std::string name = std::to_string(info.param.stageId);
+    if (info.param.mode != ChallengeMode::OFF) {
+        name += "_challenge" + std::to_string(static_cast<int>(info.param.mode));
+    }
+    return name;
+}
+
+/// The shipped stage table's rows that `pick` takes, as cases in every mode that `modes` gives for the row. The table
+/// is read for the listing alone and dropped again, so each case loads its own.
+std::vector<StageCase> Cases(const std::function<bool(const StageData&)>& pick,
+                             const std::function<std::vector<ChallengeMode>(const StageData&)>& modes = nullptr) {
+    MasterTables::ClearAll();
+    MasterContent::SetRoot(Assets::ContentFolderOfProgram());
+    std::vector<StageCase> cases;
     for (const auto& stage : StageDataHolder::Instance().FindAll()) {
-        if (pick(*stage)) {
-            stages.push_back(stage);
+        if (!pick(*stage)) {
+            continue;
+        }
+        for (const ChallengeMode mode : modes ? modes(*stage) : std::vector<ChallengeMode>{ChallengeMode::OFF}) {
+            cases.push_back({stage->id, mode});
         }
     }
-    return stages;
+    MasterTables::ClearAll();
+    return cases;
 }
 
-TEST_F(AutoPlayer, WinsEveryNormalStageWithTheTeamAPlayerHasByThen) {
-    for (const auto& stage : Stages([](const StageData& s) { return s.IsNormalStage() && s.difficulty == 0; })) {
-        const Player player = NewPlayerBefore(stage->id);
-        const Result result = Play(stage->id, player);
-        std::printf("player lv %d, towers lv %d: %s\n", player.playerLv, player.formation[0].level,
-                    Describe(stage->id, 0, ChallengeMode::OFF, result).c_str());
-        EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stage->id, 0, ChallengeMode::OFF, result);
-    }
+/// Whether the game offers the stage's EX play, by its own rule, to a player who has opened EX mode.
+bool HasExPlay(const StageData& stage) {
+    UserData user;
+    user.clearStages[UserDataLogic::GetExStageUnlockConditionStage()->id] = 3;
+    return UserDataLogic::IsExStageExistsStage(user, stage.id) && !stage.IsCoinRushStage();
 }
 
-TEST_F(AutoPlayer, TheStartingTeamCannotHoldTheLastWorld) {
-    for (const auto& stage : Stages([](const StageData& s) { return s.world_id == 6 && s.difficulty == 0; })) {
-        const Result result = Play(stage->id, StartingTeam());
-        std::printf("starting team: %s\n", Describe(stage->id, 0, ChallengeMode::OFF, result).c_str());
-        EXPECT_EQ(result.outcome, BattleManager::Outcome::GameOver)
-            << Describe(stage->id, 0, ChallengeMode::OFF, result);
-    }
-}
+// One suite for each set of stages, so that each instantiation runs only the tests meant for it.
+class NewPlayer : public AutoPlayer, public ::testing::WithParamInterface<StageCase> {};
+class StartingTeam : public AutoPlayer, public ::testing::WithParamInterface<StageCase> {};
+class GrownTeam : public AutoPlayer, public ::testing::WithParamInterface<StageCase> {};
+class ExPlay : public AutoPlayer, public ::testing::WithParamInterface<StageCase> {};
+class CoinRush : public AutoPlayer, public ::testing::WithParamInterface<StageCase> {};
+class PlacingNothing : public AutoPlayer, public ::testing::WithParamInterface<StageCase> {};
 
-TEST_F(AutoPlayer, WinsEveryHardStageWithAGrownTeam) {
-    for (const auto& stage : Stages([](const StageData& s) { return s.difficulty == 1; })) {
-        const Result result = Play(stage->id, GrownTeam(ChallengeMode::OFF));
-        std::printf("grown: %s\n", Describe(stage->id, 0, ChallengeMode::OFF, result).c_str());
-        EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stage->id, 0, ChallengeMode::OFF, result);
-    }
+TEST_P(NewPlayer, WinsWithTheTeamItHasByThen) {
+    const int32_t stageId = GetParam().stageId;
+    const Player player = NewPlayerBefore(stageId);
+    const Result result = Play(stageId, player);
+    std::printf("player lv %d, towers lv %d to %d: %s\n", player.playerLv, player.formation.back().level,
+                player.formation.front().level, Describe(stageId, 0, ChallengeMode::OFF, result).c_str());
+    EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stageId, 0, ChallengeMode::OFF, result);
 }
+INSTANTIATE_TEST_SUITE_P(NormalStages, NewPlayer, ::testing::ValuesIn(Cases(IsNormalWorldNormalStage)), CaseName);
 
-TEST_F(AutoPlayer, WinsEveryExStageWithAGrownTeam) {
-    for (const auto& stage : Stages([](const StageData& s) { return s.ex_enemy_lv > 0; })) {
-        const Result result = Play(stage->id, GrownTeam(ChallengeMode::OFF), false, 1);
-        std::printf("grown: %s\n", Describe(stage->id, 1, ChallengeMode::OFF, result).c_str());
-        EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stage->id, 1, ChallengeMode::OFF, result);
-    }
+TEST_P(StartingTeam, CannotHoldTheLastWorld) {
+    const int32_t stageId = GetParam().stageId;
+    const Result result = Play(stageId, StartingTeamOnly());
+    std::printf("starting team: %s\n", Describe(stageId, 0, ChallengeMode::OFF, result).c_str());
+    EXPECT_EQ(result.outcome, BattleManager::Outcome::GameOver) << Describe(stageId, 0, ChallengeMode::OFF, result);
 }
+INSTANTIATE_TEST_SUITE_P(LastWorld, StartingTeam, ::testing::ValuesIn(Cases([](const StageData& s) {
+                             return s.IsNormalStage() && s.world_id == 6 && s.difficulty == 0;
+                         })),
+                         CaseName);
 
-TEST_F(AutoPlayer, WinsEveryEventStageAndItsChallengesWithAGrownTeam) {
-    // Each stage once as it is and once in a challenge mode, the modes taken in turn; the last stage in all five.
-    const ChallengeMode modes[] = {ChallengeMode::ALL, ChallengeMode::WIMB, ChallengeMode::CHDW, ChallengeMode::POMB,
-                                   ChallengeMode::BRNT};
-    int turn = 0;
-    for (const auto& stage : Stages([](const StageData& s) { return s.IsEventStage(); })) {
-        std::vector<ChallengeMode> runs{ChallengeMode::OFF};
-        if (stage->stage_no == 10) {
-            runs.insert(runs.end(), std::begin(modes), std::end(modes));
-        } else {
-            runs.push_back(modes[turn++ % 5]);
-        }
-        for (const ChallengeMode mode : runs) {
-            const Result result = Play(stage->id, GrownTeam(mode), false, 0, mode);
-            std::printf("grown: %s\n", Describe(stage->id, 0, mode, result).c_str());
-            EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stage->id, 0, mode, result);
-        }
-    }
+TEST_P(GrownTeam, Wins) {
+    const auto [stageId, mode] = GetParam();
+    const Result result = Play(stageId, Grown(mode), false, 0, mode);
+    std::printf("grown: %s\n", Describe(stageId, 0, mode, result).c_str());
+    EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stageId, 0, mode, result);
 }
+INSTANTIATE_TEST_SUITE_P(HardStages, GrownTeam,
+                         ::testing::ValuesIn(Cases([](const StageData& s) { return s.difficulty == 1; })), CaseName);
+// Every event stage as it is and in each of its five challenge modes.
+INSTANTIATE_TEST_SUITE_P(EventStages, GrownTeam,
+                         ::testing::ValuesIn(Cases([](const StageData& s) { return s.IsEventStage(); },
+                                                   [](const StageData&) {
+                                                       return std::vector<ChallengeMode>{
+                                                           ChallengeMode::OFF,  ChallengeMode::ALL,
+                                                           ChallengeMode::WIMB, ChallengeMode::CHDW,
+                                                           ChallengeMode::POMB, ChallengeMode::BRNT};
+                                                   })),
+                         CaseName);
 
-TEST_F(AutoPlayer, EarnsCoinsInEveryCoinRushWithAGrownTeam) {
-    for (const auto& stage : Stages([](const StageData& s) { return s.IsCoinRushStage(); })) {
-        const Result result = Play(stage->id, GrownTeam(ChallengeMode::OFF));
-        std::printf("grown: %s\n", Describe(stage->id, 0, ChallengeMode::OFF, result).c_str());
-        EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stage->id, 0, ChallengeMode::OFF, result);
-        EXPECT_GT(result.coin, 0) << Describe(stage->id, 0, ChallengeMode::OFF, result);
-    }
+TEST_P(ExPlay, GrownTeamWins) {
+    const int32_t stageId = GetParam().stageId;
+    const Result result = Play(stageId, Grown(ChallengeMode::OFF), false, 1);
+    std::printf("grown: %s\n", Describe(stageId, 1, ChallengeMode::OFF, result).c_str());
+    EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stageId, 1, ChallengeMode::OFF, result);
 }
+INSTANTIATE_TEST_SUITE_P(ExStages, ExPlay, ::testing::ValuesIn(Cases(HasExPlay)), CaseName);
 
-TEST_F(AutoPlayer, PlacingNothingLosesWhereverABaseCanFall) {
-    // The lesson is left out: its tutorial places the first toy for the player.
-    for (const auto& stage : Stages([](const StageData& s) { return s.id != 1001; })) {
-        const Result result = Play(stage->id, StartingTeam(), true);
-        if (stage->IsCoinRushStage()) {
-            // Its base takes no damage: the countdown ends it, with nothing earned.
-            EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << stage->id;
-            EXPECT_EQ(result.coin, 0) << stage->id;
-        } else {
-            EXPECT_EQ(result.outcome, BattleManager::Outcome::GameOver)
-                << Describe(stage->id, 0, ChallengeMode::OFF, result);
-        }
-    }
+TEST_P(CoinRush, GrownTeamEarnsCoins) {
+    const int32_t stageId = GetParam().stageId;
+    const Result result = Play(stageId, Grown(ChallengeMode::OFF));
+    std::printf("grown: %s\n", Describe(stageId, 0, ChallengeMode::OFF, result).c_str());
+    EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stageId, 0, ChallengeMode::OFF, result);
+    EXPECT_GT(result.coin, 0) << Describe(stageId, 0, ChallengeMode::OFF, result);
 }
+TEST_P(PlacingNothing, Loses) {
+    const int32_t stageId = GetParam().stageId;
+    const Result result = Play(stageId, StartingTeamOnly(), true);
+    EXPECT_EQ(result.outcome, BattleManager::Outcome::GameOver) << Describe(stageId, 0, ChallengeMode::OFF, result);
+}
+// Every stage but the lesson, 1001, and the coin rushes.
+INSTANTIATE_TEST_SUITE_P(EveryStage, PlacingNothing, ::testing::ValuesIn(Cases([](const StageData& s) {
+                             return s.id != 1001 && !s.IsCoinRushStage();
+                         })),
+                         CaseName);
+
+TEST_P(CoinRush, PlacingNothingEarnsNothing) {
+    // Its base takes no damage: the countdown ends it, with nothing earned.
+    const int32_t stageId = GetParam().stageId;
+    const Result result = Play(stageId, StartingTeamOnly(), true);
+    EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << stageId;
+    EXPECT_EQ(result.coin, 0) << stageId;
+}
+INSTANTIATE_TEST_SUITE_P(CoinRushes, CoinRush,
+                         ::testing::ValuesIn(Cases([](const StageData& s) { return s.IsCoinRushStage(); })), CaseName);
 
 }  // namespace
 }  // namespace Vesk
