@@ -26,8 +26,10 @@
 #include "engine/storage/KeyValueStore.h"
 #include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
+#include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
 #include "framework/PackageSetting.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "widgets/main/IMainScript.h"
 
@@ -56,6 +58,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
     _server->Control("seed " + std::to_string(_options.seed));
 
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    LocalizeUtil::SetSystemLanguageProvider([language = _options.deviceLanguage] { return language; });
     _http = std::make_unique<HttpClient>();
     _assets = std::make_unique<Assets>(_content, _http.get());
     _store = std::make_unique<KeyValueStore>(_data.Path() / "device");
@@ -97,6 +100,9 @@ GameSession::~GameSession() {
     // The tables came from this session's server; the next test brings its own.
     MasterTables::ClearAll();
     MasterText::SetProvider({});
+    LocalizeUtil::SetSystemLanguageProvider({});
+    // The cached sprites' textures belonged to this session's renderer.
+    UiResourceUtil::ClearSpriteCache();
     _server.reset();
 }
 
