@@ -7,8 +7,6 @@
 - Art/ThemeEventButtonAtlas/button_event_<NN>_<lang>.svg and Art/ThemeEventLogoAtlas/event_logo_<NN>_<lang>.svg: the
   theme event's entry button and logo, for every event type of the table, with the event's name.
 - Pictures/Home/room.svg: the play room behind the home page.
-- Art/UserHelpImageAtlas/user_help_31.svg and user_help_32.svg: the help pages of the mission guide at the end of
-  the tutorial (missions bring rewards; the daily ones change every day), drawn without words.
 """
 
 import re
@@ -183,53 +181,6 @@ def Room():
             f'</svg>')
 
 
-def MissionRow(content, y, done, reward):
-    """One line of a mission list: a tick box, a bar of progress, and its reward."""
-    tick = (f'<path d="M{-11 + 96} {y + 1}L{-3 + 96} {y + 9}L{11 + 96} {y - 8}" fill="none" stroke="#479632" '
-            f'stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>' if done else "")
-    fill = 220 if done else 110
-    return (f'<rect x="64" y="{y - 30}" width="420" height="60" rx="14" fill="#FFF4DC" stroke="{INK}" stroke-width="4"/>'
-            f'<rect x="78" y="{y - 18}" width="36" height="36" rx="8" fill="#fff" stroke="{INK}" stroke-width="4"/>{tick}'
-            f'<rect x="130" y="{y - 9}" width="220" height="18" rx="9" fill="#E8CFA0" stroke="{INK}" stroke-width="3"/>'
-            f'<rect x="132" y="{y - 7}" width="{fill - 4}" height="14" rx="7" fill="#8ADB5E"/>'
-            f'{Icon(content, reward, 386, y - 26, 52)}'
-            f'<text x="446" y="{y + 12}" font-family="\'M PLUS 2\',sans-serif" font-weight="800" font-size="26" '
-            f'fill="{INK}">x5</text>')
-
-
-def HelpPicture(body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 680 296">'
-            f'<rect width="680" height="296" rx="18" fill="#FFE3BE"/>{body}</svg>')
-
-
-def HelpMissionRewards(content):
-    rows = (MissionRow(content, 68, True, "jewel") + MissionRow(content, 148, True, "ticket_gacha")
-            + MissionRow(content, 228, False, "coin"))
-    prize = (f'<path d="M512 148h40" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>'
-             f'<path d="M548 134l16 14l-16 14Z" fill="{INK}"/>'
-             f'<circle cx="616" cy="148" r="52" fill="#FFC933" opacity=".5"/>'
-             f'{Star(580, 96, 0.8)}{Star(652, 198, 0.7)}{Icon(content, "present", 572, 104, 88)}')
-    return HelpPicture(rows + prize)
-
-
-def HelpDailyMissions(content):
-    # Yesterday's list goes, today's comes: two boards with the calendar between them.
-    def Board(x, faded, rewards):
-        lines = "".join(
-            f'<rect x="{x + 16}" y="{66 + i * 60}" width="176" height="46" rx="12" fill="#FFF4DC" stroke="{INK}" '
-            f'stroke-width="4"/><rect x="{x + 28}" y="{81 + i * 60}" width="100" height="16" rx="8" fill="#E8CFA0"/>'
-            f'{Icon(content, reward, x + 140, 66 + i * 60, 46)}' for i, reward in enumerate(rewards))
-        board = (f'<rect x="{x}" y="44" width="208" height="210" rx="18" fill="#8F7BEA" stroke="{INK}" '
-                 f'stroke-width="4"/>{lines}')
-        return f'<g opacity=".45">{board}</g>' if faded else board
-    swap = (f'<path d="M300 112q40 -40 80 0" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>'
-            f'<path d="M372 96l12 20l-22 2Z" fill="{INK}"/>'
-            f'<path d="M380 200q-40 40 -80 0" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>'
-            f'<path d="M308 216l-12 -20l22 -2Z" fill="{INK}"/>')
-    return HelpPicture(Board(40, True, ["coin", "stamina", "coin"]) + swap + Icon(content, "calendar", 292, 106, 96)
-                       + Board(432, False, ["jewel", "ticket_gacha", "coin"]) + Star(640, 52, 0.9))
-
-
 def generate(content, out):
     for page, icon in TABS:
         for lang in LANGS:
@@ -249,5 +200,3 @@ def generate(content, out):
         for lang in ("ja", "en"):
             out.write(f"Art/ThemeEventLogoAtlas/event_logo_{number}_{lang}.svg", EventLogo(content, row["id"], lang))
     out.write("Pictures/Home/room.svg", Room())
-    out.write("Art/UserHelpImageAtlas/user_help_31.svg", HelpMissionRewards(content))
-    out.write("Art/UserHelpImageAtlas/user_help_32.svg", HelpDailyMissions(content))
