@@ -28,7 +28,10 @@
 #include "platform/OfferwallService.h"
 #include "platform/PlatformServices.h"
 #include "platform/StoreReviewUtil.h"
+#include "platform/TimeoutAndNotificationScheduler.h"
+#include "scenes/title/TitleSceneScript.h"
 #include "widgets/MissionAnnouncementScript.h"
+#include "widgets/main/IMainScript.h"
 
 namespace Vesk::GameStart {
 
@@ -122,6 +125,37 @@ void WireLayers() {
         [](bool debug) { PlatformServices::Current().offerwall->SetDebugMode(debug); });
     UserDataLogic::SetRewardVideoAvailability(&Util::AdUtil::AreRewardVideosAvailable);
     Util::StoreReviewUtil::SetReviewCheck(&TellServerOfReview);
+    TimeoutAndNotificationScheduler::SetMainSceneHooks({
+        .isMainSceneLoaded =
+            [] {
+                const IMainScript* host = IMainScript::GetCurrentMainScript();
+                return host != nullptr && host->isMainSceneLoaded();
+            },
+        .gotoTitleScene =
+            [] {
+                if (IMainScript* host = IMainScript::GetCurrentMainScript()) {
+                    host->GotoTitleScene();
+                } else if (GameManager* root = GameManager::Instance()) {
+                    root->ReturnToTitleScene();
+                }
+            },
+    });
+    ExitPopupScript::SetQuitApplication(&RequestQuit);
+}
+
+namespace {
+bool& QuitFlag() {
+    static bool quit = false;
+    return quit;
+}
+}  // namespace
+
+void RequestQuit() {
+    QuitFlag() = true;
+}
+
+bool QuitRequested() {
+    return QuitFlag();
 }
 
 std::string SceneTemplate(std::string_view sceneName) {

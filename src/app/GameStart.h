@@ -19,9 +19,14 @@ bool InstallKeys(const std::filesystem::path& content, std::string& error);
 /// and its events go to the attribution service; stories are shown on the popups and their completion told to the
 /// server; the network-error screen opens pages in the browser (absolute http and https only); the root's start-up
 /// sets the offerwall service's debug mode; the coin rush asks the ad rules whether a reward video can be shown; and
-/// a finished store review is told to the server. Each answer looks the root up when it is asked, so wiring before
+/// a finished store review is told to the server; the
+/// time-out after a long absence asks the main scene's page host whether it is loaded and goes back to the title
+/// through it. Each answer looks the root up when it is asked, so wiring before
 /// the root exists is safe.
 void WireLayers();
+/// The title's quit popup asks for the end of the frame loop; the loop asks after each frame.
+void RequestQuit();
+bool QuitRequested();
 /// The template address of a scene.
 std::string SceneTemplate(std::string_view sceneName);
 /// The engine's scene builder: instantiates the scene's template.

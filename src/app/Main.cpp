@@ -17,6 +17,7 @@
 #include "app/GameStart.h"
 #include "app/LocalServerProcess.h"
 #include "data/Constants.h"
+#include "data/master/MasterContent.h"
 #include "data/master/MasterText.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
@@ -77,7 +78,7 @@ void RunFrames(Vesk::Window& window) {
             }
             engine.PushInput(*event);
         }
-        if (quit) {
+        if (quit || Vesk::GameStart::QuitRequested()) {
             return;
         }
         engine.SetPaused(window.IsMinimised());
@@ -136,6 +137,8 @@ int main() {
         std::fprintf(stderr, "vesk: %s; playing without a server\n", error.c_str());
     }
     Constants::SERVER_NAME = setting->ReleaseServerUrl();
+    // The tables' packaged copies serve until the server's arrive (the loading tips are read before they do).
+    MasterContent::SetRoot(content);
 
     std::optional<Window> window;
     try {

@@ -30,6 +30,13 @@ public:
     virtual bool IsRewardedVideoAvailable() = 0;
     virtual void ShowRewardedVideo(const std::string& placementName) = 0;
 
+    /// The service's start, in this order: its adapters' debug mode, the player's id, the app key, then its own check
+    /// of how it was integrated. A service that needs no start (the desktop's) ignores them.
+    virtual void SetAdaptersDebug(bool /*debug*/) {}
+    virtual void SetUserId(const std::string& /*userId*/) {}
+    virtual void Init(const std::string& /*appKey*/) {}
+    virtual void ValidateIntegration() {}
+
     Signal<const AdInfo&> onAdOpened;
     Signal<const AdInfo&> onAdClosed;
     Signal<const AdError&, const AdInfo&> onAdShowFailed;

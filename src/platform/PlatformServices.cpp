@@ -18,6 +18,7 @@ struct Desktop {
     DesktopAdMediation adMediation;
     DesktopAdQuality adQuality;
     DesktopConsent consent;
+    DesktopAdConsent adConsent;
     DesktopAttribution attribution;
     DesktopAnalytics analytics;
     DesktopOfferwall offerwall;
@@ -71,6 +72,7 @@ void Fill(PlatformServices& services) {
     if (services.adMediation == nullptr) { services.adMediation = &desktop.adMediation; }
     if (services.adQuality == nullptr) { services.adQuality = &desktop.adQuality; }
     if (services.consent == nullptr) { services.consent = &desktop.consent; }
+    if (services.adConsent == nullptr) { services.adConsent = &desktop.adConsent; }
     if (services.attribution == nullptr) { services.attribution = &desktop.attribution; }
     if (services.analytics == nullptr) { services.analytics = &desktop.analytics; }
     if (services.offerwall == nullptr) { services.offerwall = &desktop.offerwall; }

@@ -13,6 +13,7 @@ class IStoreService;
 class IAdMediationService;
 class IAdQualityService;
 class IConsentService;
+class IAdConsentService;
 class IAttributionService;
 class IAnalyticsService;
 class IOfferwallService;
@@ -34,6 +35,7 @@ struct PlatformServices {
     IAdMediationService* adMediation = nullptr;
     IAdQualityService* adQuality = nullptr;
     IConsentService* consent = nullptr;
+    IAdConsentService* adConsent = nullptr;
     IAttributionService* attribution = nullptr;
     IAnalyticsService* analytics = nullptr;
     IOfferwallService* offerwall = nullptr;

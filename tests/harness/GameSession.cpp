@@ -11,6 +11,7 @@
 #include "api/TutorialApiService.h"
 #include "app/GameStart.h"
 #include "data/Constants.h"
+#include "data/master/MasterContent.h"
 #include "data/master/MasterTables.h"
 #include "data/master/MasterText.h"
 #include "data/user/SessionData.h"
@@ -46,6 +47,8 @@ constexpr double STEP_LIMIT_SECONDS = 20;
 
 GameSession::GameSession(GameSessionOptions options) : _options(options) {
     _content = Assets::ContentFolderOfProgram();
+    // The master tables fall back on their packaged copies, as the game's own start sets them up.
+    MasterContent::SetRoot(_content);
     std::string error;
     if (!GameStart::InstallKeys(_content, error)) {
         faults.push_back("the built content's keys: " + error);
@@ -231,6 +234,8 @@ bool GameSession::Grow(std::int32_t coin, std::int32_t jewel, std::int32_t happy
 bool GameSession::OpenMainScene(const std::string& fromScene, double limitSeconds) {
     SessionData::Instance().prevScene = fromScene;
     Engine::Instance().LoadScene(std::string(Constants::Scenes::MainScene));
+    // The load happens at the end of the next frame; until then a main scene already open would answer below.
+    _driver->Step();
     return _driver->StepUntil(
         [] {
             const IMainScript* host = IMainScript::GetCurrentMainScript();

@@ -1,5 +1,10 @@
 // The tables that carry words: talks, help pages, tips, the lesson's system messages; and the text table itself.
 
+#include <algorithm>
+#include <cctype>
+#include <regex>
+#include <string>
+
 #include "data/master/MasterContent.h"
 #include "data/master/TalkAndHelpTables.h"
 #include "data/user/TutorialManager.h"
@@ -78,9 +83,13 @@ TEST_F(ShippedWords, EveryTextHasAllThreeLanguages) {
         for (const char* language : {"ja", "en", "zh_hant"}) {
             EXPECT_FALSE(row.value(language, std::string()).empty()) << key << " lacks " << language;
         }
-        // Chinese and Japanese are written in their own scripts, never English left in place.
+        // Chinese and Japanese are written in their own scripts, never English left in place. A text made only of
+        // placeholders and signs (a ratio, a time) has no words to translate.
         const auto en = row.value("en", std::string());
-        if (en.size() > 12 && en.find("OK") == std::string::npos) {
+        const std::string words = std::regex_replace(en, std::regex(R"(\{[^}]*\})"), "");
+        const bool hasWords = std::any_of(words.begin(), words.end(),
+                                          [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+        if (hasWords && en.size() > 12 && en.find("OK") == std::string::npos) {
             EXPECT_NE(row.value("ja", std::string()), en) << key;
             EXPECT_NE(row.value("zh_hant", std::string()), en) << key;
         }

@@ -21,6 +21,10 @@ std::string TalkData::GetMessage() const {
 }
 
 std::string TalkData::GetTalkCharaName() const {
+    // Speaker 0 is the narrator, who has no name (the name plate is hidden for it).
+    if (talk_chara <= 0) {
+        return {};
+    }
     return MasterText::Get("talk_chara_name_" + std::to_string(talk_chara));
 }
 

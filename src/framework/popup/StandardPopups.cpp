@@ -26,6 +26,9 @@ void MessagePopupScript::Init(const std::string& title, const std::string& text,
     SetLabel(_titleText, title);
     SetLabel(_note, text);
     SetLabel(_okText, okButtonText);
+    if (Node* plate = _titlePlate.Get()) {
+        plate->SetActive(!title.empty());
+    }
 }
 
 void MessagePopupScript::OnOkClick() {
@@ -44,6 +47,9 @@ void MessagePopupScript::OnCreate() {
     if (!_titleText) {
         if (auto* popup = GetComponent<PopupScript>()) {
             _titleText = popup->titleLabel;
+            if (Label* label = _titleText.Get()) {
+                _titlePlate = label->GetNode().Parent();
+            }
         }
     }
     if (!_okText) {

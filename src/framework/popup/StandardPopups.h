@@ -19,6 +19,8 @@ public:
     Ref<Label> _note;
     Ref<Label> _okText;
     Ref<UiButtonScript> _okButton;
+    /// The frame's title plate, when the title is the frame's: a message without a title shows no empty plate.
+    Ref<Node> _titlePlate;
 
     void Init(const std::string& title, const std::string& text, const std::string& okButtonText);
     void Init(const std::string& title, const std::string& text) { Init(title, text, "OK"); }

@@ -177,6 +177,19 @@ void DesktopNotifications::CancelAllNotifications() {
     Note("notifications", "cancel all");
 }
 
+void DesktopAdConsent::RequestConsentInfoUpdate(const AdConsentRequest& /*request*/, Done done) {
+    _status = AdConsentStatus::NotRequired;
+    if (done) {
+        done(std::nullopt);
+    }
+}
+
+void DesktopAdConsent::LoadAndShowConsentFormIfRequired(Done dismissed) {
+    if (dismissed) {
+        dismissed(std::nullopt);
+    }
+}
+
 void DesktopNotifications::RequestPermission(std::function<void(bool granted)> done) {
     if (done) {
         done(true);

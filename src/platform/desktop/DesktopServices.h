@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/AdConsentService.h"
 #include "platform/AdServices.h"
 #include "platform/AnalyticsService.h"
 #include "platform/AttributionService.h"
@@ -39,6 +40,20 @@ public:
 
 private:
     TrackingAuthorizationStatus _status = TrackingAuthorizationStatus::NotDetermined;
+};
+
+/// No ads are shown on the desktop, so no region needs a form: every request answers at once without one.
+class DesktopAdConsent final : public IAdConsentService {
+public:
+    AdConsentStatus GetConsentStatus() const override { return _status; }
+    bool IsConsentFormAvailable() const override { return false; }
+    bool CanRequestAds() const override { return _status != AdConsentStatus::Unknown; }
+    void Reset() override { _status = AdConsentStatus::Unknown; }
+    void RequestConsentInfoUpdate(const AdConsentRequest& request, Done done) override;
+    void LoadAndShowConsentFormIfRequired(Done dismissed) override;
+
+private:
+    AdConsentStatus _status = AdConsentStatus::Unknown;
 };
 
 class DesktopAttribution final : public IAttributionService {

@@ -1,0 +1,52 @@
+#pragma once
+
+// The home page, the home tab's page: the television that tells whether a theme event or its shop runs, the theme
+// event's entry, the notice board, the coin bank's button, and the first and last steps of the tutorial. It keeps no
+// state of its own: the television follows the event button each frame, and the present badge (when the page carries
+// the present box's button) follows the mailbox.
+
+#include <memory>
+#include <vector>
+
+#include "data/user/TutorialPhase.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "framework/LocalizeComponents.h"
+
+namespace Vesk {
+
+class Image;
+class ThemeEventButton;
+class TutorialHandlerScript;
+struct Sprite;
+
+class HomePageScript final : public Component {
+public:
+    static constexpr std::string_view NOTICE_POPUP_TEMPLATE = "Common/NoticePopup";
+
+    Ref<Node> _presentButtonBadge;
+    Ref<TutorialHandlerScript> _tutorialHandleScript;
+    Ref<ThemeEventButton> _themeEventButton;
+    Ref<Image> _tvImage;
+    std::shared_ptr<const Sprite> _noEventTvSprite;
+    std::vector<LocalizeUtil::LangSprite> _onEventTvSprites;
+    std::vector<LocalizeUtil::LangSprite> _eventShopTvSprites;
+
+    Routine<> OnSelectNoticeBanner();
+    void RefreshPresentButtonBadgeVisible();
+    void RefreshTVSprite();
+    std::shared_ptr<const Sprite> GetCurrentTVSprite() const;
+    void OnEnterTutorialPhase(TutorialPhase phase);
+    /// The login bonus and then the notice, as the start-up sequence shows them, once the tutorial is over.
+    Routine<> ShowStartupPopup();
+
+    void Bind(Binder& bind) override;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Vesk

@@ -1,0 +1,80 @@
+#include "scenes/home/MenuPageScript.h"
+
+#include <string>
+
+#include "data/Constants.h"
+#include "engine/Template.h"
+#include "engine/input/Pointer.h"
+#include "framework/FrameworkDebug.h"
+#include "framework/GameManager.h"
+#include "framework/IPopupManager.h"
+#include "framework/popup/PopupScript.h"
+#include "platform/AnalyticsManager.h"
+#include "platform/Browser.h"
+#include "widgets/main/IMainScript.h"
+
+namespace Vesk {
+
+namespace {
+
+IPopupManager* Popups() {
+    GameManager* root = GameManager::Instance();
+    return root != nullptr ? root->popupManager() : nullptr;
+}
+
+void LogCalled(std::string_view method) {
+    FrameworkDebug::Log("called MenuPageScript#{}", method);
+}
+
+}  // namespace
+
+void MenuPageScript::Bind(Binder& bind) {
+    bind.Routine("OnNoticeButtonClicked", &MenuPageScript::OnNoticeButtonClicked);
+    bind.Handler("OnInquiryButtonClicked", &MenuPageScript::OnInquiryButtonClicked);
+    bind.Handler("OnGotoTitleButtonClicked", &MenuPageScript::OnGotoTitleButtonClicked);
+    bind.Routine("OnPushTokenCopyButtonClicked", &MenuPageScript::OnPushTokenCopyButtonClicked);
+}
+
+Routine<> MenuPageScript::ShowPopup(std::string_view popupTemplate) {
+    IPopupManager* popups = Popups();
+    if (popups == nullptr) {
+        co_return;
+    }
+    auto& popup = Instantiate<PopupScript>(popupTemplate);
+    co_await popups->ShowPopup(popup);
+}
+
+Routine<> MenuPageScript::OnNoticeButtonClicked() {
+    LogCalled("OnNoticeButtonClicked");
+    co_await ShowPopup(NOTICE_POPUP_TEMPLATE);
+}
+
+void MenuPageScript::OnInquiryButtonClicked() {
+    LogCalled("OnInquiryButtonClicked");
+    (void)Browser::OpenURL(Constants::INQUIRY_TEST_URL());
+}
+
+void MenuPageScript::OnGotoTitleButtonClicked() {
+    LogCalled("OnGotoTitleButtonClicked");
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError("現在有効なMainScriptが見つかりません");
+        return;
+    }
+    host->GotoTitleScene();
+}
+
+Routine<> MenuPageScript::OnPushTokenCopyButtonClicked() {
+    LogCalled("OnPushTokenCopyButtonClicked");
+    const AnalyticsManager* analytics = AnalyticsManager::Instance();
+    const std::string token = analytics != nullptr ? analytics->GetDeviceToken().value_or("") : std::string();
+    Input::SetClipboardText(token);
+    if (IPopupManager* popups = Popups()) {
+        co_await popups->ShowMessagePopup(
+            "コピー完了", "プッシュトークンをクリップボードにコピーしました。通知のテストに使ってください。", "OK");
+    }
+}
+
+VESK_SCRIPT(MenuPageScript);
+
+}  // namespace Vesk

@@ -1,0 +1,26 @@
+#pragma once
+
+// The menu page, the menu tab's page: a board of entries, each opening a popup or a page, the inquiry form in the
+// browser, the way back to the title, and a debug entry that copies the push token. Its routines end with it.
+
+#include <string_view>
+
+#include "engine/Component.h"
+
+namespace Vesk {
+
+class MenuPageScript final : public Component {
+public:
+    static constexpr std::string_view NOTICE_POPUP_TEMPLATE = "Common/NoticePopup";
+
+    Routine<> OnNoticeButtonClicked();
+    void OnInquiryButtonClicked();
+    void OnGotoTitleButtonClicked();
+    Routine<> OnPushTokenCopyButtonClicked();
+    /// Opens the popup of `popupTemplate` and waits until it closes.
+    Routine<> ShowPopup(std::string_view popupTemplate);
+
+    void Bind(Binder& bind) override;
+};
+
+}  // namespace Vesk

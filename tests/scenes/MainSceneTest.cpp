@@ -1,0 +1,411 @@
+// The main scene as a player meets it: the page host's tabs, back stack and entry page, the start-up sequence, the
+// header's values and the player level-up popup, on the shipped content against the real server.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "data/master/SettingUtil.h"
+#include "data/user/SessionData.h"
+#include "data/user/TutorialManager.h"
+#include "data/user/UserData.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/driver/DriverFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "events/loginbonus/LoginBonusPopupScript.h"
+#include "events/themeevent/ThemeEventButton.h"
+#include "framework/GameManager.h"
+#include "framework/IBlockerManager.h"
+#include "framework/IPopupManager.h"
+#include "framework/LocalizeUtil.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
+#include "harness/GameSession.h"
+#include "scenes/home/LvUpPopupScript.h"
+#include "scenes/main/MainScript.h"
+#include "widgets/main/IMainScript.h"
+
+namespace Vesk {
+namespace {
+
+using Testing::DriverGameTest;
+using Testing::Received;
+
+MainScript& Host() {
+    return *dynamic_cast<MainScript*>(IMainScript::GetCurrentMainScript());
+}
+
+std::string TextOf(Driver& driver, std::string_view name) {
+    Node* node = driver.Find(name);
+    const Label* label = node != nullptr ? node->GetComponent<Label>() : nullptr;
+    return label != nullptr ? label->Text() : std::string("<none>");
+}
+
+/// The popup of this script, when one is open.
+template <class T>
+T* OpenPopup() {
+    return GameManager::Instance()->GetNode().GetComponentInChildren<T>();
+}
+
+/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
+PopupScript* FrontPopup() {
+    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
+    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
+    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
+}
+
+TutorialPhase Phase() {
+    return UserData::Instance()->tutorialPhase.value();
+}
+
+class MainSceneTest : public DriverGameTest {
+protected:
+    /// Taps through the start-up sequence's popups as a player does, until it has ended and nothing is open; what
+    /// each popup in front was, in order ("notice", "loginbonus", "levelup", "message:" and its text, or "other").
+    std::vector<std::string> TapThroughStartUp() {
+        std::vector<std::string> seen;
+        const Node* last = nullptr;
+        const bool ended = TapThroughPopupsUntil([&] {
+            if (PopupScript* front = FrontPopup(); front != nullptr && &front->GetNode() != last) {
+                last = &front->GetNode();
+                seen.push_back(Describe(*front));
+            }
+            return Host().isStartUpSessionEnd() && FrontPopup() == nullptr;
+        });
+        EXPECT_TRUE(ended) << "the start-up sequence did not end: " << ::testing::PrintToString(seen) << " front "
+                           << (FrontPopup() != nullptr ? Describe(*FrontPopup()) : "none") << " ended "
+                           << Host().isStartUpSessionEnd();
+        return seen;
+    }
+    static std::string Describe(const PopupScript& popup) {
+        if (popup.GetComponent<ThemeEventEndNoticePopupScript>() != nullptr) {
+            return "notice";
+        }
+        if (popup.GetComponent<LoginBonusPopupScript>() != nullptr) {
+            return "loginbonus";
+        }
+        if (popup.GetComponent<LvUpPopupScript>() != nullptr) {
+            return "levelup";
+        }
+        if (const auto* message = popup.GetComponent<MessagePopupScript>()) {
+            return "message:" + (message->GetNoteText() != nullptr ? message->GetNoteText()->Text() : std::string());
+        }
+        return "other";
+    }
+    static int Count(const std::vector<std::string>& seen, const std::string& kind) {
+        return static_cast<int>(std::count(seen.begin(), seen.end(), kind));
+    }
+
+    /// Plays on as a player reads the tutorial's popups: the front popup's "next" or OK button when it has one, else a
+    /// tap on the popup itself. False when `done` never came.
+    bool TapThroughPopupsUntil(const std::function<bool()>& done, int taps = 80) {
+        for (int i = 0; i < taps; ++i) {
+            if (done()) {
+                return true;
+            }
+            if (PopupScript* popup = FrontPopup()) {
+                Node& front = popup->GetNode();
+                Node* next = front.FindDeep("proceed");
+                if (next == nullptr || !next->ActiveInHierarchy()) {
+                    next = front.FindDeep("ok");
+                }
+                (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
+            }
+            driver().StepSeconds(0.5);
+        }
+        return done();
+    }
+
+    /// A player past the tutorial, standing on the home page.
+    void OpenAsPlayer(const std::string& from = "TitleScene") {
+        ASSERT_TRUE(session().SignUp());
+        ASSERT_TRUE(session().FinishTutorial());
+        ASSERT_TRUE(session().Grow(12480, 1350, 0));
+        ASSERT_TRUE(session().OpenMainScene(from));
+        CloseLoginBonus();
+    }
+    /// A new day's login bonus opens first; taps show its reward and close it.
+    void CloseLoginBonus() {
+        for (int i = 0; i < 8; ++i) {
+            driver().StepSeconds(1);
+            auto* popup = OpenPopup<LoginBonusPopupScript>();
+            if (popup == nullptr) {
+                break;
+            }
+            (void)driver().Tap(popup->GetNode());
+        }
+        driver().StepSeconds(1);
+    }
+};
+
+TEST_F(MainSceneTest, HeaderShowsThePlayersValuesAndFollowsThem) {
+    OpenAsPlayer();
+    EXPECT_EQ(Host().GetCurrentPageName(), "HomePage");
+    EXPECT_EQ(TextOf(driver(), "coin"), "12,480");
+    EXPECT_EQ(TextOf(driver(), "jewel"), "1,350");
+    EXPECT_EQ(TextOf(driver(), "lv"), "2");
+    const auto user = UserData::Instance();
+    const std::string stamina = TextOf(driver(), "stamina");
+    EXPECT_NE(stamina.find("<size=80%>/"), std::string::npos) << stamina;
+    user->coin.SetValue(1234567);
+    driver().Step();
+    EXPECT_EQ(TextOf(driver(), "coin"), "1,234,567");
+}
+
+TEST_F(MainSceneTest, TabsOpenTheirPagesOnlyWithoutAPopupAndOnce) {
+    OpenAsPlayer();
+    Node* home = Host().CurrentPage();
+    ASSERT_NE(home, nullptr);
+    // The tab already shown opens nothing new.
+    EXPECT_TRUE(Received(driver().Tap("tab0")));
+    driver().Step();
+    EXPECT_EQ(Host().CurrentPage(), home);
+
+    // With a popup open the page stays; once it has closed, the same tab works.
+    auto* popups = GameManager::Instance()->popupManager();
+    auto [shown, message] = popups->ShowMessagePopupForCustom("", "hello", "OK");
+    Host().StartRoutine(std::move(shown));
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(Host().ShowOnPageCanvas("Pages/MenuPage", false), nullptr);
+    EXPECT_FALSE(Received(driver().Tap("tab4")));
+    EXPECT_EQ(Host().GetCurrentPageName(), "HomePage");
+    message->OnOkClick();
+    driver().StepSeconds(0.5);
+    EXPECT_TRUE(Received(driver().Tap("tab4")));
+    driver().Step();
+    EXPECT_EQ(Host().GetCurrentPageName(), "MenuPage");
+    EXPECT_EQ(driver().Find("HomePage"), nullptr);
+}
+
+TEST_F(MainSceneTest, BackReturnsThroughTheStackThenHomeThenTitle) {
+    OpenAsPlayer();
+    // Pages of later screens are opened by address; their templates need not exist for the stack.
+    Host().ShowOnPageCanvas("Pages/ShopPage", false);
+    driver().Step();
+    Host().ShowOnPageCanvas("Pages/MissionPage", false);
+    driver().Step();
+    EXPECT_EQ(Host().BackStack(), (std::vector<std::string>{"Pages/HomePage", "Pages/ShopPage"}));
+    Host().OnBack();
+    driver().Step();
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/ShopPage");
+    Host().OnBack();
+    driver().Step();
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/HomePage");
+    EXPECT_TRUE(Host().BackStack().empty());
+
+    // A tab forgets the history, so back on it goes to the title.
+    Host().ShowOnPageCanvas("Pages/ShopPage", false);
+    driver().Step();
+    EXPECT_TRUE(Received(driver().Tap("tab4")));
+    driver().Step();
+    EXPECT_TRUE(Host().BackStack().empty());
+    TakeFaults();
+    driver().PressBack();
+    driver().StepSeconds(1);
+    EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "TitleScene");
+}
+
+TEST_F(MainSceneTest, EntryPageFollowsTheScenePlayedBefore) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().FinishTutorial());
+    struct Case {
+        std::string from;
+        int32_t stageId;
+        std::string page;
+    };
+    // The account's first theme event (world 10) runs from sign-up; the player has not entered it yet.
+    constexpr int32_t EVENT_STAGE = 10001;
+    for (const Case& each :
+         {Case{"TowerViewScene", 0, "Pages/TowerPage"}, Case{"BattleScene", 1101, "Pages/WorldPage"},
+          Case{"BattleScene", 999999, "Pages/WorldPage"}, Case{"TitleScene", 0, "Pages/HomePage"},
+          Case{"BattleScene", EVENT_STAGE, "Pages/HomePage"}, Case{"BattleScene", 16001, "Pages/RankingPage"},
+          Case{"BattleScene", 18001, "Pages/CoinRushPage"}}) {
+        SessionData::Instance().selectedStageId = each.stageId;
+        ASSERT_TRUE(session().OpenMainScene(each.from)) << each.from;
+        EXPECT_EQ(Host().CurrentPageTemplate(), each.page) << each.from << " " << each.stageId;
+        // A page on the entry is not on the stack: back on a tab page leaves for the title.
+        EXPECT_TRUE(Host().BackStack().empty());
+        TakeFaults();  // the pages of other screens may not exist yet
+    }
+
+    // Once the player has points in the event, a battle of it leads back to its page, and back from there goes home.
+    const auto user = UserData::Instance();
+    ASSERT_NE(user->eventData, nullptr);
+    user->eventPoint[user->eventData->id] = 0;
+    SessionData::Instance().selectedStageId = EVENT_STAGE;
+    ASSERT_TRUE(session().OpenMainScene("BattleScene"));
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/ThemeEventPage");
+    Host().OnBack();
+    driver().Step();
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/HomePage");
+    TakeFaults();
+}
+
+TEST_F(MainSceneTest, StartUpSequenceHoldsDuringTheTutorialAndEndsAfterIt) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().OpenMainScene());
+    driver().StepSeconds(2);
+    EXPECT_TRUE(Host().isMainSceneLoaded());
+    EXPECT_FALSE(Host().isStartUpSessionEnd()) << "the sequence waits for the end of the tutorial";
+    // The home page took the first login on to the introduction talk.
+    EXPECT_EQ(UserData::Instance()->tutorialPhase.value(), TutorialPhase::_1_INTRO_TALK);
+    EXPECT_GE(GameManager::Instance()->popupManager()->GetPopupCount(), 1);
+}
+
+TEST_F(MainSceneTest, FirstLoginTalksThenPointsAtTheWorldTabAndMovesOnWhenItIsTapped) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().OpenMainScene());
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return Phase() == TutorialPhase::_4_PLAYER_GOTO_BATTLE; }));
+    driver().Step();
+    EXPECT_EQ(GameManager::Instance()->popupManager()->GetPopupCount(), 0);
+    ASSERT_TRUE(GameManager::Instance()->blockerManager()->IsHighlightShow());
+    EXPECT_FALSE(Host().isStartUpSessionEnd());
+
+    // The hole lies on the world tab, and only there can the player tap.
+    Node* world = driver().Find("tab2");
+    Node* hole = driver().Find("RectTarget");
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(hole, nullptr);
+    const Rect tab = UiLayout::WorldRect(*world);
+    const Rect shown = UiLayout::WorldRect(*hole);
+    EXPECT_NEAR(shown.x, tab.x, 1);
+    EXPECT_NEAR(shown.y, tab.y, 1);
+    EXPECT_NEAR(shown.width, tab.width, 1);
+    EXPECT_NEAR(shown.height, tab.height, 1);
+    EXPECT_FALSE(Received(driver().Tap("tab4")));
+    EXPECT_EQ(Phase(), TutorialPhase::_4_PLAYER_GOTO_BATTLE);
+
+    TakeFaults();  // the world page is another screen's, and may not be built here
+    EXPECT_TRUE(Received(driver().Tap(*world)));
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/WorldPage");
+    EXPECT_EQ(Phase(), TutorialPhase::_5_GUIDE_TOUCH_STAGE_1_1);
+    EXPECT_FALSE(GameManager::Instance()->blockerManager()->IsHighlightShow());
+    TakeFaults();
+}
+
+TEST_F(MainSceneTest, LastStepsOfTheTutorialCompleteItThenRunTheDaysPopupsAndTheSequence) {
+    ASSERT_TRUE(session().SignUp());
+    // The tutorial's way back from its first formation ends on the home page at the mission guide.
+    UserData::Instance()->tutorialPhase.SetValue(TutorialPhase::_98_GUIDE_MISSION_1);
+    ASSERT_TRUE(session().OpenMainScene());
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return Phase() == TutorialPhase::_99_GUIDE_MISSION_2; }));
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return Phase() == TutorialPhase::_100_COMPLETE; }));
+    // The home page now shows the day's login bonus, and the start-up sequence goes on beside it.
+    ASSERT_TRUE(driver().StepUntil([] { return OpenPopup<LoginBonusPopupScript>() != nullptr; }, 5));
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return Host().isStartUpSessionEnd(); }));
+
+    bool completed = false;
+    ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
+        completed = nlohmann::json::parse(text).value("tutorialCompleted", false);
+        return text;
+    }));
+    EXPECT_TRUE(completed) << "the home page reported the end of the tutorial";
+}
+
+TEST_F(MainSceneTest, EventEndsWithOneNoticePerVisitThenItsPointsAreSettledOnceItsShopCloses) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().FinishTutorial());
+    constexpr int32_t POINTS = 120;
+    ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        nlohmann::json& show = state["show"];
+        show["eventStatus"]["id"] = show["eventData"]["id"];
+        show["eventStatus"]["point"] = POINTS;
+        return state.dump();
+    }));
+    const auto user = UserData::Instance();
+    ASSERT_NE(user->eventData, nullptr);
+    const int32_t eventId = user->eventData->id;
+    constexpr std::int64_t HOUR = 60LL * 60 * 1000;
+
+    // While the event runs its points stay; half a day before its end the notice shows, once in this visit.
+    ASSERT_TRUE(session().OpenMainScene());
+    EXPECT_EQ(Count(TapThroughStartUp(), "notice"), 0);
+    // The home page's entry to the event is shown, and leads to its page.
+    TakeFaults();
+    // (The tap takes the page, the button with it, away in the frame it lands, so only its outcome is seen.)
+    ASSERT_TRUE(driver().Find("eventButton")->ActiveInHierarchy());
+    (void)driver().Tap("eventButton");
+    driver().Step();
+    EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/ThemeEventPage");
+    TakeFaults();  // the event's page is another screen's, and may not be built here
+    driver().JumpClock(user->eventData->endTime - 12 * HOUR - driver().UnixMilliseconds());
+    ASSERT_TRUE(session().OpenMainScene());
+    EXPECT_EQ(Count(TapThroughStartUp(), "notice"), 1);
+    ASSERT_TRUE(session().OpenMainScene());
+    EXPECT_EQ(Count(TapThroughStartUp(), "notice"), 0) << "one end notice for a visit of the title";
+    ASSERT_TRUE(user->eventPoint.contains(eventId));
+    EXPECT_EQ(user->eventPoint.find(eventId)->second, POINTS) << "nothing is settled while the event runs";
+
+    // Once the shop has closed too, the next start settles the points and says what they came to.
+    driver().JumpClock(user->eventData->shopEndTime + HOUR - driver().UnixMilliseconds());
+    const int32_t coins = user->coin.value();
+    ASSERT_TRUE(session().OpenMainScene());
+    const std::vector<std::string> seen = TapThroughStartUp();
+    const int32_t perPoint = SettingUtil::Find("coin_per_event_point").int_value;
+    const std::string said = "message:" + LocalizeUtil::GetText("event_end_message", POINTS, POINTS * perPoint);
+    EXPECT_EQ(Count(seen, said), 1) << ::testing::PrintToString(seen);
+    EXPECT_GT(user->coin.value(), coins) << "the server's answer credits the coins";
+    EXPECT_TRUE(user->eventPoint.empty());
+    EXPECT_TRUE(user->unprocessedEventPoint.empty());
+    EXPECT_FALSE(driver().Find("eventButton")->ActiveInHierarchy()) << "no entry once the shop has closed";
+
+    // Settled once: the next start has nothing left to settle.
+    ASSERT_TRUE(session().OpenMainScene());
+    EXPECT_EQ(Count(TapThroughStartUp(), said), 0);
+}
+
+TEST_F(MainSceneTest, FinishedPlayerRunsTheWholeSequenceThenRefreshesTheStoreHourly) {
+    OpenAsPlayer();
+    ASSERT_TRUE(driver().StepUntil([] { return Host().isStartUpSessionEnd(); }, 20));
+    // The store's products are stamped only by their own request, so they refresh on the first frame after.
+    driver().StepSeconds(1);
+    const auto stamp = [] { return SessionData::Instance().lastIapShowTime.ToUnixMilliseconds(); };
+    const std::int64_t first = stamp();
+    EXPECT_GT(first, 0);
+
+    // Then not again until its hour is over, and once just after.
+    constexpr std::int64_t HOUR = 60LL * 60 * 1000;
+    driver().JumpClock(first + HOUR - 1000 - driver().UnixMilliseconds());
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(stamp(), first);
+    driver().StepSeconds(1);
+    EXPECT_GT(stamp(), first + HOUR);
+    const std::int64_t second = stamp();
+    driver().StepSeconds(2);
+    EXPECT_EQ(stamp(), second);
+}
+
+TEST_F(MainSceneTest, LevelUpPopupShowsTheNextLevelAndLevelsOnceOnTheServer) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().FinishTutorial());
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        state["show"]["coreData"]["xp"] = 80;  // level 3 needs 77 within level 2
+        return state.dump();
+    }));
+    ASSERT_TRUE(session().OpenMainScene());
+    CloseLoginBonus();
+    ASSERT_TRUE(driver().StepUntil([] { return OpenPopup<LvUpPopupScript>() != nullptr; }, 10));
+    EXPECT_EQ(TextOf(driver(), "lvOld"), "2");
+    EXPECT_EQ(TextOf(driver(), "lvNew"), "3");
+    EXPECT_FALSE(driver().Find("hpRow")->ActiveInHierarchy()) << "the castle's hit points stay at 10";
+    EXPECT_TRUE(Received(driver().Tap("ok")));
+    (void)driver().Tap("ok");
+    driver().StepSeconds(2);
+    EXPECT_EQ(UserData::Instance()->playerLv.value(), 3);
+    EXPECT_EQ(TextOf(driver(), "lv"), "3");
+}
+
+}  // namespace
+}  // namespace Vesk
