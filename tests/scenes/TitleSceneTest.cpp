@@ -5,6 +5,7 @@
 // The title's chain ends by asking for "MainScene"; these tests end there too.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,7 +18,6 @@
 
 #include "api/ApiCall.h"
 #include "api/MissionApiService.h"
-#include "app/GameStart.h"
 #include "core/Time.h"
 #include "data/Constants.h"
 #include "data/master/ShopTables.h"
@@ -47,6 +47,8 @@
 #include "harness/GameSession.h"
 #include "platform/AdConsentService.h"
 #include "platform/PlatformServices.h"
+#include "platform/WebviewScript.h"
+#include "scenes/notice/NoticeWebviewPopupScript.h"
 #include "scenes/title/TitleSceneScript.h"
 #include "widgets/campaign/CampaignScripts.h"
 #include "widgets/main/IMainScript.h"
@@ -442,6 +444,8 @@ TEST_F(TitleSceneTest, ADebugPackageLabelsItsControlsInThePlayersLanguage) {
 
 TEST_F(TitleSceneTest, TheBackKeyOffersToQuit) {
     ASSERT_TRUE(session().StartFromSplash());
+    int quits = 0;
+    ExitPopupScript::SetQuitApplication([&] { ++quits; });
     driver().Step(2);
     driver().PressBack();
     driver().StepSeconds(0.5);
@@ -456,18 +460,19 @@ TEST_F(TitleSceneTest, TheBackKeyOffersToQuit) {
     driver().StepSeconds(0.5);
     EXPECT_FALSE(Title()->IsShowingExitPopup());
     EXPECT_EQ(Popups().GetPopupCount(), 0);
-    EXPECT_FALSE(GameStart::QuitRequested());
+    EXPECT_EQ(quits, 0);
 
     driver().PressBack();
     driver().StepSeconds(0.5);
     ASSERT_TRUE(Title()->IsShowingExitPopup());
     ASSERT_TRUE(Received(driver().Tap("ok")));
-    EXPECT_TRUE(GameStart::QuitRequested());
+    EXPECT_EQ(quits, 1);
 }
 
-// --- The login bonus ---
+// --- The login bonus and the notice ---
 
-class LoginBonusTest : public DriverGameTest {
+/// A player past the tutorial, on the title, with the server's login bonus schedule of the first group.
+class ReturningPlayerTest : public DriverGameTest {
 protected:
     void SetUp() override {
         DriverGameTest::SetUp();
@@ -520,7 +525,7 @@ protected:
     Component* host = nullptr;
 };
 
-TEST_F(LoginBonusTest, TheFirstDayTakesThreeTaps) {
+TEST_F(ReturningPlayerTest, TheFirstDayTakesThreeTaps) {
     ASSERT_TRUE(Receive());
     LoginBonusPopupScript& popup = Open();
     const Ref<LoginBonusPopupScript> live(&popup);
@@ -554,7 +559,7 @@ TEST_F(LoginBonusTest, TheFirstDayTakesThreeTaps) {
     EXPECT_EQ(GameManager::Instance()->popupManager()->GetPopupCount(), 0);
 }
 
-TEST_F(LoginBonusTest, ALaterDayMarksTheDaysBeforeAndTheLastDayCompletes) {
+TEST_F(ReturningPlayerTest, ALaterDayMarksTheDaysBeforeAndTheLastDayCompletes) {
     ASSERT_TRUE(Receive());
     NextDay();
     ASSERT_TRUE(Receive());
@@ -584,7 +589,7 @@ TEST_F(LoginBonusTest, ALaterDayMarksTheDaysBeforeAndTheLastDayCompletes) {
     EXPECT_EQ(TextOf(&popup.GetNode(), "chara"), LocalizeUtil::GetText("loginbonus_massage_complete"));
 }
 
-TEST_F(LoginBonusTest, AMasterTableScheduleEndsASecondBeforeItsLastDayIsOver) {
+TEST_F(ReturningPlayerTest, AMasterTableScheduleEndsASecondBeforeItsLastDayIsOver) {
     LoginBonusSchedule row;
     row.id = schedule.id;
     row.group_id = schedule.groupId;
@@ -598,6 +603,45 @@ TEST_F(LoginBonusTest, AMasterTableScheduleEndsASecondBeforeItsLastDayIsOver) {
               LangData::ToLocalDateTimeString(schedule.startTime, "yyyy/MM/dd HH:mm") + " 〜 " +
                   LangData::ToLocalDateTimeString(end, "yyyy/MM/dd HH:mm"));
     EXPECT_EQ(popup.getIndex(), 0);
+}
+
+// --- The notice ---
+
+TEST_F(ReturningPlayerTest, TheNoticeIsFetchedOnceWithinItsIntervalAndLoadsThePlayersPage) {
+    const auto user = UserData::Instance();
+    ASSERT_EQ(user->noticeLastAccessed, 0);
+    const auto open = [&] {
+        auto& notice = Instantiate<NoticeWebviewPopupScript>(NoticeWebviewPopupScript::TEMPLATE);
+        host = &Node::Create("Host").AddComponent<Component>();
+        (void)host->StartRoutine(
+            GameManager::Instance()->popupManager()->ShowPopup(Ref<PopupScript>(notice.GetComponent<PopupScript>())));
+        return Ref<NoticeWebviewPopupScript>(&notice);
+    };
+
+    // Never fetched: fetched now, while a blocker holds input; then the page in the player's language loads.
+    Ref<NoticeWebviewPopupScript> notice = open();
+    driver().StepSeconds(0.3);
+    ASSERT_NE(user->noticeLastAccessed, 0) << "fetched at once";
+    ASSERT_FALSE(user->noticeUrl.empty());
+    EXPECT_FALSE(user->noticeForceDisplay) << "a loaded page clears the server's request to show it";
+    const auto* webview = notice->GetNode().FindDeep("webview")->GetComponent<WebviewScript>();
+    std::string lang(LocalizeUtil::LangName(LocalizeUtil::lang()).substr(0, 2));
+    std::ranges::transform(lang, lang.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_EQ(webview->url(), user->noticeUrl + "/linux/" + lang + "/index.html");
+    ASSERT_TRUE(Received(driver().Tap("PanelClose")));
+    driver().StepSeconds(0.5);
+    EXPECT_FALSE(notice);
+
+    // Opened again within the interval: not fetched, the stored page after half a second.
+    const int64_t fetched = user->noticeLastAccessed;
+    driver().JumpClock(10 * Timestamp::MS_PER_SECOND);
+    notice = open();
+    driver().StepSeconds(0.3);
+    const auto* again = notice->GetNode().FindDeep("webview")->GetComponent<WebviewScript>();
+    EXPECT_EQ(again->url(), "") << "nothing before half a second";
+    driver().StepSeconds(0.4);
+    EXPECT_EQ(again->url(), user->noticeUrl + "/linux/" + lang + "/index.html");
+    EXPECT_EQ(user->noticeLastAccessed, fetched);
 }
 
 // --- The campaigns ---
