@@ -276,6 +276,27 @@ TEST_F(TitleSceneTest, ANewPlayersTapRunsTheWholeChainToTheMainScene) {
     EXPECT_EQ(SessionData::Instance().prevScene, Constants::Scenes::TitleScene);
 }
 
+TEST_F(TitleSceneTest, APressAndAReleaseUpTo40UnitsApartAreATap) {
+    ASSERT_TRUE(session().StartFromSplash());
+    driver().Step(2);
+    consent.failUpdate = true;  // each tap ends on the consent's message, so the next one meets the title again
+    Node& area = *driver().Find("tapArea");
+    const glm::vec2 centre = Driver::ScreenPlace(area);
+    for (const auto& [moved, isTap] :
+         {std::pair{glm::vec2(24.0F, 32.0F), true}, std::pair{glm::vec2(24.3F, 32.4F), false},
+          std::pair{glm::vec2(-40.0F, 0.0F), true}, std::pair{glm::vec2(0.0F, 60.0F), false}}) {
+        SCOPED_TRACE(::testing::PrintToString(std::pair{moved.x, moved.y}));
+        const int before = consent.updates;
+        (void)driver().Drag(area, centre + moved, 4);
+        driver().StepSeconds(0.5);
+        EXPECT_EQ(consent.updates - before, isTap ? 1 : 0);
+        if (consent.updates != before) {
+            ASSERT_TRUE(Received(driver().Tap("OK")));
+            driver().StepSeconds(0.5);
+        }
+    }
+}
+
 TEST_F(TitleSceneTest, AStoredAccountIsLoggedInAgainAndShownOnTheTitle) {
     ASSERT_TRUE(session().SignUp());
     const auto stored = StoredAccount();
