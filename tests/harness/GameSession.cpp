@@ -27,8 +27,10 @@
 #include "engine/storage/KeyValueStore.h"
 #include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
+#include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
 #include "framework/PackageSetting.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "widgets/main/IMainScript.h"
 
@@ -57,6 +59,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
     _server->Control("seed " + std::to_string(_options.seed));
 
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    LocalizeUtil::SetSystemLanguageProvider([language = _options.deviceLanguage] { return language; });
     _http = std::make_unique<HttpClient>();
     _assets = std::make_unique<Assets>(_content, _http.get());
     _store = std::make_unique<KeyValueStore>(_data.Path() / "device");
@@ -103,6 +106,9 @@ GameSession::~GameSession() {
     MasterTables::ClearAll();
     MasterContent::SetReader(nullptr);
     MasterText::SetProvider({});
+    LocalizeUtil::SetSystemLanguageProvider({});
+    // The cached sprites' textures belonged to this session's renderer.
+    UiResourceUtil::ClearSpriteCache();
     _server.reset();
 }
 
