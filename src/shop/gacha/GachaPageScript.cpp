@@ -204,7 +204,7 @@ void OtokuGachaButtonScript::Refresh(const Api::Gacha& gacha, bool enabled) {
     if (!enabled) {
         return;
     }
-    _lockText->GetNode().SetActive(gacha.otokuPurchased);
+    _lockText->SetActive(gacha.otokuPurchased);
     if (_button) {
         _button->interactable = !gacha.otokuPurchased;
     }
@@ -213,8 +213,8 @@ void OtokuGachaButtonScript::Refresh(const Api::Gacha& gacha, bool enabled) {
 
 void OtokuGachaButtonScript::OnAfterFrame() {
     // Whatever was added to the button this frame, the lock stays drawn above it.
-    if (Label* lock = _lockText.Get()) {
-        lock->GetNode().SetAsLastSibling();
+    if (Node* lock = _lockText.Get()) {
+        lock->SetAsLastSibling();
     }
 }
 
@@ -321,17 +321,11 @@ void GachaPageScript::Bind(Binder& bind) {
         snap.vertical = false;
         _pickupTowerScrollView = snap;
     }
-    bind.Handler("ShowNextGacha", &GachaPageScript::ShowNextGacha);
-    bind.Handler("ShowPrevGacha", &GachaPageScript::ShowPrevGacha);
     bind.Handler("OnGachaDetail", &GachaPageScript::OnGachaDetail);
     bind.Handler("OnGachaHistory", &GachaPageScript::OnGachaHistory);
 }
 
 void GachaPageScript::OnCreate() {
-    // The tutorial's presentation on this page; it starts after the page has set its callback.
-    Node& handler = Node::Create("TutorialHandler", &GetNode());
-    _tutorialHandleScript = handler.AddComponent<TutorialHandlerScript>();
-
     singleGachaButton->SetGachaType(GachaButtonScript::GachaType::Single);
     multiGachaButton->SetGachaType(GachaButtonScript::GachaType::Multi);
     ticketGachaButton->SetGachaType(GachaButtonScript::GachaType::Ticket);
@@ -411,7 +405,10 @@ void GachaPageScript::OnStart() {
     gachaList = user ? BuildPageList(user->gachaList, Clock::NowUnixMilliseconds()) : std::vector<Api::Gacha>{};
     RefreshGachaTicketCountText(user ? user->gachaTicket.value() : 0);
     Show(0);
+    // The tutorial's presentation on this page: made only now, so that it starts after its callback is set.
     const Ref<GachaPageScript> self(this);
+    Node& handler = Node::Create("TutorialHandler", &GetNode());
+    _tutorialHandleScript = handler.AddComponent<TutorialHandlerScript>();
     _tutorialHandleScript->OnEnterTutorialPhase = [self](TutorialPhase phase) {
         if (auto* page = self.Get()) {
             page->OnEnterTutorialPhase(phase);

@@ -86,7 +86,8 @@ private:
 class OtokuGachaButtonScript : public Component {
 public:
     Ref<Label> _jewelText;
-    Ref<Label> _lockText;
+    /// The lock laid over the button once the bargain is used: its label and the lock mark.
+    Ref<Node> _lockText;
     Ref<UiButtonScript> _button;
 
     void Refresh(const Api::Gacha& gacha, bool enabled);

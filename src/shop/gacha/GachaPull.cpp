@@ -100,7 +100,7 @@ void GachaPageScript::OnGatcha1() {
     if (RefuseWithoutGacha()) {
         return;
     }
-    if (_tutorialHandleScript->CurrentPhase == TutorialPhase::_75_PLAYER_GACHA_RUN_1) {
+    if (_tutorialHandleScript && _tutorialHandleScript->CurrentPhase == TutorialPhase::_75_PLAYER_GACHA_RUN_1) {
         StartPull(TutorialGachaCor());
         if (auto* blockers = Blockers()) {
             blockers->HideHighlight();
