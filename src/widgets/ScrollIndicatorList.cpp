@@ -8,64 +8,93 @@
 
 namespace Vesk {
 
+VESK_SCRIPT(ScrollIndicator);
 VESK_SCRIPT(ScrollIndicatorList);
 
-void ScrollIndicator::SetSelected(bool selected) {
-    _selected = selected;
-    if (Image* image = indicatorImage.Get()) {
-        image->sprite = selected ? selectSprite : unselectedSprite;
-        if (image->sprite) {
-            image->GetNode().Rect().sizeDelta = image->sprite->size;
-        }
+namespace {
+constexpr std::string_view DOT_TEMPLATE = "Widget/ScrollIndicator";
+}  // namespace
+
+// --- ScrollIndicator ---------------------------------------------------------------------------------------------
+
+void ScrollIndicator::Bind(Binder& bind) {
+    bind.Child("selected", _selectSwatch);
+    bind.Child("unselected", _unselectedSwatch);
+}
+
+void ScrollIndicator::OnCreate() {
+    // The template carries both pictures as hidden swatches; the dot itself is the root's image.
+    indicatorImage = GetComponent<Image>();
+    if (Image* swatch = _selectSwatch.Get()) {
+        selectSprite = swatch->sprite;
+    }
+    if (Image* swatch = _unselectedSwatch.Get()) {
+        unselectedSprite = swatch->sprite;
     }
 }
+
+void ScrollIndicator::SetSelected(bool selected) {
+    Image* image = indicatorImage.Get();
+    if (image == nullptr) {
+        return;
+    }
+    image->sprite = selected ? selectSprite : unselectedSprite;
+    if (image->sprite) {
+        image->GetNode().Rect().sizeDelta = image->sprite->size;
+    }
+}
+
+// --- ScrollIndicatorList -----------------------------------------------------------------------------------------
 
 void ScrollIndicatorList::Bind(Binder& bind) {
     bind.Child("dots", indicatorParent);
     bind.Child("dot", indicatorBase);
     bind.Optional("count", countText);
-    bind.Child("dotOn", _selectedLook);
-    bind.Child("dotOff", _unselectedLook);
 }
 
-void ScrollIndicatorList::OnCreate() {
-    _selectedLook->GetNode().SetActive(false);
-    _unselectedLook->GetNode().SetActive(false);
-    indicatorBase->SetActive(false);
-}
-
-void ScrollIndicatorList::Init(int count) {
-    pageCount = count;
-    for (auto& dot : indicatorList) {
+void ScrollIndicatorList::Init(int pages) {
+    pageCount = pages;
+    for (const Ref<ScrollIndicator>& dot : indicatorList) {
         if (ScrollIndicator* each = dot.Get()) {
             Destroy(each->GetNode());
         }
     }
     indicatorList.clear();
-    if (!countText || pageCount < textEnaleCount) {
-        indicatorParent->SetActive(true);
-        if (Label* text = countText.Get()) {
-            text->GetNode().SetActive(false);
+
+    Label* count = countText.Get();
+    if (count == nullptr || pageCount < textEnaleCount) {
+        if (Node* parent = indicatorParent.Get()) {
+            parent->SetActive(true);
         }
-        for (int i = 0; i < pageCount; ++i) {
-            Node& made = Instantiate("Widget/ScrollIndicatorDot", indicatorParent.Get());
-            auto& dot = made.AddComponent<ScrollIndicator>();
-            dot.indicatorImage = made.GetComponent<Image>();
-            dot.selectSprite = _selectedLook->sprite;
-            dot.unselectedSprite = _unselectedLook->sprite;
-            made.SetActive(true);
-            dot.SetSelected(i == 0);
-            indicatorList.emplace_back(dot);
+        if (count != nullptr) {
+            count->GetNode().SetActive(false);
+        }
+        ScrollIndicator* base = indicatorBase.Get();
+        Node* parent = indicatorParent.Get();
+        if (base != nullptr && parent != nullptr) {
+            for (int i = 0; i < pageCount; ++i) {
+                // A dot is built from the same template as the hidden base dot.
+                auto& dot = Instantiate<ScrollIndicator>(DOT_TEMPLATE, parent);
+                dot.GetNode().SetName("dot" + std::to_string(i));
+                dot.GetNode().SetActive(true);
+                dot.SetSelected(i == 0);
+                indicatorList.emplace_back(dot);
+            }
         }
     } else {
-        indicatorParent->SetActive(false);
-        countText->GetNode().SetActive(true);
+        if (Node* parent = indicatorParent.Get()) {
+            parent->SetActive(false);
+        }
+        count->GetNode().SetActive(true);
     }
-    indicatorBase->SetActive(false);
+    if (ScrollIndicator* base = indicatorBase.Get()) {
+        base->GetNode().SetActive(false);
+    }
 }
 
 void ScrollIndicatorList::SetSelectedIndex(int index) {
-    if (!countText || !indicatorList.empty()) {
+    Label* count = countText.Get();
+    if (count == nullptr || !indicatorList.empty()) {
         for (size_t i = 0; i < indicatorList.size(); ++i) {
             if (ScrollIndicator* dot = indicatorList[i].Get()) {
                 dot->SetSelected(static_cast<int>(i) == index);
@@ -73,7 +102,7 @@ void ScrollIndicatorList::SetSelectedIndex(int index) {
         }
         return;
     }
-    countText->SetText(LocalizeUtil::GetText("common_ratio", index + 1, pageCount));
+    count->SetText(LocalizeUtil::GetText("common_ratio", index + 1, pageCount));
 }
 
 }  // namespace Vesk
