@@ -9,7 +9,8 @@ INK = "#4A2C2A"
 # Banner colours, by series id, round again for later ones: ribbon, its shade.
 COLOURS = [("#8F7BEA", "#6E58CF"), ("#FF7BA6", "#D14D7E"), ("#55B5F0", "#2F86C4"), ("#6CC24A", "#479632"),
            ("#FFC933", "#E5961B"), ("#8F7BEA", "#6E58CF")]
-FONTS = {"ja": "M PLUS 2", "en": "M PLUS 2", "zh_hant": "Noto Sans CJK TC"}
+# Quoted, with a fallback: unquoted, a family name with a word that starts with a digit is no name at all.
+FONTS = {"ja": "'M PLUS 2', sans-serif", "en": "'M PLUS 2', sans-serif", "zh_hant": "'Noto Sans CJK TC', sans-serif"}
 
 
 def _OwnChinese(series_id):

@@ -16,6 +16,7 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "framework/ui/UiButtonScript.h"
+#include "tower/detail/TowerDetailPopup.h"
 #include "widgets/TowerIcon.h"
 
 namespace Vesk {
@@ -93,10 +94,10 @@ void GachaLineupTowerInfoItem::OnTowerDetail(int towerId) {
 }
 
 Routine<> GachaLineupTowerInfoItem::OpenTowerDetail(int towerId) {
-    auto& node = Instantiate(TOWER_DETAIL_POPUP_TEMPLATE);
-    (void)towerId;
+    auto& detail = Instantiate<TowerDetailPopupScript>(TOWER_DETAIL_POPUP_TEMPLATE);
+    detail.Init(towerId, true);
     auto* root = GameManager::Instance();
-    if (auto* popup = node.GetComponent<PopupScript>(); popup != nullptr && root != nullptr && root->popupManager()) {
+    if (auto* popup = detail.GetComponent<PopupScript>(); popup != nullptr && root != nullptr && root->popupManager()) {
         co_await root->popupManager()->ShowPopup(*popup);
     }
 }

@@ -134,8 +134,14 @@ void GachaButtonScript::Bind(Binder& bind) {
     }
 }
 
+UiButtonScript* GachaButtonScript::button() {
+    if (!_button) {
+        _button = GetComponent<UiButtonScript>();
+    }
+    return _button.Get();
+}
+
 void GachaButtonScript::OnCreate() {
-    _button = GetComponent<UiButtonScript>();
     _singleSprites = SpritesOf(_spriteLists[0]);
     _multiSprites = SpritesOf(_spriteLists[1]);
     _ticketSprites = SpritesOf(_spriteLists[2]);
@@ -193,10 +199,11 @@ void OtokuGachaButtonScript::Bind(Binder& bind) {
     bind.Child("lock", _lockText);
 }
 
-void OtokuGachaButtonScript::OnCreate() {
+UiButtonScript* OtokuGachaButtonScript::button() {
     if (!_button) {
         _button = GetComponent<UiButtonScript>();
     }
+    return _button.Get();
 }
 
 void OtokuGachaButtonScript::Refresh(const Api::Gacha& gacha, bool enabled) {
@@ -205,8 +212,8 @@ void OtokuGachaButtonScript::Refresh(const Api::Gacha& gacha, bool enabled) {
         return;
     }
     _lockText->SetActive(gacha.otokuPurchased);
-    if (_button) {
-        _button->interactable = !gacha.otokuPurchased;
+    if (UiButtonScript* pressed = button()) {
+        pressed->interactable = !gacha.otokuPurchased;
     }
     _jewelText->SetText(std::to_string(UserDataLogic::GetGachaJewelCost(gacha.gachaSeriesId, 1, true)));
 }
@@ -342,7 +349,7 @@ void GachaPageScript::OnCreate() {
     connect(*singleGachaButton, &GachaPageScript::OnGatcha1);
     connect(*multiGachaButton, &GachaPageScript::OnGatcha11);
     connect(*ticketGachaButton, &GachaPageScript::OnGatcha1Ticket);
-    if (UiButtonScript* otoku = otokuGachaButton->_button.Get()) {
+    if (UiButtonScript* otoku = otokuGachaButton->button()) {
         otoku->onClick.AddListener(*this, [self] {
             if (auto* page = self.Get()) {
                 page->OnOtokuGacha();

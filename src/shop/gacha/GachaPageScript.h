@@ -70,7 +70,8 @@ public:
     void InitButtonImage(const GachaSeries& series);
     /// Takes the type the page gives it, and shows the type's label and cost mark.
     void SetGachaType(GachaType type);
-    UiButtonScript* button() const { return _button.Get(); }
+    /// The button itself, taken from the same node on first use (the page asks before this script is created).
+    UiButtonScript* button();
 
     void Bind(Binder& bind) override;
 
@@ -91,11 +92,12 @@ public:
     Ref<UiButtonScript> _button;
 
     void Refresh(const Api::Gacha& gacha, bool enabled);
+    /// `_button`, taken from the same node on first use when the template does not set it.
+    UiButtonScript* button();
 
     void Bind(Binder& bind) override;
 
 protected:
-    void OnCreate() override;
     void OnAfterFrame() override;
 };
 

@@ -34,6 +34,7 @@
 #include "shop/gacha/GachaPageScript.h"
 #include "shop/gacha/GachaResultPopupScript.h"
 #include "shop/gacha/GachaTicketSelectPopupScript.h"
+#include "tower/detail/TowerDetailPopup.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -326,8 +327,10 @@ Routine<> GachaPageScript::TicketChoice() {
 
 Routine<> GachaPageScript::OpenPickupDetail(std::vector<int> ids) {
     Log::Debug(fmt::format("GachaPageScript#OnPickUpDetailButtonClick: {} towers", ids.size()));
-    auto& node = Instantiate(TOWER_DETAIL_POPUP_TEMPLATE);
-    co_await ShowAndWait(node.GetComponent<PopupScript>());
+    // Always from the first pickup, at full strength: the player sees what the tower becomes.
+    auto& popup = Instantiate<TowerDetailPopupScript>(TOWER_DETAIL_POPUP_TEMPLATE);
+    popup.Init(std::vector<int32_t>(ids.begin(), ids.end()), true, 0);
+    co_await ShowAndWait(popup.GetComponent<PopupScript>());
 }
 
 // --- The tutorial on this page ---
