@@ -586,11 +586,14 @@ TEST_F(GachaScreensTest, TheCapsuleKeepsItsTenTimedSteps) {
         at(0.70);
         EXPECT_FALSE(Shows(effect._capsuleOpenRibbonAnime));
         EXPECT_EQ(effect.getTowerAnime(), nullptr);
+        EXPECT_NE(effect.towerTemplateLoad().Address().find(std::to_string(towerOfRarity[rarity])), std::string::npos)
+            << "the figure's template is read from the capsule's start";
         at(0.80);
         EXPECT_TRUE(Shows(effect._capsuleOpenRibbonAnime));
         EXPECT_EQ(effect.getTowerAnime(), nullptr) << "the figure comes at 0.867 s";
         at(0.95);
         ASSERT_NE(effect.getTowerAnime(), nullptr);
+        EXPECT_TRUE(effect.towerTemplateLoad().Address().empty()) << "the read is let go once the figure stands";
         EXPECT_FALSE(Shows(effect._capsuleOpenStarAppearAnime));
         at(1.10);
         EXPECT_TRUE(Shows(effect._capsuleOpenStarAppearAnime));

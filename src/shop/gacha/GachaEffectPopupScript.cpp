@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "framework/GameManager.h"
+#include "framework/IAssetSystemManager.h"
 #include "framework/ISoundManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/UiManagers.h"
@@ -45,6 +47,16 @@ void PlaySe(ISoundManager::Se se) {
 
 float FrameSeconds(int frames) {
     return static_cast<float>(frames) / FRAMES_PER_SECOND;
+}
+
+IAssetSystemManager* AssetManager() {
+    GameManager* root = GameManager::Instance();
+    return root != nullptr ? root->assetSystemManager() : nullptr;
+}
+
+/// The file of a tower's figure template, as the asset system names it.
+std::string TowerTemplateFile(int towerId) {
+    return "Templates/" + TowerAnimeRoot::TemplateAddress(towerId) + ".xml";
 }
 
 }  // namespace
@@ -117,6 +129,16 @@ void GachaEffectPopupScript::OnDestroy() {
     if (Node* tower = _getTowerAnime.Get()) {
         Destroy(*tower);
     }
+    ReleaseTowerTemplateLoad();
+}
+
+void GachaEffectPopupScript::ReleaseTowerTemplateLoad() {
+    if (!_towerTemplateLoad.Address().empty()) {
+        if (IAssetSystemManager* assets = AssetManager()) {
+            assets->ReleaseAll(_towerTemplateLoad);
+        }
+    }
+    _towerTemplateLoad.Release();
 }
 
 void GachaEffectPopupScript::PlaceLayers() {
@@ -201,6 +223,12 @@ Routine<> GachaEffectPopupScript::ShowCapsuleOpenAnimation(GachaResult result) {
     const int towerId = result.TowerId();
     const int rarity = result.GetTowerRarity();
     const std::string rarityName = RarityName(rarity);
+    ++_capsuleCount;
+    // Begun now and needed only when the figure comes out, so the read hides behind the capsule.
+    ReleaseTowerTemplateLoad();
+    if (IAssetSystemManager* assets = AssetManager()) {
+        _towerTemplateLoad = assets->GetAsset<std::string>(TowerTemplateFile(towerId));
+    }
     const auto tower = TowerDataHolder::Instance().Find(towerId, nullptr);
     _drawTowerName->SetText(tower != nullptr ? tower->name() : std::string());
     ShowLayer(_capsuleOpenBgAnime, "common", true);
@@ -215,25 +243,14 @@ Routine<> GachaEffectPopupScript::ShowCapsuleOpenAnimation(GachaResult result) {
         }
     });
     steps.emplace_back(step(1), [self, towerId] {
-        auto* popup = self.Get();
-        if (popup == nullptr) {
-            return;
+        // The figure's template has been read since the capsule began; a read not yet done is waited for.
+        if (auto* popup = self.Get()) {
+            if (popup->_towerTemplateLoad.IsDone()) {
+                popup->PlaceDrawnTowerNow(towerId);
+            } else {
+                popup->StartRoutine(popup->PlaceDrawnTower(towerId, popup->_capsuleCount));
+            }
         }
-        TowerAnimeRoot* root = TowerAnimeRoot::Create(towerId, *popup->_getTowerParent);
-        if (root == nullptr) {
-            return;
-        }
-        Node& figure = root->GetNode();
-        popup->_getTowerAnime = figure;
-        figure.transform.position = {0.0F, 0.0F, 0.0F};
-        figure.transform.scale = {0.0F, 0.0F};
-        root->Init(0);
-        for (AnimationPlayer* player : figure.GetComponentsInChildren<AnimationPlayer>(true)) {
-            GachaSorting::PlaceAboveCanvas(*player, popup->GetNode(), ORDER_TOWER);
-            player->Play("front", true);
-        }
-        popup->_tweenList.push_back(
-            Tween::Scale(figure, {TOWER_SCALE, TOWER_SCALE}, GROW_SECONDS).SetEase(Ease::Linear));
     });
     steps.emplace_back(step(2), [self, rarity, rarityName] {
         auto* popup = self.Get();
@@ -287,6 +304,32 @@ Routine<> GachaEffectPopupScript::ShowCapsuleOpenAnimation(GachaResult result) {
     co_await ShowAnimation(_capsuleOpenAnime, rarityName, std::move(steps));
 }
 
+Routine<> GachaEffectPopupScript::PlaceDrawnTower(int towerId, int capsule) {
+    const AssetHandle<std::string> load = _towerTemplateLoad;
+    co_await load;
+    if (_capsuleCount == capsule && _getTowerAnime.Get() == nullptr && _capsuleOpenAnime->GetNode().ActiveSelf()) {
+        PlaceDrawnTowerNow(towerId);
+    }
+}
+
+void GachaEffectPopupScript::PlaceDrawnTowerNow(int towerId) {
+    ReleaseTowerTemplateLoad();
+    TowerAnimeRoot* root = TowerAnimeRoot::Create(towerId, *_getTowerParent);
+    if (root == nullptr) {
+        return;
+    }
+    Node& figure = root->GetNode();
+    _getTowerAnime = figure;
+    figure.transform.position = {0.0F, 0.0F, 0.0F};
+    figure.transform.scale = {0.0F, 0.0F};
+    root->Init(0);
+    for (AnimationPlayer* player : figure.GetComponentsInChildren<AnimationPlayer>(true)) {
+        GachaSorting::PlaceAboveCanvas(*player, GetNode(), ORDER_TOWER);
+        player->Play("front", true);
+    }
+    _tweenList.push_back(Tween::Scale(figure, {TOWER_SCALE, TOWER_SCALE}, GROW_SECONDS).SetEase(Ease::Linear));
+}
+
 void GachaEffectPopupScript::ResetCapsuleOpenAnimation() {
     for (Tween& tween : _tweenList) {
         tween.Kill(false);
@@ -301,6 +344,7 @@ void GachaEffectPopupScript::ResetCapsuleOpenAnimation() {
         Destroy(*tower);
     }
     _getTowerAnime = {};
+    ReleaseTowerTemplateLoad();
 }
 
 void GachaEffectPopupScript::ShowLayer(const Ref<AnimationPlayer>& layer, const std::string& clip, bool loop) {

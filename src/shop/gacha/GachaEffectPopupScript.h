@@ -16,6 +16,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Tween.h"
+#include "engine/assets/Assets.h"
 
 namespace Vesk {
 
@@ -55,6 +56,8 @@ public:
     bool touchEnable() const { return _touchEnable; }
     bool skipped() const { return _skip; }
     Node* getTowerAnime() const { return _getTowerAnime.Get(); }
+    /// The read of the drawn tower's template, begun when its capsule starts; empty once the figure is placed.
+    const AssetHandle<std::string>& towerTemplateLoad() const { return _towerTemplateLoad; }
     const std::vector<GachaResult>& results() const { return _gachaResults; }
 
     void Bind(Binder& bind) override;
@@ -69,6 +72,10 @@ private:
     [[nodiscard]] Routine<> ShowAnimation(Ref<AnimationPlayer> player, std::string name, std::vector<Step> steps);
     [[nodiscard]] Routine<> ShowCapsuleOpenAnimation(GachaResult result);
     void ResetCapsuleOpenAnimation();
+    /// Places the drawn tower's figure once its template has been read; nothing when the capsule was reset first.
+    [[nodiscard]] Routine<> PlaceDrawnTower(int towerId, int capsule);
+    void PlaceDrawnTowerNow(int towerId);
+    void ReleaseTowerTemplateLoad();
     void ShowLayer(const Ref<AnimationPlayer>& layer, const std::string& clip, bool loop);
     void HideLayer(const Ref<AnimationPlayer>& layer);
     void PlaceLayers();
@@ -81,6 +88,9 @@ private:
     bool _skip = false;
     std::vector<Tween> _tweenList;
     Ref<Node> _getTowerAnime;
+    AssetHandle<std::string> _towerTemplateLoad;
+    /// Counts the capsules begun, so that a late figure knows whether its capsule is still the one shown.
+    int _capsuleCount = 0;
 };
 
 }  // namespace Vesk
