@@ -1,238 +1,212 @@
-// The gacha as a player sees it: the page with a bargain and a special gacha, the tutorial's page, the rates, history,
-// ticket and result popups, and the pull effect at several of its moments. Each screen stands on a root object of its
-// own over the built content, with the shipped tables and a player who holds jewels, tickets and a few towers.
+// The gacha as a player sees it, in a whole game session against the real server: the page on the bargain gacha, the
+// tutorial's page with its highlight, the rates popup, the history of real pulls, the result grid of a real eleven
+// pull, and the pull effect at several of its moments. The player is past the tutorial, holds jewels and owns the
+// common towers, so that pulls draw duplicates too.
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
+#include "api/GachaApiService.h"
 #include "core/Time.h"
-#include "data/api/GachaApi.h"
-#include "data/api/KeptRecords.h"
-#include "data/master/ItemTables.h"
-#include "data/master/MasterText.h"
-#include "data/master/SettingUtil.h"
-#include "data/master/ShopTables.h"
-#include "data/master/StageTables.h"
+#include "data/master/ItemType.h"
 #include "data/master/TowerTables.h"
+#include "data/user/TutorialPhase.h"
 #include "data/user/UserData.h"
-#include "data/user/UserDataRecords.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
-#include "engine/assets/Assets.h"
-#include "engine/audio/Audio.h"
 #include "engine/driver/Driver.h"
-#include "engine/net/HttpClient.h"
-#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "framework/FrameworkServices.h"
+#include "engine/ui/Label.h"
 #include "framework/GameManager.h"
 #include "framework/IPopupManager.h"
-#include "framework/LocalizeUtil.h"
-#include "framework/SpriteSettings.h"
-#include "framework/UiResourceUtil.h"
+#include "framework/StaticRoutineRunner.h"
 #include "framework/popup/PopupScript.h"
-#include "framework/popup/SplashScreenSceneScript.h"
+#include "framework/ui/UiButtonScript.h"
 #include "gallery/GalleryScreen.h"
-#include "shop/gacha/GachaDetailPopupScript.h"
+#include "harness/GameSession.h"
 #include "shop/gacha/GachaEffectPopupScript.h"
-#include "shop/gacha/GachaHistoryPopupScript.h"
 #include "shop/gacha/GachaPageScript.h"
 #include "shop/gacha/GachaResultPopupScript.h"
 
 namespace Vesk {
 namespace {
 
-struct Services {
-    HttpClient http;
-    std::unique_ptr<Assets> assets;
-    std::unique_ptr<KeyValueStore> store;
-    std::unique_ptr<Audio> audio;
-};
+using nlohmann::json;
 
-Services& TheServices() {
-    static Services* services = [] {
-        auto* made = new Services();
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        made->assets = std::make_unique<Assets>(ContentRoot(), &made->http);
-        made->store = std::make_unique<KeyValueStore>(std::filesystem::temp_directory_path() /
-                                                      ("vesk-gallery-gacha-" + std::to_string(::getpid())));
-        made->audio = std::make_unique<Audio>();
-        return made;
-    }();
-    return *services;
+constexpr int PLAIN_SERIES = 1;
+constexpr int BARGAIN_SERIES = 2;
+
+/// Runs a server call to its end; false when it failed.
+template <class Call>
+bool Run(Testing::GameSession& session, Call call) {
+    const auto outcome = call.result;
+    StaticRoutineRunner::StartStaticRoutine(std::move(call.routine));
+    return session.driver().StepUntil([&] { return !outcome->IsRunning(); }, 10) && outcome->IsSuccess();
 }
 
-template <class Holder>
-void LoadShipped(const std::string& table) {
-    std::ifstream file(std::filesystem::path(ContentRoot()) / "Local/StaticData" / (table + ".json"));
-    std::stringstream text;
-    text << file.rdbuf();
-    Holder::Instance().Load(text.str());
-}
-
-LocalizeUtil::Lang LangOf(std::string_view language) {
-    return language == "ja"        ? LocalizeUtil::Lang::Ja
-           : language == "zh_hant" ? LocalizeUtil::Lang::Zh_hant
-                                   : LocalizeUtil::Lang::En;
-}
-
-/// A gacha of a shipped series on show for a day more, its line-up from the shipped pickup table.
-Api::Gacha GachaOf(int id, int seriesId) {
-    const auto series = GachaSeriesHolder::Instance().Find(seriesId);
-    Api::Gacha gacha;
-    gacha.id = id;
-    gacha.gachaSeriesId = seriesId;
-    gacha.startTime = Clock::NowUnixMilliseconds() - Timestamp::MS_PER_DAY;
-    gacha.endTime = Clock::NowUnixMilliseconds() + Timestamp::MS_PER_DAY + 5 * Timestamp::MS_PER_HOUR;
-    gacha.jewel = series->jewel;
-    gacha.rarity1Ratio = series->rarity1;
-    gacha.rarity2Ratio = series->rarity2;
-    gacha.rarity3Ratio = series->rarity3;
-    for (const auto& row : GachaTowerHolder::Instance().FindByGachaSeriesId(1)) {
-        const auto tower = TowerDataHolder::Instance().Find(row->tower_id, nullptr);
-        if (tower != nullptr) {
-            gacha.items.push_back({tower->rarity, tower->id});
+/// A player past the tutorial with jewels and the common towers, the gachas on show fetched.
+bool Player(Testing::GameSession& session) {
+    if (!session.StartFromSplash() || !session.SignUp() || !session.FinishTutorial()) {
+        return false;
+    }
+    std::vector<int> common;
+    for (const auto& tower : TowerDataHolder::Instance().FindAll()) {
+        if (tower->rarity == 1 && tower->id > 4 && tower->id < 50000) {
+            common.push_back(tower->id);
         }
     }
-    return gacha;
+    const bool edited = session.EditAccount([&](const std::string& text) {
+        json state = json::parse(text);
+        json& show = state["show"];
+        show["coreData"]["jewelFree"] = 5400;
+        show["coreData"]["jewelPaid"] = 320;
+        show["coreData"]["gachaTicket"] = 0;
+        show["storyLog"].push_back(20009);
+        for (const int id : common) {
+            show["towerList"].push_back({{"id", id}, {"level", 1}, {"love", 0}, {"isNew", false}, {"rarity", 1}});
+        }
+        return state.dump();
+    });
+    return edited &&
+           Run(session, NetworkService::GachaApiService::GachaShow(*GameManager::Instance()->networkManager()));
 }
 
-void Stage(bool tutorialDone = true) {
-    Services& services = TheServices();
-    FrameworkServices::Install({.http = &services.http,
-                                .assets = services.assets.get(),
-                                .store = services.store.get(),
-                                .audio = services.audio.get()});
-    UiResourceUtil::ClearSpriteCache();
-    GameManager::ResetForTesting();
-    MasterText::SetProvider([](std::string_view key) { return LocalizeUtil::GetText(key); });
-    GameManager::InstantiateRootTemplate(StandardRootWithUi);
-    LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
-    LoadShipped<TowerDataHolder>("tower");
-    LoadShipped<ItemDataHolder>("item");
-    LoadShipped<RarityDataHolder>("rarity");
-    LoadShipped<StoryDataHolder>("story");
-    LoadShipped<GachaSeriesHolder>("gacha_series");
-    LoadShipped<GachaTowerHolder>("gacha_tower");
-    std::ifstream settings(std::filesystem::path(ContentRoot()) / "Local/StaticData/setting.json");
-    std::stringstream settingText;
-    settingText << settings.rdbuf();
-    SettingUtil::Load(settingText.str());
-    auto user = std::make_shared<UserData>();
-    user->tutorialPhase.SetValue(tutorialDone ? TutorialPhase::_100_COMPLETE : TutorialPhase::_75_PLAYER_GACHA_RUN_1);
-    user->storyLog.push_back(20009);
-    user->freeJewel.SetValue(2400);
-    user->paidJewel.SetValue(320);
-    user->jewel.SetValue(2720);
-    user->gachaTicket.SetValue(0);
-    for (int id : {1, 2, 5}) {
-        user->tower[id] = std::make_shared<UserDataTower>(id, 1);
-    }
-    UserData::Load(user);
-    UiResourceUtil::InstallItemSprites();
-    user->gachaList = {GachaOf(11, 2), GachaOf(12, 5), GachaOf(13, 1)};
-}
-
-Node& PageCanvas() {
-    Node& canvas = Node::Create("Canvas");
+GachaPageScript& OpenPage(Testing::GameSession& session) {
+    Node& canvas = Node::Create("GachaCanvas");
     canvas.AddComponent<Canvas>().sortingOrder = -200;
-    return canvas;
+    auto& page = Instantiate<GachaPageScript>(GachaPageScript::TEMPLATE, &canvas);
+    session.driver().StepSeconds(0.5);
+    return page;
+}
+
+/// Taps the next-gacha arrow until the page shows the series.
+void ShowSeries(Testing::GameSession& session, GachaPageScript& page, int seriesId) {
+    for (int i = 0; i < 8; ++i) {
+        const auto& shown = page.gachaList.at(static_cast<size_t>(page.showingGachaIndex()));
+        if (shown.gachaSeriesId == seriesId) {
+            break;
+        }
+        session.driver().Tap(page._gachaSwitchPrevNextButton->nextArrowButton->GetNode());
+        session.driver().Step();
+    }
+    session.driver().StepSeconds(0.5);
+}
+
+/// A pull of the series made straight with the server, as the page's pull does; its results.
+std::vector<GachaResult> Pull(Testing::GameSession& session, int seriesId, int count) {
+    const auto user = UserData::Instance();
+    for (const Api::Gacha& gacha : user->gachaList) {
+        if (gacha.gachaSeriesId != seriesId) {
+            continue;
+        }
+        auto call = NetworkService::GachaApiService::GachaPull(*GameManager::Instance()->networkManager(), gacha,
+                                                               Clock::NowUnixMilliseconds(), count, ItemType::None,
+                                                               false, false);
+        const auto outcome = call.result;
+        if (Run(session, std::move(call))) {
+            if (const auto results = outcome->Front()) {
+                return *results;
+            }
+        }
+    }
+    return {};
 }
 
 void ShowPopup(Component& script) {
-    auto* popup = script.GetComponent<PopupScript>();
-    auto* popups = GameManager::Instance()->popupManager();
-    GameManager::Instance()->StartRoutine(popups->ShowPopup(*popup));
+    StaticRoutineRunner::StartStaticRoutine(
+        GameManager::Instance()->popupManager()->ShowPopup(script.GetComponent<PopupScript>()));
 }
 
-void BuildPage(Driver& driver) {
-    Stage();
-    Instantiate<GachaPageScript>(GachaPageScript::TEMPLATE, &PageCanvas());
-    driver.StepSeconds(0.5);
-}
-
-void BuildTutorialPage(Driver& driver) {
-    Stage(false);
-    Instantiate<GachaPageScript>(GachaPageScript::TEMPLATE, &PageCanvas());
-    driver.StepSeconds(0.5);
-}
-
-void BuildDetail(Driver& driver) {
-    Stage();
-    auto& popup = Instantiate<GachaDetailPopupScript>(GachaPageScript::DETAIL_TEMPLATE);
-    popup.Init(UserData::Instance()->gachaList[2]);
-    ShowPopup(popup);
-    driver.StepSeconds(0.5);
-}
-
-void BuildHistory(Driver& driver) {
-    Stage();
-    auto history = std::make_shared<Api::GachaHistoryApiRes>();
-    Api::GachaHistory single;
-    single.gachaSeriesId = 1;
-    single.count = 1;
-    single.pullTime = Clock::NowUnixMilliseconds() - Timestamp::MS_PER_HOUR;
-    single.result = {{0, 7}};
-    Api::GachaHistory multi;
-    multi.gachaSeriesId = 2;
-    multi.count = 11;
-    multi.pullTime = Clock::NowUnixMilliseconds() - Timestamp::MS_PER_DAY;
-    for (int i = 0; i < 11; ++i) {
-        multi.result.push_back({i % 4 == 1 ? 10 : 0, 5 + i});
-    }
-    history->histories = {single, multi};
-    UserData::Instance()->gachaHistory = history;
-    ShowPopup(Instantiate<GachaHistoryPopupScript>(GachaPageScript::HISTORY_TEMPLATE));
-    driver.StepSeconds(0.5);
-}
-
-std::vector<GachaResult> ElevenResults() {
-    std::vector<GachaResult> results;
-    const int ids[] = {5, 13, 6, 1, 7, 8, 2, 9, 10, 11, 12};
-    for (const int id : ids) {
-        results.emplace_back(id, id == 1 || id == 2 || id == 5);
-    }
-    return results;
-}
-
-void BuildResult(Driver& driver) {
-    Stage();
-    auto& popup = Instantiate<GachaResultPopupScript>(GachaPageScript::RESULT_POPUP_TEMPLATE);
-    popup.Init(ElevenResults());
-    ShowPopup(popup);
-    driver.StepSeconds(0.5);
-}
-
-/// The effect of one pull, `seconds` after it opened.
-void BuildEffect(Driver& driver, std::vector<GachaResult> results, double seconds) {
-    Stage();
+/// The effect of these results, `seconds` after it opened.
+void Effect(Testing::GameSession& session, std::vector<GachaResult> results, double seconds) {
     auto& popup = Instantiate<GachaEffectPopupScript>(GachaPageScript::EFFECT_TEMPLATE);
     popup.Init(std::move(results));
     ShowPopup(popup);
-    driver.StepSeconds(seconds);
+    session.driver().StepSeconds(seconds);
 }
 
-// The box opening an eleven pull; the rarest tower's capsule as it splits; its stars still rising; then standing in
-// its light and glitter waiting for a tap.
+/// The rarest tower of the plain series, drawn new.
+std::vector<GachaResult> RareDraw() {
+    for (const auto& tower : TowerDataHolder::Instance().FindAll()) {
+        if (tower->rarity == 3 && tower->id < 50000) {
+            return {GachaResult(tower->id, false)};
+        }
+    }
+    return {};
+}
+
 const bool REGISTERED = [] {
-    RegisterGalleryScreen("GachaPage", BuildPage);
-    RegisterGalleryScreen("GachaPageTutorial", BuildTutorialPage);
-    RegisterGalleryScreen("GachaDetailPopup", BuildDetail);
-    RegisterGalleryScreen("GachaHistoryPopup", BuildHistory);
-    RegisterGalleryScreen("GachaResultPopup", BuildResult);
-    RegisterGalleryScreen("GachaEffectBox", [](Driver& driver) { BuildEffect(driver, ElevenResults(), 0.8); });
-    RegisterGalleryScreen("GachaEffectCapsule",
-                          [](Driver& driver) { BuildEffect(driver, {GachaResult(13, false)}, 2.5); });
-    RegisterGalleryScreen("GachaEffectStars",
-                          [](Driver& driver) { BuildEffect(driver, {GachaResult(13, false)}, 3.6); });
-    RegisterGalleryScreen("GachaEffectRare",
-                          [](Driver& driver) { BuildEffect(driver, {GachaResult(13, false)}, 5.7); });
+    RegisterGalleryGameScreen("GachaPage", [](Testing::GameSession& session) {
+        if (Player(session)) {
+            ShowSeries(session, OpenPage(session), BARGAIN_SERIES);
+        }
+    });
+    RegisterGalleryGameScreen("GachaPageTutorial", [](Testing::GameSession& session) {
+        // A new player who has just been led to the page: the free pull, highlighted.
+        if (!session.StartFromSplash() || !session.SignUp()) {
+            return;
+        }
+        const bool edited = session.EditAccount([](const std::string& text) {
+            json state = json::parse(text);
+            state["show"]["coreData"]["tutorialProgress"] = static_cast<int>(TutorialPhase::_75_PLAYER_GACHA_RUN_1);
+            return state.dump();
+        });
+        if (edited) {
+            OpenPage(session);
+        }
+    });
+    RegisterGalleryGameScreen("GachaDetailPopup", [](Testing::GameSession& session) {
+        if (Player(session)) {
+            ShowSeries(session, OpenPage(session), PLAIN_SERIES);
+            session.driver().Tap("ratesButton");
+            session.driver().StepSeconds(0.6);
+        }
+    });
+    RegisterGalleryGameScreen("GachaHistoryPopup", [](Testing::GameSession& session) {
+        if (!Player(session)) {
+            return;
+        }
+        Pull(session, BARGAIN_SERIES, 11);
+        Pull(session, PLAIN_SERIES, 1);
+        ShowSeries(session, OpenPage(session), PLAIN_SERIES);
+        session.driver().Tap("historyButton");
+        session.driver().StepSeconds(0.6);
+    });
+    RegisterGalleryGameScreen("GachaResultPopup", [](Testing::GameSession& session) {
+        if (!Player(session)) {
+            return;
+        }
+        auto& popup = Instantiate<GachaResultPopupScript>(GachaPageScript::RESULT_POPUP_TEMPLATE);
+        popup.Init(Pull(session, PLAIN_SERIES, 11));
+        ShowPopup(popup);
+        session.driver().StepSeconds(0.5);
+    });
+    // The box opening an eleven pull; the rarest tower's capsule as it splits; its stars still rising; then standing
+    // in its light and glitter waiting for a tap.
+    RegisterGalleryGameScreen("GachaEffectBox", [](Testing::GameSession& session) {
+        if (Player(session)) {
+            Effect(session, Pull(session, PLAIN_SERIES, 11), 0.8);
+        }
+    });
+    RegisterGalleryGameScreen("GachaEffectCapsule", [](Testing::GameSession& session) {
+        if (Player(session)) {
+            Effect(session, RareDraw(), 2.5);
+        }
+    });
+    RegisterGalleryGameScreen("GachaEffectStars", [](Testing::GameSession& session) {
+        if (Player(session)) {
+            Effect(session, RareDraw(), 3.6);
+        }
+    });
+    RegisterGalleryGameScreen("GachaEffectRare", [](Testing::GameSession& session) {
+        if (Player(session)) {
+            Effect(session, RareDraw(), 5.7);
+        }
+    });
     return true;
 }();
 
