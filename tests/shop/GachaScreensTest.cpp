@@ -563,6 +563,10 @@ TEST_F(GachaScreensTest, TheCapsuleKeepsItsTenTimedSteps) {
     RecordingSound sound;
     const GameManager& root = *GameManager::Instance();
     UiManagers::Install({root.popupManager(), root.blockerManager(), &sound, root.balloonTipManager()});
+    // Taken down however the test ends, so no later test hears through this one's recorder.
+    struct Uninstall {
+        ~Uninstall() { UiManagers::Uninstall(); }
+    } const uninstall;
     // Find a tower of each rarity in the shipped table.
     std::map<int, int> towerOfRarity;
     for (const auto& tower : TowerDataHolder::Instance().FindAll()) {
@@ -624,7 +628,6 @@ TEST_F(GachaScreensTest, TheCapsuleKeepsItsTenTimedSteps) {
         driver().StepSeconds(0.6);
         EXPECT_EQ(Live<GachaEffectPopupScript>(), nullptr);
     }
-    UiManagers::Uninstall();
 }
 
 TEST_F(GachaScreensTest, TheTutorialPullGivesTower50001AndSendsNothing) {
