@@ -97,6 +97,8 @@ GameSession::~GameSession() {
     // The scenes and the root go first, then the services they stand on, then the server.
     _driver.reset();
     GameManager::ResetForTesting();
+    // The cached pictures stand on this session's assets and textures; the next session loads its own.
+    UiResourceUtil::ClearSpriteCache();
     FrameworkServices::Install({});
     _audio.reset();
     _store.reset();
