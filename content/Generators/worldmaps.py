@@ -59,21 +59,36 @@ def _svg(x, y):
     return x + MAP_W / 2, MAP_H / 2 - y
 
 
-def _segment_distance(p, a, b):
-    dx, dy = b[0] - a[0], b[1] - a[1]
-    length = dx * dx + dy * dy
-    t = 0.0 if length == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length))
-    return math.hypot(p[0] - (a[0] + t * dx), p[1] - (a[1] + t * dy))
-
-
 def _trail_path(points):
-    """A smooth trail through the markers: quadratic bends through the midpoints."""
+    """A smooth trail through the markers: a Catmull-Rom curve, drawn as cubic bends."""
     pts = [_svg(*p) for p in points]
     d = f"M{pts[0][0]:.1f} {pts[0][1]:.1f}"
-    for a, b in zip(pts, pts[1:]):
-        mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
-        d += f" Q{a[0]:.1f} {my:.1f} {mx:.1f} {my:.1f} T{b[0]:.1f} {b[1]:.1f}"
+    for i in range(len(pts) - 1):
+        p0 = pts[max(i - 1, 0)]
+        p1, p2 = pts[i], pts[i + 1]
+        p3 = pts[min(i + 2, len(pts) - 1)]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f" C{c1[0]:.1f} {c1[1]:.1f} {c2[0]:.1f} {c2[1]:.1f} {p2[0]:.1f} {p2[1]:.1f}"
     return d
+
+
+def _trail_samples(points, steps=12):
+    """Points along the trail as drawn, to keep props off it."""
+    pts = [_svg(*p) for p in points]
+    samples = []
+    for i in range(len(pts) - 1):
+        p0 = pts[max(i - 1, 0)]
+        p1, p2 = pts[i], pts[i + 1]
+        p3 = pts[min(i + 2, len(pts) - 1)]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        for k in range(steps + 1):
+            t = k / steps
+            u = 1 - t
+            samples.append((u ** 3 * p1[0] + 3 * u * u * t * c1[0] + 3 * u * t * t * c2[0] + t ** 3 * p2[0],
+                            u ** 3 * p1[1] + 3 * u * u * t * c1[1] + 3 * u * t * t * c2[1] + t ** 3 * p2[1]))
+    return samples
 
 
 def _prop(kind, x, y, k):
@@ -139,17 +154,18 @@ def MapPicture(world, difficulty, points):
                 parts.append(f'<rect x="{col * 120 - 20}" y="{row * 120 - 20}" width="120" height="120" '
                              f'fill="{mat["check"]}"/>')
     rng = random.Random(world * 10 + difficulty)
-    trail = [_svg(*p) for p in points]
+    trail = _trail_samples(points)
+    markers = [_svg(*p) for p in points]
     props = []
-    for _ in range(600):
-        if len(props) >= 14:
+    for _ in range(900):
+        if len(props) >= 16:
             break
         kind = rng.choice(mat["props"])
-        x, y = rng.uniform(50, MAP_W - 50), rng.uniform(70, MAP_H - 24)
         reach = PROP_REACH.get(kind, 40)
-        if any(_segment_distance((x, y), a, b) < reach + 44 for a, b in zip(trail, trail[1:])):
+        x, y = rng.uniform(40 + reach, MAP_W - 40 - reach), rng.uniform(96, MAP_H - 30)
+        if any(math.dist((x, y), p) < reach + 34 for p in trail):
             continue
-        if any(math.dist((x, y), p) < reach + 80 for p in trail):
+        if any(math.dist((x, y), p) < reach + 80 for p in markers):
             continue
         if any(math.dist((x, y), (px, py)) < reach + pr for px, py, pr, _ in props):
             continue
@@ -258,6 +274,40 @@ def PageBackdrop():
     return "".join(parts)
 
 
+def _badge(fill, shade):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 176 52" data-slice="26 22 26 22">'
+            f'<rect x="2" y="8" width="172" height="42" rx="21" fill="{shade}" stroke="{INK}" stroke-width="3.5"/>'
+            f'<rect x="2" y="2" width="172" height="42" rx="21" fill="{fill}" stroke="{INK}" stroke-width="3.5"/>'
+            '<rect x="18" y="8" width="140" height="8" rx="4" fill="#FFFFFF" opacity=".4"/></svg>')
+
+
+def _ex_button(on):
+    fill, shade = ("#FFC933", "#E5961B") if on else ("#DCD6D1", "#B4ACA7")
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 112 56">'
+            f'<rect x="2" y="10" width="108" height="44" rx="18" fill="{shade}" stroke="{INK}" stroke-width="3.5"/>'
+            f'<rect x="2" y="2" width="108" height="44" rx="18" fill="{fill}" stroke="{INK}" stroke-width="3.5"/>'
+            '<rect x="16" y="8" width="80" height="8" rx="4" fill="#FFFFFF" opacity=".4"/>'
+            f'<text x="56" y="37" text-anchor="middle" font-family="M PLUS 2" font-weight="800" font-size="30" '
+            f'fill="#FFFFFF" stroke="{INK}" stroke-width="5" stroke-linejoin="round" paint-order="stroke">EX</text>'
+            '</svg>')
+
+
+def _popup_bg(fill, pattern):
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 160 160" data-slice="48 48 48 48">',
+             f'<rect x="0" y="0" width="160" height="160" rx="28" fill="{fill}"/>']
+    if pattern:
+        parts.append(f'<rect x="10" y="10" width="140" height="140" rx="22" fill="none" stroke="{pattern}" '
+                     'stroke-width="4" stroke-dasharray="10 8"/>')
+    parts.append('</svg>')
+    return "".join(parts)
+
+
+COIN_MAX = ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 96 96">'
+            + "".join(f'<ellipse cx="48" cy="{70 - i * 12}" rx="30" ry="12" fill="#FFC933" stroke="{INK}" '
+                      'stroke-width="4"/>' for i in range(4))
+            + '<ellipse cx="40" cy="30" rx="10" ry="3" fill="#FFFFFF" opacity=".6"/></svg>')
+
+
 def generate(content, out):
     worlds = [w["id"] for w in content.table("world") if w.get("type", 0) == 0 and w.get("enabled", True)]
     stages = [s for s in content.table("stage") if s.get("enabled", True)]
@@ -285,3 +335,13 @@ def generate(content, out):
     out.write("Art/WorldMap/crown_on.svg", _crown(True))
     out.write("Art/WorldMap/crown_off.svg", _crown(False))
     out.write("Art/WorldMap/lock.svg", LOCK)
+    out.write("Art/WorldMap/badge_normal.svg", _badge("#6CC24A", "#479632"))
+    out.write("Art/WorldMap/badge_hard.svg", _badge("#8F7BEA", "#6E58CF"))
+    out.write("Art/WorldMap/badge_challenge.svg", _badge("#FF7BA6", "#D14D7E"))
+    out.write("Art/WorldMap/badge_coin_rush.svg", _badge("#FFC933", "#E5961B"))
+    out.write("Art/WorldMap/ex_on.svg", _ex_button(True))
+    out.write("Art/WorldMap/ex_off.svg", _ex_button(False))
+    out.write("Art/WorldMap/popup_bg_normal.svg", _popup_bg("#FFF4DC", None))
+    out.write("Art/WorldMap/popup_bg_ex.svg", _popup_bg("#FFEBB0", "#FFC933"))
+    out.write("Art/WorldMap/popup_bg_coin_rush.svg", _popup_bg("#FFF0C4", "#E5961B"))
+    out.write("Art/WorldMap/coin_max.svg", COIN_MAX)

@@ -40,6 +40,7 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "framework/tutorial/TutorialHandlerScript.h"
+#include "framework/ui/KitElements.h"
 #include "framework/ui/UiButtonScript.h"
 #include "platform/AnalyticsManager.h"
 #include "platform/AttributionManager.h"
@@ -56,8 +57,6 @@ VESK_SCRIPT(BattleStagePopupScript);
 
 namespace {
 
-/// The formation icons are the shared tower icon, shown at this size in the popup's grid.
-constexpr float FORMATION_ICON_SCALE = 0.7F;
 /// Enemy icons are made a little larger than their template.
 constexpr float ENEMY_ICON_SCALE = 1.1F;
 
@@ -134,7 +133,6 @@ void BattleStagePopupScript::Bind(Binder& bind) {
     bind.Child("staminaFrom", _playerStaminaFromText);
     bind.Child("staminaTo", _playerStaminaToText);
     bind.Child("groupName", _groupName);
-    bind.Child("proceedLabel", _proceedButtonLabel);
     bind.Child("skipCount", _skipCountText);
     bind.Child("remaining", _remainingChallengeText);
     bind.Child("tomorrow", _challengeTomorrowText);
@@ -173,7 +171,6 @@ void BattleStagePopupScript::Bind(Binder& bind) {
     bind.Child("monthlyPass", _monthlyPassIcon);
     bind.Child("groupGrid", _groupGrid);
     bind.Child("enemyScroll", _enemyIconsSroll);
-    bind.Child("enemyList", _enemyIconParent);
     bind.Child("exButton", _exModeButton);
     bind.Child("exButtonRoot", _exModeButtonRoot);
     bind.Child("exClearReward", _exModeClearReward);
@@ -202,6 +199,8 @@ void BattleStagePopupScript::OnCreate() {
     if (auto* popup = GetComponent<PopupScript>()) {
         _stageNameText = popup->titleLabel;
     }
+    _enemyIconParent = _enemyIconsSroll->content;
+    _proceedButtonLabel = ButtonLabel(_battleButton->GetComponent<Button>());
     // The tab bar's two faces: the chosen tab is drawn on, the other off and tappable.
     TabScript& tab = *battleSkipTab;
     tab._TabButtons.resize(2);
@@ -239,10 +238,9 @@ void BattleStagePopupScript::OnStart() {
         help->onClick.AddListener(*this, [this] { StartRoutine(OnHelpButton()); });
     }
     UserData::Instance()->stamina.AddListener(*this, &BattleStagePopupScript::OnStaminaChanged);
+    // The grid itself carries the icons' size, so they keep their own layout inside it.
     for (int i = 0; i < FORMATION_SLOTS; ++i) {
-        if (auto* icon = GetTowerIcon(i)) {
-            icon->GetNode().transform.scale = {FORMATION_ICON_SCALE, FORMATION_ICON_SCALE};
-        }
+        (void)GetTowerIcon(i);
     }
     RefreshFormation();
     StartRoutine(RemainingCountRoutine());
@@ -693,9 +691,11 @@ void BattleStagePopupScript::RefreshFormation() {
         const int32_t towerId = i < static_cast<int>(formation->towerIds.size())
                                     ? formation->towerIds[static_cast<size_t>(i)]
                                     : GroupingInfo::EMPTY_SLOT;
-        // An empty slot keeps its place in the grid, so the formation reads slot by slot.
-        icon->GetNode().SetActive(towerId != GroupingInfo::EMPTY_SLOT);
-        if (towerId != GroupingInfo::EMPTY_SLOT) {
+        // An empty slot is only made invisible, so it keeps its place and the formation reads slot by slot.
+        if (towerId == GroupingInfo::EMPTY_SLOT) {
+            icon->HideAll();
+        } else {
+            icon->ShowAll();
             icon->Init(towerId, false, false, _challengeMode);
         }
     }

@@ -76,13 +76,14 @@ const bool ELEMENTS = [] {
         context.Read("world", screen.worldNo);
     });
     RegisterElement("stage-button", [](Node& node, const ElementContext& context) {
-        node.Rect().sizeDelta = {0.0F, 0.0F};
         int stageId = 0;
         if (!context.Read("stage", stageId)) {
             context.Fault("a stage button needs its stage");
         }
         auto& button = Instantiate<StageButtonScript>(StageButtonScript::TEMPLATE, &node);
         button._stageId = stageId;
+        // The spot on the map is as large as the button standing on it.
+        node.Rect().sizeDelta = button.GetNode().Rect().sizeDelta;
     });
     return true;
 }();
