@@ -229,7 +229,7 @@ def _stars(count):
 
 def _digit(n):
     return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 28 40">'
-            f'<text x="14" y="33" text-anchor="middle" font-family="M PLUS 2" font-weight="800" font-size="38" '
+            f'<text x="14" y="33" text-anchor="middle" font-family="&apos;M PLUS 2&apos;, sans-serif" font-weight="800" font-size="38" '
             f'fill="#FFFFFF" stroke="{INK}" stroke-width="6" stroke-linejoin="round" paint-order="stroke">{n}</text>'
             '</svg>')
 
@@ -287,7 +287,7 @@ def _ex_button(on):
             f'<rect x="2" y="10" width="108" height="44" rx="18" fill="{shade}" stroke="{INK}" stroke-width="3.5"/>'
             f'<rect x="2" y="2" width="108" height="44" rx="18" fill="{fill}" stroke="{INK}" stroke-width="3.5"/>'
             '<rect x="16" y="8" width="80" height="8" rx="4" fill="#FFFFFF" opacity=".4"/>'
-            f'<text x="56" y="37" text-anchor="middle" font-family="M PLUS 2" font-weight="800" font-size="30" '
+            f'<text x="56" y="37" text-anchor="middle" font-family="&apos;M PLUS 2&apos;, sans-serif" font-weight="800" font-size="30" '
             f'fill="#FFFFFF" stroke="{INK}" stroke-width="5" stroke-linejoin="round" paint-order="stroke">EX</text>'
             '</svg>')
 

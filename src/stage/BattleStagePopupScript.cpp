@@ -154,7 +154,7 @@ void BattleStagePopupScript::Bind(Binder& bind) {
     bind.Child("dropItem", _dropItemImage);
     bind.Child("remainingIcon", _remainingChallengeImage);
     bind.Child("coinIcon", _coinRewardIcon);
-    bind.Child("battleSkipTab", battleSkipTab);
+    bind.Child("battleSkipTab", _battleSkipTabNode);
     bind.Child("battleGroup", _battleGroup);
     bind.Child("skipGroup", _skipGroup);
     bind.Child("coinRushGroup", _coinRushGroup);
@@ -202,7 +202,8 @@ void BattleStagePopupScript::OnCreate() {
     _enemyIconParent = _enemyIconsSroll->content;
     _proceedButtonLabel = ButtonLabel(_battleButton->GetComponent<Button>());
     // The tab bar's two faces: the chosen tab is drawn on, the other off and tappable.
-    TabScript& tab = *battleSkipTab;
+    TabScript& tab = _battleSkipTabNode->AddComponent<TabScript>();
+    battleSkipTab = tab;
     tab._TabButtons.resize(2);
     const std::array<const char*, 2> keys{"battle_stage_tab_battle", "battle_stage_tab_skip"};
     for (size_t i = 0; i < tab._TabButtons.size(); ++i) {
@@ -323,7 +324,7 @@ void BattleStagePopupScript::Init(IMainScript* mainScript, std::shared_ptr<const
     const bool rankingOrCoinRush = stage.IsRankingStage() || isCoinRush;
     Show(_maxClearRank, !rankingOrCoinRush);
     Show(_firstClearRewardGroup, !rankingOrCoinRush);
-    Show(battleSkipTab, !rankingOrCoinRush);
+    Show(_battleSkipTabNode, !rankingOrCoinRush);
     Show(_debug3StarsClearButton, !rankingOrCoinRush);
     RefreshCampaignIcons();
     InitEnemyIcon();

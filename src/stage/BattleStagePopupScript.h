@@ -104,6 +104,7 @@ public:
     Ref<Image> _coinRewardIcon;
 
     Ref<TabScript> battleSkipTab;
+    Ref<Node> _battleSkipTabNode;
     Ref<Node> _battleGroup;
     Ref<Node> _skipGroup;
     Ref<Node> _coinRushGroup;
