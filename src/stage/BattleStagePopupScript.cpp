@@ -219,6 +219,14 @@ void BattleStagePopupScript::OnCreate() {
             button.offLabel = off->GetComponentInChildren<Label>(true);
         }
     }
+    // Skipping runs is not built yet: its entry stays hidden, so the tab offers nothing that does nothing.
+    if (Node* entry = _battleSkipTabNode->FindDeep("skipEntry")) {
+        entry->SetActive(false);
+    }
+    // The coin-rush recovery popup is the events' screen; its button shows only once that screen is there.
+    if (_coinRushRemainingCountHealButton) {
+        _coinRushRemainingCountHealButton->GetNode().SetActive(StageServices::HasTemplate(COIN_RUSH_COUNT_HEAL_POPUP_TEMPLATE));
+    }
     _stagePrevNextArrowButtons->prevArrowButton->onClick.AddListener(*this,
                                                                      [this] { OnPrevStageArrowButtonClicked(); });
     _stagePrevNextArrowButtons->nextArrowButton->onClick.AddListener(*this,
@@ -325,7 +333,8 @@ void BattleStagePopupScript::Init(IMainScript* mainScript, std::shared_ptr<const
     Show(_maxClearRank, !rankingOrCoinRush);
     Show(_firstClearRewardGroup, !rankingOrCoinRush);
     Show(_battleSkipTabNode, !rankingOrCoinRush);
-    Show(_debug3StarsClearButton, !rankingOrCoinRush);
+    // The free win is a developer's shortcut: only a debug package shows it, however often the stage changes.
+    Show(_debug3StarsClearButton, !rankingOrCoinRush && StageServices::IsDebugPackage());
     RefreshCampaignIcons();
     InitEnemyIcon();
 
@@ -802,9 +811,9 @@ Routine<> BattleStagePopupScript::OnHelpButton() {
 }
 
 Routine<> BattleStagePopupScript::ShowCoinRushCountHealPopup() {
-    // The coin-rush recovery popup belongs to the events' screens; it is opened by its address.
+    // The coin-rush recovery popup belongs to the events' screens; it is opened by its address, once it is there.
     IPopupManager* popups = StageServices::Popups();
-    if (popups == nullptr) {
+    if (popups == nullptr || !StageServices::HasTemplate(COIN_RUSH_COUNT_HEAL_POPUP_TEMPLATE)) {
         co_return;
     }
     Node& node = Instantiate(COIN_RUSH_COUNT_HEAL_POPUP_TEMPLATE);

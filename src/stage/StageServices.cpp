@@ -1,5 +1,9 @@
 #include "stage/StageServices.h"
 
+#include <filesystem>
+#include <string>
+
+#include "engine/Template.h"
 #include "framework/GameManager.h"
 #include "framework/IGameManager.h"
 #include "framework/popup/UiManagers.h"
@@ -29,6 +33,17 @@ void PlayBgm(ISoundManager::Bgm bgm) {
     if (ISoundManager* sound = UiManagers::Current().sound) {
         sound->PlayBgm(bgm);
     }
+}
+
+bool IsDebugPackage() {
+    auto* root = GameManager::Instance();
+    return root != nullptr && root->packageSetting().debug;
+}
+
+bool HasTemplate(std::string_view address) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(ContentRoot()) / "Templates" / (std::string(address) + ".xml"),
+                                   error);
 }
 
 }  // namespace StageServices

@@ -7,6 +7,8 @@
 // A `BlockScope` holds its key with the wait indicator from its making to its end, however the routine holding it
 // ends, so a flow never leaves the screen blocked. Main thread only.
 
+#include <string_view>
+
 #include "framework/IBlockerManager.h"
 #include "framework/ISoundManager.h"
 
@@ -22,6 +24,11 @@ IBlockerManager* Blocker();
 INetworkManager* Network();
 void PlaySe(ISoundManager::Se se);
 void PlayBgm(ISoundManager::Bgm bgm);
+/// Whether the package is a debug package (no root: not one), which is what shows the developers' shortcuts.
+bool IsDebugPackage();
+/// Whether the content holds the template at `address`. A screen that another part of the game builds is opened by
+/// its address; until it is there, the control that would open it is not shown.
+bool HasTemplate(std::string_view address);
 
 }  // namespace StageServices
 

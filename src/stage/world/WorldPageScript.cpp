@@ -1,6 +1,7 @@
 #include "stage/world/WorldPageScript.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -255,14 +256,21 @@ void WorldPageScript::Bind(Binder& bind) {
 }
 
 void WorldPageScript::OnCreate() {
+    // The handler hears the phase from its own start, which comes before the page's: it must know whom to tell.
     _tutorialHandleScript = GetNode().AddComponent<TutorialHandlerScript>();
+    _tutorialHandleScript->OnEnterTutorialPhase = [this](TutorialPhase phase) { OnEnterTutorialPhase(phase); };
 }
 
 void WorldPageScript::OnStart() {
+    // The mission and ranking pages are built elsewhere in the game; their buttons show once their pages are there.
+    for (const auto& [button, page] : {std::pair{"mission", MISSION_PAGE_TEMPLATE}, std::pair{"ranking", RANKING_PAGE_TEMPLATE}}) {
+        if (Node* node = GetNode().FindDeep(button)) {
+            node->SetActive(StageServices::HasTemplate(page));
+        }
+    }
     _nextWorld->GetNode().SetActive(false);
     _prevWorld->GetNode().SetActive(false);
     currentWorld.AddListener(*this, &WorldPageScript::RefreshWorldName);
-    _tutorialHandleScript->OnEnterTutorialPhase = [this](TutorialPhase phase) { OnEnterTutorialPhase(phase); };
 
     const auto last = StageDataHolder::Instance().Find(SessionData::Instance().lastSelectedNormalStageId, nullptr);
     if (last != nullptr) {

@@ -104,6 +104,7 @@ class WorldPageScript : public Component {
 public:
     static constexpr const char* BATTLE_POPUP_TEMPLATE = "Stage/StageStartPopup";
     static constexpr const char* MISSION_PAGE_TEMPLATE = "Pages/MissionPage";
+    static constexpr const char* RANKING_PAGE_TEMPLATE = "Pages/RankingPage";
     static constexpr int32_t GACHA_TAB = 3;
 
     Ref<Node> _worldMapRoot;
