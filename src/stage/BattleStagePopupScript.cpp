@@ -225,7 +225,8 @@ void BattleStagePopupScript::OnCreate() {
     }
     // The coin-rush recovery popup is the events' screen; its button shows only once that screen is there.
     if (_coinRushRemainingCountHealButton) {
-        _coinRushRemainingCountHealButton->GetNode().SetActive(StageServices::HasTemplate(COIN_RUSH_COUNT_HEAL_POPUP_TEMPLATE));
+        _coinRushRemainingCountHealButton->GetNode().SetActive(
+            StageServices::HasTemplate(COIN_RUSH_COUNT_HEAL_POPUP_TEMPLATE));
     }
     _stagePrevNextArrowButtons->prevArrowButton->onClick.AddListener(*this,
                                                                      [this] { OnPrevStageArrowButtonClicked(); });

@@ -1,39 +1,29 @@
 // The world map and the way into a battle: every world's map in both difficulties, the stage popup in its modes,
-// the enemy balloon, and the stamina heal. Each screen stands on a root object of its own over the built content,
-// with the master tables read from there and a player part way through the campaign.
+// the enemy balloon, and the stamina heal. Each stands in a whole game session, for a player part way through the
+// campaign: worlds 1 to 6 open, their first stages cleared with 3, 2, 1 and 3 stars, the rest still to play.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <fmt/format.h>
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
-#include "data/master/MasterContent.h"
-#include "data/master/MasterText.h"
+#include "data/api/KeptRecords.h"
 #include "data/master/StageTables.h"
 #include "data/user/SessionData.h"
 #include "data/user/Stories.h"
-#include "data/user/UserData.h"
-#include "data/user/UserDataRecords.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
-#include "engine/assets/Assets.h"
-#include "engine/audio/Audio.h"
 #include "engine/driver/Driver.h"
-#include "engine/net/HttpClient.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
-#include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
 #include "framework/IBalloonTipManager.h"
 #include "framework/IPopupManager.h"
-#include "framework/LocalizeUtil.h"
-#include "framework/UiResourceUtil.h"
+#include "framework/StaticRoutineRunner.h"
 #include "framework/blocker/Overlays.h"
 #include "framework/popup/PopupScript.h"
-#include "framework/popup/SplashScreenSceneScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/GameSession.h"
 #include "stage/BattleStagePopupScript.h"
 #include "stage/EnemyPreview.h"
 #include "stage/StaminaHealConfirmPopupScript.h"
@@ -42,187 +32,138 @@
 namespace Vesk {
 namespace {
 
-struct Services {
-    HttpClient http;
-    std::unique_ptr<Assets> assets;
-    std::unique_ptr<KeyValueStore> store;
-    std::unique_ptr<Audio> audio;
-};
+using nlohmann::json;
 
-Services& TheServices() {
-    static Services* services = [] {
-        auto* made = new Services();
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        made->assets = std::make_unique<Assets>(ContentRoot(), &made->http);
-        made->store = std::make_unique<KeyValueStore>(std::filesystem::temp_directory_path() /
-                                                      ("vesk-gallery-world-" + std::to_string(::getpid())));
-        made->audio = std::make_unique<Audio>();
-        return made;
-    }();
-    return *services;
+json Cleared(int32_t stageId, int32_t rank) {
+    return {{"id", stageId}, {"clearCount", 0}, {"clearEvaluation", rank}, {"ex", 0}, {"clearLastTime", 0}};
 }
 
-LocalizeUtil::Lang LangOf(std::string_view language) {
-    return language == "ja"        ? LocalizeUtil::Lang::Ja
-           : language == "zh_hant" ? LocalizeUtil::Lang::Zh_hant
-                                   : LocalizeUtil::Lang::En;
-}
-
-/// Clears the first stages of every world in both difficulties (ranks 3, 2, 1, 3), so each map shows cleared,
-/// open and locked stages side by side.
-void ClearSome(UserData& user) {
-    for (const auto& stage : StageDataHolder::Instance().FindAll()) {
-        if (stage->world_id > 6) {
-            continue;
-        }
+/// Signs up a player past the tutorial at level 12 with 42 stamina and 1350 jewels. Every world up to 6 is open in
+/// both difficulties; in each, stages 1 to 4 are cleared with 3, 2, 1 and 3 stars (all of world 6's normal stages,
+/// so EX is open), and the stories the map would tell first have been seen.
+bool Play(Testing::GameSession& session) {
+    if (!session.StartFromSplash() || !session.SignUp() || !session.FinishTutorial()) {
+        return false;
+    }
+    return session.EditAccount([](const std::string& text) {
+        json state = json::parse(text);
+        json& show = state["show"];
+        show["coreData"]["level"] = 12;
+        show["coreData"]["stamina"] = 42;
+        show["coreData"]["staminaRecoveryBaseTime"] = Testing::ServerTest::START_TIME;
+        show["coreData"]["jewelFree"] = 1350;
+        json stages = json::array();
         static constexpr int RANKS[] = {3, 2, 1, 3};
-        if (stage->stage_no <= 4) {
-            user.clearStages[stage->id] = RANKS[stage->stage_no - 1];
+        for (int world = 1; world <= 6; ++world) {
+            for (int difficulty = 0; difficulty <= 1; ++difficulty) {
+                for (int no = 1; no <= 7; ++no) {
+                    const bool all = world < 6 && difficulty == 0;
+                    if (no <= 4 || all || (world == 6 && difficulty == 0)) {
+                        stages.push_back(Cleared(world * 1000 + difficulty * 100 + no, no <= 4 ? RANKS[no - 1] : 3));
+                    }
+                }
+            }
         }
-    }
+        show["stageStatusList"] = stages;
+        for (const StoryId story :
+             {StoryId::FIRST_SHOW_WORLD_3, StoryId::FIRST_SHOW_WORLD_5, StoryId::EX_STAGE_UNLOCKED,
+              StoryId::ENEMY_ICON_DESCRIPTION, StoryId::HARD_WORLD_FIRST_SHOW}) {
+            show["storyLog"].push_back(static_cast<int32_t>(story));
+        }
+        return state.dump();
+    });
 }
-
-/// A root over the built content and a player past the tutorial with stamina to spend and four leads in the team.
-std::shared_ptr<UserData> Stage() {
-    Services& services = TheServices();
-    FrameworkServices::Install({.http = &services.http,
-                                .assets = services.assets.get(),
-                                .store = services.store.get(),
-                                .audio = services.audio.get()});
-    UiResourceUtil::ClearSpriteCache();
-    GameManager::ResetForTesting();
-    MasterText::SetProvider([](std::string_view key) { return LocalizeUtil::GetText(key); });
-    MasterContent::SetRoot(ContentRoot());
-    GameManager::InstantiateRootTemplate(StandardRootWithUi);
-    LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
-    UiResourceUtil::InstallItemSprites();
-    UserData::Format();
-    auto user = UserData::Instance();
-    user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-    user->playerLv.SetValue(12);
-    user->stamina.SetValue(42);
-    user->freeJewel.SetValue(1350);
-    user->jewel.SetValue(1350);
-    for (const StoryId story : {StoryId::FIRST_SHOW_WORLD_3, StoryId::FIRST_SHOW_WORLD_5, StoryId::EX_STAGE_UNLOCKED,
-                                StoryId::ENEMY_ICON_DESCRIPTION, StoryId::HARD_WORLD_FIRST_SHOW}) {
-        UserDataLogic::CheckOnceOnlyStoryAsComplete(*user, static_cast<int32_t>(story));
-    }
-    ClearSome(*user);
-    return user;
-}
-
-/// Shows a popup as a caller would, on a routine of the screen's own.
-class Opener : public Component {};
 
 void Open(Component& popup) {
-    auto& opener = Node::Create("Opener").AddComponent<Opener>();
-    opener.StartRoutine(GameManager::Instance()->popupManager()->ShowPopup(popup.GetComponent<PopupScript>()));
+    StaticRoutineRunner::StartStaticRoutine(
+        GameManager::Instance()->popupManager()->ShowPopup(popup.GetComponent<PopupScript>()));
 }
 
-Node& PageCanvas() {
-    Node& canvas = Node::Create("PageCanvas");
-    canvas.AddComponent<Canvas>().sortingOrder = -200;
-    return canvas;
-}
-
-void BuildWorld(int world, int difficulty) {
-    Stage();
+/// The World tab on a world and difficulty, as coming back from one of its stages shows it.
+bool BuildWorld(Testing::GameSession& session, int world, int difficulty) {
+    if (!Play(session)) {
+        return false;
+    }
     const auto first =
         StageDataHolder::Instance().FindByStageInfo(world, static_cast<StageData::StageDifficulty>(difficulty), 1);
-    auto& session = SessionData::Instance();
-    session.lastSelectedNormalStageId = first != nullptr ? first->id : 1001;
-    session.wasLastSelectedNormalStageClearedBeforeBattle = true;
-    Instantiate("Pages/WorldPage", &PageCanvas());
+    auto& stored = SessionData::Instance();
+    stored.lastSelectedNormalStageId = first != nullptr ? first->id : 1001;
+    stored.wasLastSelectedNormalStageClearedBeforeBattle = true;
+    Node& canvas = Node::Create("PageCanvas");
+    canvas.AddComponent<Canvas>().sortingOrder = -200;
+    Instantiate("Pages/WorldPage", &canvas);
+    session.driver().StepSeconds(0.6);
+    return true;
 }
 
-/// The stage popup over the map, as the world page opens it.
-BattleStagePopupScript& OpenPopup(Driver& driver, int stageId, bool isCoinRush = false) {
-    auto& popup = Instantiate<BattleStagePopupScript>(WorldPageScript::BATTLE_POPUP_TEMPLATE);
-    popup.Init(nullptr, stageId, nullptr, nullptr, Constants::ChallengeMode::OFF, isCoinRush);
-    Open(popup);
-    driver.StepSeconds(0.6);
-    return popup;
-}
-
-void BuildNormalPopup(Driver& driver) {
-    BuildWorld(1, 0);
-    driver.Step();
-    OpenPopup(driver, 1002);
-}
-
-void BuildExPopup(Driver& driver) {
-    BuildWorld(1, 0);
-    driver.Step();
-    OpenPopup(driver, 1001);
-    driver.Tap("exButton");
-    driver.StepSeconds(0.3);
-}
-
-void BuildSkipPopup(Driver& driver) {
-    BuildWorld(1, 0);
-    driver.Step();
-    OpenPopup(driver, 1003);
-    driver.Tap("tabOff1");
-    driver.StepSeconds(0.3);
-}
-
-void BuildHardPopup(Driver& driver) {
-    BuildWorld(1, 1);
-    driver.Step();
-    OpenPopup(driver, 1101);
-}
-
-void BuildCoinRushPopup(Driver& driver) {
-    Stage();
-    Instantiate("Pages/WorldPage", &PageCanvas());
-    driver.Step();
-    OpenPopup(driver, 18001, true);
-}
-
-void BuildEnemyBalloon(Driver& driver) {
-    BuildWorld(1, 0);
-    driver.Step();
-    auto& popup = OpenPopup(driver, 1003);
-    // The balloon as a held icon shows it; a picture cannot hold the press, so it is opened where the press would.
-    if (!popup.EnemyIcons().empty()) {
-        const auto& icon = *popup.EnemyIcons().front();
-        auto& tip = Instantiate<EnemyIconBallonTip>(EnemyIconScript::BALLOON_TEMPLATE);
-        tip.Init(icon.enemyId(), icon.enemyLv());
-        auto* content = tip.GetComponent<BalloonTipContent>();
-        if (content == nullptr) {
-            content = &tip.GetNode().AddComponent<BalloonTipContent>();
-        }
-        GameManager::Instance()->balloonTipManager()->Show(content, icon.GetNode().WorldPosition());
+/// The stage popup over the map, as the map or another opener shows it.
+BattleStagePopupScript* OpenPopup(Testing::GameSession& session, int world, int difficulty, int stageId,
+                                  Constants::ChallengeMode mode = Constants::ChallengeMode::OFF,
+                                  bool isCoinRush = false) {
+    if (!BuildWorld(session, world, difficulty)) {
+        return nullptr;
     }
+    auto& popup = Instantiate<BattleStagePopupScript>(WorldPageScript::BATTLE_POPUP_TEMPLATE);
+    const auto event = mode != Constants::ChallengeMode::OFF ? std::make_shared<Api::EventData>() : nullptr;
+    popup.Init(nullptr, stageId, nullptr, event, mode, isCoinRush);
+    Open(popup);
+    session.driver().StepSeconds(0.6);
+    return &popup;
 }
 
-void BuildStaminaHeal(Driver& driver, bool short_) {
-    BuildWorld(1, 0);
-    driver.Step();
+void BuildEnemyBalloon(Testing::GameSession& session) {
+    BattleStagePopupScript* popup = OpenPopup(session, 1, 0, 1003);
+    if (popup == nullptr || popup->EnemyIcons().empty()) {
+        return;
+    }
+    // The balloon as a held icon shows it; a picture cannot hold the press, so it is opened where the press would.
+    const auto& icon = *popup->EnemyIcons().front();
+    auto& tip = Instantiate<EnemyIconBallonTip>(EnemyIconScript::BALLOON_TEMPLATE);
+    tip.Init(icon.enemyId(), icon.enemyLv());
+    auto* content = tip.GetComponent<BalloonTipContent>();
+    if (content == nullptr) {
+        content = &tip.GetNode().AddComponent<BalloonTipContent>();
+    }
+    GameManager::Instance()->balloonTipManager()->Show(content, icon.GetNode().WorldPosition());
+}
+
+void BuildStaminaHeal(Testing::GameSession& session, bool short_) {
+    if (!BuildWorld(session, 1, 0)) {
+        return;
+    }
     auto& heal = Instantiate<StaminaHealConfirmPopupScript>(BattleStagePopupScript::STAMINA_HEAL_POPUP_TEMPLATE);
     heal.calledWhenStaminaShort = short_;
     Open(heal);
-    driver.StepSeconds(0.6);
+    session.driver().StepSeconds(0.6);
 }
 
 const bool registered = [] {
     for (int world = 1; world <= 6; ++world) {
         for (int difficulty = 0; difficulty <= 1; ++difficulty) {
-            RegisterGalleryScreen(fmt::format("world-{}{}", world, difficulty == 1 ? "-hard" : ""),
-                                  [world, difficulty](Driver& driver) {
-                                      BuildWorld(world, difficulty);
-                                      driver.Step();
-                                  });
+            RegisterGalleryGameScreen(
+                fmt::format("world-{}{}", world, difficulty == 1 ? "-hard" : ""),
+                [world, difficulty](Testing::GameSession& session) { BuildWorld(session, world, difficulty); });
         }
     }
-    RegisterGalleryScreen("stage-popup", &BuildNormalPopup);
-    RegisterGalleryScreen("stage-popup-ex", &BuildExPopup);
-    RegisterGalleryScreen("stage-popup-skip", &BuildSkipPopup);
-    RegisterGalleryScreen("stage-popup-hard", &BuildHardPopup);
-    RegisterGalleryScreen("stage-popup-coin-rush", &BuildCoinRushPopup);
-    RegisterGalleryScreen("enemy-balloon", &BuildEnemyBalloon);
-    RegisterGalleryScreen("stamina-heal", [](Driver& driver) { BuildStaminaHeal(driver, false); });
-    RegisterGalleryScreen("stamina-heal-short", [](Driver& driver) { BuildStaminaHeal(driver, true); });
+    RegisterGalleryGameScreen("stage-popup", [](Testing::GameSession& session) { OpenPopup(session, 1, 0, 1002); });
+    RegisterGalleryGameScreen("stage-popup-ex", [](Testing::GameSession& session) {
+        if (OpenPopup(session, 1, 0, 1001) != nullptr) {
+            session.driver().Tap("exButton");
+            session.driver().StepSeconds(0.3);
+        }
+    });
+    RegisterGalleryGameScreen("stage-popup-hard",
+                              [](Testing::GameSession& session) { OpenPopup(session, 1, 1, 1102); });
+    RegisterGalleryGameScreen("stage-popup-challenge", [](Testing::GameSession& session) {
+        OpenPopup(session, 1, 0, 10001, Constants::ChallengeMode::WIMB);
+    });
+    RegisterGalleryGameScreen("stage-popup-coin-rush", [](Testing::GameSession& session) {
+        OpenPopup(session, 1, 0, 18001, Constants::ChallengeMode::OFF, true);
+    });
+    RegisterGalleryGameScreen("enemy-balloon", &BuildEnemyBalloon);
+    RegisterGalleryGameScreen("stamina-heal", [](Testing::GameSession& session) { BuildStaminaHeal(session, false); });
+    RegisterGalleryGameScreen("stamina-heal-short",
+                              [](Testing::GameSession& session) { BuildStaminaHeal(session, true); });
     return true;
 }();
 

@@ -23,6 +23,7 @@
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/driver/DriverFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "framework/GameManager.h"
@@ -32,7 +33,6 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/ui/UiButtonScript.h"
-#include "engine/ui/Button.h"
 #include "harness/GameSession.h"
 #include "stage/BattleStagePopupScript.h"
 #include "stage/EnemyPreview.h"
@@ -136,9 +136,9 @@ protected:
             }
             stages.push_back(Cleared(1101, 1));
             show["stageStatusList"] = stages;
-            for (const StoryId story : {StoryId::EX_STAGE_UNLOCKED, StoryId::ENEMY_ICON_DESCRIPTION,
-                                        StoryId::HARD_WORLD_FIRST_SHOW, StoryId::FIRST_SHOW_WORLD_3,
-                                        StoryId::FIRST_SHOW_WORLD_5}) {
+            for (const StoryId story :
+                 {StoryId::EX_STAGE_UNLOCKED, StoryId::ENEMY_ICON_DESCRIPTION, StoryId::HARD_WORLD_FIRST_SHOW,
+                  StoryId::FIRST_SHOW_WORLD_3, StoryId::FIRST_SHOW_WORLD_5}) {
                 show["storyLog"].push_back(Story(story));
             }
         }));
@@ -331,14 +331,14 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
     const std::vector<Case> cases = {
         {"normal, two stars", 1003, nullptr, Constants::ChallengeMode::OFF, false, false, "Normal", "3", true, false,
          true, false, false, true, false, false},
-        {"hard, three runs a day", 1101, nullptr, Constants::ChallengeMode::OFF, false, false, "Hard", "5", true,
-         false, true, false, false, true, false, true},
-        {"EX", 1002, nullptr, Constants::ChallengeMode::OFF, false, true, "Normal", "2", true, false, true, true,
-         false, false, true, false},
+        {"hard, three runs a day", 1101, nullptr, Constants::ChallengeMode::OFF, false, false, "Hard", "5", true, false,
+         true, false, false, true, false, true},
+        {"EX", 1002, nullptr, Constants::ChallengeMode::OFF, false, true, "Normal", "2", true, false, true, true, false,
+         false, true, false},
         {"challenge", 10001, event, Constants::ChallengeMode::WIMB, false, false, "Challenge", "3", true, false, true,
          true, true, false, false, false},
-        {"coin rush", 18001, nullptr, Constants::ChallengeMode::OFF, true, false, "Coin Rush", "-", false, true,
-         false, false, false, false, false, false},
+        {"coin rush", 18001, nullptr, Constants::ChallengeMode::OFF, true, false, "Coin Rush", "-", false, true, false,
+         false, false, false, false, false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);

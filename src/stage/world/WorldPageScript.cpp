@@ -263,7 +263,8 @@ void WorldPageScript::OnCreate() {
 
 void WorldPageScript::OnStart() {
     // The mission and ranking pages are built elsewhere in the game; their buttons show once their pages are there.
-    for (const auto& [button, page] : {std::pair{"mission", MISSION_PAGE_TEMPLATE}, std::pair{"ranking", RANKING_PAGE_TEMPLATE}}) {
+    for (const auto& [button, page] :
+         {std::pair{"mission", MISSION_PAGE_TEMPLATE}, std::pair{"ranking", RANKING_PAGE_TEMPLATE}}) {
         if (Node* node = GetNode().FindDeep(button)) {
             node->SetActive(StageServices::HasTemplate(page));
         }
