@@ -199,7 +199,6 @@ void BattleStagePopupScript::OnCreate() {
     if (auto* popup = GetComponent<PopupScript>()) {
         _stageNameText = popup->titleLabel;
     }
-    _enemyIconParent = _enemyIconsSroll->content;
     _proceedButtonLabel = ButtonLabel(_battleButton->GetComponent<Button>());
     // The tab bar's two faces: the chosen tab is drawn on, the other off and tappable.
     TabScript& tab = _battleSkipTabNode->AddComponent<TabScript>();
@@ -742,6 +741,15 @@ void BattleStagePopupScript::InitEnemyIcon() {
     }
     const auto pairs = GetEnemyIdLevelArray();
     if (!pairs) {
+        return;
+    }
+    // The list's row is the scroll view's content, which the view finds when it is made itself: after this popup's
+    // own making, so it is read here, once the whole popup stands.
+    if (!_enemyIconParent) {
+        _enemyIconParent = _enemyIconsSroll->content;
+    }
+    if (!_enemyIconParent) {
+        ReportFault("the stage popup's enemy list has no row to put its icons in");
         return;
     }
     for (size_t i = 0; i < pairs->size(); ++i) {

@@ -29,6 +29,7 @@
 #include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
 #include "framework/PackageSetting.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "widgets/main/IMainScript.h"
 
@@ -82,12 +83,15 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
     driverOptions.drawEveryFrame = _options.drawEveryFrame;
     driverOptions.onClock = [this](std::int64_t now) { _server->Control("time " + std::to_string(now)); };
     GameManager::ResetForTesting();
+    // Sprites cached by an earlier session belong to its renderer; this driver draws with a new one.
+    UiResourceUtil::ClearSpriteCache();
     _driver = std::make_unique<Driver>(std::move(driverOptions));
 }
 
 GameSession::~GameSession() {
     // The scenes and the root go first, then the services they stand on, then the server.
     _driver.reset();
+    UiResourceUtil::ClearSpriteCache();
     GameManager::ResetForTesting();
     FrameworkServices::Install({});
     _audio.reset();

@@ -29,6 +29,7 @@
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
+#include "framework/LocalizeUtil.h"
 #include "framework/PackageSetting.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
@@ -103,6 +104,24 @@ public:
     std::vector<int32_t> talks;
     std::vector<std::string> messages;
     std::vector<int32_t> reported;
+};
+
+/// Notes, frame by frame, the enemy balloon on screen: its name and level texts.
+class BalloonWatch : public Component {
+public:
+    std::vector<std::pair<std::string, std::string>> seen;
+
+protected:
+    void OnFrame() override {
+        for (Scene* scene : {&Engine::Instance().ActiveScene(), &Engine::Instance().PersistentScene()}) {
+            for (const auto& root : scene->Roots()) {
+                if (auto* tip = root->GetComponentInChildren<EnemyIconBallonTip>(false)) {
+                    seen.emplace_back(tip->_nameText->Text(), tip->_lvText->Text());
+                    return;
+                }
+            }
+        }
+    }
 };
 
 json Cleared(int32_t stageId, int32_t rank) {
@@ -516,6 +535,33 @@ TEST_F(WorldMapTest, HardSwitchClampsTheWorldAndTintsThePage) {
     EXPECT_EQ(page.selectedDifficulty(), 0);
     EXPECT_EQ(page.campaignType(), 10);
     EXPECT_TRUE(Shown(page, "nextWorld"));
+}
+
+TEST_F(WorldMapTest, HoldingAnEnemyIconShowsItsBalloonUntilReleased) {
+    OpenPage();
+    BattleStagePopupScript& popup = ShowPopup(1002, nullptr, Constants::ChallengeMode::OFF, false);
+    ASSERT_FALSE(popup.EnemyIcons().empty());
+    Node* row = popup._enemyIconParent.Get();
+    ASSERT_NE(row, nullptr);
+    for (const auto& icon : popup.EnemyIcons()) {
+        EXPECT_EQ(icon->GetNode().Parent(), row) << "every icon stands in the popup's own list";
+    }
+    EnemyIconScript& first = *popup.EnemyIcons().front();
+    auto& watch = Node::Create("BalloonWatch").AddComponent<BalloonWatch>();
+    EXPECT_TRUE(Received(driver().LongPress(first.GetNode(), 0.3)));
+    EXPECT_TRUE(watch.seen.empty()) << "not before half a second";
+    EXPECT_TRUE(Received(driver().LongPress(first.GetNode(), 0.8)));
+    ASSERT_FALSE(watch.seen.empty());
+    EXPECT_EQ(watch.seen.back().first, LocalizeUtil::GetText("enemy_" + std::to_string(first.enemyId())));
+    EXPECT_EQ(watch.seen.back().second, EnemyPreview::LevelText(first.enemyLv()));
+    driver().Step();
+    EXPECT_EQ(Live<EnemyIconBallonTip>(), nullptr) << "the release takes the balloon away";
+
+    // A reset icon opens none.
+    watch.seen.clear();
+    first.Init();
+    EXPECT_TRUE(Received(driver().LongPress(first.GetNode(), 0.8)));
+    EXPECT_TRUE(watch.seen.empty());
 }
 
 class WorldTutorialTest : public WorldMapTest {
