@@ -384,6 +384,10 @@ void BattleStagePopupScript::RefreshCampaignIcons() {
 void BattleStagePopupScript::RefreshDropImage() {
     const int32_t medal = _currentStageData->tower_medal;
     Show(_dropItemImage, medal > 0);
+    // The medal's frame goes with it: an empty frame would promise a drop there is not.
+    if (Node* frame = _dropItemImage->GetNode().Parent()) {
+        frame->SetActive(medal > 0);
+    }
     if (medal > 0) {
         _dropItemImage->sprite = UiResourceUtil::GetTowerMedalIconSprite(medal);
     }

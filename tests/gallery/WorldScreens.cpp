@@ -1,6 +1,6 @@
 // The world map and the way into a battle: every world's map in both difficulties, the stage popup in its modes,
-// the enemy balloon, and the stamina heal. Each stands in a whole game session, for a player part way through the
-// campaign: worlds 1 to 6 open, their first stages cleared with 3, 2, 1 and 3 stars, the rest still to play.
+// the enemy balloon, and the stamina heal. Each stands in a whole game session, for a player far into the campaign
+// whose last world, hard world 6, is half played.
 
 #include <memory>
 #include <string>
@@ -34,13 +34,12 @@ namespace {
 
 using nlohmann::json;
 
-json Cleared(int32_t stageId, int32_t rank) {
-    return {{"id", stageId}, {"clearCount", 0}, {"clearEvaluation", rank}, {"ex", 0}, {"clearLastTime", 0}};
+json Cleared(int32_t stageId, int32_t rank, int32_t ex = 0) {
+    return {{"id", stageId}, {"clearCount", 0}, {"clearEvaluation", rank}, {"ex", ex}, {"clearLastTime", 0}};
 }
 
-/// Signs up a player past the tutorial at level 12 with 42 stamina and 1350 jewels. Every world up to 6 is open in
-/// both difficulties; in each, stages 1 to 4 are cleared with 3, 2, 1 and 3 stars (all of world 6's normal stages,
-/// so EX is open), and the stories the map would tell first have been seen.
+/// Signs up a player past the tutorial at level 12 with 42 stamina and 1350 jewels, far into the campaign (EX is
+/// open), who has seen the stories the map would tell first.
 bool Play(Testing::GameSession& session) {
     if (!session.StartFromSplash() || !session.SignUp() || !session.FinishTutorial()) {
         return false;
@@ -52,15 +51,17 @@ bool Play(Testing::GameSession& session) {
         show["coreData"]["stamina"] = 42;
         show["coreData"]["staminaRecoveryBaseTime"] = Testing::ServerTest::START_TIME;
         show["coreData"]["jewelFree"] = 1350;
+        // Played in order: every normal stage of worlds 1 to 6 and every hard stage of worlds 1 to 5 cleared, with
+        // 3, 3, 2 and 1 stars on the first four of each world; hard world 6 cleared up to its fourth stage.
         json stages = json::array();
-        static constexpr int RANKS[] = {3, 2, 1, 3};
+        static constexpr int RANKS[] = {3, 3, 2, 1, 3, 3, 3};
         for (int world = 1; world <= 6; ++world) {
             for (int difficulty = 0; difficulty <= 1; ++difficulty) {
-                for (int no = 1; no <= 7; ++no) {
-                    const bool all = world < 6 && difficulty == 0;
-                    if (no <= 4 || all || (world == 6 && difficulty == 0)) {
-                        stages.push_back(Cleared(world * 1000 + difficulty * 100 + no, no <= 4 ? RANKS[no - 1] : 3));
-                    }
+                const int last = world == 6 && difficulty == 1 ? 4 : 7;
+                for (int no = 1; no <= last; ++no) {
+                    // The first stage of each normal world has its EX form cleared too, for the gold crown.
+                    const int ex = difficulty == 0 && no == 1 ? 1 : 0;
+                    stages.push_back(Cleared(world * 1000 + difficulty * 100 + no, RANKS[no - 1], ex));
                 }
             }
         }
@@ -145,9 +146,9 @@ const bool registered = [] {
                 [world, difficulty](Testing::GameSession& session) { BuildWorld(session, world, difficulty); });
         }
     }
-    RegisterGalleryGameScreen("stage-popup", [](Testing::GameSession& session) { OpenPopup(session, 1, 0, 1002); });
+    RegisterGalleryGameScreen("stage-popup", [](Testing::GameSession& session) { OpenPopup(session, 1, 0, 1003); });
     RegisterGalleryGameScreen("stage-popup-ex", [](Testing::GameSession& session) {
-        if (OpenPopup(session, 1, 0, 1001) != nullptr) {
+        if (OpenPopup(session, 1, 0, 1002) != nullptr) {
             session.driver().Tap("exButton");
             session.driver().StepSeconds(0.3);
         }
