@@ -154,6 +154,10 @@ protected:
                 }
             }
             stages.push_back(Cleared(1101, 1));
+            // The first theme-event stage, won in its Wimbleroot challenge.
+            json won = Cleared(10001, 3);
+            won["isEventChallenge2Cleared"] = true;
+            stages.push_back(won);
             show["stageStatusList"] = stages;
             for (const StoryId story :
                  {StoryId::EX_STAGE_UNLOCKED, StoryId::ENEMY_ICON_DESCRIPTION, StoryId::HARD_WORLD_FIRST_SHOW,
@@ -346,18 +350,26 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
         const char* badge;
         const char* jewel;
         bool battleGroup, coinRushGroup, tab, exTitle, challengeReward, stars, crown, remaining;
+        /// The done mark of the mode's first-clear reward (three stars, the EX form, the challenge), and whether
+        /// it is shown.
+        const char* doneMark;
+        bool done;
     };
     const std::vector<Case> cases = {
         {"normal, two stars", 1003, nullptr, Constants::ChallengeMode::OFF, false, false, "Normal", "3", true, false,
-         true, false, false, true, false, false},
+         true, false, false, true, false, false, "clear2", false},
+        {"normal, three stars", 1004, nullptr, Constants::ChallengeMode::OFF, false, false, "Normal", "3", true, false,
+         true, false, false, true, false, false, "clear2", true},
         {"hard, three runs a day", 1101, nullptr, Constants::ChallengeMode::OFF, false, false, "Hard", "5", true, false,
-         true, false, false, true, false, true},
+         true, false, false, true, false, true, "clear2", false},
         {"EX", 1002, nullptr, Constants::ChallengeMode::OFF, false, true, "Normal", "2", true, false, true, true, false,
-         false, true, false},
-        {"challenge", 10001, event, Constants::ChallengeMode::WIMB, false, false, "Challenge", "3", true, false, true,
-         true, true, false, false, false},
+         false, true, false, "clear1", false},
+        {"challenge won", 10001, event, Constants::ChallengeMode::WIMB, false, false, "Challenge", "3", true, false,
+         true, true, true, false, false, false, "clear3", true},
+        {"challenge not yet won", 10001, event, Constants::ChallengeMode::CHDW, false, false, "Challenge", "3", true,
+         false, true, true, true, false, false, false, "clear3", false},
         {"coin rush", 18001, nullptr, Constants::ChallengeMode::OFF, true, false, "Coin Rush", "-", false, true, false,
-         false, false, false, false, false},
+         false, false, false, false, false, "clear2", false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -382,10 +394,12 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
         EXPECT_EQ(Shown(popup, "remaining"), each.remaining);
         EXPECT_FALSE(Shown(popup, "proceedBlocker"));
         EXPECT_FALSE(Shown(popup, "debugClear")) << "a release package shows no free win";
+        EXPECT_EQ(Shown(popup, each.doneMark), each.done);
         if (each.mode != Constants::ChallengeMode::OFF) {
             // The challenge reward of the row named by the stage number; the stage has no layout, so the
             // challenge's re-levelling finds nothing to do and the list stays empty.
             EXPECT_EQ(TextOf(popup, "challengeRewardText"), "6");
+            EXPECT_EQ(Shown(popup, "challengeClear"), each.done);
             EXPECT_FALSE(Shown(popup, "firstClearNormalReward"));
             EXPECT_FALSE(popup.GetEnemyIdLevelArray().has_value());
             EXPECT_TRUE(popup.EnemyIcons().empty());
