@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleManager.h"
+#include "battle/StageData.h"
 #include "data/api/BattleStageInfo.h"
 #include "data/api/KeptRecords.h"
 #include "data/master/StageTables.h"
@@ -396,13 +398,18 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
         EXPECT_FALSE(Shown(popup, "debugClear")) << "a release package shows no free win";
         EXPECT_EQ(Shown(popup, each.doneMark), each.done);
         if (each.mode != Constants::ChallengeMode::OFF) {
-            // The challenge reward of the row named by the stage number; the stage has no layout, so the
-            // challenge's re-levelling finds nothing to do and the list stays empty.
-            EXPECT_EQ(TextOf(popup, "challengeRewardText"), "6");
+            // The challenge reward of the row named by the stage number, and its enemies' levels.
+            const auto row = EventChallengeHolder::Instance().Find(popup.currentStage()->stage_no, nullptr);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(TextOf(popup, "challengeRewardText"), std::to_string(row->GetReward(each.mode)));
             EXPECT_EQ(Shown(popup, "challengeClear"), each.done);
             EXPECT_FALSE(Shown(popup, "firstClearNormalReward"));
-            EXPECT_FALSE(popup.GetEnemyIdLevelArray().has_value());
-            EXPECT_TRUE(popup.EnemyIcons().empty());
+            const auto plain =
+                EnemyPreview::GetEnemyIdLevelArray(*popup.currentStage(), false, Constants::ChallengeMode::OFF);
+            const auto shown = popup.GetEnemyIdLevelArray();
+            ASSERT_TRUE(plain && shown && !shown->empty());
+            EXPECT_EQ(shown->front().second, plain->front().second + row->challenge_enemy_lv);
+            EXPECT_EQ(popup.EnemyIcons().front()->enemyLv(), shown->front().second);
             EXPECT_EQ(popup.NextStage(), nullptr) << "no arrows in a challenge";
         }
         if (each.coinRush) {
@@ -425,6 +432,33 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
         popup.OnClose();
         driver().StepSeconds(0.6);
     }
+}
+
+TEST_F(WorldMapTest, AStageWhoseLayoutCannotBeLoadedShowsNoEnemiesInAnyMode) {
+    OpenPage();
+    // The layouts are read through the battle's source; this one finds none, as when a layout is missing.
+    auto& source = BattleManager::StageLayoutSource();
+    struct Restore {
+        std::function<std::shared_ptr<const StageLayout>(const std::string&)>& to;
+        std::function<std::shared_ptr<const StageLayout>(const std::string&)> from;
+        ~Restore() { to = from; }
+    } restore{source, source};
+    source = [](const std::string&) -> std::shared_ptr<const StageLayout> { return nullptr; };
+
+    BattleStagePopupScript& ex = ShowPopup(1002, nullptr, Constants::ChallengeMode::OFF, false);
+    EXPECT_TRUE(ex.EnemyIcons().empty());
+    ASSERT_TRUE(Received(driver().Tap("exButton")));
+    driver().Step();
+    EXPECT_TRUE(ex.exMode());
+    EXPECT_TRUE(ex.EnemyIcons().empty());
+    EXPECT_EQ(TextOf(ex, "jewel"), "2") << "the rest of the EX refresh ran";
+    ex.OnClose();
+    driver().StepSeconds(0.6);
+
+    BattleStagePopupScript& challenge =
+        ShowPopup(10001, std::make_shared<Api::EventData>(), Constants::ChallengeMode::WIMB, false);
+    EXPECT_TRUE(challenge.EnemyIcons().empty());
+    EXPECT_TRUE(Shown(challenge, "challengeReward")) << "the rest of the challenge refresh ran";
 }
 
 TEST_F(WorldMapTest, TheFreeWinShowsOnlyInADebugPackageAfterEveryArrow) {
