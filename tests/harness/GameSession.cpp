@@ -90,12 +90,15 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
         }
     };
     GameManager::ResetForTesting();
+    // Sprites cached by an earlier session belong to its renderer; this driver draws with a new one.
+    UiResourceUtil::ClearSpriteCache();
     _driver = std::make_unique<Driver>(std::move(driverOptions));
 }
 
 GameSession::~GameSession() {
     // The scenes and the root go first, then the services they stand on, then the server.
     _driver.reset();
+    UiResourceUtil::ClearSpriteCache();
     GameManager::ResetForTesting();
     // The cached pictures stand on this session's assets and textures; the next session loads its own.
     UiResourceUtil::ClearSpriteCache();
