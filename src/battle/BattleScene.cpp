@@ -13,6 +13,7 @@
 #include "battle/CutInScript.h"
 #include "battle/EnemyManager.h"
 #include "battle/TowerManager.h"
+#include "battle/TowerMenuScript.h"
 #include "battle/TowerScript.h"
 #include "core/Log.h"
 #include "data/master/TowerTables.h"
@@ -99,6 +100,7 @@ BattleManager& Build(const Options& options) {
                 .Init(towerId, rarity, TowerDataLogic::GetCost(towerId, rarity));
         }
     }
+    Instantiate<TowerMenuScript>("Battle/TowerMenu");
     // The cut-ins need the root object's screens; a battle run without it (the simulation's tests) has none.
     if (GameManager::Instance() != nullptr) {
         AttachCutIn(battle);

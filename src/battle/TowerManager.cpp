@@ -150,11 +150,11 @@ Routine<> TowerManager::GrowRoutine() {
     if (InTutorial() && blocker != nullptr) {
         const auto phase = user->tutorialPhase.value();
         if (phase == TutorialPhase::_32_PLAYER_USE_TOWER_SKILL) {
-            blocker->ShowHighlight(HighlightType::RECTANGLE, {26.0F, -87.0F}, {110.0F, 110.0F}, true, false);
+            blocker->ShowHighlight(HighlightType::CIRCLE, {26.0F, -87.0F}, {110.0F, 110.0F}, true, false);
         } else if (phase == TutorialPhase::_38_PLAYER_TOWER_POWERUP ||
                    phase == TutorialPhase::_40_PLAYER_TOWER_POWERUP2 ||
                    phase == TutorialPhase::_42_PLAYER_TOWER_POWERUP3) {
-            blocker->ShowHighlight(HighlightType::RECTANGLE, {-194.0F, -87.0F}, {110.0F, 110.0F}, true, false);
+            blocker->ShowHighlight(HighlightType::CIRCLE, {-194.0F, -87.0F}, {110.0F, 110.0F}, true, false);
         }
     }
 }
