@@ -137,6 +137,8 @@ GameServer::GameServer(Store& store, const std::filesystem::path& content)
     // answer of our own rather than the library's bare status.
     _http->set_payload_max_length(MAX_BODY * 4);
     _http->set_keep_alive_max_count(1000);
+    // An idle connection is held open this long; stopping waits for the held ones, and the game reconnects at once.
+    _http->set_keep_alive_timeout(1);
     _http->Post(R"(/api/v1/.*)",
                 [this](const httplib::Request& request, httplib::Response& response) { HandleApi(request, response); });
     _http->Get(R"(/master/[A-Za-z0-9_]+\.json)", [this](const httplib::Request& request, httplib::Response& response) {

@@ -15,11 +15,18 @@
 namespace Vesk {
 
 class Driver;
+namespace Testing {
+class GameSession;
+}
 
 using GalleryScreenBuilder = std::function<void(Driver& driver)>;
+/// A builder that stands in a whole game session (the real game against the real server, as the screens' tests
+/// use it): it signs up, grows the account and opens the scene it needs, then taps to its screen.
+using GalleryGameScreenBuilder = std::function<void(Testing::GameSession& session)>;
 
 /// Adds a screen; call it from a static initialiser. Names are unique and become the picture's file name.
 bool RegisterGalleryScreen(std::string name, GalleryScreenBuilder builder);
+bool RegisterGalleryGameScreen(std::string name, GalleryGameScreenBuilder builder);
 
 /// Runs `cleanup` once the current screen has been pictured, while its driver still lives: what a builder installed
 /// that points into the screen's nodes must not outlive them.

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <SDL.h>
@@ -24,12 +25,16 @@
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiContext.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/GameSession.h"
 
 namespace Vesk {
 namespace {
 
+/// A screen made in a driver of the gallery's own, or in a whole game session.
+using AnyBuilder = std::variant<GalleryScreenBuilder, GalleryGameScreenBuilder>;
+
 struct Registry {
-    std::map<std::string, GalleryScreenBuilder, std::less<>> screens;
+    std::map<std::string, AnyBuilder, std::less<>> screens;
     std::function<void(std::string_view)> change = [](std::string_view language) {
         UiContext::SetLanguage(std::string(language));
     };
@@ -96,39 +101,55 @@ std::vector<std::string> ControlsOffScreen() {
     return problems;
 }
 
-/// Pictures one screen in one language; the problems found, each a line.
-std::vector<std::string> Picture(const std::string& name, const GalleryScreenBuilder& build, std::string_view language,
-                                 const std::filesystem::path& content, const std::filesystem::path& out) {
-    std::vector<std::string> problems;
-    const FaultCapture capture([&problems](const std::string& fault) { problems.push_back("fault: " + fault); });
-    Get().language = std::string(language);
-    Get().change(language);
-    {
-        DriverOptions options;
-        options.contentRoot = content.string();
-        Driver driver(std::move(options));
-        build(driver);
-        driver.StepSeconds(1.0);
-        std::string error;
-        if (!driver.SavePicture(out / std::string(language) / (name + ".png"), error)) {
-            problems.push_back("no picture: " + error);
+/// Steps the screen on, saves its picture and adds what is wrong with it to `problems`.
+void Finish(Driver& driver, const std::string& name, std::string_view language, const std::filesystem::path& out,
+            std::vector<std::string>& problems) {
+    driver.StepSeconds(1.0);
+    std::string error;
+    if (!driver.SavePicture(out / std::string(language) / (name + ".png"), error)) {
+        problems.push_back("no picture: " + error);
+    }
+    for (const UiContext::TextProblem& text : driver.TakeTextProblems()) {
+        if (text.overflow) {
+            problems.push_back(fmt::format("text is cut or runs over its box in '{}': \"{}\"", text.node, text.text));
         }
-        for (const UiContext::TextProblem& text : driver.TakeTextProblems()) {
-            if (text.overflow) {
-                problems.push_back(
-                    fmt::format("text is cut or runs over its box in '{}': \"{}\"", text.node, text.text));
-            }
-            if (!text.missing.empty()) {
-                problems.push_back(fmt::format("no font has {} in '{}'", Codepoints(text.missing), text.node));
-            }
-        }
-        for (std::string& control : ControlsOffScreen()) {
-            problems.push_back(std::move(control));
-        }
-        for (auto& cleanup : std::exchange(Get().atScreenEnd, {})) {
-            cleanup();
+        if (!text.missing.empty()) {
+            problems.push_back(fmt::format("no font has {} in '{}'", Codepoints(text.missing), text.node));
         }
     }
+    for (std::string& control : ControlsOffScreen()) {
+        problems.push_back(std::move(control));
+    }
+    for (auto& cleanup : std::exchange(Get().atScreenEnd, {})) {
+        cleanup();
+    }
+}
+
+/// Pictures one screen in one language; the problems found, each a line.
+std::vector<std::string> Picture(const std::string& name, const AnyBuilder& build, std::string_view language,
+                                 const std::filesystem::path& content, const std::filesystem::path& out) {
+    std::vector<std::string> problems;
+    Get().language = std::string(language);
+    Get().change(language);
+    if (const auto* inGame = std::get_if<GalleryGameScreenBuilder>(&build)) {
+        Testing::GameSession session;
+        {
+            const FaultCapture capture(
+                [&problems](const std::string& fault) { problems.push_back("fault: " + fault); });
+            (*inGame)(session);
+            Finish(session.driver(), name, language, out, problems);
+        }
+        for (const std::string& fault : std::exchange(session.faults, {})) {
+            problems.push_back("fault: " + fault);
+        }
+        return problems;
+    }
+    const FaultCapture capture([&problems](const std::string& fault) { problems.push_back("fault: " + fault); });
+    DriverOptions options;
+    options.contentRoot = content.string();
+    Driver driver(std::move(options));
+    std::get<GalleryScreenBuilder>(build)(driver);
+    Finish(driver, name, language, out, problems);
     return problems;
 }
 
@@ -140,7 +161,15 @@ int Usage() {
 }  // namespace
 
 bool RegisterGalleryScreen(std::string name, GalleryScreenBuilder builder) {
-    const bool added = Get().screens.emplace(std::move(name), std::move(builder)).second;
+    const bool added = Get().screens.emplace(std::move(name), AnyBuilder(std::move(builder))).second;
+    if (!added) {
+        std::fprintf(stderr, "vesk-gallery: a screen is registered twice\n");
+    }
+    return added;
+}
+
+bool RegisterGalleryGameScreen(std::string name, GalleryGameScreenBuilder builder) {
+    const bool added = Get().screens.emplace(std::move(name), AnyBuilder(std::move(builder))).second;
     if (!added) {
         std::fprintf(stderr, "vesk-gallery: a screen is registered twice\n");
     }

@@ -1,0 +1,243 @@
+#include "harness/GameSession.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <nlohmann/json.hpp>
+
+#include "api/LoginApiService.h"
+#include "api/TutorialApiService.h"
+#include "app/GameStart.h"
+#include "data/Constants.h"
+#include "data/user/SessionData.h"
+#include "data/user/UserData.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioAssets.h"
+#include "engine/net/HttpClient.h"
+#include "engine/storage/KeyValueStore.h"
+#include "framework/FrameworkServices.h"
+#include "framework/GameManager.h"
+#include "framework/NetworkManager.h"
+#include "framework/PackageSetting.h"
+#include "framework/popup/SplashScreenSceneScript.h"
+#include "widgets/main/IMainScript.h"
+
+namespace Vesk::Testing {
+
+using NetworkService::ApiCall;
+
+namespace {
+
+/// How long one server step of the login chain may take, in game seconds.
+constexpr double STEP_LIMIT_SECONDS = 20;
+
+}  // namespace
+
+GameSession::GameSession(GameSessionOptions options) : _options(options) {
+    _content = Assets::ContentFolderOfProgram();
+    std::string error;
+    if (!GameStart::InstallKeys(_content, error)) {
+        faults.push_back("the built content's keys: " + error);
+    }
+    _server = std::make_unique<ServerProcess>(_data.Path() / "server", _content);
+    if (!_server->Listening()) {
+        faults.push_back("the server did not start: " + _server->Errors());
+    }
+    _server->Control("time " + std::to_string(_options.startUnixMilliseconds));
+    _server->Control("seed " + std::to_string(_options.seed));
+
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    _http = std::make_unique<HttpClient>();
+    _assets = std::make_unique<Assets>(_content, _http.get());
+    _store = std::make_unique<KeyValueStore>(_data.Path() / "device");
+    _audio = std::make_unique<Audio>();
+    RegisterAudioLoaders(*_assets, *_audio);
+    FrameworkServices::Install(
+        {.http = _http.get(), .assets = _assets.get(), .store = _store.get(), .audio = _audio.get()});
+    SetContentRoot(_content.string());
+    GameStart::WireLayers();
+    SessionData::Clear();
+    UserData::ResetInstance();
+    NetworkManager::CRYPT_KEY = {};
+    PackageSetting::SetLocalServerUrl("http://127.0.0.1:" + std::to_string(_server->Port()));
+    Constants::SERVER_NAME = PackageSetting::LocalServerUrl();
+
+    DriverOptions driverOptions;
+    driverOptions.startUnixMilliseconds = _options.startUnixMilliseconds;
+    driverOptions.buildScene = &GameStart::BuildScene;
+    driverOptions.http = _http.get();
+    driverOptions.assets = _assets.get();
+    driverOptions.contentRoot = _content.string();
+    driverOptions.drawEveryFrame = _options.drawEveryFrame;
+    driverOptions.onClock = [this](std::int64_t now) { _server->Control("time " + std::to_string(now)); };
+    GameManager::ResetForTesting();
+    _driver = std::make_unique<Driver>(std::move(driverOptions));
+}
+
+GameSession::~GameSession() {
+    // The scenes and the root go first, then the services they stand on, then the server.
+    _driver.reset();
+    GameManager::ResetForTesting();
+    FrameworkServices::Install({});
+    _audio.reset();
+    _store.reset();
+    _assets.reset();
+    _http.reset();
+    UserData::ResetInstance();
+    SessionData::Clear();
+    _server.reset();
+}
+
+bool GameSession::StartFromSplash(double limitSeconds) {
+    GameStart::LoadFirstScene();
+    return _driver->StepUntil([] { return Engine::Instance().ActiveScene().Name() == Constants::Scenes::TitleScene; },
+                              limitSeconds);
+}
+
+bool GameSession::RunOnRoot(Routine<> routine, const std::function<bool()>& settled, const std::string& step) {
+    GameManager* root = GameManager::Instance();
+    if (root == nullptr) {
+        faults.push_back(step + ": there is no root object");
+        return false;
+    }
+    (void)root->StartRoutine(std::move(routine));
+    if (!_driver->StepUntil(settled, STEP_LIMIT_SECONDS)) {
+        faults.push_back(step + ": no answer within " + std::to_string(STEP_LIMIT_SECONDS) + " s");
+        return false;
+    }
+    return true;
+}
+
+bool GameSession::SignUp() {
+    if (GameManager::Instance() == nullptr) {
+        GameManager::InstantiateRootTemplate(StandardRootWithUi);
+        _driver->Step();
+    }
+    INetworkManager& network = *GameManager::Instance()->networkManager();
+    const Ref<Component> host(GameManager::Instance());
+    using namespace NetworkService::LoginApiService;
+    const std::pair<const char*, ApiCall<> (*)(INetworkManager&, Ref<Component>)> steps[] = {
+        {"users/create", &CreateUser},
+        {"login", &Login},
+        {"master files", &GetMasterJsons},
+        {"users/show", &UsersShow},
+    };
+    for (const auto& [name, make] : steps) {
+        ApiCall<> call = make(network, host);
+        const auto outcome = call.result;
+        if (!RunOnRoot(std::move(call.routine), [&] { return !outcome->IsRunning(); }, name)) {
+            return false;
+        }
+        if (!outcome->IsSuccess()) {
+            faults.push_back(std::string(name) + " failed");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameSession::FinishTutorial() {
+    INetworkManager& network = *GameManager::Instance()->networkManager();
+    ApiCall<> call = NetworkService::TutorialApiService::TutorialComplete(network);
+    const auto outcome = call.result;
+    if (!RunOnRoot(
+            std::move(call.routine), [&] { return !outcome->IsRunning(); }, "tutorial/complete") ||
+        !outcome->IsSuccess()) {
+        faults.push_back("tutorial/complete failed");
+        return false;
+    }
+    // The server replays the tutorial's grants; the client takes them from the user state.
+    ApiCall<> show = NetworkService::LoginApiService::UsersShow(network, Ref<Component>(GameManager::Instance()));
+    const auto shown = show.result;
+    return RunOnRoot(std::move(show.routine), [&] { return !shown->IsRunning(); }, "users/show") && shown->IsSuccess();
+}
+
+bool GameSession::EditAccount(const std::function<std::string(const std::string& state)>& edit) {
+    const std::shared_ptr<UserData> user = UserData::Instance();
+    if (user == nullptr) {
+        faults.push_back("no account to edit");
+        return false;
+    }
+    // The server keeps the state in its database; it is edited while no server runs, and a new one is started on
+    // the same data (at a new port, which the game is told).
+    _server->Stop();
+    {
+        SQLite::Database db((_data.Path() / "server" / "vesk.db").string(), SQLite::OPEN_READWRITE);
+        SQLite::Statement query(db, "SELECT state FROM accounts WHERE user_id = ?");
+        query.bind(1, user->userId);
+        if (!query.executeStep()) {
+            faults.push_back("the server has no account " + std::to_string(user->userId));
+            return false;
+        }
+        const std::string edited = edit(query.getColumn(0).getString());
+        SQLite::Statement update(db, "UPDATE accounts SET state = ? WHERE user_id = ?");
+        update.bind(1, edited);
+        update.bind(2, user->userId);
+        update.exec();
+    }
+    _server = std::make_unique<ServerProcess>(_data.Path() / "server", _content);
+    if (!_server->Listening()) {
+        faults.push_back("the server did not start again: " + _server->Errors());
+        return false;
+    }
+    _server->Control("time " + std::to_string(_driver->UnixMilliseconds()));
+    _server->Control("seed " + std::to_string(_options.seed));
+    PackageSetting::SetLocalServerUrl("http://127.0.0.1:" + std::to_string(_server->Port()));
+    Constants::SERVER_NAME = PackageSetting::LocalServerUrl();
+
+    INetworkManager& network = *GameManager::Instance()->networkManager();
+    const Ref<Component> host(GameManager::Instance());
+    for (auto make : {&NetworkService::LoginApiService::Login, &NetworkService::LoginApiService::UsersShow}) {
+        ApiCall<> call = make(network, host);
+        const auto outcome = call.result;
+        if (!RunOnRoot(
+                std::move(call.routine), [&] { return !outcome->IsRunning(); }, "login again") ||
+            !outcome->IsSuccess()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameSession::Grow(std::int32_t coin, std::int32_t jewel, std::int32_t happyMedal) {
+    return EditAccount([&](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        nlohmann::json& core = state["show"]["coreData"];
+        core["coin"] = coin;
+        core["jewelFree"] = jewel;
+        core["happyMedal"] = happyMedal;
+        return state.dump();
+    });
+}
+
+bool GameSession::OpenMainScene(const std::string& fromScene, double limitSeconds) {
+    SessionData::Instance().prevScene = fromScene;
+    Engine::Instance().LoadScene(std::string(Constants::Scenes::MainScene));
+    return _driver->StepUntil(
+        [] {
+            const IMainScript* host = IMainScript::GetCurrentMainScript();
+            return host != nullptr && host->isMainSceneLoaded();
+        },
+        limitSeconds);
+}
+
+bool GameSession::StepUntilFound(std::string_view nameOrText, double limitSeconds) {
+    return _driver->StepUntil(
+        [&] {
+            const Node* node = _driver->Find(nameOrText);
+            if (node == nullptr) {
+                node = _driver->FindText(nameOrText);
+            }
+            return node != nullptr && node->ActiveInHierarchy();
+        },
+        limitSeconds);
+}
+
+}  // namespace Vesk::Testing

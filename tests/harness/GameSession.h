@@ -1,0 +1,114 @@
+#pragma once
+
+// The real game for a test: the shipped content, the real server program on a temporary folder (its clock and seed
+// held by the test), the game's own services and wiring, and a driver that steps it. It starts at the splash, as the
+// game does, or makes an account through the game's own login chain and opens "MainScene" directly, so a screen's
+// test begins where a player would stand.
+//
+// Lifetimes: one session at a time. It owns the server, the services and the driver, and takes them down in the
+// reverse order; the engine is reset when it ends. Faults that the game reports while it lives (a missing text,
+// sprite, template or binding; an escaped exception) are collected in `faults`; `DriverGameTest` fails a test for
+// each one the test did not take.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Fault.h"
+#include "engine/Routine.h"
+#include "engine/driver/Driver.h"
+#include "server/ServerHarness.h"
+
+namespace Vesk {
+class Assets;
+class Audio;
+class HttpClient;
+class KeyValueStore;
+}  // namespace Vesk
+
+namespace Vesk::Testing {
+
+struct GameSessionOptions {
+    /// Unix time the game and the server start at (the server tests' own start).
+    std::int64_t startUnixMilliseconds = ServerTest::START_TIME;
+    std::uint32_t seed = 7;
+    /// Whether every frame is drawn (slower; pictures are drawn whenever one is saved anyway).
+    bool drawEveryFrame = false;
+};
+
+class GameSession {
+public:
+    explicit GameSession(GameSessionOptions options = {});
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    Driver& driver() { return *_driver; }
+    ServerProcess& server() { return *_server; }
+    const std::filesystem::path& DataFolder() const { return _data.Path(); }
+
+    /// Loads the splash, as the game starts, and steps until the title scene is active.
+    bool StartFromSplash(double limitSeconds = 20);
+
+    /// Makes the root (when the splash has not), then runs the game's own login chain: create the account, log in,
+    /// fetch the master tables and the user state. False, with the reason in `faults`, when a step failed.
+    bool SignUp();
+    /// Finishes the tutorial on the server and in the client (tutorial/complete at the last phase), as a player who
+    /// played it through would stand.
+    bool FinishTutorial();
+    /// Grows the account on the server (the edit is given the stored user state as JSON text and returns it
+    /// changed), then logs in again and fetches the user state, so client and server agree.
+    bool EditAccount(const std::function<std::string(const std::string& state)>& edit);
+    /// A grown account: these coins, free jewels and happy medals.
+    bool Grow(std::int32_t coin, std::int32_t jewel, std::int32_t happyMedal);
+
+    /// Loads "MainScene" as if coming from `fromScene`, and steps until its page host is live and its start-up
+    /// sequence has begun.
+    bool OpenMainScene(const std::string& fromScene = "TitleScene", double limitSeconds = 20);
+
+    /// Steps until the named node is on screen (active in the tree); false after `limitSeconds`.
+    bool StepUntilFound(std::string_view nameOrText, double limitSeconds = 10);
+
+    std::vector<std::string> faults;
+
+private:
+    bool RunOnRoot(Routine<> routine, const std::function<bool()>& succeeded, const std::string& step);
+
+    GameSessionOptions _options;
+    TempFolder _data;
+    std::filesystem::path _content;
+    std::unique_ptr<ServerProcess> _server;
+    std::unique_ptr<HttpClient> _http;
+    std::unique_ptr<Assets> _assets;
+    std::unique_ptr<KeyValueStore> _store;
+    std::unique_ptr<Audio> _audio;
+    std::unique_ptr<Driver> _driver;
+    FaultCapture _capture{[this](const std::string& fault) { faults.push_back(fault); }};
+};
+
+/// A test with a game session; every fault the session collected and the test did not take fails it.
+class DriverGameTest : public ::testing::Test {
+protected:
+    void SetUp() override { _session = std::make_unique<GameSession>(); }
+    void TearDown() override {
+        std::vector<std::string> left = _session ? std::move(_session->faults) : std::vector<std::string>{};
+        _session.reset();
+        for (const std::string& fault : left) {
+            ADD_FAILURE() << "fault: " << fault;
+        }
+    }
+    GameSession& session() { return *_session; }
+    Driver& driver() { return _session->driver(); }
+    /// Takes the faults collected so far (a test that expects one).
+    std::vector<std::string> TakeFaults() { return std::exchange(_session->faults, {}); }
+
+private:
+    std::unique_ptr<GameSession> _session;
+};
+
+}  // namespace Vesk::Testing
