@@ -110,6 +110,12 @@ BattleManager& Build(const Options& options) {
 
 }  // namespace BattleScene
 
+VESK_SCRIPT(BattleSceneBuilder);
+
+void BattleSceneBuilder::OnStart() {
+    BattleScene::Build({});
+}
+
 namespace {
 
 bool InTutorial() {
@@ -242,7 +248,7 @@ void DragTowerScript::OnBeginDrag(PointerEvent& event) {
     const auto user = UserData::Instance();
     const auto data = TowerDataHolder::Instance().Find(_towerId);
     const bool allowed =
-        battle != nullptr && event.pointerId <= 0 &&
+        battle != nullptr && event.pointerId <= BattleScene::FIRST_TOUCH_POINTER &&
         data->IsChallengeEnabled(SessionData::Instance().selectedChallengeMode) &&
         !battle->model.used[static_cast<size_t>(_groupIndex)].value() &&
         battle->model.energy.value() >= TowerDataLogic::GetCost(_towerId, BattleLogic::OwnedRarity(*user, _towerId)) &&

@@ -281,11 +281,10 @@ Routine<> PomberlynPopupScript::CloseCoro() {
     _contentRoot->alpha = 0.0F;
     co_await WaitRealSeconds{FADE_HOLD_SECONDS};
     co_await blocker->BlackOut(false);
+    // The tutorial moves on once the popup has left the stack (see BattleManager::ShowPomberlynPopup): a message it
+    // opened at once would sit above this popup and keep it from closing.
     if (auto* popup = GetComponent<PopupScript>()) {
         popup->Close();
-    }
-    if (InPhase(TutorialPhase::_54_PLAYER_CHOOSE_SENNIN)) {
-        TutorialManager::ProceedTutorialPhase(*UserData::Instance());
     }
 }
 

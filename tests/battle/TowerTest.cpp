@@ -82,7 +82,7 @@ TEST_F(TowerTest, AFormationIconDraggedOntoAFreeSlotDeploysItsTowerAndPaysItsCos
     Begin();
     const int32_t energy = battle->model.energy.value();
     // The second finger cannot start a drag; a drop exactly 50 from a slot does not snap.
-    Drag(Icon(0), {500.0F, 380.0F}, 1);
+    Drag(Icon(0), {500.0F, 380.0F}, 2);
     Drag(Icon(0), {550.0F, 380.0F});
     EXPECT_TRUE(battle->towerManager()->allTower().empty());
     EXPECT_EQ(battle->model.energy.value(), energy);
