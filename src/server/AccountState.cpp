@@ -166,6 +166,10 @@ void WriteBack(const UserData& user, AccountState& state) {
                                       : user.lastDailyShopPurchaseTime.ToUnixMilliseconds();
     state.mails = user.mailBox;
     state.mailHistory = user.mailBoxHistory;
+    if (state.mailHistory.size() > AccountState::MAIL_HISTORY_KEPT) {
+        state.mailHistory.erase(state.mailHistory.begin(),
+                                state.mailHistory.end() - static_cast<std::ptrdiff_t>(AccountState::MAIL_HISTORY_KEPT));
+    }
 }
 
 void WriteBack(const UserData& user, Api::UsersShowApiRes& show) {

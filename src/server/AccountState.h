@@ -24,6 +24,11 @@ class UserData;
 namespace Vesk::Server {
 
 struct AccountState {
+    // The histories keep the newest entries only: they are shown, never counted, and an account that has played for
+    // years must not make every request slower.
+    static constexpr size_t GACHA_HISTORY_KEPT = 100;
+    static constexpr size_t MAIL_HISTORY_KEPT = 500;
+
     Api::UsersShowApiRes show;
     int32_t lang = 2;                // the language of the last login: 1 Japanese, 2 English, 3 Traditional Chinese
     bool tutorialCompleted = false;  // tutorial/complete has been applied

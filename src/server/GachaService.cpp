@@ -154,7 +154,11 @@ Api::GachaPullApiRes GachaPull(RequestContext& context, const Api::GachaPullApiR
     if (request.isOtoku) {
         context.state.lastBargainPull = history.pullTime;
     }
-    context.state.gachaHistory.push_back(std::move(history));
+    auto& kept = context.state.gachaHistory;
+    kept.push_back(std::move(history));
+    if (kept.size() > AccountState::GACHA_HISTORY_KEPT) {
+        kept.erase(kept.begin(), kept.end() - static_cast<std::ptrdiff_t>(AccountState::GACHA_HISTORY_KEPT));
+    }
     return answer;
 }
 

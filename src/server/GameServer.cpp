@@ -91,12 +91,17 @@ void BeginHandling(RequestContext& context, std::optional<int32_t> userId, int64
     if (!context.stored) {
         return;
     }
-    std::string error;
-    auto state = Json::TryRead<AccountState>(context.stored->state, &error);
-    if (!state) {
-        throw std::runtime_error("a stored account cannot be read: " + error);
+    if (context.decoded != nullptr && context.decoded->userId == context.stored->userId &&
+        context.decoded->text == context.stored->state) {
+        context.state = context.decoded->state;
+    } else {
+        std::string error;
+        auto state = Json::TryRead<AccountState>(context.stored->state, &error);
+        if (!state) {
+            throw std::runtime_error("a stored account cannot be read: " + error);
+        }
+        context.state = std::move(*state);
     }
-    context.state = std::move(*state);
     context.user = std::make_shared<UserData>();
     FillUserState(*context.user, context.stored->userId, context.stored->uuid, context.state, context.now);
     UserData::Load(context.user);
@@ -341,7 +346,7 @@ void GameServer::HandleApi(const httplib::Request& request, httplib::Response& r
             }
         }
         Store::Transaction transaction(_store);
-        RequestContext context{.store = _store, .services = _services};
+        RequestContext context{.store = _store, .services = _services, .decoded = &_decoded};
         const HandlingScope scope{context};
         if (sessionUser) {
             context.stored = _store.LoadAccount(*sessionUser);
@@ -361,6 +366,11 @@ void GameServer::HandleApi(const httplib::Request& request, httplib::Response& r
             _store.StoreAnswer(sessionDigest, no, {200, framed});
         }
         transaction.Commit();
+        if (context.stored && context.user && !context.accountHandled) {
+            _decoded = {.userId = context.stored->userId,
+                        .text = std::move(context.stored->state),
+                        .state = std::move(context.state)};
+        }
         response.status = 200;
         response.set_content(framed, "application/octet-stream");
     } catch (const Refused& refusal) {

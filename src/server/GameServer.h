@@ -69,6 +69,7 @@ private:
     Store& _store;
     std::unique_ptr<httplib::Server> _http;
     ServerServices _services;
+    DecodedAccount _decoded;
     std::mutex _mutex;
     mutable std::mutex _timeMutex;
     int64_t _fixedTime = 0;

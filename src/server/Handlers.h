@@ -57,9 +57,19 @@ struct ServerServices {
     std::function<int64_t()> now;
 };
 
+/// The last account state stored, decoded, beside the text it was stored as. A request of the same account whose
+/// stored text is still that text takes a copy instead of decoding the text again; the stored text stays the truth.
+struct DecodedAccount {
+    int32_t userId = 0;
+    std::string text;
+    AccountState state;
+};
+
 struct RequestContext {
     Store& store;
     const ServerServices& services;
+    /// The server's decoded copy of the last account stored, or null.
+    const DecodedAccount* decoded = nullptr;
     /// The request's time: its own time member, or the server's time when it sends none.
     Timestamp now;
     /// The session's account; empty for the endpoints that run before a session exists.

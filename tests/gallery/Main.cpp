@@ -132,7 +132,8 @@ std::vector<std::string> Picture(const std::string& name, const AnyBuilder& buil
     Get().language = std::string(language);
     Get().change(language);
     if (const auto* inGame = std::get_if<GalleryGameScreenBuilder>(&build)) {
-        Testing::GameSession session;
+        // The game picks its language from the device's on a first start, as a new player's does.
+        Testing::GameSession session({.deviceLanguage = language == "zh_hant" ? "zh_Hant" : std::string(language)});
         {
             const FaultCapture capture(
                 [&problems](const std::string& fault) { problems.push_back("fault: " + fault); });

@@ -23,6 +23,7 @@
 #include "data/user/MissionAnnouncementQueue.h"
 #include "data/user/UserData.h"
 #include "data/user/UserDataRecords.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/assets/Assets.h"
@@ -40,6 +41,7 @@
 #include "framework/UiResourceUtil.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/SplashScreenSceneScript.h"
+#include "framework/ui/ItemIcons.h"
 #include "gallery/GalleryScreen.h"
 #include "widgets/MissionAnnouncementScript.h"
 #include "widgets/RewardPopups.h"
@@ -289,12 +291,29 @@ void BuildItemDisplayMany(Driver& /*driver*/) {
     Open(popup);
 }
 
+/// The many-rewards popup with one icon held down: its balloon names the item and says what it is.
+void BuildItemBalloon(Driver& driver) {
+    BuildItemDisplayMany(driver);
+    driver.StepSeconds(0.5);
+    Engine& engine = Engine::Instance();
+    for (const auto& root : engine.PersistentScene().Roots()) {
+        for (ItemIconNumTextScript* icon : root->GetComponentsInChildren<ItemIconNumTextScript>()) {
+            // As a long press shows it; the balloon stays while the finger is down, which a picture cannot hold.
+            if (icon->GetData().itemType == ItemType::Constant_Gacha_Ticket) {
+                icon->ShowBalloon(icon->GetNode().WorldPosition());
+                return;
+            }
+        }
+    }
+}
+
 const bool registered = RegisterGalleryScreen("widget-tower-icons", &BuildTowerIcons) &&
                         RegisterGalleryScreen("widget-mission-toast", &BuildMissionToast) &&
                         RegisterGalleryScreen("widget-mission-toast-collab", &BuildCollabToast) &&
                         RegisterGalleryScreen("widget-receive-reward", &BuildReceiveReward) &&
                         RegisterGalleryScreen("widget-item-display-one", &BuildItemDisplayOne) &&
-                        RegisterGalleryScreen("widget-item-display-many", &BuildItemDisplayMany);
+                        RegisterGalleryScreen("widget-item-display-many", &BuildItemDisplayMany) &&
+                        RegisterGalleryScreen("widget-item-balloon", &BuildItemBalloon);
 
 }  // namespace
 }  // namespace Vesk

@@ -11,6 +11,8 @@
 #include "api/TutorialApiService.h"
 #include "app/GameStart.h"
 #include "data/Constants.h"
+#include "data/master/MasterTables.h"
+#include "data/master/MasterText.h"
 #include "data/user/SessionData.h"
 #include "data/user/UserData.h"
 #include "engine/Component.h"
@@ -24,6 +26,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
+#include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
 #include "framework/PackageSetting.h"
 #include "framework/popup/SplashScreenSceneScript.h"
@@ -54,6 +57,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
     _server->Control("seed " + std::to_string(_options.seed));
 
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    LocalizeUtil::SetSystemLanguageProvider([language = _options.deviceLanguage] { return language; });
     _http = std::make_unique<HttpClient>();
     _assets = std::make_unique<Assets>(_content, _http.get());
     _store = std::make_unique<KeyValueStore>(_data.Path() / "device");
@@ -92,6 +96,10 @@ GameSession::~GameSession() {
     _http.reset();
     UserData::ResetInstance();
     SessionData::Clear();
+    // The tables came from this session's server; the next test brings its own.
+    MasterTables::ClearAll();
+    MasterText::SetProvider({});
+    LocalizeUtil::SetSystemLanguageProvider({});
     _server.reset();
 }
 

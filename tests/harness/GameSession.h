@@ -39,6 +39,8 @@ struct GameSessionOptions {
     std::uint32_t seed = 7;
     /// Whether every frame is drawn (slower; pictures are drawn whenever one is saved anyway).
     bool drawEveryFrame = false;
+    /// The device's language, as the game reads it on a first start ("ja", "en", "zh_Hant").
+    std::string deviceLanguage = "en";
 };
 
 class GameSession {

@@ -12,6 +12,7 @@
 #include "data/user/ItemLedger.h"
 #include "data/user/LoginSync.h"
 #include "data/user/UserData.h"
+#include "server/AccountState.h"
 
 namespace Vesk::Testing {
 
@@ -102,6 +103,19 @@ TEST_F(GachaTest, ShowListsEverySeriesAndPullsGiveExactlyTheirCount) {
     ASSERT_EQ(past.record->histories.size(), 1u);
     EXPECT_EQ(past.record->histories[0].jewel, 3000);
     EXPECT_EQ(past.record->histories[0].result.size(), 10u);
+}
+
+TEST_F(GachaTest, TheHistoryKeepsOnlyTheNewestPulls) {
+    constexpr int PULLS = static_cast<int>(Server::AccountState::GACHA_HISTORY_KEPT) + 2;
+    Grant(0, 300 * PULLS, 0, 0, T);
+    for (int i = 0; i < PULLS; ++i) {
+        ASSERT_EQ(Pull(1, 1, 0, false, T + i).first, 200) << i;
+    }
+    Api::GachaHistoryApiReq history;
+    const auto shown = Send(history);
+    ASSERT_EQ(shown.record->histories.size(), Server::AccountState::GACHA_HISTORY_KEPT);
+    EXPECT_EQ(shown.record->histories.front().pullTime, T + PULLS - 1) << "newest first";
+    EXPECT_EQ(shown.record->histories.back().pullTime, T + 2) << "the two oldest are gone";
 }
 
 TEST_F(GachaTest, TheBargainComesOnceAGameDayAndAOneTimeSeriesOnce) {

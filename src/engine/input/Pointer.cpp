@@ -354,6 +354,14 @@ std::shared_ptr<PointerEvent> Input::PointerState(int pointerId) {
     return found != Get().pointers.end() && found->second->pressed ? found->second : nullptr;
 }
 
+int Input::PressedPointerCount() {
+    int count = 0;
+    for (const auto& [id, pointer] : Get().pointers) {
+        count += pointer->pressed ? 1 : 0;
+    }
+    return count;
+}
+
 void Input::CancelAllDrags() {
     for (auto& [id, pointer] : Get().pointers) {
         if (pointer->dragging) {

@@ -124,6 +124,8 @@ Signal<bool>& Paused();
 
 /// The press of a pointer in progress, or null.
 std::shared_ptr<PointerEvent> PointerState(int pointerId);
+/// How many pointers are down now. Inside a click or a release, the pointer being released no longer counts.
+int PressedPointerCount();
 /// Gives up every drag in progress (the app went away mid-drag).
 void CancelAllDrags();
 

@@ -1,0 +1,241 @@
+// A battle in full swing on the shipped content: eight towers on the ranking stage's slots, 200 enemies kept on the
+// field (and then 800), at speed x4. What is timed is a frame's game work up to its finished draw list: the fixed
+// steps, routines, tweens and the walk that collects what to draw, but not the drawing itself, which a renderer that
+// only keeps textures swallows. A long ranking battle then shows how the memory grows.
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "battle/BattleManager.h"
+#include "battle/BattleModel.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleSpeedManager.h"
+#include "battle/EnemyManager.h"
+#include "battle/EnemyScript.h"
+#include "battle/StageData.h"
+#include "battle/TowerManager.h"
+#include "bench/BenchCase.h"
+#include "core/Keys.h"
+#include "core/Random.h"
+#include "core/TextTable.h"
+#include "data/master/MasterContent.h"
+#include "data/master/MasterText.h"
+#include "data/master/TowerTables.h"
+#include "data/user/SessionData.h"
+#include "data/user/Stories.h"
+#include "data/user/TutorialManager.h"
+#include "data/user/UserData.h"
+#include "data/user/UserDataRecords.h"
+#include "engine/Engine.h"
+#include "engine/Template.h"
+#include "engine/input/Pointer.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/SceneDrawing.h"
+#include "engine/ui/UiContext.h"
+
+namespace Vesk::Bench {
+namespace {
+
+constexpr int32_t STAGE = 16001;
+constexpr std::array<int32_t, 8> FORMATION{1, 2, 3, 4, 5, 6, 7, 8};
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr float SPEED = 4.0F;
+constexpr int32_t WALKER = 1;
+
+/// Keeps the surface's textures, so that sprites and text can be made, and swallows every draw.
+class ListOnlyRenderer final : public IRenderer {
+public:
+    explicit ListOnlyRenderer(IRenderer& textures) : _textures(textures) {}
+    TextureId CreateTexture(int width, int height, std::span<const std::uint8_t> rgba) override {
+        return _textures.CreateTexture(width, height, rgba);
+    }
+    void UpdateTexture(TextureId texture, const PixelRect& area, const std::uint8_t* rgba, int pitch) override {
+        _textures.UpdateTexture(texture, area, rgba, pitch);
+    }
+    void DestroyTexture(TextureId texture) override { _textures.DestroyTexture(texture); }
+    void BeginFrame(Colour /*letterbox*/) override {}
+    void DrawTriangles(TextureId /*texture*/, std::span<const Vertex> /*vertices*/, std::span<const int> /*indices*/,
+                       const PixelRect* /*clip*/) override {}
+    void EndFrame() override {}
+    Viewport CurrentViewport() const override { return _textures.CurrentViewport(); }
+    bool IsVisible() const override { return true; }
+    std::uint64_t ContentRevision() const override { return ++_revision; }
+
+private:
+    IRenderer& _textures;
+    mutable std::uint64_t _revision = 0;  // every frame is drawn, as in a battle that never stands still
+};
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void UseShippedTexts(const std::filesystem::path& content) {
+    auto table = std::make_shared<TextTable>();
+    std::ifstream file(content / "Local/StaticData/localize.json");
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    table->Load(bytes.str());
+    MasterText::SetProvider([table](std::string_view key) { return table->Get(key, TextLanguage::En); });
+}
+
+/// The engine on the list-only renderer, reset when the case ends.
+struct BattleRun {
+    explicit BattleRun(IRenderer& renderer) {
+        Engine::Options options;
+        options.renderer = &renderer;
+        options.input = &Input::HandleEvent;
+        options.draw = [](IRenderer& each) { (void)SceneDrawing::Draw(each); };
+        Engine::Instance().Reset(std::move(options));
+        UiContext::SetRenderer(&renderer);
+    }
+    BattleRun(const BattleRun&) = delete;
+    BattleRun& operator=(const BattleRun&) = delete;
+    ~BattleRun() {
+        Engine::Instance().Reset({});
+        UiContext::Reset();
+    }
+};
+
+/// Builds the battle with the formation on the stage's slots and starts the first wave; null when it would not.
+Ref<BattleManager> StartBattle() {
+    auto user = std::make_shared<UserData>();
+    UserData::Load(user);
+    user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+    UserDataLogic::CheckOnceOnlyStoryAsComplete(*user,
+                                                static_cast<int32_t>(StoryId::BATTLE_CHARA_SIGNBOARD_DESCRIPTION));
+    UserDataLogic::CheckOnceOnlyStoryAsComplete(*user, static_cast<int32_t>(StoryId::BATTLE_ENEMY_ROUTE_DESCRIPTION));
+    std::vector<int32_t> formation(BattleModel::SLOT_COUNT, -1);
+    for (size_t i = 0; i < FORMATION.size(); ++i) {
+        formation[i] = FORMATION[i];
+        const auto row = TowerDataHolder::Instance().Find(FORMATION[i]);
+        auto tower = std::make_shared<UserDataTower>(FORMATION[i], row != nullptr ? row->rarity : 1);
+        tower->towerLv.SetValue(30);
+        user->tower[FORMATION[i]] = tower;
+    }
+    user->groupings[0] = std::make_shared<GroupingInfo>("", formation);
+    SessionData::Instance().selectedStageId = STAGE;
+
+    Ref<BattleManager> battle(BattleScene::Build({.checkRootObject = false}));
+    for (int i = 0; i < 600 && battle && battle->mode != BattleManager::WaveWait; ++i) {
+        Engine::Instance().Step(FRAME_SECONDS);
+    }
+    if (!battle || battle->mode != BattleManager::WaveWait) {
+        std::printf("  the battle did not come to its first wave\n");
+        return {};
+    }
+    battle->AddEnergy(100000);
+    auto* towers = battle->towerManager();
+    const auto& slots = battle->stageDataScript()->towerButtons;
+    for (size_t i = 0; i < FORMATION.size() && i < slots.size(); ++i) {
+        towers->OnNewTowerButtonClick(*slots[i]->GetComponent<TowerPositionButtonScript>(), static_cast<int32_t>(i),
+                                      FORMATION[i]);
+    }
+    battle->battleSpeedManager()->SetBattleSpeed(SPEED);
+    battle->stageDataScript()->OnWaveStart();
+    return battle;
+}
+
+/// Tops the field up to `count` walkers spread along the first route, and keeps the base alive.
+void KeepEnemies(BattleManager& battle, size_t count, Random& random) {
+    EnemyManager& enemies = *battle.enemyManager();
+    while (enemies.LivingEnemyCount() < count) {
+        const float distance = static_cast<float>(random.NextRange(0, 600));
+        (void)enemies.SummonEnemy(WALKER, 0, 0, 1, distance, 0, std::nullopt);
+    }
+    battle.model.hp.SetValue(battle.model.maxHp.value());
+}
+
+FrameTimes TimeFrames(BattleManager& battle, size_t enemies, int frames, Random& random) {
+    FrameTimes times;
+    for (int i = 0; i < frames; ++i) {
+        KeepEnemies(battle, enemies, random);
+        const double start = WallSeconds();
+        Engine::Instance().Step(FRAME_SECONDS);
+        times.Add((WallSeconds() - start) * 1000.0);
+    }
+    return times;
+}
+
+VESK_BENCH_CASE(BattleCase, "battle",
+                "8 towers and 200 (then 800) enemies at x4: a frame's game work up to its draw list; a long "
+                "ranking battle's memory") {
+    std::string error;
+    auto keys = Keys::LoadFromContent(context.content, &error);
+    if (!keys) {
+        std::printf("  the content's keys: %s\n", error.c_str());
+        return false;
+    }
+    Keys::Install(std::move(*keys));
+    SetContentRoot(context.content.string());
+    MasterContent::SetRoot(context.content);
+    UseShippedTexts(context.content);
+    Random::Shared() = Random(20260401);
+    Random random(7);
+
+    ListOnlyRenderer renderer(context.surface.Renderer());
+    {
+        BattleRun run(renderer);
+        Ref<BattleManager> battle = StartBattle();
+        if (!battle) {
+            return false;
+        }
+        const int frames = std::max(120, context.frames);
+        (void)TimeFrames(*battle, 200, 120, random);  // warm up: templates, atlases, glyphs
+        const FrameTimes two = TimeFrames(*battle, 200, frames, random);
+        (void)TimeFrames(*battle, 800, 120, random);
+        const FrameTimes eight = TimeFrames(*battle, 800, frames, random);
+        std::printf("  200 enemies: median %.2f ms  p99 %.2f ms  (%zu towers, %zu frames)\n", two.Median(),
+                    two.Percentile(0.99), battle->towerManager()->allTower().size(), two.Count());
+        std::printf("  800 enemies: median %.2f ms  p99 %.2f ms  (%.1f x the median of 200)\n", eight.Median(),
+                    eight.Percentile(0.99), eight.Median() / two.Median());
+    }
+
+    // The ranking battle as it is played: its own waves, nobody topping them up, for ten minutes of game time.
+    {
+        BattleRun run(renderer);
+        Ref<BattleManager> battle = StartBattle();
+        if (!battle) {
+            return false;
+        }
+        const int minute = static_cast<int>(60.0 / (FRAME_SECONDS * SPEED));
+        double afterMinute = 0;
+        int played = 0;
+        for (; played < 10 * minute && battle; ++played) {
+            battle->model.hp.SetValue(battle->model.maxHp.value());
+            // The player starts each wave as soon as it waits.
+            if (battle->mode == BattleManager::WaveWait) {
+                battle->stageDataScript()->OnWaveStart();
+            }
+            Engine::Instance().Step(FRAME_SECONDS);
+            if (played + 1 == minute) {
+                afterMinute = ResidentMegabytes();
+            }
+        }
+        const double atEnd = ResidentMegabytes();
+        std::printf(
+            "  ranking battle: %.0f s of game time; resident %.1f MB after its first minute, %.1f MB at the "
+            "end (%+.1f %%); at the end wave %d of %d, %zu enemies on the field\n",
+            played * FRAME_SECONDS * SPEED, afterMinute, atEnd, (atEnd / afterMinute - 1.0) * 100.0,
+            battle ? battle->model.currentWave.value() : 0, battle ? battle->model.maxWave.value() : 0,
+            battle ? battle->enemyManager()->LivingEnemyCount() : 0);
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace Vesk::Bench
