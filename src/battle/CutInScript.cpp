@@ -17,6 +17,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/Label.h"
 #include "framework/LocalizeUtil.h"
+#include "widgets/TowerAnimeRoot.h"
 
 namespace Vesk {
 
@@ -94,13 +95,14 @@ void CutInScript::ShowOnly(Node& banner) {
 }
 
 void CutInScript::CreateIcon(int32_t towerId, Node& parent) {
-    Node& figure = Node::Create(fmt::format("Figure{}", towerId), &parent);
+    // The tower's own figure, moved to real time so that it moves while the battle stands still.
+    TowerAnimeRoot* root = TowerAnimeRoot::Create(towerId, parent);
+    if (root == nullptr) {
+        return;
+    }
+    root->Init(_sortingLayer);
+    Node& figure = root->GetNode();
     figure.transform.position.z = FIGURE_Z;
-    auto& player = figure.AddComponent<AnimationPlayer>();
-    player.time = AnimationTime::Real;
-    player.sortingLayer = _sortingLayer;
-    player.Load(fmt::format("Tower/{}", towerId));
-    player.Play("front", true);
     _icons.emplace_back(&figure);
 }
 
@@ -163,8 +165,11 @@ Routine<> CutInScript::GroupingAbilityCutinRoutine(std::vector<int32_t> grouping
         }
         Node& place = *_formationToyPosition[next++];
         place.SetActive(true);
+        const size_t made = _icons.size();
         CreateIcon(towerId, place);
-        _icons.back()->transform.scale = {FORMATION_FIGURE_SCALE, FORMATION_FIGURE_SCALE};
+        if (_icons.size() > made) {
+            _icons.back()->transform.scale = {FORMATION_FIGURE_SCALE, FORMATION_FIGURE_SCALE};
+        }
     }
     co_await SubCutinCoro();
     DestroyIcons();
