@@ -8,6 +8,7 @@
 
 #include "battle/BattleEndPopups.h"
 #include "battle/BattleManager.h"
+#include "battle/BattleTutorialManager.h"
 #include "battle/CutInScript.h"
 #include "battle/PomberlynPopupScript.h"
 #include "battle/SenninLogic.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "framework/GameManager.h"
+#include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
@@ -109,14 +111,33 @@ TEST_F(BattleScreensTest, TheTutorialOffersItsThreeBoonsWithoutRerollAndNoMoreBu
     // The popup moved the lesson on once its choices came in.
     EXPECT_EQ(user->tutorialPhase.value(), TutorialPhase::_53_GUIDE_POMBERLYN_SENNIN);
 
+    // The lesson's band lies over one whole choice, so the player sees and taps all of it.
+    GameManager::Instance()->blockerManager()->ShowHighlight(HighlightType::RECTANGLE,
+                                                             BattleTutorialManager::BOON_BAND_CENTRE,
+                                                             BattleTutorialManager::BOON_BAND_SIZE, true, true);
+    driver().Step(2);
+    const auto hole = Testing::HighlightHole();
+    ASSERT_TRUE(hole.has_value());
+    EffectSelectButtonScript* covered = nullptr;
+    for (auto* each : ShownChoices(*popup)) {
+        const Rect rect = UiLayout::WorldRect(each->_button->GetNode());
+        const auto [centre, size] = *hole;
+        if (rect.x >= centre.x - size.x / 2 - 1 && rect.x + rect.width <= centre.x + size.x / 2 + 1 &&
+            rect.y >= centre.y - size.y / 2 - 1 && rect.y + rect.height <= centre.y + size.y / 2 + 1) {
+            covered = each;
+        }
+    }
+    ASSERT_NE(covered, nullptr) << "the band covers no choice whole";
+
     user->tutorialPhase.SetValue(TutorialPhase::_54_PLAYER_CHOOSE_SENNIN);
-    auto* choice = ShownChoices(*popup).at(1);
-    const auto [current, next] = SenninLogic::GetCurrentNextValue(battle->model, *choice->senninData);
-    ASSERT_TRUE(driver().Tap(choice->_button->GetNode()));
+    const auto boon = covered->senninData;
+    const auto [current, next] = SenninLogic::GetCurrentNextValue(battle->model, *boon);
+    const auto tapped = driver().Tap(covered->_button->GetNode());
+    ASSERT_TRUE(tapped) << tapped.problem;
     ASSERT_TRUE(driver().StepUntil([] { return FrontMost<PomberlynPopupScript>() == nullptr; }, 5.0));
-    EXPECT_EQ(SenninLogic::GetCurrentNextValue(battle->model, *choice->senninData).first, next);
+    EXPECT_EQ(SenninLogic::GetCurrentNextValue(battle->model, *boon).first, next);
     EXPECT_NE(current, next);
-    EXPECT_EQ(SessionData::Instance().battleStageInfo->senninIds, (std::vector<int32_t>{choice->senninData->type}));
+    EXPECT_EQ(SessionData::Instance().battleStageInfo->senninIds, (std::vector<int32_t>{boon->type}));
     // Closing the popup moves the lesson past the choice.
     EXPECT_TRUE(TutorialManager::IsAfter(user->tutorialPhase.value(), TutorialPhase::_54_PLAYER_CHOOSE_SENNIN));
 }

@@ -97,7 +97,7 @@ protected:
         }
         if (const auto hole = HighlightHole()) {
             const auto [centre, size] = *hole;
-            // The boon band cuts its hole over part of the choices: tap a choice where the hole shows it.
+            // The boon band cuts its hole over one of the choices: tap the choice the hole shows.
             if (auto* boons = FrontMost<PomberlynPopupScript>()) {
                 for (const auto& choice : boons->_selectItem) {
                     if (choice->GetNode().ActiveInHierarchy() && choice->_button->IsInteractable()) {
