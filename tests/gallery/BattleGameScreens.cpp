@@ -113,7 +113,8 @@ const bool REGISTERED = [] {
             } else if (which == "FullPower") {
                 cutIn->StartRoutine(cutIn->FullPowerCutinRoutine(towerId));
             } else {
-                cutIn->StartRoutine(cutIn->GroupingAbilityCutinRoutine(battle->model.currentGroupingInfo->towerIds));
+                // A formation of the towers that lend the team their shield, energy and critical strength.
+                cutIn->StartRoutine(cutIn->GroupingAbilityCutinRoutine({1, 17, 21, 31}));
             }
             session.driver().StepSeconds(1.0);
         });

@@ -26,6 +26,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
 #include "framework/PackageSetting.h"
@@ -89,6 +90,8 @@ GameSession::~GameSession() {
     // The scenes and the root go first, then the services they stand on, then the server.
     _driver.reset();
     GameManager::ResetForTesting();
+    // Cached pictures belong to this session's renderer; the next session draws with its own.
+    UiResourceUtil::ClearSpriteCache();
     FrameworkServices::Install({});
     _audio.reset();
     _store.reset();
