@@ -86,8 +86,11 @@ BattleManager& Build(const Options& options) {
         }
         Node& icon = Node::Create(fmt::format("TowerIcon{}", slot), &canvas);
         UiRect& rect = icon.Rect();
-        rect.anchoredPosition = FIRST_ICON + glm::vec2(ICON_STEP * static_cast<float>(slot), 0.0F);
+        rect.anchoredPosition = IconPlace(slot);
         rect.sizeDelta = ICON_SIZE;
+        if (slot >= ICONS_PER_ROW) {
+            icon.transform.scale = {SECOND_ROW_SCALE, SECOND_ROW_SCALE};
+        }
         // The icon's own image only catches the pointer; its look is the template laid on it.
         icon.AddComponent<Image>().colour = Colour::Clear();
         auto& drag = icon.AddComponent<DragTowerScript>();
