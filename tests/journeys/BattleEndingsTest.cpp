@@ -5,9 +5,11 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "BattleJourney.h"
 #include "api/BattleApiService.h"
+#include "api/LoginApiService.h"
 #include "battle/BattleEndPopups.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
@@ -16,6 +18,7 @@
 #include "battle/TowerMenuScript.h"
 #include "battle/TowerScript.h"
 #include "data/api/UsersShowApi.h"
+#include "data/user/EventState.h"
 #include "data/user/SessionData.h"
 #include "data/user/StageProgress.h"
 #include "data/user/Stories.h"
@@ -60,6 +63,9 @@ std::vector<T*> AllOf() {
 
 /// The first meadow stage, which the starting formation wins when its towers stand by the road.
 constexpr int32_t WON_STAGE = 1001;
+constexpr int32_t RANKING_STAGE = 16001;
+constexpr int32_t COIN_RUSH_STAGE = 18001;
+constexpr int32_t COIN_RUSH_UNLOCK_STAGE = 1007;
 /// The energy a player keeps before spending it on a power-up.
 constexpr int32_t POWER_UP_SAVINGS = 150;
 /// How far from a slot the road counts as covered when a slot is chosen.
@@ -322,6 +328,56 @@ TEST_F(BattleEndingsTest, AStageIsGivenUpFromThePausePopup) {
     // Giving up tells the server nothing and leaves the run unrecorded.
     EXPECT_EQ(SessionData::Instance().battleStageInfo->endTime, endTime);
     ExpectAgreesWithServer("a stage given up");
+}
+
+TEST_F(BattleEndingsTest, ARankingBattleRunsToItsEndAndReportsItsScore) {
+    // Five days on, the week's ranking battle is held; the player enters it as the ranking page does.
+    driver().JumpClock(5LL * 24 * 60 * 60 * 1000);
+    ASSERT_TRUE(Call(NetworkService::LoginApiService::UsersShow(Network(), Ref<Component>(GameManager::Instance()))));
+    auto user = UserData::Instance();
+    const auto schedule = UserDataLogic::GetNowHoldingRankingBattleData(*user, driver().UnixMilliseconds());
+    ASSERT_NE(schedule, nullptr) << "no ranking battle is held";
+    ASSERT_TRUE(Call(NetworkService::BattleApiService::RankingBattleInitialize(Network(), schedule->id,
+                                                                               driver().UnixMilliseconds())));
+    BattleManager* battle = Testing::StartBattle(driver(), RANKING_STAGE);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->model.isRankingBattle);
+    ASSERT_TRUE(Call(NetworkService::BattleApiService::RankingBattleStart(Network(), schedule->id,
+                                                                          SessionData::Instance().battleStageInfo)));
+    driver().StepSeconds(2.0);
+    const auto moves = PlayToTheEnd(/*place=*/true, 1200);
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::GameOver) << moves.size() << " moves";
+    const int32_t score = BattleManager::Instance()->model.rankingScore.value();
+    EXPECT_GT(score, 0);
+    CloseResult<RankingResultPopupScript>();
+    ExpectBackInMainScene();
+    ASSERT_NE(user->rankingBattleStatus, nullptr);
+    EXPECT_EQ(user->rankingBattleStatus->highScore, score);
+    ExpectAgreesWithServer("a ranking battle");
+}
+
+TEST_F(BattleEndingsTest, ACoinRushRunsOutItsTimeAndPaysItsCoins) {
+    // The coin rush opens once its meadow stage is cleared.
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        state["show"]["stageStatusList"].push_back(
+            {{"id", COIN_RUSH_UNLOCK_STAGE}, {"clearCount", 1}, {"clearEvaluation", 3}});
+        return state.dump();
+    }));
+    const int32_t coin = UserData::Instance()->coin.value();
+    BattleManager* battle = Testing::StartBattle(driver(), COIN_RUSH_STAGE);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->model.isCoinRush);
+    ASSERT_TRUE(
+        Call(NetworkService::CoinRushApiService::CoinRushStart(Network(), SessionData::Instance().battleStageInfo)));
+    driver().StepSeconds(2.0);
+    const auto moves = PlayToTheEnd(/*place=*/true, 600);
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear) << moves.size() << " moves";
+    EXPECT_GT(BattleManager::Instance()->model.coin.value(), 0);
+    CloseResult<StageClearPopupScript>("next");
+    ExpectBackInMainScene();
+    EXPECT_GT(UserData::Instance()->coin.value(), coin) << "the rush paid its coins";
+    ExpectAgreesWithServer("a coin rush");
 }
 
 }  // namespace
