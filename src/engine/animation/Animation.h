@@ -16,6 +16,8 @@
 
 namespace Vesk {
 
+class SpriteRenderer;
+
 /// Character animation as data: parts (each a sprite at its resting place, possibly carried by another part) and
 /// named clips whose tracks key the parts' values over frames, at the animation's frame rate.
 ///
@@ -119,9 +121,22 @@ private:
     void Apply();
     void Build();
     void SyncSorting();
+    /// Points `_tracks` at the current clip's keys, a slot per part and value, when the clip has changed.
+    void IndexTracks();
+
+    /// A part's values before its carriers are applied.
+    struct PartLocal {
+        float x, y, rotation, scaleX, scaleY, alpha;
+    };
+    static constexpr size_t PART_VALUES = 7;  // the values of PartValue
 
     std::shared_ptr<const AnimationData> _data;
     std::vector<Ref<Node>> _parts;
+    std::vector<Ref<SpriteRenderer>> _renderers;  // each part's own, taken when the parts are built
+    std::vector<const std::vector<AnimationKey>*> _tracks;
+    const AnimationData* _tracksData = nullptr;
+    int _tracksClip = -2;
+    std::vector<PartLocal> _locals;
     std::vector<std::string> _lastSprites;
     int _clip = -1;
     double _seconds = 0.0;
