@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +182,24 @@ std::shared_ptr<const AnimationData> AnimationData::Parse(const nlohmann::json& 
 std::shared_ptr<const AnimationData> AnimationData::Load(std::string_view address, std::string& error) {
     const auto file =
         std::filesystem::path(UiContext::ContentFolder()) / "Animations" / (std::string(address) + ".json");
+    // The data is never changed once read, so every player of one file shares it while any of them lives: a battle
+    // that makes figures and effects all the time reads each file once, not once a figure.
+    static std::unordered_map<std::string, std::weak_ptr<const AnimationData>> shared;
+    const std::string key = file.string();
+    if (auto found = shared.find(key); found != shared.end()) {
+        if (auto data = found->second.lock()) {
+            return data;
+        }
+    }
+    auto data = Read(file, address, error);
+    if (data) {
+        shared[key] = data;
+    }
+    return data;
+}
+
+std::shared_ptr<const AnimationData> AnimationData::Read(const std::filesystem::path& file, std::string_view address,
+                                                         std::string& error) {
     std::ifstream stream(file);
     if (!stream) {
         error = "Animations/" + std::string(address) + ".json: missing";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,6 +65,9 @@ struct AnimationData {
     static std::shared_ptr<const AnimationData> Parse(const nlohmann::json& json, std::string& error);
     /// Reads `Animations/<address>.json` below the content root.
     static std::shared_ptr<const AnimationData> Load(std::string_view address, std::string& error);
+    /// Reads one file, every time.
+    static std::shared_ptr<const AnimationData> Read(const std::filesystem::path& file, std::string_view address,
+                                                     std::string& error);
     int ClipIndex(std::string_view name) const;
 };
 
