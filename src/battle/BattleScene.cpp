@@ -13,7 +13,7 @@
 #include "battle/CutInScript.h"
 #include "battle/EnemyManager.h"
 #include "battle/TowerManager.h"
-#include "battle/TowerMenuScript.h"
+#include "battle/TowerMenuButtons.h"
 #include "battle/TowerScript.h"
 #include "core/Log.h"
 #include "data/master/TowerTables.h"
@@ -103,7 +103,7 @@ BattleManager& Build(const Options& options) {
                 .Init(towerId, rarity, TowerDataLogic::GetCost(towerId, rarity));
         }
     }
-    Instantiate<TowerMenuScript>("Battle/TowerMenu");
+    battle.towerManager()->AttachMenu(Instantiate("Battle/TowerMenu"));
     // The cut-ins need the root object's screens; a battle run without it (the simulation's tests) has none.
     if (GameManager::Instance() != nullptr) {
         AttachCutIn(battle);

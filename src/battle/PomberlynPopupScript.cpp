@@ -107,10 +107,11 @@ void PomberlynPopupScript::Bind(Binder& bind) {
 }
 
 BattleModel& PomberlynPopupScript::Model() const {
-    return BattleManager::Instance()->model;
+    return _battleManager->model;
 }
 
 void PomberlynPopupScript::OnCreate() {
+    _battleManager = BattleManager::Instance();
     for (int i = 0; i < CHOICES; ++i) {
         _selectItem[static_cast<size_t>(i)]->onTap = [this, i] { OnSelect(i); };
     }

@@ -11,6 +11,8 @@
 #include "battle/BattleSpeedManager.h"
 #include "battle/BulletScript.h"
 #include "battle/EnemyScript.h"
+#include "battle/TowerMenuButtons.h"
+#include "engine/ui/Label.h"
 
 namespace Vesk::Testing {
 namespace {
@@ -483,19 +485,19 @@ TEST_F(TowerTest, TheTowerMenuOpensOnTheTowerKeptOnScreenAndGrowsInASixthOfASeco
     Tap(BattleScene::FieldToScreen(tower.localPos));
     auto* towers = battle->towerManager();
     EXPECT_EQ(towers->GetSelectedTower(), &tower);
-    EXPECT_TRUE(towers->menuShown);
-    EXPECT_TRUE(towers->powerUpButtonShown);
-    EXPECT_EQ(towers->statusAttack, 100);
-    EXPECT_EQ(towers->statusRange, 200);
+    EXPECT_TRUE(towers->_towerSelecetButtons->ActiveSelf());
+    EXPECT_TRUE(towers->_powerUpButton->GetNode().ActiveSelf());
+    EXPECT_EQ(towers->_status->Text(), TowerManager::StatusText(100, 200));
+    EXPECT_EQ(towers->_powerup->Text(), TowerManager::PowerUpText(0));
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.5);
     Frames(3);
-    EXPECT_LT(towers->menuScale, 1.0F);
+    EXPECT_LT(towers->_towerSelecetButtons->transform.scale.x, 1.0F);
     Frames(6);
-    EXPECT_FLOAT_EQ(towers->menuScale, 1.0F);
+    EXPECT_FLOAT_EQ(towers->_towerSelecetButtons->transform.scale.x, 1.0F);
     // Tapping it again closes the menu.
     Tap(BattleScene::FieldToScreen(tower.localPos));
     EXPECT_EQ(towers->GetSelectedTower(), nullptr);
-    EXPECT_FALSE(towers->menuShown);
+    EXPECT_FALSE(towers->_towerSelecetButtons->ActiveSelf());
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
 }
 

@@ -15,7 +15,7 @@
 #include "battle/BattleScene.h"
 #include "battle/PomberlynPopupScript.h"
 #include "battle/TowerManager.h"
-#include "battle/TowerMenuScript.h"
+#include "battle/TowerMenuButtons.h"
 #include "battle/TowerScript.h"
 #include "data/api/UsersShowApi.h"
 #include "data/user/EventState.h"

@@ -1,9 +1,8 @@
 #pragma once
 
-// The tower menu: opened over a chosen tower, it shows the tower's battle attack and range and its power-up count,
-// and offers the power-up, the skill and (outside the tutorial) the removal. It only reads `TowerManager`, which
-// decides when the menu shows, where it stands and how far it has grown; its buttons call the manager's actions.
-// It lives with the battle scene.
+// The tower menu's two action buttons: the power-up with its cost, and the skill with its cost, note and timer.
+// Each refreshes itself every frame from the tower it was given, and its tap calls the tower manager's action. The
+// menu itself (where it stands, what it shows) belongs to `TowerManager`. They live with the battle scene.
 
 #include <array>
 #include <cstdint>
@@ -83,31 +82,6 @@ private:
     std::string _off_image;
     Ref<TowerScript> _selectedTower;
     std::shared_ptr<const TowerBattleSkillData> _skillData;
-};
-
-class TowerMenuScript : public Component {
-public:
-    Ref<Node> _towerSelecetButtons;
-    Ref<Label> _status;
-    Ref<Label> _powerup;
-    Ref<Image> _selectedTowerIcon;
-    Ref<PowerUpButtonScript> _powerUpButton;
-    Ref<SkillButtonScript> _skillButton;
-    Ref<Node> _removeButton;
-
-    void Bind(Binder& bind) override;
-    void OnRemove();
-
-    /// The status text of a tower: its battle attack and range, then its power-up count.
-    static std::string StatusText(int32_t attack, int32_t range);
-    static std::string PowerUpText(int32_t count);
-
-protected:
-    void OnCreate() override;
-    void OnAfterFrame() override;
-
-private:
-    Ref<TowerScript> _shownTower;
 };
 
 }  // namespace Vesk

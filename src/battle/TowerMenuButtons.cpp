@@ -1,4 +1,4 @@
-#include "battle/TowerMenuScript.h"
+#include "battle/TowerMenuButtons.h"
 
 #include <fmt/format.h>
 
@@ -19,7 +19,6 @@
 
 namespace Vesk {
 
-VESK_SCRIPT(TowerMenuScript);
 VESK_SCRIPT(PowerUpButtonScript);
 VESK_SCRIPT(SkillButtonScript);
 
@@ -155,66 +154,6 @@ void SkillButtonScript::Refresh() {
 
 void SkillButtonScript::OnFrame() {
     Refresh();
-}
-
-// --- The menu ---
-
-void TowerMenuScript::Bind(Binder& bind) {
-    bind.Child("buttons", _towerSelecetButtons);
-    bind.Child("status", _status);
-    bind.Child("powerup", _powerup);
-    bind.Child("icon", _selectedTowerIcon);
-    bind.Child("powerUpButton", _powerUpButton);
-    bind.Child("skillButton", _skillButton);
-    bind.Child("removeButton", _removeButton);
-    bind.Handler("OnRemove", &TowerMenuScript::OnRemove);
-}
-
-void TowerMenuScript::OnCreate() {
-    _towerSelecetButtons->SetActive(false);
-}
-
-std::string TowerMenuScript::StatusText(int32_t attack, int32_t range) {
-    return fmt::format("{}:{}\n{}:{}", MasterText::Get("tower_status_attack"), attack,
-                       MasterText::Get("tower_status_range"), range);
-}
-
-std::string TowerMenuScript::PowerUpText(int32_t count) {
-    return fmt::format("{}:{}/3", MasterText::Get("battle_powerup"), count);
-}
-
-void TowerMenuScript::OnRemove() {
-    if (auto* towers = Towers()) {
-        towers->OnRemoveSelectedTower();
-    }
-}
-
-void TowerMenuScript::OnAfterFrame() {
-    // The menu follows the manager after the frame's taps and updates, so it never shows a tower that has just gone.
-    const TowerManager* towers = Towers();
-    TowerScript* tower = towers != nullptr ? towers->GetSelectedTower() : nullptr;
-    Node& group = *_towerSelecetButtons;
-    if (tower == nullptr || !towers->menuShown) {
-        group.SetActive(false);
-        _shownTower.Reset();
-        return;
-    }
-    group.SetActive(true);
-    group.Rect().anchoredPosition = towers->menuPosition;
-    group.transform.scale = {towers->menuScale, towers->menuScale};
-    _removeButton->SetActive(towers->removeButtonShown);
-    _powerUpButton->GetNode().SetActive(towers->powerUpButtonShown);
-    if (_shownTower.Get() != tower) {
-        // A new choice, or the same tower chosen again after a power-up: the buttons take it afresh.
-        _shownTower = tower;
-        _selectedTowerIcon->SetSprite(fmt::format("TowerIconAtlas/tower{}", tower->towerId));
-        if (towers->powerUpButtonShown) {
-            _powerUpButton->Init(*tower);
-        }
-        _skillButton->Init(*tower);
-    }
-    _status->SetText(StatusText(towers->statusAttack, towers->statusRange));
-    _powerup->SetText(PowerUpText(towers->statusPowerUp));
 }
 
 }  // namespace Vesk
