@@ -374,6 +374,10 @@ void BattleManager::CollectDepth(Node& node) {
                 }
             }
             _depth.push_back({child.get(), child->transform.position.y, kind, distance});
+            // Below an enemy or a tower are only its own figure and marks, never another battle object.
+            if (kind <= 1) {
+                continue;
+            }
         }
         CollectDepth(*child);
     }
