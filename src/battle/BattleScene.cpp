@@ -12,6 +12,7 @@
 #include "battle/BattleSpeedManager.h"
 #include "battle/CutInScript.h"
 #include "battle/EnemyManager.h"
+#include "battle/TowerDeployNote.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerMenuButtons.h"
 #include "battle/TowerScript.h"
@@ -104,6 +105,7 @@ BattleManager& Build(const Options& options) {
         }
     }
     battle.towerManager()->AttachMenu(Instantiate("Battle/TowerMenu"));
+    scene._towerDeployNote = &Instantiate<TowerDeployNote>("Battle/TowerDeployNote");
     // The cut-ins need the root object's screens; a battle run without it (the simulation's tests) has none.
     if (GameManager::Instance() != nullptr) {
         AttachCutIn(battle);
@@ -120,6 +122,12 @@ void BattleSceneBuilder::OnStart() {
 }
 
 namespace {
+
+/// The battle scene's UI, while a battle is loaded.
+BattleSceneScript* SceneUi() {
+    auto* battle = BattleManager::Instance();
+    return battle != nullptr ? battle->GetComponent<BattleSceneScript>() : nullptr;
+}
 
 bool InTutorial() {
     const auto user = UserData::Instance();
@@ -210,6 +218,9 @@ void DragTowerScript::OnCreate() {
             return;
         }
         Log::Debug("一時停止");
+        if (auto* scene = SceneUi()) {
+            scene->HideTowerDetailNote();
+        }
         if (_lastPointerEvent != nullptr) {
             Log::Debug("ポーズ中ドラッグをはじめないようにする");
             CancelDrag(_lastPointerEvent.get());
@@ -237,16 +248,25 @@ void DragTowerScript::OnFrame() {
 
 void DragTowerScript::OnPointerDown(PointerEvent& event) {
     Log::Debug(fmt::format("OnPointerDown towerId={}", _towerId));
+    if (auto* scene = SceneUi()) {
+        scene->ShowTowerDetailNote(_towerId);
+    }
     _lastPointerEvent = std::static_pointer_cast<PointerEvent>(event.shared_from_this());
 }
 
 void DragTowerScript::OnPointerUp(PointerEvent& /*event*/) {
     Log::Debug(fmt::format("OnPointerUp towerId={}", _towerId));
+    if (auto* scene = SceneUi()) {
+        scene->HideTowerDetailNote();
+    }
     _lastPointerEvent.reset();
 }
 
 void DragTowerScript::OnBeginDrag(PointerEvent& event) {
     Log::Debug(fmt::format("OnBeginDrag towerId={}", _towerId));
+    if (auto* scene = SceneUi()) {
+        scene->HideTowerDetailNote();
+    }
     auto* battle = BattleManager::Instance();
     const auto user = UserData::Instance();
     const auto data = TowerDataHolder::Instance().Find(_towerId);

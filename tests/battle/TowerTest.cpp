@@ -8,9 +8,12 @@
 
 #include "BattleSceneFixture.h"
 #include "battle/BattleLogic.h"
+#include "battle/BattleSceneScript.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/BulletScript.h"
+#include "battle/CutInScript.h"
 #include "battle/EnemyScript.h"
+#include "battle/TowerDeployNote.h"
 #include "battle/TowerMenuButtons.h"
 #include "engine/ui/Label.h"
 
@@ -554,6 +557,73 @@ TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy
     Frames(1);
     EXPECT_TRUE(icon1->iconEnabled);
     EXPECT_FALSE(icon1->barred);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, HoldingAFormationIconShowsItsTowersNoteOnceTheLessonHasExplainedTowers) {
+    Begin();
+    auto& scene = *battle->GetComponent<BattleSceneScript>();
+    TowerDeployNote& note = *scene._towerDeployNote;
+    EXPECT_FALSE(note.IsVisible());
+    Push(InputEventType::PointerDown, Icon(0));
+    ASSERT_TRUE(note.IsVisible());
+    EXPECT_EQ(note._name->Text(), "tower_1");
+    EXPECT_EQ(note._cost->Text(), "100");
+    EXPECT_EQ(note._attack->Text(), "100");
+    EXPECT_EQ(note._range->Text(), "200");
+    // Tower 1 is a close-range wimb tower of rarity 1: one star, its own mark, the close-range sign.
+    EXPECT_TRUE(note._awakeSprites[0]->ActiveSelf());
+    EXPECT_FALSE(note._awakeSprites[1]->ActiveSelf());
+    EXPECT_TRUE(note._wimbIcon->ActiveSelf());
+    EXPECT_FALSE(note._pombIcon->ActiveSelf());
+    EXPECT_TRUE(note._closeRangeSprite->ActiveSelf());
+    EXPECT_FALSE(note._longRangeSprite->ActiveSelf());
+    Push(InputEventType::PointerUp, Icon(0));
+    EXPECT_FALSE(note.IsVisible());
+
+    // Until the lesson has explained the towers' properties, holding an icon shows nothing.
+    const std::pair<TutorialPhase, bool> phases[] = {{TutorialPhase::_58_GUIDE_TOWER_PROPERTY_2, false},
+                                                     {TutorialPhase::_59_GUIDE_TOWER_PROPERTY_3, true}};
+    for (const auto& [phase, shown] : phases) {
+        user->tutorialPhase.SetValue(phase);
+        Push(InputEventType::PointerDown, Icon(1));
+        EXPECT_EQ(note.IsVisible(), shown) << static_cast<int32_t>(phase);
+        Push(InputEventType::PointerUp, Icon(1));
+    }
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, TheFullPowerNoteNamesItsTargetAndTheKindsValueAtTheOwnedRarity) {
+    MasterText::SetProvider(
+        [](std::string_view key) { return std::string(key) + (key.starts_with("tower_full_type_") ? "={0}" : ""); });
+    struct Case {
+        int32_t towerId;
+        int32_t rarity;
+        const char* note;
+    };
+    const Case cases[] = {
+        {2, 1, "tower_status_target: tower_full_target_9\ntower_full_type_17=50"},  // skill time
+        {3, 1, "tower_status_target: tower_full_target_0\ntower_full_type_60=30"},  // energy
+        {1, 3, "tower_status_target: tower_full_target_9\ntower_full_type_10=0"},   // past the array's end
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(CutInScript::FullPowerNote(each.towerId, each.rarity), each.note) << each.towerId;
+    }
+    const std::pair<int32_t, const char*> banners[] = {
+        {1, "battle_skill"}, {3, "battle_skill_zh"}, {2, "battle_skill_en"}, {7, "battle_skill_en"}};
+    for (const auto& [lang, clip] : banners) {
+        EXPECT_EQ(CutInScript::BannerClip("battle_skill", lang), clip) << lang;
+    }
 }
 
 }  // namespace

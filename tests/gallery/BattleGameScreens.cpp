@@ -9,6 +9,7 @@
 #include "battle/BattleEndPopups.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleSceneScript.h"
 #include "battle/CutInScript.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerScript.h"
@@ -90,6 +91,14 @@ const bool REGISTERED = [] {
         if (BattleManager* battle = Swing(session)) {
             auto* towers = battle->towerManager();
             towers->SelectTower(towers->allTower().at(0).get());
+            session.driver().StepSeconds(0.5);
+        }
+    });
+    RegisterGalleryGameScreen("BattleDeployNote", [](Testing::GameSession& session) {
+        if (BattleManager* battle = Swing(session)) {
+            // The note of a held formation icon, as it shows while the finger is down.
+            battle->GetComponent<BattleSceneScript>()->ShowTowerDetailNote(
+                battle->model.currentGroupingInfo->towerIds.at(3));
             session.driver().StepSeconds(0.5);
         }
     });
