@@ -27,6 +27,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
 #include "framework/PackageSetting.h"
@@ -98,7 +99,6 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
 GameSession::~GameSession() {
     // The scenes and the root go first, then the services they stand on, then the server.
     _driver.reset();
-    UiResourceUtil::ClearSpriteCache();
     GameManager::ResetForTesting();
     // The cached pictures stand on this session's assets and textures; the next session loads its own.
     UiResourceUtil::ClearSpriteCache();
@@ -114,8 +114,6 @@ GameSession::~GameSession() {
     MasterContent::SetReader(nullptr);
     MasterText::SetProvider({});
     LocalizeUtil::SetSystemLanguageProvider({});
-    // The cached sprites' textures belonged to this session's renderer.
-    UiResourceUtil::ClearSpriteCache();
     _server.reset();
 }
 
