@@ -27,7 +27,6 @@
 #include "engine/storage/KeyValueStore.h"
 #include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
-#include "framework/UiResourceUtil.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
 #include "framework/PackageSetting.h"
