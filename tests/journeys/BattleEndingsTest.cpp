@@ -248,9 +248,12 @@ protected:
 
     void ExpectBackInMainScene() {
         EXPECT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
-        // Until the main scene is built, its template is missing: that one fault is expected.
-        std::erase_if(session().faults,
-                      [](const std::string& f) { return f.find("Scenes/MainScene") != std::string::npos; });
+        // After a ranking battle or a coin rush the host opens their pages, which the events' screens bring: until
+        // they exist, their missing templates are the one fault expected.
+        std::erase_if(session().faults, [](const std::string& f) {
+            return f.find("Pages/RankingPage") != std::string::npos ||
+                   f.find("Pages/CoinRushPage") != std::string::npos;
+        });
     }
 
     /// The law between client and server, checked against a users/show of a second client on the same account.
