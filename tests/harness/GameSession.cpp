@@ -29,6 +29,7 @@
 #include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
 #include "framework/PackageSetting.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "widgets/main/IMainScript.h"
 
@@ -82,6 +83,8 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
     driverOptions.drawEveryFrame = _options.drawEveryFrame;
     driverOptions.onClock = [this](std::int64_t now) { _server->Control("time " + std::to_string(now)); };
     GameManager::ResetForTesting();
+    // Sprites cached by an earlier session stand on that session's renderer, which is gone.
+    UiResourceUtil::ClearSpriteCache();
     _driver = std::make_unique<Driver>(std::move(driverOptions));
 }
 

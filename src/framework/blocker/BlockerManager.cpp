@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,8 @@ namespace Vesk {
 namespace {
 
 constexpr Colour MASK_COLOUR{0x4A, 0x2C, 0x2A, 178};  // ink at 70 %
+/// Points on a round hole's edge; a multiple of eight, so the ring meets the corners of the hole's box.
+constexpr int CIRCLE_SEGMENTS = 64;
 constexpr int CIRCLE_STRIPS = 48;
 
 void AppendBox(Mesh& mesh, float left, float bottom, float right, float top, Colour colour) {
@@ -22,6 +25,22 @@ void AppendBox(Mesh& mesh, float left, float bottom, float right, float top, Col
         return;
     }
     mesh.AppendQuad(Rect{left, bottom, right - left, top - bottom}, {0.0F, 0.0F}, {1.0F, 1.0F}, colour);
+}
+
+/// A box as two triangles listed from its bottom left: not the order the renderer copies as a whole rectangle, so its
+/// edges are rasterised as the triangles' beside it are.
+void AppendTriangleBox(Mesh& mesh, float left, float bottom, float right, float top, Colour colour) {
+    if (right <= left || top <= bottom) {
+        return;
+    }
+    const int base = static_cast<int>(mesh.vertices.size());
+    mesh.vertices.push_back({left, bottom, colour, 0.0F, 1.0F});
+    mesh.vertices.push_back({right, bottom, colour, 1.0F, 1.0F});
+    mesh.vertices.push_back({right, top, colour, 1.0F, 0.0F});
+    mesh.vertices.push_back({left, top, colour, 0.0F, 0.0F});
+    for (const int corner : {0, 1, 2, 0, 2, 3}) {
+        mesh.indices.push_back(base + corner);
+    }
 }
 
 }  // namespace
@@ -53,23 +72,38 @@ void HighlightMask::Populate(Mesh& mesh, const Rect& rect, float /*rasterScale*/
     const float right = holeCentre.x + half.x;
     const float bottom = holeCentre.y - half.y;
     const float top = holeCentre.y + half.y;
-    // Above and below the hole, whole width.
-    AppendBox(mesh, rect.x, std::max(top, rect.y), rect.Right(), rect.Top(), colour);
-    AppendBox(mesh, rect.x, rect.y, rect.Right(), std::min(bottom, rect.Top()), colour);
     if (shape == HighlightType::RECTANGLE) {
+        // Above and below the hole, whole width; then either side of it.
+        AppendBox(mesh, rect.x, std::max(top, rect.y), rect.Right(), rect.Top(), colour);
+        AppendBox(mesh, rect.x, rect.y, rect.Right(), std::min(bottom, rect.Top()), colour);
         AppendBox(mesh, rect.x, bottom, std::min(left, rect.Right()), top, colour);
         AppendBox(mesh, std::max(right, rect.x), bottom, rect.Right(), top, colour);
         return;
     }
-    // A round hole: strips whose inner ends follow the ellipse.
-    const float stripHeight = holeSize.y / CIRCLE_STRIPS;
-    for (int i = 0; i < CIRCLE_STRIPS; ++i) {
-        const float y0 = bottom + stripHeight * static_cast<float>(i);
-        const float y1 = y0 + stripHeight;
-        const float mid = ((y0 + y1) * 0.5F - holeCentre.y) / half.y;
-        const float halfWidth = half.x * std::sqrt(std::max(0.0F, 1.0F - mid * mid));
-        AppendBox(mesh, rect.x, y0, std::min(holeCentre.x - halfWidth, rect.Right()), y1, colour);
-        AppendBox(mesh, std::max(holeCentre.x + halfWidth, rect.x), y0, rect.Right(), y1, colour);
+    // A round hole: the mask is whole around the hole's box, and inside the box a ring of quads runs from points on
+    // the ellipse out to the box's edge, each sharing its corners with the next. Every piece is drawn as triangles,
+    // so the pieces meet edge to edge without the hairline that rounding whole rectangles leaves between them.
+    AppendTriangleBox(mesh, rect.x, std::max(top, rect.y), rect.Right(), rect.Top(), colour);
+    AppendTriangleBox(mesh, rect.x, rect.y, rect.Right(), std::min(bottom, rect.Top()), colour);
+    AppendTriangleBox(mesh, rect.x, bottom, std::min(left, rect.Right()), top, colour);
+    AppendTriangleBox(mesh, std::max(right, rect.x), bottom, rect.Right(), top, colour);
+    const int base = static_cast<int>(mesh.vertices.size());
+    for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
+        const float angle = 2.0F * std::numbers::pi_v<float> * static_cast<float>(i) / CIRCLE_SEGMENTS;
+        const glm::vec2 direction{std::cos(angle), std::sin(angle)};
+        // Out along the same direction until the box's edge; at every eighth of the turn that is a corner.
+        const float toEdge = 1.0F / std::max(std::abs(direction.x), std::abs(direction.y));
+        const glm::vec2 inner = holeCentre + direction * half;
+        const glm::vec2 outer = holeCentre + direction * half * toEdge;
+        mesh.vertices.push_back({inner.x, inner.y, colour, 0.0F, 0.0F});
+        mesh.vertices.push_back({outer.x, outer.y, colour, 1.0F, 1.0F});
+    }
+    for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
+        const int inner = base + 2 * i;
+        const int next = base + 2 * ((i + 1) % CIRCLE_SEGMENTS);
+        for (const int corner : {inner, inner + 1, next + 1, inner, next + 1, next}) {
+            mesh.indices.push_back(corner);
+        }
     }
 }
 
