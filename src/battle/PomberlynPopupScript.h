@@ -29,10 +29,10 @@ struct SenninData;
 /// One choice: the boon's icon, its note, and the value now and after the boon.
 class EffectSelectButtonScript : public Component {
 public:
-    /// The icon of each boon type, 1 to 9.
-    std::array<std::string, 9> effectIcons{"Icons/heart",   "Icons/boost", "Icons/world",
-                                           "Icons/present", "Icons/coin",  "Icons/energy",
-                                           "Icons/present", "Icons/xp",    "Icons/clock"};
+    /// The icon of each boon type, 1 to 9. Types 4 and 7 raise nothing and have no drawing of their own.
+    std::array<std::string, 9> effectIcons{"Icons/boon_durability", "Icons/boon_attack",      "Icons/boon_range",
+                                           "Icons/present",         "Icons/boon_power_up",    "Icons/boon_energy",
+                                           "Icons/present",         "Icons/boon_kill_energy", "Icons/boon_skill_time"};
     Ref<Image> _icon;
     Ref<Label> _text;
     Ref<Label> _textCurrent;

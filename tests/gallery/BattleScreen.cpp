@@ -1,22 +1,27 @@
 // A battle in full swing: a meadow stage with four toys placed, the first wave walking the road, hits landing and
 // numbers flying, one tower chosen so its range shows. The battle is seeded, so the picture is the same every run.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "battle/BattleManager.h"
 #include "battle/BattleModel.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSceneScript.h"
 #include "battle/EnemyManager.h"
+#include "battle/PomberlynPopupScript.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerScript.h"
 #include "core/Random.h"
 #include "core/TextTable.h"
 #include "data/master/MasterContent.h"
 #include "data/master/MasterText.h"
+#include "data/master/TowerTables.h"
 #include "data/user/SessionData.h"
 #include "data/user/Stories.h"
 #include "data/user/TutorialManager.h"
@@ -24,9 +29,12 @@
 #include "data/user/UserDataRecords.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/assets/Assets.h"
 #include "engine/driver/Driver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "framework/FrameworkServices.h"
+#include "framework/LocalizeUtil.h"
 #include "gallery/GalleryScreen.h"
 
 namespace Vesk {
@@ -92,10 +100,8 @@ void BuildBattle(Driver& driver) {
     }
 }
 
-/// The same battle, paused: the pause popup over the dimmed field, drawn on a canvas of its own as the popup stack
-/// would.
-void BuildPause(Driver& driver) {
-    BuildBattle(driver);
+/// A dimmed layer over the battle, on a canvas of its own as the popup stack would draw a popup.
+Node& PopupLayer() {
     Node& layer = Node::Create("PopupLayer");
     layer.AddComponent<Canvas>().sortingOrder = 0;
     Node& dim = Node::Create("Dim", &layer);
@@ -103,11 +109,60 @@ void BuildPause(Driver& driver) {
     dim.Rect().anchorMax = {1.0F, 1.0F};
     dim.Rect().sizeDelta = {0.0F, 0.0F};
     dim.AddComponent<Image>().colour = {0x4A, 0x2C, 0x2A, 0x80};
-    Instantiate<PausePopupScript>("Battle/PausePopup", &layer).Init(STAGE);
+    return layer;
+}
+
+/// The same battle, paused: the pause popup over the dimmed field.
+void BuildPause(Driver& driver) {
+    BuildBattle(driver);
+    Instantiate<PausePopupScript>("Battle/PausePopup", &PopupLayer()).Init(STAGE);
+}
+
+/// The choice of every kind of boon, laid out in two rows over the battle: each boon's icon, note and values as the
+/// boon popup shows them.
+void BuildBoons(Driver& driver) {
+    BuildBattle(driver);
+    // A boon's note is read through the game's localisation, which reads the shipped table through the assets.
+    static std::unique_ptr<Assets> assets;
+    assets = std::make_unique<Assets>(ContentRoot());
+    FrameworkServices::Install({.assets = assets.get()});
+    LocalizeUtil::Reset();
+    const std::string_view language = GalleryLanguage();
+    LocalizeUtil::SetLang(language == "ja"        ? LocalizeUtil::Lang::Ja
+                          : language == "zh_hant" ? LocalizeUtil::Lang::Zh_hant
+                                                  : LocalizeUtil::Lang::En);
+    Node& layer = PopupLayer();
+    std::map<int32_t, std::shared_ptr<const SenninData>> oneOfEachType;
+    for (const auto& boon : SenninDataHolder::Instance().FindAll()) {
+        oneOfEachType.emplace(boon->type, boon);
+    }
+    // As many to a row as the screen holds at the choice's own size, the rows centred.
+    constexpr float GAP = 16.0F;
+    std::vector<EffectSelectButtonScript*> choices;
+    for (const auto& [type, boon] : oneOfEachType) {
+        auto& choice = Instantiate<EffectSelectButtonScript>("Battle/BoonChoice", &layer);
+        choice.Init(boon, BattleManager::Instance()->model);
+        choices.push_back(&choice);
+    }
+    if (choices.empty()) {
+        return;
+    }
+    const glm::vec2 size = choices.front()->GetNode().Rect().sizeDelta + glm::vec2(GAP, GAP);
+    const int columns = std::max(1, static_cast<int>(1280.0F / size.x));
+    const int rows = (static_cast<int>(choices.size()) + columns - 1) / columns;
+    for (size_t index = 0; index < choices.size(); ++index) {
+        const int column = static_cast<int>(index) % columns;
+        const int row = static_cast<int>(index) / columns;
+        choices[index]->GetNode().Rect().anchoredPosition = {
+            (static_cast<float>(column) - static_cast<float>(columns - 1) / 2.0F) * size.x,
+            (static_cast<float>(rows - 1) / 2.0F - static_cast<float>(row)) * size.y};
+    }
+    driver.StepSeconds(0.5);
 }
 
 const bool registered = RegisterGalleryScreen("battle", &BuildBattle);
 const bool registeredPause = RegisterGalleryScreen("battle-pause", &BuildPause);
+const bool registeredBoons = RegisterGalleryScreen("battle-boons", &BuildBoons);
 
 }  // namespace
 }  // namespace Vesk

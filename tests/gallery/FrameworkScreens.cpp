@@ -1,6 +1,5 @@
 // The kit and every popup and overlay of the framework, each on a root made of the UI managers, with the shipped
-// texts and tables in the gallery's language. The help and talk pictures have no atlas in the content yet; kit
-// drawings stand in for them.
+// texts, tables and pictures in the gallery's language.
 
 #include <filesystem>
 #include <fstream>
@@ -26,7 +25,6 @@
 #include "framework/popup/NetworkErrorCanvasScript.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/UiManagers.h"
-#include "framework/talk/CharaTalkPopupScript.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/ui/PurchaseCountSelectArea.h"
 #include "gallery/GalleryScreen.h"
@@ -66,8 +64,11 @@ struct Stage {
         TalkDataHolder::Instance().Load(ReadContent("Local/StaticData/talk.json"));
         UserHelpDataHolder::Instance().Load(ReadContent("Local/StaticData/user_help.json"));
         TipsDataHolder::Instance().Load(ReadContent("Local/StaticData/tips.json"));
-        CharaTalkPopupScript::TalkSprite() = [](int) { return UiContext::FindSprite("Kit/showcase_rays"); };
-        HelpImageAndTextPopupScript::HelpSprite() = [](int) { return UiContext::FindSprite("Icons/capsule"); };
+        // The game finds help pictures through its root's asset manager, which this stage has not; the atlas and the
+        // names are the same.
+        HelpImageAndTextPopupScript::HelpSprite() = [](int image) {
+            return UiContext::FindSprite("UserHelpImageAtlas/user_help_" + std::to_string(image));
+        };
 
         Node& backdrop = Node::Create("Backdrop");
         backdrop.AddComponent<Canvas>().sortingOrder = -200;
@@ -88,7 +89,6 @@ struct Stage {
     }
     ~Stage() {
         UiManagers::Uninstall();
-        CharaTalkPopupScript::TalkSprite() = nullptr;
         HelpImageAndTextPopupScript::HelpSprite() = nullptr;
         MasterText::SetProvider(nullptr);
         MasterTables::ClearAll();

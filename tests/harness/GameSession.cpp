@@ -103,6 +103,8 @@ GameSession::~GameSession() {
     MasterTables::ClearAll();
     MasterText::SetProvider({});
     LocalizeUtil::SetSystemLanguageProvider({});
+    // The cached sprites' textures belonged to this session's renderer.
+    UiResourceUtil::ClearSpriteCache();
     _server.reset();
 }
 

@@ -26,28 +26,6 @@ protected:
         return nlohmann::json::parse(file);
     }
 
-    /// Whether the sprite "<Atlas>/<name>" stands in its atlas.
-    bool HasSprite(const std::string& address) {
-        const auto slash = address.find('/');
-        if (slash == std::string::npos) {
-            return false;
-        }
-        const auto atlas = address.substr(0, slash);
-        auto found = _atlases.find(atlas);
-        if (found == _atlases.end()) {
-            std::set<std::string> names;
-            std::ifstream file(ContentFolder() / "Local/SpriteAtlas" / (atlas + ".atlas"));
-            if (file) {
-                const auto record = nlohmann::json::parse(file);
-                for (const auto& [name, sprite] : record.at("sprites").items()) {
-                    names.insert(name);
-                }
-            }
-            found = _atlases.emplace(atlas, std::move(names)).first;
-        }
-        return found->second.contains(address.substr(slash + 1));
-    }
-
     /// Checks a rig: parents and sprites resolve, tracks move parts that exist with keys inside their clip, and the
     /// named clips are there. Returns each clip's length in milliseconds.
     std::map<std::string, double> ExpectRig(const std::string& address, const std::vector<std::string>& clips,
@@ -100,9 +78,6 @@ protected:
         }
         return lengths;
     }
-
-private:
-    std::map<std::string, std::set<std::string>> _atlases;
 };
 
 TEST_F(ShippedCast, EveryTowerHasItsRigIconsMedalsAndProjectile) {

@@ -60,4 +60,34 @@ void ShippedContent::ExpectText(const std::string& key, const std::string& where
     }
 }
 
+bool ShippedContent::HasSprite(const std::string& address) {
+    const auto slash = address.find('/');
+    if (slash == std::string::npos) {
+        return false;
+    }
+    const auto atlas = address.substr(0, slash);
+    auto found = _atlasSprites.find(atlas);
+    if (found == _atlasSprites.end()) {
+        std::set<std::string> names;
+        std::ifstream file(ContentFolder() / "Local/SpriteAtlas" / (atlas + ".atlas"));
+        if (file) {
+            const auto record = nlohmann::json::parse(file);
+            for (const auto& [name, sprite] : record.at("sprites").items()) {
+                names.insert(name);
+            }
+        }
+        found = _atlasSprites.emplace(atlas, std::move(names)).first;
+    }
+    return found->second.contains(address.substr(slash + 1));
+}
+
+bool ShippedContent::HasPicture(const std::string& address) {
+    const auto picture = ContentFolder() / address;
+    std::ifstream record(picture.string() + ".atlas");
+    if (!std::filesystem::is_regular_file(picture) || !record) {
+        return false;
+    }
+    return nlohmann::json::parse(record).at("sprites").contains("");
+}
+
 }  // namespace Vesk::Shipped

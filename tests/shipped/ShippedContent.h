@@ -32,12 +32,19 @@ protected:
     /// The texts of `key` in all three languages, or a failure naming what lacks. `where` names the row.
     void ExpectText(const std::string& key, const std::string& where);
 
+    /// Whether the sprite "<Atlas>/<name>" stands in its built atlas. Each atlas is read once for the test.
+    bool HasSprite(const std::string& address);
+
+    /// Whether the picture at `address` ("Local/Album/album_101.png") was built, with its record beside it.
+    static bool HasPicture(const std::string& address);
+
     TextTable texts;
     /// Keys that a table's own text lookups asked for and the text table lacks.
     std::set<std::string> missingTexts;
     std::vector<std::string> faults;
 
 private:
+    std::map<std::string, std::set<std::string>> _atlasSprites;
     FaultCapture _capture{[this](const std::string& message) { faults.push_back(message); }};
 };
 
