@@ -16,7 +16,7 @@ namespace Vesk {
 namespace {
 
 constexpr Colour MASK_COLOUR{0x4A, 0x2C, 0x2A, 178};  // ink at 70 %
-/// Points on a round hole's edge; a multiple of eight, so the ring meets the corners of the hole's box.
+/// Points on a round hole's edge; a multiple of four, a quarter of them to each quarter of the hole.
 constexpr int CIRCLE_SEGMENTS = 64;
 constexpr int CIRCLE_STRIPS = 48;
 
@@ -80,29 +80,40 @@ void HighlightMask::Populate(Mesh& mesh, const Rect& rect, float /*rasterScale*/
         AppendBox(mesh, std::max(right, rect.x), bottom, rect.Right(), top, colour);
         return;
     }
-    // A round hole: the mask is whole around the hole's box, and inside the box a ring of quads runs from points on
-    // the ellipse out to the box's edge, each sharing its corners with the next. Every piece is drawn as triangles,
-    // so the pieces meet edge to edge without the hairline that rounding whole rectangles leaves between them.
-    AppendTriangleBox(mesh, rect.x, std::max(top, rect.y), rect.Right(), rect.Top(), colour);
-    AppendTriangleBox(mesh, rect.x, rect.y, rect.Right(), std::min(bottom, rect.Top()), colour);
-    AppendTriangleBox(mesh, rect.x, bottom, std::min(left, rect.Right()), top, colour);
-    AppendTriangleBox(mesh, std::max(right, rect.x), bottom, rect.Right(), top, colour);
-    const int base = static_cast<int>(mesh.vertices.size());
-    for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
-        const float angle = 2.0F * std::numbers::pi_v<float> * static_cast<float>(i) / CIRCLE_SEGMENTS;
-        const glm::vec2 direction{std::cos(angle), std::sin(angle)};
-        // Out along the same direction until the box's edge; at every eighth of the turn that is a corner.
-        const float toEdge = 1.0F / std::max(std::abs(direction.x), std::abs(direction.y));
-        const glm::vec2 inner = holeCentre + direction * half;
-        const glm::vec2 outer = holeCentre + direction * half * toEdge;
-        mesh.vertices.push_back({inner.x, inner.y, colour, 0.0F, 0.0F});
-        mesh.vertices.push_back({outer.x, outer.y, colour, 1.0F, 1.0F});
+    // A round hole: a grid of boxes around the hole's box, cut along its edges and through its centre, and in each
+    // quarter of the box a fan from its corner to that quarter of the ellipse. Every piece is drawn as triangles that
+    // meet vertex to vertex, so no hairline opens where they touch.
+    const float xs[] = {rect.x, left, holeCentre.x, right, rect.Right()};
+    const float ys[] = {rect.y, bottom, holeCentre.y, top, rect.Top()};
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            const bool inBox = column >= 1 && column <= 2 && row >= 1 && row <= 2;
+            if (!inBox) {
+                AppendTriangleBox(mesh, xs[column], ys[row], xs[column + 1], ys[row + 1], colour);
+            }
+        }
     }
-    for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
-        const int inner = base + 2 * i;
-        const int next = base + 2 * ((i + 1) % CIRCLE_SEGMENTS);
-        for (const int corner : {inner, inner + 1, next + 1, inner, next + 1, next}) {
-            mesh.indices.push_back(corner);
+    // Each quarter runs anticlockwise from one axis to the next; its ends are set exactly, on the box's edges.
+    constexpr glm::vec2 AXES[] = {{1.0F, 0.0F}, {0.0F, 1.0F}, {-1.0F, 0.0F}, {0.0F, -1.0F}};
+    constexpr int STEPS = CIRCLE_SEGMENTS / 4;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const glm::vec2 from = AXES[quarter];
+        const glm::vec2 to = AXES[(quarter + 1) % 4];
+        const glm::vec2 corner = holeCentre + (from + to) * half;
+        const int base = static_cast<int>(mesh.vertices.size());
+        mesh.vertices.push_back({corner.x, corner.y, colour, 0.0F, 0.0F});
+        for (int step = 0; step <= STEPS; ++step) {
+            const float angle =
+                std::numbers::pi_v<float> * 0.5F * (static_cast<float>(quarter) + static_cast<float>(step) / STEPS);
+            const glm::vec2 direction =
+                step == 0 ? from : (step == STEPS ? to : glm::vec2{std::cos(angle), std::sin(angle)});
+            const glm::vec2 point = holeCentre + direction * half;
+            mesh.vertices.push_back({point.x, point.y, colour, 1.0F, 1.0F});
+        }
+        for (int step = 0; step < STEPS; ++step) {
+            for (const int index : {base, base + 1 + step, base + 2 + step}) {
+                mesh.indices.push_back(index);
+            }
         }
     }
 }
