@@ -99,7 +99,7 @@ def _prop(kind, x, y, k, mat):
         "bunting": '<path d="M-60 -60Q0 -40 60 -60" fill="none" stroke-width="3"/><path d="M-44 -55L-34 -30L-24 -50Z'
                    'M-6 -49L4 -24L14 -48ZM30 -52L40 -28L48 -57Z" fill="#FF5D73"/>',
         "lamp": '<path d="M0 0V-50" fill="none"/><path d="M-24 -50L-14 -80H14L24 -50Z" fill="#FFE27A"/>',
-        "moon": '<path d="M10 -80A40 40 0 1 0 10 0A30 30 0 1 1 10 -80Z" fill="#FFE27A"/>',
+        "moon": '<path d="M8 -78A40 40 0 1 0 38 -18A36 36 0 0 1 8 -78Z" fill="#FFE27A"/>',
         "star": '<path d="M0 -40L8 -24L26 -22L12 -10L16 8L0 -2L-16 8L-12 -10L-26 -22L-8 -24Z" fill="#FFF27A"/>',
         "cloud": '<path d="M-50 0Q-60 -30-30 -30Q-20 -56 10 -44Q40 -56 46 -26Q66 -20 54 0Z" fill="#8F8BD0"/>',
     }[kind]

@@ -69,6 +69,8 @@ public:
         user->groupings[0] = std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, 3, 4, 5, -1, -1, -1});
         SessionData::Instance().selectedStageId = 1001;
         layoutText = ROAD_LAYOUT;
+        // The source reads this fixture's fields, so it is put back when the fixture goes.
+        _shippedLayouts = BattleManager::StageLayoutSource();
         BattleManager::StageLayoutSource() = [this](const std::string& address) {
             addresses.push_back(address);
             return StageLayout::Parse(layoutText);
@@ -87,6 +89,7 @@ public:
 
     ~BattleSceneTest() override {
         Engine::Instance().Reset({});
+        BattleManager::StageLayoutSource() = _shippedLayouts;
         MasterText::SetProvider(nullptr);
         Input::Reset();
         UiContext::Reset();
@@ -142,6 +145,9 @@ public:
 
     std::string layoutText;
     std::vector<std::string> addresses;
+
+private:
+    std::function<std::shared_ptr<const StageLayout>(const std::string& address)> _shippedLayouts;
 };
 
 }  // namespace Vesk::Testing

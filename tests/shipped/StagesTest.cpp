@@ -70,8 +70,13 @@ TEST_F(ShippedStages, StagesFollowTheNumberingOfTheirWorlds) {
             EXPECT_GT(stage->coin, 0) << where;
             if (stage->id != 1001) {
                 EXPECT_GT(stage->stamina, 0) << where;
-                EXPECT_GT(stage->ex_enemy_lv, 0) << where;
             }
+        }
+        // The game offers an EX play of the normal stages of the normal worlds alone; those all have their EX level.
+        const bool hasExPlay = world->IsNormalTypeWorld() && stage->difficulty == 0;
+        EXPECT_EQ(stage->ex_enemy_lv > 0, hasExPlay) << where;
+        if (!hasExPlay) {
+            EXPECT_EQ(stage->ex_jewel, 0) << where << " has no EX play to pay for";
         }
         const std::string name = stage->GetStageName();
         EXPECT_EQ(name.find('{'), std::string::npos) << where << " is named " << name;
