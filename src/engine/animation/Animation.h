@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Tween.h"
 #include "engine/render/Colour.h"
+#include "engine/world/WorldSprites.h"
 
 namespace Vesk {
 
@@ -23,9 +24,10 @@ class SpriteRenderer;
 /// named clips whose tracks key the parts' values over frames, at the animation's frame rate.
 ///
 /// The player builds one world sprite for each part under its node, in the order the parts are listed (the order
-/// they are drawn in), and sets them from the clip every frame in its frame callback, whether or not anything is
-/// drawn: its timing is gameplay. Clip time runs on game time by default, on real time, or on a time source of the
-/// owner's, and is never lost to rounding: a clip of N frames at F frames a second lasts N / F seconds exactly.
+/// they are drawn in, all in the player's one place: `sortingLayer` and `sortingOrder`), and sets them from the clip
+/// every frame in its frame callback, whether or not anything is drawn: its timing is gameplay. Clip time runs on game
+/// time by default, on real time, or on a time source of the owner's, and is never lost to rounding: a clip of N frames
+/// at F frames a second lasts N / F seconds exactly.
 
 enum class PartValue { X, Y, Rotation, ScaleX, ScaleY, Alpha, Sprite };
 
@@ -73,7 +75,9 @@ struct AnimationData {
 
 enum class AnimationTime { Game, Real };
 
-class AnimationPlayer : public Component {
+/// The player is the sorting group of its parts: they draw as one unit at its layer and order, in the parts' order,
+/// so a figure stays wholly below whatever is drawn above its place.
+class AnimationPlayer : public SortingGroup {
 public:
     /// Sets the data and builds the parts (replacing any built before). Stops what was playing.
     void SetData(std::shared_ptr<const AnimationData> data);
@@ -94,9 +98,6 @@ public:
     AnimationTime time = AnimationTime::Game;
     /// When set, gives each frame's seconds instead of `time`.
     std::function<double()> timeSource;
-    int sortingLayer = 0;
-    /// The first part's sorting order; each later part draws one above.
-    int sortingOrder = 0;
     Colour colour = Colour::White();
 
     int CurrentClip() const { return _clip; }
