@@ -84,6 +84,7 @@ protected:
     }
 
     Node& OpenPage() {
+        session().OpenBareScene();
         Node& canvas = Node::Create("PageCanvas");
         canvas.AddComponent<Canvas>().sortingOrder = -200;
         Node& page = Instantiate("Pages/TowerPage", &canvas);

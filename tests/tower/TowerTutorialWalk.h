@@ -65,7 +65,8 @@ inline Node* OpenAtTowerTab(GameSession& session) {
     }
     user->playerLv.SetValue(std::max(user->playerLv.value(), 2));
     user->tutorialPhase.SetValue(TutorialPhase::_81_PLAYER_GOTO_TOWER);
-    // Where the main scene puts its pages: a canvas below the popups.
+    // Where the main scene puts its pages: a canvas below the popups, in a scene of its own.
+    session.OpenBareScene();
     Node& canvas = Node::Create("PageCanvas");
     canvas.AddComponent<Canvas>().sortingOrder = -200;
     Node& page = Instantiate("Pages/TowerPage", &canvas);
