@@ -1,17 +1,20 @@
-// Sheets of the whole cast, at the size they stand on the field, each with its name from the shipped texts.
+// Sheets of the whole cast at the size the field shows it, each one with its name from the shipped texts.
 //
-// A tower's cell shows its figure in the clips "front", "l" and "r", from left to right, each caught at the moment
-// that tells most (the top of a breath, the squash of the strike), then its icon, its medal icon, its medal
-// thumbnail and, when it shoots, its projectile in flight. An enemy's cell shows it walking left and right, its hit
-// point bar at the battle's own place and size, and its icon; a boss's cell adds its skill clip. The figures are the
-// battle's own: a tower's comes from its figure template, an enemy's from the field's enemy view over an enemy that
-// is not on any route.
+// A tower's cell shows its figure in the clips "front", "l" and "r", from left to right, each caught where it moves
+// furthest from its first frame (the top of a breath, the squash of a strike), then its icon as the screens frame it,
+// its medal icon, its medal thumbnail and, when it shoots, its projectile in flight. An enemy's cell stands it on the
+// road of the first stage it walks, walking left and right, with its hit point bar where the battle puts it, and its
+// icon; a boss's cell adds its skill clip. The figures are the battle's own: a tower's comes from its figure template
+// at the field's scale, an enemy's from the field's enemy view over an enemy that walks no route.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,12 +22,16 @@
 #include <fmt/format.h>
 
 #include "battle/BattleFieldView.h"
+#include "battle/BattleManager.h"
+#include "battle/BattleScene.h"
 #include "battle/EnemyBossScript.h"
 #include "battle/EnemyScript.h"
+#include "battle/StageData.h"
 #include "battle/TowerScript.h"
 #include "core/Fault.h"
 #include "core/TextTable.h"
 #include "data/master/MasterContent.h"
+#include "data/master/StageTables.h"
 #include "data/master/TowerTables.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
@@ -43,18 +50,23 @@ namespace {
 constexpr Colour INK_COLOUR{0x4A, 0x2C, 0x2A, 0xFF};
 constexpr Colour CREAM{0xFF, 0xF4, 0xDC, 0xFF};
 constexpr Colour CELL{0xF8, 0xE6, 0xC0, 0xFF};
-constexpr size_t TOWERS_A_SHEET = 4;
+constexpr size_t TOWERS_A_SHEET = 6;
 constexpr size_t ENEMIES_A_SHEET = 8;
 constexpr size_t BOSSES_A_SHEET = 4;
+/// The sheets hold the cast the game ships; a row beyond the last sheet is a fault, so a grown cast is never left off
+/// the pictures unseen.
+constexpr size_t TOWER_SHEETS = 6;
+constexpr size_t ENEMY_SHEETS = 2;
+constexpr size_t BOSS_SHEETS = 2;
 /// The share of its hit points each enemy shows, so every bar is drawn with its fill and its back.
 constexpr int32_t SHOWN_HP = 600;
 constexpr int32_t FULL_HP = 1000;
-/// The cast's figures draw between the sheet's floor and its words.
+/// The cast's figures draw between the sheet's floor and its words, as the field draws them under its canvases.
 constexpr int FLOOR_ORDER = -70000;
 constexpr int WORDS_ORDER = 1000;
 constexpr const char* FIGURE_TAG = "CastFigure";
 
-/// The sheet's words and its floor: a canvas under the figures and one above them.
+/// A sheet: its floor (a canvas under the figures), its words (a canvas above them) and the shipped texts.
 struct Sheet {
     Node* floor = nullptr;
     Node* words = nullptr;
@@ -87,11 +99,10 @@ Node& Picture(Node& parent, std::string name, glm::vec2 at, glm::vec2 size, std:
     return node;
 }
 
-Canvas& MakeCanvas(std::string name, int order) {
+Node& MakeCanvas(std::string name, int order) {
     Node& node = Node::Create(std::move(name));
-    Canvas& canvas = node.AddComponent<Canvas>();
-    canvas.sortingOrder = order;
-    return canvas;
+    node.AddComponent<Canvas>().sortingOrder = order;
+    return node;
 }
 
 Sheet OpenSheet() {
@@ -102,23 +113,23 @@ Sheet OpenSheet() {
     sheet.texts.Load(bytes.str());
     sheet.language = LanguageOf(GalleryLanguage());
     MasterContent::SetRoot(ContentRoot());
-    sheet.floor = &MakeCanvas("Floor", FLOOR_ORDER).GetNode();
+    sheet.floor = &MakeCanvas("Floor", FLOOR_ORDER);
     Node& back = Box(*sheet.floor, "Back", {0, 0}, {0, 0}, CREAM);
     back.Rect().anchorMin = {0, 0};
     back.Rect().anchorMax = {1, 1};
-    sheet.words = &MakeCanvas("Words", WORDS_ORDER).GetNode();
+    sheet.words = &MakeCanvas("Words", WORDS_ORDER);
     return sheet;
 }
 
-/// A cell's panel on the floor and its name above the figures; `centre` is the cell's middle on the screen.
+/// A cell's panel on the floor and its name along its top; `centre` is the cell's middle on the screen.
 void Cell(Sheet& sheet, const std::string& name, glm::vec2 centre, glm::vec2 size, const std::string& textKey) {
     Box(*sheet.floor, name + "Panel", centre, size - glm::vec2(16, 16), CELL);
     Node& node = Node::Create(name + "Name", sheet.words);
-    node.Rect().anchoredPosition = centre + glm::vec2(0, size.y / 2 - 34);
-    node.Rect().sizeDelta = {size.x - 32, 40};
+    node.Rect().anchoredPosition = centre + glm::vec2(0, size.y / 2 - 30);
+    node.Rect().sizeDelta = {size.x - 32, 36};
     Label& label = node.AddComponent<Label>();
     label.SetText(sheet.texts.Get(textKey, sheet.language));
-    label.style.size = 26.0F;
+    label.style.size = 24.0F;
     label.style.colour = INK_COLOUR;
     label.style.horizontal = HorizontalAlign::Centre;
     label.style.vertical = VerticalAlign::Middle;
@@ -127,14 +138,14 @@ void Cell(Sheet& sheet, const std::string& name, glm::vec2 centre, glm::vec2 siz
     label.raycastTarget = false;
 }
 
-/// A world point of the field's scale (one unit a screen unit, the origin at the screen's middle).
+/// A point of the world (one unit a screen unit, the origin at the screen's middle), where a figure stands.
 Node& Stand(std::string name, glm::vec2 at) {
     Node& node = Node::Create(std::move(name));
     node.transform.position = {at.x, at.y, 0.0F};
     return node;
 }
 
-/// The cell centres of a sheet of `columns` x `rows` cells covering the screen.
+/// The middle of cell `index` of a sheet of `columns` x `rows` cells covering the screen.
 glm::vec2 CellCentre(size_t index, size_t columns, size_t rows) {
     const float width = Canvas::SCREEN.width / static_cast<float>(columns);
     const float height = Canvas::SCREEN.height / static_cast<float>(rows);
@@ -145,51 +156,70 @@ glm::vec2 CellCentre(size_t index, size_t columns, size_t rows) {
 
 // Towers ----------------------------------------------------------------------------------------------------------
 
-/// The frame of a clip that tells most: the strike lands at the tower's attack start, a breath peaks mid-clip.
-double TellingFrame(const AnimationPlayer& player, const TowerData& tower, bool strike) {
-    const double frames = player.FrameCount();
-    if (!strike || tower.attack_start_time <= 0) {
-        return frames / 2.0;
+/// How far a clip's pose at `frame` lies from its first frame: turns in degrees, moves in units, scales in hundredths.
+double Departure(const AnimationData& data, const AnimationClip& clip, double frame) {
+    double sum = 0.0;
+    for (size_t part = 0; part < data.parts.size(); ++part) {
+        const int index = static_cast<int>(part);
+        for (const auto& [value, weight] : {std::pair{PartValue::X, 1.0},
+                                            {PartValue::Y, 1.0},
+                                            {PartValue::Rotation, 1.0},
+                                            {PartValue::ScaleX, 100.0},
+                                            {PartValue::ScaleY, 100.0}}) {
+            sum += weight * std::abs(data.ValueAt(clip, index, value, frame) - data.ValueAt(clip, index, value, 0.0));
+        }
     }
-    const double hit = std::round(tower.attack_start_time * player.Data()->fps / 1000.0);
-    return std::clamp(hit, 1.0, frames - 1.0);
+    return sum;
+}
+
+/// The frame of a clip that tells most about it: the one that moves furthest from where the clip starts.
+double TellingFrame(const AnimationPlayer& player) {
+    const AnimationData& data = *player.Data();
+    const AnimationClip& clip = data.clips[static_cast<size_t>(player.CurrentClip())];
+    int best = 0;
+    for (int frame = 1; frame < clip.frames; ++frame) {
+        if (Departure(data, clip, frame) > Departure(data, clip, best)) {
+            best = frame;
+        }
+    }
+    return best;
 }
 
 void TowerFigure(const TowerData& tower, glm::vec2 feet, const char* clip) {
     Node& stand = Stand(fmt::format("Tower{}_{}", tower.id, clip), feet);
+    stand.transform.scale = {FIELD_FIGURE_SCALE, FIELD_FIGURE_SCALE};
     TowerAnimeRoot* root = TowerAnimeRoot::Create(tower.id, stand);
     auto* player = root != nullptr ? root->GetNode().GetComponentInChildren<AnimationPlayer>() : nullptr;
     if (player == nullptr || !player->Play(clip, false)) {
         return;
     }
     player->sortingOrder = BattleSorting::NEAREST_FIGURE;
-    player->SetFrame(TellingFrame(*player, tower, std::string_view(clip) != TowerScript::AnimeNameIdle));
+    player->SetFrame(TellingFrame(*player));
     player->Pause();
 }
 
 void TowerCell(Sheet& sheet, const TowerData& tower, glm::vec2 centre) {
-    const glm::vec2 size{640, 360};
     const std::string name = fmt::format("Tower{}", tower.id);
-    Cell(sheet, name, centre, size, fmt::format("tower_{}", tower.id));
-    const float ground = centre.y - 110.0F;
-    for (const auto& [clip, x] : {std::pair{"front", -230.0F}, {"l", -85.0F}, {"r", 60.0F}}) {
+    Cell(sheet, name, centre, {640, 240}, fmt::format("tower_{}", tower.id));
+    const float ground = centre.y - 84.0F;
+    for (const auto& [clip, x] : {std::pair{"front", -248.0F}, {"l", -144.0F}, {"r", -40.0F}}) {
         TowerFigure(tower, {centre.x + x, ground}, clip);
     }
-    const float column = centre.x + 236.0F;
     // The icon as the screens show it: on its rarity's background, in its rarity's frame.
-    const glm::vec2 icon{column, centre.y + 64};
+    const glm::vec2 icon = centre + glm::vec2(100, -18);
     Picture(*sheet.words, name + "IconBack", icon, {100, 100},
             fmt::format("TowerIconFrameAtlas/thumb_bg_{}", tower.rarity));
     Picture(*sheet.words, name + "Icon", icon, {100, 100}, fmt::format("TowerIconAtlas/tower{}", tower.id));
     Picture(*sheet.words, name + "IconFrame", icon, {100, 100},
             fmt::format("TowerIconFrameAtlas/thumb_frame_{}", tower.rarity));
-    Picture(*sheet.words, name + "Medal", {column, centre.y - 44}, {80, 88},
+    Picture(*sheet.words, name + "Medal", centre + glm::vec2(202, -18), {80, 88},
             fmt::format("TowerMedalIconAtlas/tower_medal_icon_{}", tower.id));
-    Picture(*sheet.words, name + "MedalThumb", {column - 26, centre.y - 124}, {40, 44},
+    Picture(*sheet.words, name + "MedalThumb", centre + glm::vec2(276, 14), {40, 44},
             fmt::format("TowerMedalThumbAtlas/tower_medal_thumb_{}", tower.id));
     const std::string shot = fmt::format("Bullet/{}", tower.id);
     if (HasAnimation(shot)) {
-        Node& stand = Stand(name + "Shot", {column + 26, centre.y - 124});
+        Node& stand = Stand(name + "Shot", centre + glm::vec2(276, -56));
+        stand.transform.scale = {FIELD_FIGURE_SCALE, FIELD_FIGURE_SCALE};
         auto& player = Node::Create("Figure", &stand).AddComponent<AnimationPlayer>();
         player.Load(shot);
         player.sortingOrder = WORDS_ORDER + 10;
@@ -207,14 +237,76 @@ void BuildTowers(size_t sheetIndex) {
     for (size_t i = 0; i < TOWERS_A_SHEET; ++i) {
         const size_t index = sheetIndex * TOWERS_A_SHEET + i;
         if (index < towers.size()) {
-            TowerCell(sheet, *towers[index], CellCentre(i, 2, 2));
+            TowerCell(sheet, *towers[index], CellCentre(i, 2, 3));
         }
     }
 }
 
 // Enemies ---------------------------------------------------------------------------------------------------------
 
-/// An enemy standing still off every route, as the field draws it: walking towards `clip`, or casting.
+/// Where an enemy first walks: a stage's ground and the middle of the flattest stretch of its road there.
+struct Road {
+    int32_t stageId = 0;
+    glm::vec2 point{0.0F};
+};
+
+glm::vec2 FlattestMiddle(const std::vector<glm::vec2>& line) {
+    glm::vec2 best = line.front();
+    float flattest = -1e9F;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const glm::vec2 d = line[i] - line[i - 1];
+        const float flatness = std::abs(d.x) - 2.0F * std::abs(d.y);
+        if (flatness > flattest) {
+            flattest = flatness;
+            best = (line[i] + line[i - 1]) / 2.0F;
+        }
+    }
+    return best;
+}
+
+/// Each enemy's road, from the stages in id order (the normal worlds before the rest).
+std::map<int32_t, Road> FirstRoads() {
+    std::map<int32_t, Road> roads;
+    auto stages = StageDataHolder::Instance().FindAll();
+    std::sort(stages.begin(), stages.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    for (const auto& stage : stages) {
+        const auto layout = BattleManager::StageLayoutSource()(StageLayout::Address(stage->id));
+        if (layout == nullptr) {
+            continue;
+        }
+        for (const NewWaveData& wave : layout->wave) {
+            for (const NewWaveEnemyGroup& group : wave.enemy) {
+                if (group.routeIndex < 0 || static_cast<size_t>(group.routeIndex) >= layout->routes.size()) {
+                    continue;
+                }
+                const auto& lines = layout->routes[static_cast<size_t>(group.routeIndex)].routeLines;
+                const std::array<int32_t, 3> ids{group.enemyId0, group.enemyId1, group.enemyId2};
+                for (size_t sub = 0; sub < ids.size() && sub < lines.size(); ++sub) {
+                    if (ids[sub] > 0 && !lines[sub].empty() && !roads.contains(ids[sub])) {
+                        roads[ids[sub]] = {stage->id, FlattestMiddle(lines[sub])};
+                    }
+                }
+            }
+        }
+    }
+    return roads;
+}
+
+/// The enemy's ground seen through a window of the floor, its road's point at `spot`.
+void Ground(Sheet& sheet, const std::string& name, const std::optional<Road>& road, glm::vec2 window, glm::vec2 size,
+            glm::vec2 spot) {
+    if (!road) {
+        return;
+    }
+    Node& view = Box(*sheet.floor, name + "Ground", window, size, CELL);
+    view.AddComponent<Mask>().showGraphic = false;
+    // The picture covers the field, its middle at the field's middle.
+    const glm::vec2 middle = -BattleScene::FIELD_ORIGIN;
+    Picture(view, "Picture", spot - window - (road->point - middle), {Canvas::SCREEN.width, Canvas::SCREEN.height},
+            BattleFieldView::GroundAddress(road->stageId));
+}
+
+/// An enemy standing off every route, as the field draws it: walking towards `clip`, or casting.
 void EnemyFigure(const std::shared_ptr<const EnemyData>& row, glm::vec2 feet, const char* clip, bool casting) {
     Node& node = Stand(fmt::format("Enemy{}_{}{}", row->id, clip, casting ? "_skill" : ""), feet);
     node.tag = FIGURE_TAG;
@@ -232,8 +324,7 @@ void EnemyFigure(const std::shared_ptr<const EnemyData>& row, glm::vec2 feet, co
     node.AddComponent<EnemyFigureView>();
 }
 
-/// Once the views have made their figures: every figure draws where the field draws its nearest, under the hit point
-/// bars, as the field sorts them.
+/// Once the views have made their figures: each draws where the field draws its nearest, under the bars.
 void SortAsTheField(Driver& driver) {
     driver.Step();
     for (Node* node : FindNodesWithTag(FIGURE_TAG)) {
@@ -254,20 +345,29 @@ std::vector<std::shared_ptr<const EnemyData>> Enemies(bool bosses) {
     return found;
 }
 
+std::optional<Road> RoadOf(const std::map<int32_t, Road>& roads, int32_t enemyId) {
+    const auto found = roads.find(enemyId);
+    return found != roads.end() ? std::optional<Road>(found->second) : std::nullopt;
+}
+
 void BuildEnemies(Driver& driver, size_t sheetIndex) {
     Sheet sheet = OpenSheet();
     const auto enemies = Enemies(false);
+    const auto roads = FirstRoads();
     for (size_t i = 0; i < ENEMIES_A_SHEET; ++i) {
         const size_t index = sheetIndex * ENEMIES_A_SHEET + i;
         if (index >= enemies.size()) {
             continue;
         }
         const auto& row = enemies[index];
+        const std::string name = fmt::format("Enemy{}", row->id);
         const glm::vec2 centre = CellCentre(i, 4, 2);
-        Cell(sheet, fmt::format("Enemy{}", row->id), centre, {320, 360}, fmt::format("enemy_{}", row->id));
-        EnemyFigure(row, centre + glm::vec2(-72, -40), EnemyScript::AnimeLeft, false);
-        EnemyFigure(row, centre + glm::vec2(72, -40), EnemyScript::AnimeRight, false);
-        Picture(*sheet.words, fmt::format("Enemy{}Icon", row->id), centre + glm::vec2(0, -118), {72, 72},
+        Cell(sheet, name, centre, {320, 360}, fmt::format("enemy_{}", row->id));
+        const glm::vec2 feet = centre + glm::vec2(0, -20);
+        Ground(sheet, name, RoadOf(roads, row->id), centre + glm::vec2(0, 0), {288, 232}, feet);
+        EnemyFigure(row, feet + glm::vec2(-64, 0), EnemyScript::AnimeLeft, false);
+        EnemyFigure(row, feet + glm::vec2(64, 0), EnemyScript::AnimeRight, false);
+        Picture(*sheet.words, name + "Icon", centre + glm::vec2(0, -140), {56, 56},
                 fmt::format("EnemyIconAtlas/EnemyIcon_{}", row->id));
     }
     SortAsTheField(driver);
@@ -276,6 +376,7 @@ void BuildEnemies(Driver& driver, size_t sheetIndex) {
 void BuildBosses(Driver& driver, size_t sheetIndex) {
     Sheet sheet = OpenSheet();
     const auto bosses = Enemies(true);
+    const auto roads = FirstRoads();
     for (size_t i = 0; i < BOSSES_A_SHEET; ++i) {
         const size_t index = sheetIndex * BOSSES_A_SHEET + i;
         if (index >= bosses.size()) {
@@ -285,23 +386,18 @@ void BuildBosses(Driver& driver, size_t sheetIndex) {
         const glm::vec2 centre = CellCentre(i, 2, 2);
         const std::string name = fmt::format("Boss{}", row->id);
         Cell(sheet, name, centre, {640, 360}, fmt::format("enemy_{}", row->id));
-        const float ground = centre.y - 120.0F;
-        EnemyFigure(row, {centre.x - 200, ground}, EnemyScript::AnimeLeft, false);
-        EnemyFigure(row, {centre.x, ground}, EnemyScript::AnimeRight, false);
+        const glm::vec2 feet = centre + glm::vec2(0, -70);
+        Ground(sheet, name, RoadOf(roads, row->id), centre + glm::vec2(0, -24), {608, 280}, feet);
+        EnemyFigure(row, feet + glm::vec2(-180, 0), EnemyScript::AnimeLeft, false);
+        EnemyFigure(row, feet, EnemyScript::AnimeRight, false);
         if (HasAnimation(fmt::format("EnemySkill/{}", row->id))) {
-            EnemyFigure(row, {centre.x + 200, ground}, EnemyScript::AnimeLeft, true);
+            EnemyFigure(row, feet + glm::vec2(180, 0), EnemyScript::AnimeLeft, true);
         }
-        Picture(*sheet.words, name + "Icon", {centre.x + 268, centre.y + 134}, {56, 56},
+        Picture(*sheet.words, name + "Icon", centre + glm::vec2(268, 134), {56, 56},
                 fmt::format("EnemyIconAtlas/EnemyIcon_{}", row->id));
     }
     SortAsTheField(driver);
 }
-
-/// The sheets hold the cast the game ships; a row beyond the last sheet is a fault, so a grown cast is never left
-/// off the pictures unseen.
-constexpr size_t TOWER_SHEETS = 8;
-constexpr size_t ENEMY_SHEETS = 2;
-constexpr size_t BOSS_SHEETS = 2;
 
 void ExpectRoom(size_t shipped, size_t sheets, size_t each, std::string_view what) {
     if (shipped > sheets * each) {

@@ -198,6 +198,13 @@ std::shared_ptr<const AnimationData> AnimationData::Load(std::string_view addres
     return data;
 }
 
+float AnimationData::ValueAt(const AnimationClip& clip, int part, PartValue value, double frame) const {
+    if (const auto track = clip.tracks.find({part, value}); track != clip.tracks.end() && value != PartValue::Sprite) {
+        return Sample(track->second, frame);
+    }
+    return value == PartValue::Sprite ? 0.0F : Rest(parts[static_cast<size_t>(part)], value);
+}
+
 int AnimationData::ClipIndex(std::string_view name) const {
     for (size_t i = 0; i < clips.size(); ++i) {
         if (clips[i].name == name) {
@@ -398,12 +405,7 @@ void AnimationPlayer::Apply() {
     for (size_t i = 0; i < count; ++i) {
         const AnimationPart& part = _data->parts[i];
         auto value = [&](PartValue which) {
-            if (clip != nullptr) {
-                if (const auto track = clip->tracks.find({static_cast<int>(i), which}); track != clip->tracks.end()) {
-                    return Sample(track->second, frame);
-                }
-            }
-            return Rest(part, which);
+            return clip != nullptr ? _data->ValueAt(*clip, static_cast<int>(i), which, frame) : Rest(part, which);
         };
         locals[i] = {value(PartValue::X),      value(PartValue::Y),      value(PartValue::Rotation),
                      value(PartValue::ScaleX), value(PartValue::ScaleY), value(PartValue::Alpha)};
