@@ -71,6 +71,9 @@ struct AnimationData {
     static std::shared_ptr<const AnimationData> Read(const std::filesystem::path& file, std::string_view address,
                                                      std::string& error);
     int ClipIndex(std::string_view name) const;
+    /// The value a part's own `value` takes at a frame of a clip (before its parents carry it): the clip's track, or
+    /// the part's resting value where the clip has none. Sprites are not numbers: a sprite track reads 0.
+    float ValueAt(const AnimationClip& clip, int part, PartValue value, double frame) const;
 };
 
 enum class AnimationTime { Game, Real };
