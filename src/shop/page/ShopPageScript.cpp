@@ -70,9 +70,9 @@ Node* ParentOf(const Label* label) {
 }
 
 /// The chosen tab shows its raised picture.
-void MarkTab(const Ref<Button>& tab, bool chosen) {
+void MarkTab(const Ref<Button>& tab, std::string_view raised, bool chosen) {
     if (Button* button = tab.Get()) {
-        SetActive(button->GetNode().FindDeep("on"), chosen);
+        SetActive(button->GetNode().FindDeep(raised), chosen);
     }
 }
 
@@ -276,9 +276,9 @@ void ShopPageScript::SetUI(ShopType type) {
     _medalMasseageImage->SetActive(type == ShopType::TowerMedal);
     _remainingArea->GetNode().SetActive(type == ShopType::Daily);
     _remainingArea->UseDaily();
-    MarkTab(_dailyToggle, type == ShopType::Daily);
-    MarkTab(_towerToggle, type == ShopType::Tower);
-    MarkTab(_medalToggle, type == ShopType::TowerMedal);
+    MarkTab(_dailyToggle, "dailyOn", type == ShopType::Daily);
+    MarkTab(_towerToggle, "towerOn", type == ShopType::Tower);
+    MarkTab(_medalToggle, "medalOn", type == ShopType::TowerMedal);
     if (const auto user = UserData::Instance()) {
         HappyMedalRefresh(user->happyMedal.value());
     }
