@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "engine/render/Colour.h"
 
 namespace Vesk {
+
+class SpriteRenderer;
 
 /// Character animation as data: parts (each a sprite at its resting place, possibly carried by another part) and
 /// named clips whose tracks key the parts' values over frames, at the animation's frame rate.
@@ -62,6 +65,9 @@ struct AnimationData {
     static std::shared_ptr<const AnimationData> Parse(const nlohmann::json& json, std::string& error);
     /// Reads `Animations/<address>.json` below the content root.
     static std::shared_ptr<const AnimationData> Load(std::string_view address, std::string& error);
+    /// Reads one file, every time.
+    static std::shared_ptr<const AnimationData> Read(const std::filesystem::path& file, std::string_view address,
+                                                     std::string& error);
     int ClipIndex(std::string_view name) const;
 };
 
@@ -119,9 +125,22 @@ private:
     void Apply();
     void Build();
     void SyncSorting();
+    /// Points `_tracks` at the current clip's keys, a slot per part and value, when the clip has changed.
+    void IndexTracks();
+
+    /// A part's values before its carriers are applied.
+    struct PartLocal {
+        float x, y, rotation, scaleX, scaleY, alpha;
+    };
+    static constexpr size_t PART_VALUES = 7;  // the values of PartValue
 
     std::shared_ptr<const AnimationData> _data;
     std::vector<Ref<Node>> _parts;
+    std::vector<Ref<SpriteRenderer>> _renderers;  // each part's own, taken when the parts are built
+    std::vector<const std::vector<AnimationKey>*> _tracks;
+    const AnimationData* _tracksData = nullptr;
+    int _tracksClip = -2;
+    std::vector<PartLocal> _locals;
     std::vector<std::string> _lastSprites;
     int _clip = -1;
     double _seconds = 0.0;
