@@ -22,6 +22,7 @@
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
 #include "scenes/main/MainScript.h"
+#include "shop/eventshop/EventShopPages.h"
 #include "shop/page/ShopPageScript.h"
 #include "shop/product/ShopProductList.h"
 #include "widgets/main/IMainScript.h"
@@ -63,7 +64,7 @@ T* Live() {
 class ShopPageTest : public DriverGameTest {
 protected:
     /// A player past the tutorial holding these, who has read the shop's story, on the home page.
-    void Start(int freeJewel, int happyMedal) {
+    void Start(int freeJewel, int happyMedal, int eventPoints = 0) {
         ASSERT_TRUE(session().SignUp());
         ASSERT_TRUE(session().FinishTutorial());
         ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
@@ -74,6 +75,14 @@ protected:
             core["stamina"] = 10;
             core["staminaRecoveryBaseTime"] = driver().UnixMilliseconds();
             state["show"]["storyLog"].push_back(20002);
+            state["show"]["storyLog"].push_back(20012);
+            if (eventPoints > 0) {
+                state["show"]["eventStatus"]["id"] = state["show"]["eventData"]["id"];
+                state["show"]["eventStatus"]["point"] = eventPoints;
+                state["show"]["velmorStatus"]["velmorScheduleId"] = state["show"]["velmorData"]["id"];
+                state["show"]["velmorStatus"]["eventPoint"] = eventPoints;
+                state["show"]["velmorStatus"]["missionPoint"] = 3;
+            }
             return state.dump();
         }));
         ASSERT_TRUE(session().OpenMainScene());
@@ -220,6 +229,59 @@ TEST_F(ShopPageTest, HappyMedalsBuyTowerMedalsOneForOne) {
         }
     }
     EXPECT_EQ(held, 1);
+}
+
+/// Opens an event shop directly, as its event page does, with the account's edition.
+template <class Page, class Record>
+Page* OpenEventShop(std::string_view address, const Record& record, Driver& driver) {
+    Node* node = IMainScript::GetCurrentMainScript()->ShowOnPageCanvas(address, false);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    Page* page = node->GetComponent<Page>();
+    page->SetEventData(record);
+    driver.StepSeconds(0.6);
+    return page;
+}
+
+TEST_F(ShopPageTest, EachEventShopSellsForItsPointsAndCountsInItsOwnBooks) {
+    Start(0, 0, 1000);
+    const auto user = UserData::Instance();
+    ASSERT_NE(user->eventData, nullptr);
+    ASSERT_NE(user->velmorData, nullptr);
+    ASSERT_TRUE(user->eventData->IsHeldEventShop(driver().UnixMilliseconds()));
+    ASSERT_TRUE(user->velmorData->IsHeldEventShop(driver().UnixMilliseconds()));
+
+    // The theme event's shop: as many units of its first row as the points pay for, chosen with the max button.
+    auto* theme = OpenEventShop<EventShopPageScript>(EventShopPageScript::TEMPLATE, *user->eventData, driver());
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->_haveEventPointText->Text(), "1000");
+    ShopProductListItem& first = Row(*theme->_productList, 0);
+    const int price = first.GetPrice();
+    const int limit = first.GetShopData()->productCount;
+    TapBuy(first);
+    TapInPopup("max");
+    TapInPopup("confirm");
+    ASSERT_NE(Live<ShopResultPopup>(), nullptr);
+    TapInPopup("ok");
+    EXPECT_EQ(theme->_haveEventPointText->Text(), std::to_string(1000 - 2 * price));
+    EXPECT_EQ(first._productCountText->Text(), LocalizeUtil::GetText("shop_purchase_remaining", limit - 2));
+
+    // The collaboration's shop: one gacha ticket row, whose id is also a number of the theme shop's rows.
+    auto* velmor = OpenEventShop<VelmorShopPageScript>(VelmorShopPageScript::TEMPLATE, *user->velmorData, driver());
+    ASSERT_NE(velmor, nullptr);
+    ShopProductListItem& ticket = Row(*velmor->_productList, 2);
+    const int ticketLimit = ticket.GetShopData()->productCount;
+    const int ticketPrice = ticket.GetPrice();
+    TapBuy(ticket);
+    TapInPopup("confirm");
+    TapInPopup("ok");
+    EXPECT_EQ(ticket._productCountText->Text(), LocalizeUtil::GetText("shop_purchase_remaining", ticketLimit - 1));
+    EXPECT_EQ(velmor->_haveEventPointText->Text(), std::to_string(1000 - ticketPrice));
+
+    const json server = ServerState();
+    EXPECT_EQ(server["eventStatus"]["point"], 1000 - 2 * price);
+    EXPECT_EQ(server["velmorStatus"]["eventPoint"], 1000 - ticketPrice);
 }
 
 }  // namespace
