@@ -3,6 +3,7 @@
 // nothing (too few jewels, a change of game day while the confirm popup is open). After each purchase the client and
 // the server agree.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -231,6 +232,48 @@ TEST_F(ShopPageTest, HappyMedalsBuyTowerMedalsOneForOne) {
     EXPECT_EQ(held, 1);
 }
 
+TEST_F(ShopPageTest, HappyMedalsMakeUpATowersPriceAndTheBoughtRowGoes) {
+    Start(0, 1000);
+    ASSERT_TRUE(Received(driver().Tap(page->_towerToggle->GetNode())));
+    driver().StepSeconds(0.3);
+    ShopProductList& towers = *page->_productTowerList;
+    const size_t before = towers.Items().size();
+    ASSERT_GT(before, 0U) << "the shipped sale offers towers";
+    EXPECT_TRUE(page->_towerShopBadge->IsShown()) << "the happy medals pay for a tower";
+    ShopProductListItem& row = Row(towers, 0);
+    const int towerId = row.GetShopData()->itemData.id;
+    const int price = row.GetPrice();
+    TapBuy(row);
+    TapInPopup("confirm");
+    ASSERT_NE(Live<ShopResultPopup>(), nullptr);
+    TapInPopup("ok");
+    driver().Step();
+    EXPECT_EQ(towers.Items().size(), before - 1) << "a bought tower's row is removed";
+    const auto user = UserData::Instance();
+    EXPECT_EQ(user->happyMedal.value(), 1000 - price);
+    EXPECT_NE(user->tower.find(towerId), user->tower.end());
+    const json server = ServerState();
+    EXPECT_EQ(server["coreData"]["happyMedal"], 1000 - price);
+    EXPECT_EQ(std::count_if(server["towerList"].begin(), server["towerList"].end(),
+                            [&](const json& tower) { return tower["id"] == towerId; }),
+              1);
+}
+
+TEST_F(ShopPageTest, AChangeOfDayOnTheMedalTabRefusesAndKeepsThatTab) {
+    Start(0, 5);
+    ASSERT_TRUE(Received(driver().Tap(page->_medalToggle->GetNode())));
+    driver().StepSeconds(0.3);
+    TapBuy(Row(*page->_productMedalList, 0));
+    driver().JumpClock(DAY);
+    TapInPopup("confirm");
+    EXPECT_NE(driver().FindText(LocalizeUtil::GetText("common_end_period")), nullptr);
+    TapInPopup("ok");
+    EXPECT_TRUE(OpenPopups().empty());
+    EXPECT_TRUE(page->_productMedalList->GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(page->_productDailyList->GetNode().ActiveInHierarchy()) << "the rebuilt daily list stays hidden";
+    EXPECT_EQ(ServerState()["coreData"]["happyMedal"], 5);
+}
+
 /// Opens an event shop directly, as its event page does, with the account's edition.
 template <class Page, class Record>
 Page* OpenEventShop(std::string_view address, const Record& record, Driver& driver) {
@@ -267,6 +310,16 @@ TEST_F(ShopPageTest, EachEventShopSellsForItsPointsAndCountsInItsOwnBooks) {
     EXPECT_EQ(theme->_haveEventPointText->Text(), std::to_string(1000 - 2 * price));
     EXPECT_EQ(first._productCountText->Text(), LocalizeUtil::GetText("shop_purchase_remaining", limit - 2));
 
+    // An album piece keeps to its row's limit after a purchase, as medals do: what is left is shown.
+    ShopProductListItem& album = Row(*theme->_productList, 2);
+    ASSERT_EQ(album.GetShopData()->itemData.itemType, ItemType::Album);
+    const int albumLimit = album.GetShopData()->productCount;
+    TapBuy(album);
+    TapInPopup("confirm");
+    TapInPopup("ok");
+    EXPECT_EQ(album._productCountText->Text(), LocalizeUtil::GetText("shop_purchase_remaining", albumLimit - 1));
+    const int themePoints = 1000 - 2 * price - album.GetPrice();
+
     // The collaboration's shop: one gacha ticket row, whose id is also a number of the theme shop's rows.
     auto* velmor = OpenEventShop<VelmorShopPageScript>(VelmorShopPageScript::TEMPLATE, *user->velmorData, driver());
     ASSERT_NE(velmor, nullptr);
@@ -280,7 +333,7 @@ TEST_F(ShopPageTest, EachEventShopSellsForItsPointsAndCountsInItsOwnBooks) {
     EXPECT_EQ(velmor->_haveEventPointText->Text(), std::to_string(1000 - ticketPrice));
 
     const json server = ServerState();
-    EXPECT_EQ(server["eventStatus"]["point"], 1000 - 2 * price);
+    EXPECT_EQ(server["eventStatus"]["point"], themePoints);
     EXPECT_EQ(server["velmorStatus"]["eventPoint"], 1000 - ticketPrice);
 }
 

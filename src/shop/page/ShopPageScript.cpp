@@ -219,7 +219,8 @@ void ShopPageScript::InitDailyScrollView() {
                 page->OnSelectItem();
             }
         });
-    _productDailyList->GetNode().SetActive(true);
+    // A change of day met on another tab rebuilds the daily list without showing it over that tab.
+    _productDailyList->GetNode().SetActive(_shopType == ShopType::Daily);
     _remainingArea->UseDaily();
 }
 
