@@ -22,7 +22,6 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
-#include "scenes/main/MainScript.h"
 #include "shop/eventshop/EventShopPages.h"
 #include "shop/page/ShopPageScript.h"
 #include "shop/product/ShopProductList.h"
@@ -87,8 +86,9 @@ protected:
             return state.dump();
         }));
         ASSERT_TRUE(session().OpenMainScene());
-        const auto host = [] { return dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript()); };
-        for (int i = 0; i < 60 && !(host() != nullptr && host()->isStartUpSessionEnd() && OpenPopups().empty()); ++i) {
+        // Read on through the start-up's popups (the day's login bonus, the notice) as a player does.
+        driver().StepSeconds(3);
+        for (int i = 0; i < 60 && !OpenPopups().empty(); ++i) {
             if (PopupScript* popup = FrontPopup()) {
                 Node* next = popup->GetNode().FindDeep("ok");
                 (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : popup->GetNode());
