@@ -11,6 +11,8 @@
 #include "data/user/UserData.h"
 #include "engine/Node.h"
 #include "engine/driver/Driver.h"
+#include "engine/ui/Button.h"
+#include "framework/ui/UiButtonScript.h"
 #include "framework/GameManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
