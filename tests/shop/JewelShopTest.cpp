@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "data/user/EventState.h"
 #include "data/user/StorePurchases.h"
 #include "data/user/UserData.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 #include "engine/driver/DriverFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -23,11 +25,14 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
+#include "framework/ui/Widgets.h"
 #include "harness/GameSession.h"
 #include "platform/PlatformIapManager.h"
 #include "platform/desktop/StoreSheetScript.h"
 #include "shop/jewelshop/JewelShopPopup.h"
 #include "shop/jewelshop/JewelShopScrollList.h"
+#include "shop/monthlypass/MonthlyPassScripts.h"
+#include "shop/velmorsale/VelmorSale.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -41,6 +46,7 @@ constexpr int32_t JEWEL_60 = 1;  // 60 bought jewels
 constexpr int32_t PERIOD_JEWEL = 9;
 constexpr int32_t PASS = 10;
 constexpr int32_t COUPON_PACK = 13;
+constexpr int32_t SALE_VIDEO = 20;  // the collaboration sale's free product, one a player
 
 /// The popup on top of the stack, the one a tap reaches; none when no popup is open.
 PopupScript* FrontPopup() {
@@ -280,6 +286,78 @@ TEST_F(JewelShopTest, JewelsShortLeadToTheJewelShop) {
     driver().StepSeconds(1);
     TapThroughPopupsUntil([] { return Front<JewelShopPopupScript>() != nullptr; });
     EXPECT_NE(Front<JewelShopPopupScript>(), nullptr);
+}
+
+TEST_F(JewelShopTest, ThePassShowsOnHomeSkipsTheSalesVideoAndEndsOnTime) {
+    OpenAsPlayer();
+    Node* passButton = driver().Find("monthlyPassButton");
+    ASSERT_NE(passButton, nullptr);
+    Node* pass = passButton->FindDeep("buttonParent");
+    EXPECT_FALSE(pass->ActiveSelf());
+    OpenShop();
+    ASSERT_TRUE(StartPurchase(PASS));
+    BuyOnSheet();
+    FrontPopup()->GetComponent<JewelShopPopupScript>()->Close();
+    driver().StepSeconds(1);
+    const auto user = UserData::Instance();
+    ASSERT_TRUE(user->monthlyPassStatus.isActive);
+    EXPECT_TRUE(pass->ActiveSelf());
+
+    // The sale's free product comes without a video while the pass runs, and the server agrees it was skipped.
+    Node* saleButton = driver().Find("velmorSaleButton");
+    ASSERT_NE(saleButton, nullptr);
+    EXPECT_TRUE(saleButton->FindDeep("exclamation")->ActiveInHierarchy());
+    EXPECT_TRUE(Received(driver().Tap(*saleButton->FindDeep("eventButton"))));
+    driver().StepSeconds(1.5);
+    auto* sale = Front<VelmorSalePopupScript>();
+    ASSERT_NE(sale, nullptr);
+    EXPECT_TRUE(UserDataLogic::IsVelmorStart(*user));
+    const int32_t freeBefore = user->freeJewel.value();
+    VelmorSaleListItemScript* row = sale->_productScroll->GetItem(SALE_VIDEO);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(Received(driver().Tap(row->_purchaseButton->GetNode())));
+    driver().StepSeconds(1.5);
+    EXPECT_EQ(Front<VelmorSalePopupScript>(), sale) << "a video or a message came up";
+    EXPECT_EQ(UserDataLogic::GetCountVelmorSaleProductPurchasedCount(*user, "vesk.video.jewel", Clock::UtcNow()), 1);
+    EXPECT_FALSE(row->_purchaseButton->interactable);
+    EXPECT_FALSE(saleButton->FindDeep("exclamation")->ActiveInHierarchy());
+    // Its free jewels come by mail, as the server gives them.
+    EXPECT_EQ(user->freeJewel.value(), freeBefore);
+    sale->Close();
+    driver().StepSeconds(1);
+
+    // The pass ends at its expiry: the button goes in that frame.
+    const int64_t expiry = user->monthlyPassStatus.expiredAt;
+    driver().JumpClock(expiry - 2000 - driver().UnixMilliseconds());
+    driver().Step();
+    EXPECT_TRUE(pass->ActiveSelf());
+    driver().StepSeconds(3);
+    EXPECT_FALSE(pass->ActiveSelf());
+    EXPECT_FALSE(UserDataLogic::IsMonthlyPassActive(*user, driver().UnixMilliseconds()));
+
+    const nlohmann::json state = ServerState();
+    EXPECT_EQ(state["show"]["iapStatus"]["iapVelmorSaleType"]["purchaseCount"]["vesk.video.jewel"], 1);
+}
+
+TEST_F(JewelShopTest, ASalePopupMadeAfterTheScheduleEndedShowsNoTimeLeft) {
+    OpenAsPlayer();
+    const auto user = UserData::Instance();
+    ASSERT_NE(user->velmorData, nullptr);
+    driver().JumpClock(user->velmorData->endTime + 1000 - driver().UnixMilliseconds());
+    driver().Step();
+    auto& sale = Instantiate<VelmorSalePopupScript>(VelmorSalePopupScript::TEMPLATE);
+    GameManager::Instance()->StartRoutine(GameManager::Instance()->popupManager()->ShowPopup(sale.Popup()));
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(sale._velmorData, nullptr);
+    EXPECT_EQ(sale.SecondsLeft(driver().UnixMilliseconds()), 0);
+    // A row tapped now answers that the collaboration is over.
+    VelmorSaleListItemScript* row = sale._productScroll->GetItem(SALE_VIDEO);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(Received(driver().Tap(row->_purchaseButton->GetNode())));
+    driver().StepSeconds(0.5);
+    auto* message = Front<MessagePopupScript>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->_titleText->Text(), LocalizeUtil::GetText("velmor_finished_event_title"));
 }
 
 }  // namespace
