@@ -9,6 +9,7 @@
 #include "core/Fault.h"
 #include "core/Keys.h"
 #include "data/Constants.h"
+#include "data/master/MasterContent.h"
 #include "data/master/MasterText.h"
 #include "data/user/CoinRush.h"
 #include "data/user/Stories.h"
@@ -113,6 +114,12 @@ bool InstallKeys(const std::filesystem::path& content, std::string& error) {
     }
     Keys::Install(std::move(*keys));
     return true;
+}
+
+void UseContent(const std::filesystem::path& content) {
+    SetContentRoot(content.string());
+    // The tables' packaged copies serve until the server's arrive: the loading tips are read before they do.
+    MasterContent::SetRoot(content);
 }
 
 void WireLayers() {

@@ -14,6 +14,8 @@ inline constexpr std::string_view SPLASH_SCENE = "SplashScene";
 
 /// Reads and installs the build's keys from the content; false, with the reason, when they are missing or wrong.
 bool InstallKeys(const std::filesystem::path& content, std::string& error);
+/// Reads everything from the built content folder: the templates and assets, and the master tables' packaged copies.
+void UseContent(const std::filesystem::path& content);
 /// Ties what the lower layers ask for to who answers it: the tables' texts come from the localisation; the mission
 /// rules' toast reaches the root's popup manager; the tutorial's progress mark is kept in the root's device storage
 /// and its events go to the attribution service; stories are shown on the popups and their completion told to the

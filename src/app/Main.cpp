@@ -17,7 +17,6 @@
 #include "app/GameStart.h"
 #include "app/LocalServerProcess.h"
 #include "data/Constants.h"
-#include "data/master/MasterContent.h"
 #include "data/master/MasterText.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
@@ -137,8 +136,6 @@ int main() {
         std::fprintf(stderr, "vesk: %s; playing without a server\n", error.c_str());
     }
     Constants::SERVER_NAME = setting->ReleaseServerUrl();
-    // The tables' packaged copies serve until the server's arrive (the loading tips are read before they do).
-    MasterContent::SetRoot(content);
 
     std::optional<Window> window;
     try {
@@ -158,7 +155,7 @@ int main() {
         Audio audio;
         RegisterAudioLoaders(assets, audio);
         FrameworkServices::Install({.http = &http, .assets = &assets, .store = &store, .audio = &audio});
-        SetContentRoot(content.string());
+        GameStart::UseContent(content);
         UiContext::SetRenderer(&window->Renderer());
         GameStart::WireLayers();
 

@@ -68,6 +68,7 @@ void ClearTowerScript::Bind(Binder& bind) {
 
 void ClearTowerScript::Init(const BattleModel& model, int32_t towerId) {
     const auto user = UserData::Instance();
+    _model = &model;
     _lovePoint = TowerDataLogic::GetUserTower(*user, towerId).love.value();
     _towerIcon->sprite = UiResourceUtil::GetShelfTowerIconSprite(towerId);
     _heartIcon->SetText(fmt::format("{}", _lovePoint));
@@ -137,7 +138,7 @@ void StageClearPopupScript::Init(const BattleReward& battleReward, int32_t clear
         rewards.emplace_back(ItemType::EventPoint, 0, battleReward.eventPoint);
     }
     for (size_t i = 0; i < rewards.size() && i < _rewardItemImages.size(); ++i) {
-        auto& icon = Instantiate<ItemIconNumTextScript>("Common/ItemIcon", _rewardItemImages[i].Get());
+        auto& icon = Instantiate<ItemIconNumTextScript>(_iconTextTemplate, _rewardItemImages[i].Get());
         icon.SetData(rewards[i], false);
         icon.GetNode().Rect().anchoredPosition = {0.0F, 0.0F};
         icon.GetNode().transform.scale = {REWARD_ICON_SCALE, REWARD_ICON_SCALE};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/master/BattleReward.h"
@@ -38,6 +39,8 @@ public:
 
 private:
     int32_t _lovePoint = 0;
+    /// The battle the row was made for; it lives at least as long as the popup that shows the row.
+    const BattleModel* _model = nullptr;
     std::shared_ptr<const TowerLoveData> _old;
 };
 
@@ -54,6 +57,8 @@ public:
     Ref<CanvasGroup> _tab0;
     Ref<CanvasGroup> _tab1;
     std::vector<Ref<ClearTowerScript>> _towers;
+    /// The template of a reward's icon with its count.
+    std::string _iconTextTemplate = "Common/ItemIcon";
 
     void Init(const BattleReward& battleReward, int32_t clearRank, bool show3StarClearInfo);
     void OnPopupClose();

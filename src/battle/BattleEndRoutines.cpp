@@ -124,6 +124,11 @@ std::pair<Routine<>, BattleManager::WinQueue> BattleManager::BattleWinDataApply(
 Routine<> BattleManager::ShowPomberlynPopup() {
     auto& popup = Instantiate<PomberlynPopupScript>(templates.pomberlynPopupTemplate);
     co_await ShowPopupOf(popup.GetComponent<PopupScript>());
+    const auto user = UserData::Instance();
+    if (!TutorialManager::HasFinishedTutorial(*user) &&
+        user->tutorialPhase.value() == TutorialPhase::_54_PLAYER_CHOOSE_SENNIN) {
+        TutorialManager::ProceedTutorialPhase(*user);
+    }
 }
 
 void BattleManager::StartGameClear() {

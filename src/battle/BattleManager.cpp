@@ -18,6 +18,7 @@
 #include "battle/SafeSort.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerScript.h"
+#include "battle/TutorialHandScript.h"
 #include "core/Fault.h"
 #include "core/Log.h"
 #include "data/api/BattleStageInfo.h"
@@ -31,6 +32,7 @@
 #include "engine/Engine.h"
 #include "engine/FixedStepWaitUtil.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 #include "engine/assets/Assets.h"
 #include "engine/world/WorldSprites.h"
 #include "framework/GameManager.h"
@@ -242,20 +244,29 @@ Routine<> BattleManager::SetupRoutine() {
         co_await CutInRoutine([this, ids] { return hooks.groupingCutIn(ids); });
     }
     const auto user = UserData::Instance();
+    if (!TutorialManager::HasFinishedTutorial(*user) && static_cast<int32_t>(user->tutorialPhase.value()) >= 20) {
+        if (auto* scene = GetComponent<BattleSceneScript>()) {
+            scene->InitTutorial();
+        }
+        // The lesson is told through the root object's popups; a battle run without it (the simulation's tests)
+        // keeps only the hooks that the lesson's phases switch on in the other parts.
+        if (GameManager::Instance() != nullptr) {
+            StartRoutine(_tutorial.TutorialRoutine(this));
+        }
+    }
     // The two stages that introduce the field's signboards and the enemies' routes explain them once a player.
     if (stageId == SettingUtil::Find("chara_signboard_desc_stage_id").int_value) {
         UserDataLogic::RunStoryIfNotComplete(*user, StoryId::BATTLE_CHARA_SIGNBOARD_DESCRIPTION, true);
     } else if (stageId == SettingUtil::Find("enemy_route_desc_stage_id").int_value) {
         UserDataLogic::RunStoryIfNotComplete(*user, StoryId::BATTLE_ENEMY_ROUTE_DESCRIPTION, true);
     }
-    if (!TutorialManager::HasFinishedTutorial(*user) && static_cast<int32_t>(user->tutorialPhase.value()) >= 20) {
-        if (auto* scene = GetComponent<BattleSceneScript>()) {
-            scene->InitTutorial();
-        }
-        if (hooks.tutorialStarted) {
-            hooks.tutorialStarted(static_cast<int32_t>(user->tutorialPhase.value()));
-        }
-    }
+}
+
+Ref<TutorialHandScript> BattleManager::ShowTutorialHand(glm::vec2 from, glm::vec2 to) {
+    auto& hand = Instantiate<TutorialHandScript>(templates.tutorialHandTemplate);
+    hand.GetNode().transform.position = {from, 0.0F};
+    hand.Init(from, to);
+    return Ref<TutorialHandScript>(hand);
 }
 
 Routine<> BattleManager::CutInRoutine(std::function<Routine<>()> play) {
@@ -363,6 +374,10 @@ void BattleManager::CollectDepth(Node& node) {
                 }
             }
             _depth.push_back({child.get(), child->transform.position.y, kind, distance});
+            // Below an enemy or a tower are only its own figure and marks, never another battle object.
+            if (kind <= 1) {
+                continue;
+            }
         }
         CollectDepth(*child);
     }

@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "battle/BattleModel.h"
+#include "battle/BattleTutorialManager.h"
 #include "battle/EnemyManager.h"
 #include "battle/StageData.h"
 #include "data/api/BattleApi.h"
@@ -34,6 +36,7 @@ class DragTowerScript;
 class Label;
 class EnemyScript;
 class TowerScript;
+class TutorialHandScript;
 struct BattleDamageInfo;
 
 /// The battle settings asset.
@@ -69,11 +72,9 @@ public:
         std::function<Routine<>(std::vector<int32_t> towerIds)> groupingCutIn;
         std::function<Routine<>(int32_t towerId)> skillCutIn;
         std::function<Routine<>(int32_t towerId)> fullPowerCutIn;
-        std::function<void(int32_t phase)> tutorialStarted;
     };
 
-    /// The templates of the battle's popups, by address.
-    /// The templates the battle instantiates: its popups and its effects.
+    /// The templates the battle instantiates: its popups, its effects and the tutorial's hand.
     struct Templates {
         std::string pomberlynPopupTemplate = "Battle/PomberlynPopup";
         std::string clearPopupTemplate = "Battle/StageClearPopup";
@@ -87,6 +88,7 @@ public:
         std::string enemyBuffEffectTemplate = "Battle/EnemyBuffEffect";
         std::string coinEffectTemplate = "Battle/CoinEffect";
         std::string impactEffectTemplate = "Battle/ImpactEffect";
+        std::string tutorialHandTemplate = "Battle/TutorialHand";
     };
 
     static BattleManager* Instance();
@@ -106,6 +108,9 @@ public:
                     int32_t piercingDamage);
     void SkillEffect(TowerScript& tower);
     void FullPowerEffect(TowerScript& tower);
+    /// Makes the tutorial's pointing hand at `from` (world positions, no parent), looping towards `to`. The caller
+    /// destroys it.
+    Ref<TutorialHandScript> ShowTutorialHand(glm::vec2 from, glm::vec2 to);
     /// Shows the boon popup (the hook's, when one is set) and waits until it has closed.
     Routine<> PomberlynPopupCoro();
     Routine<> ShowPomberlynPopup();
@@ -217,6 +222,7 @@ private:
     void CollectDepth(Node& node);
 
     Ref<StageDataScript> _stageDataScript;
+    BattleTutorialManager _tutorial;
     int32_t _energyUpCount = 0;
     bool _isClearFlag = false;
     struct DepthEntry {

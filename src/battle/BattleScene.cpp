@@ -12,7 +12,9 @@
 #include "battle/BattleSpeedManager.h"
 #include "battle/CutInScript.h"
 #include "battle/EnemyManager.h"
+#include "battle/TowerDeployNote.h"
 #include "battle/TowerManager.h"
+#include "battle/TowerMenuButtons.h"
 #include "battle/TowerScript.h"
 #include "core/Log.h"
 #include "data/master/TowerTables.h"
@@ -85,8 +87,11 @@ BattleManager& Build(const Options& options) {
         }
         Node& icon = Node::Create(fmt::format("TowerIcon{}", slot), &canvas);
         UiRect& rect = icon.Rect();
-        rect.anchoredPosition = FIRST_ICON + glm::vec2(ICON_STEP * static_cast<float>(slot), 0.0F);
+        rect.anchoredPosition = IconPlace(slot);
         rect.sizeDelta = ICON_SIZE;
+        if (slot >= ICONS_PER_ROW) {
+            icon.transform.scale = {SECOND_ROW_SCALE, SECOND_ROW_SCALE};
+        }
         // The icon's own image only catches the pointer; its look is the template laid on it.
         icon.AddComponent<Image>().colour = Colour::Clear();
         auto& drag = icon.AddComponent<DragTowerScript>();
@@ -99,6 +104,8 @@ BattleManager& Build(const Options& options) {
                 .Init(towerId, rarity, TowerDataLogic::GetCost(towerId, rarity));
         }
     }
+    battle.towerManager()->AttachMenu(Instantiate("Battle/TowerMenu"));
+    scene._towerDeployNote = &Instantiate<TowerDeployNote>("Battle/TowerDeployNote");
     // The cut-ins need the root object's screens; a battle run without it (the simulation's tests) has none.
     if (GameManager::Instance() != nullptr) {
         AttachCutIn(battle);
@@ -108,7 +115,19 @@ BattleManager& Build(const Options& options) {
 
 }  // namespace BattleScene
 
+VESK_SCRIPT(BattleSceneBuilder);
+
+void BattleSceneBuilder::OnStart() {
+    BattleScene::Build({});
+}
+
 namespace {
+
+/// The battle scene's UI, while a battle is loaded.
+BattleSceneScript* SceneUi() {
+    auto* battle = BattleManager::Instance();
+    return battle != nullptr ? battle->GetComponent<BattleSceneScript>() : nullptr;
+}
 
 bool InTutorial() {
     const auto user = UserData::Instance();
@@ -199,6 +218,9 @@ void DragTowerScript::OnCreate() {
             return;
         }
         Log::Debug("一時停止");
+        if (auto* scene = SceneUi()) {
+            scene->HideTowerDetailNote();
+        }
         if (_lastPointerEvent != nullptr) {
             Log::Debug("ポーズ中ドラッグをはじめないようにする");
             CancelDrag(_lastPointerEvent.get());
@@ -226,21 +248,30 @@ void DragTowerScript::OnFrame() {
 
 void DragTowerScript::OnPointerDown(PointerEvent& event) {
     Log::Debug(fmt::format("OnPointerDown towerId={}", _towerId));
+    if (auto* scene = SceneUi()) {
+        scene->ShowTowerDetailNote(_towerId);
+    }
     _lastPointerEvent = std::static_pointer_cast<PointerEvent>(event.shared_from_this());
 }
 
 void DragTowerScript::OnPointerUp(PointerEvent& /*event*/) {
     Log::Debug(fmt::format("OnPointerUp towerId={}", _towerId));
+    if (auto* scene = SceneUi()) {
+        scene->HideTowerDetailNote();
+    }
     _lastPointerEvent.reset();
 }
 
 void DragTowerScript::OnBeginDrag(PointerEvent& event) {
     Log::Debug(fmt::format("OnBeginDrag towerId={}", _towerId));
+    if (auto* scene = SceneUi()) {
+        scene->HideTowerDetailNote();
+    }
     auto* battle = BattleManager::Instance();
     const auto user = UserData::Instance();
     const auto data = TowerDataHolder::Instance().Find(_towerId);
     const bool allowed =
-        battle != nullptr && event.pointerId <= 0 &&
+        battle != nullptr && event.pointerId <= BattleScene::FIRST_TOUCH_POINTER &&
         data->IsChallengeEnabled(SessionData::Instance().selectedChallengeMode) &&
         !battle->model.used[static_cast<size_t>(_groupIndex)].value() &&
         battle->model.energy.value() >= TowerDataLogic::GetCost(_towerId, BattleLogic::OwnedRarity(*user, _towerId)) &&

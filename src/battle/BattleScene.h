@@ -24,8 +24,21 @@ inline constexpr glm::vec2 FIELD_ORIGIN{-640.0F, -360.0F};
 inline constexpr glm::vec2 FIRST_ICON{272.0F, -255.0F};
 inline constexpr float ICON_STEP = 102.0F;
 inline constexpr glm::vec2 ICON_SIZE{96.0F, 96.0F};
+/// The tray holds two rows of four: the first four icons stand full size, the last four in the smaller wells of
+/// the row below.
+inline constexpr int ICONS_PER_ROW = 4;
+inline constexpr float SECOND_ROW_Y = -323.0F;
+inline constexpr float SECOND_ROW_SCALE = 0.68F;
+/// Where the icon of a formation slot stands on the screen.
+inline constexpr glm::vec2 IconPlace(int slot) {
+    const int column = slot % ICONS_PER_ROW;
+    return {FIRST_ICON.x + ICON_STEP * static_cast<float>(column), slot < ICONS_PER_ROW ? FIRST_ICON.y : SECOND_ROW_Y};
+}
 /// A drag snaps to a slot whose centre lies closer than this.
 inline constexpr float SNAP_DISTANCE = 50.0F;
+/// Only the mouse (pointer 0) and the first finger (the engine numbers touches from 1) drag a tower; a second
+/// finger does not.
+inline constexpr int FIRST_TOUCH_POINTER = 1;
 /// The field's background lies behind every battle object (smaller z is nearer).
 inline constexpr float BACKGROUND_Z = 100000.0F;
 
@@ -41,6 +54,12 @@ glm::vec2 ScreenToField(glm::vec2 screen);
 glm::vec2 FieldToScreen(glm::vec2 field);
 
 }  // namespace BattleScene
+
+/// The battle scene's template: builds the scene's objects when the scene starts.
+class BattleSceneBuilder : public Component {
+protected:
+    void OnStart() override;
+};
 
 /// A route's start button on the field: a tap starts the waiting wave while the button shows.
 class WaveStartButtonScript : public Component, public IPointerClickHandler {

@@ -6,6 +6,7 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleServices.h"
 #include "battle/BattleSpeedManager.h"
+#include "battle/TowerDeployNote.h"
 #include "core/Log.h"
 #include "data/api/BattleStageInfo.h"
 #include "data/master/MasterText.h"
@@ -67,12 +68,30 @@ Routine<> BattleSceneScript::Init() {
             icon->Init(ids[index], static_cast<int32_t>(index));
         }
     }
+    HideTowerDetailNote();
     if (ISoundManager* sound = BattleServices::Sound()) {
         sound->ResetBgmPosition(ISoundManager::Bgm::Battle);
         sound->ResetBgmPosition(ISoundManager::Bgm::Talk);
         sound->PlayBgm(battle.model.battleBgm);
     }
     co_return;
+}
+
+void BattleSceneScript::ShowTowerDetailNote(int32_t towerId) {
+    const auto user = UserData::Instance();
+    const bool explained = user != nullptr && (TutorialManager::HasFinishedTutorial(*user) ||
+                                               TutorialManager::IsAfter(user->tutorialPhase.value(),
+                                                                        TutorialPhase::_58_GUIDE_TOWER_PROPERTY_2));
+    if (TowerDeployNote* note = _towerDeployNote.Get(); note != nullptr && explained) {
+        note->Init(towerId);
+        note->SetVisible(true);
+    }
+}
+
+void BattleSceneScript::HideTowerDetailNote() {
+    if (TowerDeployNote* note = _towerDeployNote.Get()) {
+        note->SetVisible(false);
+    }
 }
 
 void BattleSceneScript::InitTutorial() {

@@ -20,6 +20,7 @@ namespace Vesk {
 
 class BattleManager;
 class DragTowerScript;
+class TowerDeployNote;
 class Image;
 class Label;
 class PopupScript;
@@ -33,6 +34,8 @@ public:
     Ref<Node> _pauseButton;
     std::string _pausePopupTemplate = "Battle/PausePopup";
     std::vector<Ref<DragTowerScript>> _dragTowerButtons;
+    /// The note shown while a formation icon is held.
+    Ref<TowerDeployNote> _towerDeployNote;
     bool _pauseShowFlag = false;
 
     /// One step, run by the controller's set-up once the stage's layout is in place.
@@ -42,6 +45,9 @@ public:
     /// The pause request: the scene's back key and the pause button.
     void OnBack();
     void OnSpeedButtonClick();
+    /// Shows the held tower's note, once the lesson has explained the towers' properties.
+    void ShowTowerDetailNote(int32_t towerId);
+    void HideTowerDetailNote();
     void RefreshSpeed(int32_t speed);
     Routine<> PauseCoro();
     /// The speed cycle's length for the battle's user: 4 with the monthly pass, 3 for a paid user, else 2.

@@ -6,6 +6,7 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleServices.h"
 #include "core/Format.h"
+#include "data/master/MasterText.h"
 #include "data/master/TowerTables.h"
 #include "data/user/TowerDataLogic.h"
 #include "data/user/TutorialManager.h"
@@ -17,6 +18,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/Label.h"
 #include "framework/LocalizeUtil.h"
+#include "widgets/TowerAnimeRoot.h"
 
 namespace Vesk {
 
@@ -94,13 +96,14 @@ void CutInScript::ShowOnly(Node& banner) {
 }
 
 void CutInScript::CreateIcon(int32_t towerId, Node& parent) {
-    Node& figure = Node::Create(fmt::format("Figure{}", towerId), &parent);
+    // The tower's own figure, moved to real time so that it moves while the battle stands still.
+    TowerAnimeRoot* root = TowerAnimeRoot::Create(towerId, parent);
+    if (root == nullptr) {
+        return;
+    }
+    root->Init(_sortingLayer);
+    Node& figure = root->GetNode();
     figure.transform.position.z = FIGURE_Z;
-    auto& player = figure.AddComponent<AnimationPlayer>();
-    player.time = AnimationTime::Real;
-    player.sortingLayer = _sortingLayer;
-    player.Load(fmt::format("Tower/{}", towerId));
-    player.Play("front", true);
     _icons.emplace_back(&figure);
 }
 
@@ -163,8 +166,11 @@ Routine<> CutInScript::GroupingAbilityCutinRoutine(std::vector<int32_t> grouping
         }
         Node& place = *_formationToyPosition[next++];
         place.SetActive(true);
+        const size_t made = _icons.size();
         CreateIcon(towerId, place);
-        _icons.back()->transform.scale = {FORMATION_FIGURE_SCALE, FORMATION_FIGURE_SCALE};
+        if (_icons.size() > made) {
+            _icons.back()->transform.scale = {FORMATION_FIGURE_SCALE, FORMATION_FIGURE_SCALE};
+        }
     }
     co_await SubCutinCoro();
     DestroyIcons();
@@ -189,41 +195,41 @@ std::string CutInScript::FullPowerNote(int32_t towerId, int32_t rarity) {
     if (row == nullptr) {
         return {};
     }
+    const std::string first = MasterText::Get("tower_status_target") + ": " +
+                              MasterText::Get(fmt::format("tower_full_target_{}", row->target));
+    return first + "\n" + FullPowerEffectText(towerId, rarity);
+}
+
+std::string CutInScript::FullPowerEffectText(int32_t towerId, int32_t rarity) {
+    const auto tower = TowerDataHolder::Instance().Find(towerId, nullptr);
+    const auto row = tower != nullptr ? tower->fullPowerData() : nullptr;
+    if (row == nullptr) {
+        return {};
+    }
     const auto at = [rarity](const RarityArray& values) { return AtRarityOrZero(values, rarity); };
-    const std::string first = LocalizeUtil::GetText("tower_status_target") + ": " +
-                              LocalizeUtil::GetText(fmt::format("tower_full_target_{}", row->target));
     const std::string key = fmt::format("tower_full_type_{}", row->type);
-    std::string second;
     switch (row->type) {
         case 10:
         case 15:
-            second = LocalizeUtil::GetText(key, at(row->attack));
-            break;
+            return Format::String(MasterText::Get(key), at(row->attack));
         case 11:
         case 16:
-            second = LocalizeUtil::GetText(key, at(row->range));
-            break;
+            return Format::String(MasterText::Get(key), at(row->range));
         case 12:
-            second = LocalizeUtil::GetText(key, at(row->attack), at(row->range));
-            break;
+            return Format::String(MasterText::Get(key), at(row->attack), at(row->range));
         case 13:
-            second = LocalizeUtil::GetText(key, at(row->multi));
-            break;
+            return Format::String(MasterText::Get(key), at(row->multi));
         case 14:
         case 60:
-            second = LocalizeUtil::GetText(key, at(row->energy));
-            break;
+            return Format::String(MasterText::Get(key), at(row->energy));
         case 17:
-            second = LocalizeUtil::GetText(key, at(row->skill_time_addition));
-            break;
+            return Format::String(MasterText::Get(key), at(row->skill_time_addition));
         case 18:
         case 19:
-            second = LocalizeUtil::GetText(key, at(row->energy_up_auto));
-            break;
+            return Format::String(MasterText::Get(key), at(row->energy_up_auto));
         default:
-            break;
+            return {};
     }
-    return first + "\n" + second;
 }
 
 Routine<> CutInScript::FullPowerCutinRoutine(int32_t towerId) {

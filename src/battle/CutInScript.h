@@ -51,6 +51,8 @@ public:
     static std::string BannerClip(std::string_view banner, int32_t lang);
     /// The full-power note: the target line, a line break, the effect line.
     static std::string FullPowerNote(int32_t towerId, int32_t rarity);
+    /// The effect line alone: the text of the row's kind with its values at a rarity; empty for a kind with none.
+    static std::string FullPowerEffectText(int32_t towerId, int32_t rarity);
 
     void Bind(Binder& bind) override;
 

@@ -107,10 +107,11 @@ void PomberlynPopupScript::Bind(Binder& bind) {
 }
 
 BattleModel& PomberlynPopupScript::Model() const {
-    return BattleManager::Instance()->model;
+    return _battleManager->model;
 }
 
 void PomberlynPopupScript::OnCreate() {
+    _battleManager = BattleManager::Instance();
     for (int i = 0; i < CHOICES; ++i) {
         _selectItem[static_cast<size_t>(i)]->onTap = [this, i] { OnSelect(i); };
     }
@@ -281,11 +282,10 @@ Routine<> PomberlynPopupScript::CloseCoro() {
     _contentRoot->alpha = 0.0F;
     co_await WaitRealSeconds{FADE_HOLD_SECONDS};
     co_await blocker->BlackOut(false);
+    // The tutorial moves on once the popup has left the stack (see BattleManager::ShowPomberlynPopup): a message it
+    // opened at once would sit above this popup and keep it from closing.
     if (auto* popup = GetComponent<PopupScript>()) {
         popup->Close();
-    }
-    if (InPhase(TutorialPhase::_54_PLAYER_CHOOSE_SENNIN)) {
-        TutorialManager::ProceedTutorialPhase(*UserData::Instance());
     }
 }
 

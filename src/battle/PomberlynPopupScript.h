@@ -80,6 +80,8 @@ private:
     void RefreshRerollButton();
     BattleModel& Model() const;
 
+    /// The battle the popup was opened in; it outlives the popup.
+    Ref<BattleManager> _battleManager;
     std::vector<std::shared_ptr<const SenninData>> _selectItemList;
     std::vector<int32_t> excludeIds;
     bool _isTutorial = false;

@@ -9,8 +9,11 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleServices.h"
 #include "battle/BattleSpeedManager.h"
+#include "battle/TowerMenuButtons.h"
 #include "battle/TowerScript.h"
+#include "core/Fault.h"
 #include "core/Log.h"
+#include "data/master/MasterText.h"
 #include "data/master/TowerTables.h"
 #include "data/user/TowerDataLogic.h"
 #include "data/user/TutorialManager.h"
@@ -18,11 +21,17 @@
 #include "data/user/UserDataRecords.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
 #include "engine/world/WorldSprites.h"
 
 namespace Vesk {
 
 namespace {
+
+/// The menu grows open from a third of its size.
+constexpr float MENU_START_SCALE = 0.333F;
 
 BattleManager& Battle() {
     return *BattleManager::Instance();
@@ -115,54 +124,126 @@ glm::vec2 TowerManager::MenuPosition(glm::vec2 towerWorld, glm::vec2 size) {
             std::clamp(towerWorld.y, size.y / 2.0F - 360.0F + 120.0F, 360.0F - size.y / 2.0F)};
 }
 
+void TowerManager::AttachMenu(Node& menu) {
+    towerSelecetMenu = &menu;
+    const auto part = [&menu](std::string_view name) -> Node* {
+        Node* found = menu.FindDeep(name);
+        if (found == nullptr) {
+            ReportFault(fmt::format("the tower menu has no \"{}\"", name));
+        }
+        return found;
+    };
+    _towerSelecetButtons = part("buttons");
+    if (Node* node = part("powerUpButton")) {
+        _powerUpButton = node->GetComponent<PowerUpButtonScript>();
+    }
+    if (Node* node = part("skillButton")) {
+        _skillButton = node->GetComponent<SkillButtonScript>();
+    }
+    _removeButton = part("removeButton");
+    if (Node* node = part("status")) {
+        _status = node->GetComponent<Label>();
+    }
+    if (Node* node = part("powerup")) {
+        _powerup = node->GetComponent<Label>();
+    }
+    if (Node* node = part("icon")) {
+        _selectedTowerIcon = node->GetComponent<Image>();
+    }
+    if (Button* remove = _removeButton ? _removeButton->GetComponent<Button>() : nullptr) {
+        remove->onClick.AddListener(*this, [this] { OnRemoveSelectedTower(); });
+    }
+    if (Node* group = _towerSelecetButtons.Get()) {
+        group->SetActive(false);
+    }
+}
+
+std::string TowerManager::StatusText(int32_t attack, int32_t range) {
+    return fmt::format("{}:{}\n{}:{}", MasterText::Get("tower_status_attack"), attack,
+                       MasterText::Get("tower_status_range"), range);
+}
+
+std::string TowerManager::PowerUpText(int32_t count) {
+    return fmt::format("{}:{}/3", MasterText::Get("battle_powerup"), count);
+}
+
 void TowerManager::ShowSelectMenu(TowerScript* tower) {
     Log::Debug(fmt::format("選択されたタワーのメニュー表示:{}", tower != nullptr ? tower->towerId : 0));
     auto* speed = Battle().battleSpeedManager();
+    Node* group = _towerSelecetButtons.Get();
     if (tower == nullptr) {
         Log::Debug("メニューを閉じる");
-        menuShown = false;
+        if (group != nullptr) {
+            group->SetActive(false);
+        }
         speed->SetSelectedTower(false);
         return;
     }
-    removeButtonShown = !InTutorial();
+    if (Node* remove = _removeButton.Get()) {
+        remove->SetActive(!InTutorial());
+    }
     speed->SetSelectedTower(true);
-    menuShown = true;
+    if (group == nullptr) {
+        return;
+    }
+    group->SetActive(true);
     RefreshStatus(*tower);
     const glm::vec3 world = tower->GetNode().WorldPosition();
-    menuPosition = MenuPosition({world.x, world.y}, menuSize);
-    menuScale = 0.333F;
+    group->Rect().anchoredPosition = MenuPosition({world.x, world.y}, group->Rect().sizeDelta);
+    group->transform.position.z = 0.0F;
+    group->transform.scale = {MENU_START_SCALE, MENU_START_SCALE};
     _grow.Stop();
     _grow = StartRoutine(GrowRoutine());
-    powerUpButtonShown = tower->powerUpCount() < 3;
+    if (auto* skill = _skillButton.Get()) {
+        skill->Init(*tower);
+    }
+    if (auto* powerUp = _powerUpButton.Get()) {
+        const bool shown = tower->powerUpCount() < 3;
+        powerUp->GetNode().SetActive(shown);
+        if (shown) {
+            powerUp->Init(*tower);
+        }
+    }
 }
 
 Routine<> TowerManager::GrowRoutine() {
     // The menu opens over a sixth of a second of frames, whatever the time scale: it opens at half speed.
     float clock = 0.0F;
     while (clock < 0.1666F) {
-        menuScale = clock * 4.0F + 0.333F;
+        if (Node* group = _towerSelecetButtons.Get()) {
+            const float scale = clock * 4.0F + MENU_START_SCALE;
+            group->transform.scale = {scale, scale};
+        }
         clock += static_cast<float>(Time::FIXED_STEP);
         co_await NextFrame();
     }
-    menuScale = 1.0F;
+    if (Node* group = _towerSelecetButtons.Get()) {
+        group->transform.scale = {1.0F, 1.0F};
+    }
     const auto user = UserData::Instance();
     auto* blocker = BattleServices::Blocker();
     if (InTutorial() && blocker != nullptr) {
         const auto phase = user->tutorialPhase.value();
         if (phase == TutorialPhase::_32_PLAYER_USE_TOWER_SKILL) {
-            blocker->ShowHighlight(HighlightType::RECTANGLE, {26.0F, -87.0F}, {110.0F, 110.0F}, true, false);
+            blocker->ShowHighlight(HighlightType::CIRCLE, {26.0F, -87.0F}, {110.0F, 110.0F}, true, false);
         } else if (phase == TutorialPhase::_38_PLAYER_TOWER_POWERUP ||
                    phase == TutorialPhase::_40_PLAYER_TOWER_POWERUP2 ||
                    phase == TutorialPhase::_42_PLAYER_TOWER_POWERUP3) {
-            blocker->ShowHighlight(HighlightType::RECTANGLE, {-194.0F, -87.0F}, {110.0F, 110.0F}, true, false);
+            blocker->ShowHighlight(HighlightType::CIRCLE, {-194.0F, -87.0F}, {110.0F, 110.0F}, true, false);
         }
     }
 }
 
 void TowerManager::RefreshStatus(const TowerScript& tower) {
-    statusAttack = tower.BattleAttack();
-    statusRange = tower.BattleRange();
-    statusPowerUp = tower.powerUpCount();
+    if (Label* status = _status.Get()) {
+        status->SetText(StatusText(tower.BattleAttack(), tower.BattleRange()));
+    }
+    if (Label* powerup = _powerup.Get()) {
+        powerup->SetText(PowerUpText(tower.powerUpCount()));
+    }
+    if (Image* icon = _selectedTowerIcon.Get()) {
+        icon->SetSprite(fmt::format("TowerIconAtlas/tower{}", tower.towerId));
+    }
 }
 
 void TowerManager::OnFrame() {
@@ -170,6 +251,9 @@ void TowerManager::OnFrame() {
     if (battle != nullptr && battle->mode >= 0) {
         if (const TowerScript* tower = _selectedTower.Get()) {
             RefreshStatus(*tower);
+        } else if (Node* group = _towerSelecetButtons.Get(); group != nullptr && group->ActiveSelf()) {
+            // The chosen tower has gone: its menu goes with it.
+            ShowSelectMenu(nullptr);
         }
     }
 }

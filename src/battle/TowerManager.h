@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -16,6 +17,10 @@
 namespace Vesk {
 
 class BattleManager;
+class Image;
+class Label;
+class PowerUpButtonScript;
+class SkillButtonScript;
 class TowerScript;
 
 /// One deploy slot of the field.
@@ -54,20 +59,25 @@ public:
     /// 120 units where the formation icons are.
     static glm::vec2 MenuPosition(glm::vec2 towerWorld, glm::vec2 menuSize);
 
+    /// Takes the scene's menu object: its button group, buttons and labels, found by their names.
+    void AttachMenu(Node& menu);
+    /// The menu's texts for a tower: its battle attack and range, then its power-up count.
+    static std::string StatusText(int32_t attack, int32_t range);
+    static std::string PowerUpText(int32_t count);
+
     Ref<Node> towerParent;
     Ref<Node> _BulletParent;
-
-    // The tower menu, as the scene's menu object shows it.
-    glm::vec2 menuSize{330.0F, 200.0F};
-    bool menuShown = false;
     bool dragging = false;  // a formation icon is being dragged
-    glm::vec2 menuPosition{0.0F};
-    float menuScale = 1.0F;
-    bool powerUpButtonShown = false;
-    bool removeButtonShown = true;
-    int32_t statusAttack = 0;
-    int32_t statusRange = 0;
-    int32_t statusPowerUp = 0;
+
+    // The tower menu: laid over the chosen tower, its button group grows open and follows the tower's status.
+    Ref<Node> towerSelecetMenu;
+    Ref<Node> _towerSelecetButtons;
+    Ref<PowerUpButtonScript> _powerUpButton;
+    Ref<SkillButtonScript> _skillButton;
+    Ref<Node> _removeButton;
+    Ref<Label> _status;
+    Ref<Label> _powerup;
+    Ref<Image> _selectedTowerIcon;
 
 protected:
     void OnFrame() override;

@@ -70,6 +70,8 @@ private:
     friend class World;
     friend class RoutineScheduler;
     friend std::uint32_t Detail::ComponentClassIdOf(const Component* component);
+    template <class C>
+    friend std::uint32_t Detail::ClassIdOf(const C* component);
 
     Node* _node = nullptr;
     uint64_t _order = 0;  // when it was added, for the callbacks' order

@@ -23,6 +23,12 @@ std::uint32_t ComponentClassId() {
     return id;
 }
 std::uint32_t ComponentClassIdOf(const Component* component);
+/// The same, read in place: the drawing walk and layout ask it of every node in every frame. A template, so that
+/// Component need only be complete where it is used.
+template <class C>
+std::uint32_t ClassIdOf(const C* component) {
+    return component->_classId;
+}
 
 /// `dynamic_cast<T*>` of a component, remembered for each component class: for one concrete class the cast always
 /// gives the same offset, or nothing, and the drawing walk and layout ask the same few questions of every node in
@@ -31,7 +37,7 @@ template <class T>
 T* CastComponent(Component* component) {
     constexpr std::ptrdiff_t UNKNOWN = PTRDIFF_MIN;
     constexpr std::ptrdiff_t NOT_A_T = PTRDIFF_MAX;
-    const std::uint32_t id = ComponentClassIdOf(component);
+    const std::uint32_t id = ClassIdOf(component);
     if (id == 0) {
         return dynamic_cast<T*>(component);
     }

@@ -17,6 +17,7 @@
 #include "framework/popup/NetworkErrorCanvasScript.h"
 #include "platform/PlatformFixture.h"
 #include "platform/StoreReviewUtil.h"
+#include "scenes/title/TitleSceneScript.h"
 
 namespace Vesk::Testing {
 namespace {
@@ -60,6 +61,7 @@ protected:
         GameManager::SetOfferwallDebugModeHook(nullptr);
         UserDataLogic::SetRewardVideoAvailability(nullptr);
         Util::StoreReviewUtil::SetReviewCheck(nullptr);
+        ExitPopupScript::SetQuitApplication(nullptr);
         PlatformTest::TearDown();
     }
 
@@ -132,6 +134,13 @@ TEST_F(LayerWiringTest, TheCoinRushAsksTheAdRulesForAVideo) {
     EXPECT_FALSE(UserDataLogic::CanShowCoinRushCountHealByVideo(*user, now));
     ads.available = true;
     EXPECT_TRUE(UserDataLogic::CanShowCoinRushCountHealByVideo(*user, now));
+}
+
+TEST_F(LayerWiringTest, TheQuitPopupsOkEndsTheFrameLoop) {
+    GameStart::WireLayers();
+    EXPECT_FALSE(GameStart::QuitRequested());
+    Node::Create("Quit").AddComponent<ExitPopupScript>().OnClick();
+    EXPECT_TRUE(GameStart::QuitRequested());
 }
 
 }  // namespace

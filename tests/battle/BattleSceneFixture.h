@@ -135,9 +135,7 @@ public:
         }
         Push(InputEventType::PointerUp, to, pointer);
     }
-    static glm::vec2 Icon(int slot) {
-        return BattleScene::FIRST_ICON + glm::vec2(BattleScene::ICON_STEP * static_cast<float>(slot), 0.0F);
-    }
+    static glm::vec2 Icon(int slot) { return BattleScene::IconPlace(slot); }
     /// Taps the start button of a route.
     void StartWave(const std::shared_ptr<BattleManager>& battle, int route = 0) {
         Tap(BattleScene::FieldToScreen(battle->newWaveRoute()[static_cast<size_t>(route)].startButton.position));

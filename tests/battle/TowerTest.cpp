@@ -8,9 +8,14 @@
 
 #include "BattleSceneFixture.h"
 #include "battle/BattleLogic.h"
+#include "battle/BattleSceneScript.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/BulletScript.h"
+#include "battle/CutInScript.h"
 #include "battle/EnemyScript.h"
+#include "battle/TowerDeployNote.h"
+#include "battle/TowerMenuButtons.h"
+#include "engine/ui/Label.h"
 
 namespace Vesk::Testing {
 namespace {
@@ -82,7 +87,7 @@ TEST_F(TowerTest, AFormationIconDraggedOntoAFreeSlotDeploysItsTowerAndPaysItsCos
     Begin();
     const int32_t energy = battle->model.energy.value();
     // The second finger cannot start a drag; a drop exactly 50 from a slot does not snap.
-    Drag(Icon(0), {500.0F, 380.0F}, 1);
+    Drag(Icon(0), {500.0F, 380.0F}, 2);
     Drag(Icon(0), {550.0F, 380.0F});
     EXPECT_TRUE(battle->towerManager()->allTower().empty());
     EXPECT_EQ(battle->model.energy.value(), energy);
@@ -483,19 +488,19 @@ TEST_F(TowerTest, TheTowerMenuOpensOnTheTowerKeptOnScreenAndGrowsInASixthOfASeco
     Tap(BattleScene::FieldToScreen(tower.localPos));
     auto* towers = battle->towerManager();
     EXPECT_EQ(towers->GetSelectedTower(), &tower);
-    EXPECT_TRUE(towers->menuShown);
-    EXPECT_TRUE(towers->powerUpButtonShown);
-    EXPECT_EQ(towers->statusAttack, 100);
-    EXPECT_EQ(towers->statusRange, 200);
+    EXPECT_TRUE(towers->_towerSelecetButtons->ActiveSelf());
+    EXPECT_TRUE(towers->_powerUpButton->GetNode().ActiveSelf());
+    EXPECT_EQ(towers->_status->Text(), TowerManager::StatusText(100, 200));
+    EXPECT_EQ(towers->_powerup->Text(), TowerManager::PowerUpText(0));
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.5);
     Frames(3);
-    EXPECT_LT(towers->menuScale, 1.0F);
+    EXPECT_LT(towers->_towerSelecetButtons->transform.scale.x, 1.0F);
     Frames(6);
-    EXPECT_FLOAT_EQ(towers->menuScale, 1.0F);
+    EXPECT_FLOAT_EQ(towers->_towerSelecetButtons->transform.scale.x, 1.0F);
     // Tapping it again closes the menu.
     Tap(BattleScene::FieldToScreen(tower.localPos));
     EXPECT_EQ(towers->GetSelectedTower(), nullptr);
-    EXPECT_FALSE(towers->menuShown);
+    EXPECT_FALSE(towers->_towerSelecetButtons->ActiveSelf());
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
 }
 
@@ -552,6 +557,73 @@ TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy
     Frames(1);
     EXPECT_TRUE(icon1->iconEnabled);
     EXPECT_FALSE(icon1->barred);
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, HoldingAFormationIconShowsItsTowersNoteOnceTheLessonHasExplainedTowers) {
+    Begin();
+    auto& scene = *battle->GetComponent<BattleSceneScript>();
+    TowerDeployNote& note = *scene._towerDeployNote;
+    EXPECT_FALSE(note.IsVisible());
+    Push(InputEventType::PointerDown, Icon(0));
+    ASSERT_TRUE(note.IsVisible());
+    EXPECT_EQ(note._name->Text(), "tower_1");
+    EXPECT_EQ(note._cost->Text(), "100");
+    EXPECT_EQ(note._attack->Text(), "100");
+    EXPECT_EQ(note._range->Text(), "200");
+    // Tower 1 is a close-range wimb tower of rarity 1: one star, its own mark, the close-range sign.
+    EXPECT_TRUE(note._awakeSprites[0]->ActiveSelf());
+    EXPECT_FALSE(note._awakeSprites[1]->ActiveSelf());
+    EXPECT_TRUE(note._wimbIcon->ActiveSelf());
+    EXPECT_FALSE(note._pombIcon->ActiveSelf());
+    EXPECT_TRUE(note._closeRangeSprite->ActiveSelf());
+    EXPECT_FALSE(note._longRangeSprite->ActiveSelf());
+    Push(InputEventType::PointerUp, Icon(0));
+    EXPECT_FALSE(note.IsVisible());
+
+    // Until the lesson has explained the towers' properties, holding an icon shows nothing.
+    const std::pair<TutorialPhase, bool> phases[] = {{TutorialPhase::_58_GUIDE_TOWER_PROPERTY_2, false},
+                                                     {TutorialPhase::_59_GUIDE_TOWER_PROPERTY_3, true}};
+    for (const auto& [phase, shown] : phases) {
+        user->tutorialPhase.SetValue(phase);
+        Push(InputEventType::PointerDown, Icon(1));
+        EXPECT_EQ(note.IsVisible(), shown) << static_cast<int32_t>(phase);
+        Push(InputEventType::PointerUp, Icon(1));
+    }
+}
+
+}  // namespace
+}  // namespace Vesk::Testing
+
+namespace Vesk::Testing {
+namespace {
+
+TEST_F(TowerTest, TheFullPowerNoteNamesItsTargetAndTheKindsValueAtTheOwnedRarity) {
+    MasterText::SetProvider(
+        [](std::string_view key) { return std::string(key) + (key.starts_with("tower_full_type_") ? "={0}" : ""); });
+    struct Case {
+        int32_t towerId;
+        int32_t rarity;
+        const char* note;
+    };
+    const Case cases[] = {
+        {2, 1, "tower_status_target: tower_full_target_9\ntower_full_type_17=50"},  // skill time
+        {3, 1, "tower_status_target: tower_full_target_0\ntower_full_type_60=30"},  // energy
+        {1, 3, "tower_status_target: tower_full_target_9\ntower_full_type_10=0"},   // past the array's end
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(CutInScript::FullPowerNote(each.towerId, each.rarity), each.note) << each.towerId;
+    }
+    const std::pair<int32_t, const char*> banners[] = {
+        {1, "battle_skill"}, {3, "battle_skill_zh"}, {2, "battle_skill_en"}, {7, "battle_skill_en"}};
+    for (const auto& [lang, clip] : banners) {
+        EXPECT_EQ(CutInScript::BannerClip("battle_skill", lang), clip) << lang;
+    }
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ constexpr std::array<int32_t, 8> FORMATION{1, 2, 3, 4, 5, 6, 7, 8};
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr float SPEED = 4.0F;
 constexpr int32_t WALKER = 1;
+constexpr int32_t ENDLESS_BASE = 1000000;
 
 /// Keeps the surface's textures, so that sprites and text can be made, and swallows every draw.
 class ListOnlyRenderer final : public IRenderer {
@@ -216,7 +217,9 @@ VESK_BENCH_CASE(BattleCase, "battle",
         double afterMinute = 0;
         int played = 0;
         for (; played < 10 * minute && battle; ++played) {
-            battle->model.hp.SetValue(battle->model.maxHp.value());
+            // The base never falls: several enemies can reach it within one frame's steps, so it holds far more
+            // than they can take in a frame, and the ranking's waves repeat until its ten minutes are up.
+            battle->model.hp.SetValue(ENDLESS_BASE);
             // The player starts each wave as soon as it waits.
             if (battle->mode == BattleManager::WaveWait) {
                 battle->stageDataScript()->OnWaveStart();

@@ -69,7 +69,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
     RegisterAudioLoaders(*_assets, *_audio);
     FrameworkServices::Install(
         {.http = _http.get(), .assets = _assets.get(), .store = _store.get(), .audio = _audio.get()});
-    SetContentRoot(_content.string());
+    GameStart::UseContent(_content);
     GameStart::WireLayers();
     SessionData::Clear();
     UserData::ResetInstance();
@@ -84,8 +84,14 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
     driverOptions.assets = _assets.get();
     driverOptions.contentRoot = _content.string();
     driverOptions.drawEveryFrame = _options.drawEveryFrame;
-    driverOptions.onClock = [this](std::int64_t now) { _server->Control("time " + std::to_string(now)); };
+    driverOptions.onClock = [this](std::int64_t now) {
+        if (!_serverStopped) {
+            _server->Control("time " + std::to_string(now));
+        }
+    };
     GameManager::ResetForTesting();
+    // Sprites cached by an earlier session belong to its renderer; this driver draws with a new one.
+    UiResourceUtil::ClearSpriteCache();
     _driver = std::make_unique<Driver>(std::move(driverOptions));
 }
 
@@ -93,6 +99,8 @@ GameSession::~GameSession() {
     // The scenes and the root go first, then the services they stand on, then the server.
     _driver.reset();
     GameManager::ResetForTesting();
+    // The cached pictures stand on this session's assets and textures; the next session loads its own.
+    UiResourceUtil::ClearSpriteCache();
     FrameworkServices::Install({});
     _audio.reset();
     _store.reset();
@@ -102,10 +110,9 @@ GameSession::~GameSession() {
     SessionData::Clear();
     // The tables came from this session's server; the next test brings its own.
     MasterTables::ClearAll();
+    MasterContent::SetReader(nullptr);
     MasterText::SetProvider({});
     LocalizeUtil::SetSystemLanguageProvider({});
-    // The cached sprites' textures belonged to this session's renderer.
-    UiResourceUtil::ClearSpriteCache();
     _server.reset();
 }
 
@@ -179,9 +186,8 @@ bool GameSession::EditAccount(const std::function<std::string(const std::string&
         faults.push_back("no account to edit");
         return false;
     }
-    // The server keeps the state in its database; it is edited while no server runs, and a new one is started on
-    // the same data (at a new port, which the game is told).
-    _server->Stop();
+    // The server keeps the state in its database; it is edited while no server runs.
+    StopServer();
     {
         SQLite::Database db((_data.Path() / "server" / "vesk.db").string(), SQLite::OPEN_READWRITE);
         SQLite::Statement query(db, "SELECT state FROM accounts WHERE user_id = ?");
@@ -196,15 +202,9 @@ bool GameSession::EditAccount(const std::function<std::string(const std::string&
         update.bind(2, user->userId);
         update.exec();
     }
-    _server = std::make_unique<ServerProcess>(_data.Path() / "server", _content);
-    if (!_server->Listening()) {
-        faults.push_back("the server did not start again: " + _server->Errors());
+    if (!RestartServer()) {
         return false;
     }
-    _server->Control("time " + std::to_string(_driver->UnixMilliseconds()));
-    _server->Control("seed " + std::to_string(_options.seed));
-    PackageSetting::SetLocalServerUrl("http://127.0.0.1:" + std::to_string(_server->Port()));
-    Constants::SERVER_NAME = PackageSetting::LocalServerUrl();
 
     INetworkManager& network = *GameManager::Instance()->networkManager();
     const Ref<Component> host(GameManager::Instance());
@@ -217,6 +217,26 @@ bool GameSession::EditAccount(const std::function<std::string(const std::string&
             return false;
         }
     }
+    return true;
+}
+
+void GameSession::StopServer() {
+    _server->Stop();
+    _serverStopped = true;
+}
+
+bool GameSession::RestartServer() {
+    _server->Stop();
+    _server = std::make_unique<ServerProcess>(_data.Path() / "server", _content);
+    if (!_server->Listening()) {
+        faults.push_back("the server did not start again: " + _server->Errors());
+        return false;
+    }
+    _serverStopped = false;
+    _server->Control("time " + std::to_string(_driver->UnixMilliseconds()));
+    _server->Control("seed " + std::to_string(_options.seed));
+    PackageSetting::SetLocalServerUrl("http://127.0.0.1:" + std::to_string(_server->Port()));
+    Constants::SERVER_NAME = PackageSetting::LocalServerUrl();
     return true;
 }
 

@@ -69,6 +69,12 @@ public:
     /// A grown account: these coins, free jewels and happy medals.
     bool Grow(std::int32_t coin, std::int32_t jewel, std::int32_t happyMedal);
 
+    /// Ends the server program, as a crash or a lost connection would: every request fails until `RestartServer`.
+    void StopServer();
+    /// Starts the server program again on the same data, at a new port, which the game is told. False, with the
+    /// reason in `faults`, when it does not start.
+    bool RestartServer();
+
     /// Loads "MainScene" as if coming from `fromScene`, and steps until its page host is live and its start-up
     /// sequence has begun.
     bool OpenMainScene(const std::string& fromScene = "TitleScene", double limitSeconds = 20);
@@ -85,6 +91,7 @@ private:
     TempFolder _data;
     std::filesystem::path _content;
     std::unique_ptr<ServerProcess> _server;
+    bool _serverStopped = false;
     std::unique_ptr<HttpClient> _http;
     std::unique_ptr<Assets> _assets;
     std::unique_ptr<KeyValueStore> _store;

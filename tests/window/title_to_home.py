@@ -5,7 +5,10 @@ title with xdotool and wait for the home page.
 The home page is told by the window's own picture, read from the virtual display's frame buffer: the bottom of the
 screen shows the tab bar, five tabs of one width brighter than the ground between them (dimmed or not: a tutorial
 highlight or talk may lie over the page). The same test is first run on the title's own picture and must fail
-there, so a detector that sees tabs everywhere fails the test instead of passing it.
+there, so a detector that sees tabs everywhere fails the test instead of passing it; the tabs must still be there a
+second later; and the game must have reported no fault on its way there. A fault it reports (a line "vesk: ..." on
+its output, such as a missing template) or a sanitizer's report ends the test at once, so a game that cannot reach
+the home page fails in seconds rather than at the time limit.
 
 Usage: title_to_home.py BIN_DIR  (runs itself again under xvfb-run)."""
 
@@ -15,6 +18,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 WIDTH, HEIGHT = 1280, 720
@@ -111,6 +115,25 @@ def click(geometry, x, y):
     xdotool("click", "1")
 
 
+class Output:
+    """The game's output, read as it comes; the lines that report a fault are kept apart."""
+
+    def __init__(self, stream):
+        self.lines, self.faults = [], []
+        self._thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
+        self._thread.start()
+
+    def _read(self, stream):
+        for line in stream:
+            line = line.rstrip("\n")
+            self.lines.append(line)
+            if line.startswith("vesk: ") or "ERROR: AddressSanitizer" in line or "runtime error:" in line:
+                self.faults.append(line)
+
+    def join(self):
+        self._thread.join(timeout=10)
+
+
 def inner(bin_dir, fbdir):
     home = tempfile.mkdtemp(prefix="vesk-window-")
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
@@ -122,7 +145,15 @@ def inner(bin_dir, fbdir):
     env["LSAN_OPTIONS"] = "suppressions=" + suppressions
     game = subprocess.Popen([os.path.join(bin_dir, "vesk")], env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, text=True)
+    output = Output(game.stdout)
     started = time.monotonic()
+
+    def faulted():
+        if output.faults:
+            print("the game reported a fault:", output.faults[0])
+            return True
+        return False
+
     try:
         window = ""
         while not window and time.monotonic() - started < 15:
@@ -139,6 +170,8 @@ def inner(bin_dir, fbdir):
         if game.poll() is not None:
             print("the game ended early")
             return 1
+        if faulted():
+            return 1
         keep_picture(fbdir, geometry, "title")
         if shows_tab_bar(fbdir, geometry):
             print("the tab bar detector fires on the title: it cannot tell the home page")
@@ -152,7 +185,15 @@ def inner(bin_dir, fbdir):
             if game.poll() is not None:
                 print("the game ended before the home page")
                 return 1
+            if faulted():
+                keep_picture(fbdir, geometry, "fault")
+                return 1
             if shows_tab_bar(fbdir, geometry):
+                time.sleep(1.0)
+                if not shows_tab_bar(fbdir, geometry):
+                    continue
+                if faulted():
+                    return 1
                 print(f"home page after {time.monotonic() - started:.1f} s")
                 return 0
             if time.monotonic() - last_tap > 1.5:
@@ -165,12 +206,13 @@ def inner(bin_dir, fbdir):
     finally:
         game.terminate()
         try:
-            out, _ = game.communicate(timeout=10)
+            game.wait(timeout=10)
         except subprocess.TimeoutExpired:
             game.kill()
-            out, _ = game.communicate()
-        if out:
-            print("game output:\n" + out)
+            game.wait()
+        output.join()
+        if output.lines:
+            print("game output:\n" + "\n".join(output.lines))
         shutil.rmtree(home, ignore_errors=True)
 
 

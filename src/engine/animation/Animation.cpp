@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +182,24 @@ std::shared_ptr<const AnimationData> AnimationData::Parse(const nlohmann::json& 
 std::shared_ptr<const AnimationData> AnimationData::Load(std::string_view address, std::string& error) {
     const auto file =
         std::filesystem::path(UiContext::ContentFolder()) / "Animations" / (std::string(address) + ".json");
+    // The data is never changed once read, so every player of one file shares it while any of them lives: a battle
+    // that makes figures and effects all the time reads each file once, not once a figure.
+    static std::unordered_map<std::string, std::weak_ptr<const AnimationData>> shared;
+    const std::string key = file.string();
+    if (auto found = shared.find(key); found != shared.end()) {
+        if (auto data = found->second.lock()) {
+            return data;
+        }
+    }
+    auto data = Read(file, address, error);
+    if (data) {
+        shared[key] = data;
+    }
+    return data;
+}
+
+std::shared_ptr<const AnimationData> AnimationData::Read(const std::filesystem::path& file, std::string_view address,
+                                                         std::string& error) {
     std::ifstream stream(file);
     if (!stream) {
         error = "Animations/" + std::string(address) + ".json: missing";
@@ -220,7 +239,10 @@ void AnimationPlayer::SetData(std::shared_ptr<const AnimationData> data) {
         }
     }
     _parts.clear();
+    _renderers.clear();
     _data = std::move(data);
+    _tracksData = nullptr;  // new data may stand where the old stood
+    _tracksClip = -2;
     _clip = -1;
     _finished = false;
     Build();
@@ -248,17 +270,36 @@ void AnimationPlayer::Build() {
             renderer.SetSprite(part.sprite);
         }
         _parts.emplace_back(&node);
+        _renderers.emplace_back(&renderer);
     }
     Apply();
 }
 
 void AnimationPlayer::SyncSorting() {
-    for (size_t i = 0; i < _parts.size(); ++i) {
-        if (Node* node = _parts[i].Get()) {
-            if (auto* renderer = node->GetComponent<SpriteRenderer>()) {
-                renderer->sortingLayer = sortingLayer;
-                renderer->sortingOrder = sortingOrder + static_cast<int>(i);
-            }
+    for (size_t i = 0; i < _renderers.size(); ++i) {
+        if (SpriteRenderer* renderer = _renderers[i].Get()) {
+            renderer->sortingLayer = sortingLayer;
+            renderer->sortingOrder = sortingOrder + static_cast<int>(i);
+        }
+    }
+}
+
+void AnimationPlayer::IndexTracks() {
+    if (_tracksData == _data.get() && _tracksClip == _clip) {
+        return;
+    }
+    _tracksData = _data.get();
+    _tracksClip = _clip;
+    const size_t count = _data ? _data->parts.size() : 0;
+    _tracks.assign(count * PART_VALUES, nullptr);
+    if (!_data || _clip < 0) {
+        return;
+    }
+    // The keys live in the data, which the player holds: pointing at them is safe while it plays this clip.
+    for (const auto& [key, keys] : _data->clips[static_cast<size_t>(_clip)].tracks) {
+        const auto [part, which] = key;
+        if (part >= 0 && static_cast<size_t>(part) < count) {
+            _tracks[static_cast<size_t>(part) * PART_VALUES + static_cast<size_t>(which)] = &keys;
         }
     }
 }
@@ -388,50 +429,40 @@ void AnimationPlayer::Apply() {
         return;
     }
     SyncSorting();
-    const AnimationClip* clip = _clip >= 0 ? &_data->clips[static_cast<size_t>(_clip)] : nullptr;
+    IndexTracks();
     const double frame = CurrentFrame();
     const size_t count = std::min(_parts.size(), _data->parts.size());
-    struct Local {
-        float x, y, rotation, scaleX, scaleY, alpha;
-    };
-    std::vector<Local> locals(count);
+    _locals.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const AnimationPart& part = _data->parts[i];
+        const std::vector<AnimationKey>* const* tracks = &_tracks[i * PART_VALUES];
         auto value = [&](PartValue which) {
-            if (clip != nullptr) {
-                if (const auto track = clip->tracks.find({static_cast<int>(i), which}); track != clip->tracks.end()) {
-                    return Sample(track->second, frame);
-                }
-            }
-            return Rest(part, which);
+            const std::vector<AnimationKey>* keys = tracks[static_cast<size_t>(which)];
+            return keys != nullptr ? Sample(*keys, frame) : Rest(part, which);
         };
-        locals[i] = {value(PartValue::X),      value(PartValue::Y),      value(PartValue::Rotation),
-                     value(PartValue::ScaleX), value(PartValue::ScaleY), value(PartValue::Alpha)};
-        if (Node* node = _parts[i].Get()) {
-            auto* renderer = node->GetComponent<SpriteRenderer>();
-            if (clip != nullptr && renderer != nullptr) {
-                if (const auto track = clip->tracks.find({static_cast<int>(i), PartValue::Sprite});
-                    track != clip->tracks.end()) {
-                    const std::string& address = track->second[KeyAt(track->second, frame)].sprite;
-                    if (renderer->sprite == nullptr || _lastSprites.size() <= i || _lastSprites[i] != address) {
-                        renderer->SetSprite(address);
-                    }
-                    _lastSprites.resize(count);
-                    _lastSprites[i] = address;
+        _locals[i] = {value(PartValue::X),      value(PartValue::Y),      value(PartValue::Rotation),
+                      value(PartValue::ScaleX), value(PartValue::ScaleY), value(PartValue::Alpha)};
+        if (const std::vector<AnimationKey>* sprites = tracks[static_cast<size_t>(PartValue::Sprite)]) {
+            if (SpriteRenderer* renderer = i < _renderers.size() ? _renderers[i].Get() : nullptr) {
+                const std::string& address = (*sprites)[KeyAt(*sprites, frame)].sprite;
+                if (renderer->sprite == nullptr || _lastSprites.size() <= i || _lastSprites[i] != address) {
+                    renderer->SetSprite(address);
                 }
+                _lastSprites.resize(count);
+                _lastSprites[i] = address;
             }
         }
     }
     // Carried parts: a parent's place, turn, scale and alpha carry over to its children.
     for (size_t i = 0; i < count; ++i) {
-        float x = locals[i].x;
-        float y = locals[i].y;
-        float rotation = locals[i].rotation;
-        float scaleX = locals[i].scaleX;
-        float scaleY = locals[i].scaleY;
-        float alpha = locals[i].alpha;
+        float x = _locals[i].x;
+        float y = _locals[i].y;
+        float rotation = _locals[i].rotation;
+        float scaleX = _locals[i].scaleX;
+        float scaleY = _locals[i].scaleY;
+        float alpha = _locals[i].alpha;
         for (int at = _data->parts[i].parent; at >= 0; at = _data->parts[static_cast<size_t>(at)].parent) {
-            const Local& carrier = locals[static_cast<size_t>(at)];
+            const PartLocal& carrier = _locals[static_cast<size_t>(at)];
             const float radians = carrier.rotation * 3.14159265358979F / 180.0F;
             const float sx = x * carrier.scaleX;
             const float sy = y * carrier.scaleY;
@@ -447,7 +478,7 @@ void AnimationPlayer::Apply() {
             node->transform.position.y = y;
             node->transform.rotation = rotation;
             node->transform.scale = {scaleX, scaleY};
-            if (auto* renderer = node->GetComponent<SpriteRenderer>()) {
+            if (SpriteRenderer* renderer = i < _renderers.size() ? _renderers[i].Get() : nullptr) {
                 renderer->colour = colour.WithAlpha(alpha);
             }
         }

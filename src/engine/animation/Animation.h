@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,16 +14,20 @@
 #include "engine/Component.h"
 #include "engine/Tween.h"
 #include "engine/render/Colour.h"
+#include "engine/world/WorldSprites.h"
 
 namespace Vesk {
+
+class SpriteRenderer;
 
 /// Character animation as data: parts (each a sprite at its resting place, possibly carried by another part) and
 /// named clips whose tracks key the parts' values over frames, at the animation's frame rate.
 ///
 /// The player builds one world sprite for each part under its node, in the order the parts are listed (the order
-/// they are drawn in), and sets them from the clip every frame in its frame callback, whether or not anything is
-/// drawn: its timing is gameplay. Clip time runs on game time by default, on real time, or on a time source of the
-/// owner's, and is never lost to rounding: a clip of N frames at F frames a second lasts N / F seconds exactly.
+/// they are drawn in, all in the player's one place: `sortingLayer` and `sortingOrder`), and sets them from the clip
+/// every frame in its frame callback, whether or not anything is drawn: its timing is gameplay. Clip time runs on game
+/// time by default, on real time, or on a time source of the owner's, and is never lost to rounding: a clip of N frames
+/// at F frames a second lasts N / F seconds exactly.
 
 enum class PartValue { X, Y, Rotation, ScaleX, ScaleY, Alpha, Sprite };
 
@@ -62,12 +67,17 @@ struct AnimationData {
     static std::shared_ptr<const AnimationData> Parse(const nlohmann::json& json, std::string& error);
     /// Reads `Animations/<address>.json` below the content root.
     static std::shared_ptr<const AnimationData> Load(std::string_view address, std::string& error);
+    /// Reads one file, every time.
+    static std::shared_ptr<const AnimationData> Read(const std::filesystem::path& file, std::string_view address,
+                                                     std::string& error);
     int ClipIndex(std::string_view name) const;
 };
 
 enum class AnimationTime { Game, Real };
 
-class AnimationPlayer : public Component {
+/// The player is the sorting group of its parts: they draw as one unit at its layer and order, in the parts' order,
+/// so a figure stays wholly below whatever is drawn above its place.
+class AnimationPlayer : public SortingGroup {
 public:
     /// Sets the data and builds the parts (replacing any built before). Stops what was playing.
     void SetData(std::shared_ptr<const AnimationData> data);
@@ -88,9 +98,6 @@ public:
     AnimationTime time = AnimationTime::Game;
     /// When set, gives each frame's seconds instead of `time`.
     std::function<double()> timeSource;
-    int sortingLayer = 0;
-    /// The first part's sorting order; each later part draws one above.
-    int sortingOrder = 0;
     Colour colour = Colour::White();
 
     int CurrentClip() const { return _clip; }
@@ -119,9 +126,22 @@ private:
     void Apply();
     void Build();
     void SyncSorting();
+    /// Points `_tracks` at the current clip's keys, a slot per part and value, when the clip has changed.
+    void IndexTracks();
+
+    /// A part's values before its carriers are applied.
+    struct PartLocal {
+        float x, y, rotation, scaleX, scaleY, alpha;
+    };
+    static constexpr size_t PART_VALUES = 7;  // the values of PartValue
 
     std::shared_ptr<const AnimationData> _data;
     std::vector<Ref<Node>> _parts;
+    std::vector<Ref<SpriteRenderer>> _renderers;  // each part's own, taken when the parts are built
+    std::vector<const std::vector<AnimationKey>*> _tracks;
+    const AnimationData* _tracksData = nullptr;
+    int _tracksClip = -2;
+    std::vector<PartLocal> _locals;
     std::vector<std::string> _lastSprites;
     int _clip = -1;
     double _seconds = 0.0;

@@ -59,7 +59,15 @@ void LayoutTree(Node& node) {
     if (!node.ActiveInHierarchy()) {
         return;
     }
-    if (auto* fitter = node.GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter->IsEnabled() && node.rect) {
+    // Fitters and groups size rectangles: a node without one (a world object and its parts) has nothing to lay
+    // out itself, though a canvas below it may.
+    if (!node.rect) {
+        for (const auto& child : node.Children()) {
+            LayoutTree(*child);
+        }
+        return;
+    }
+    if (auto* fitter = node.GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter->IsEnabled()) {
         const LayoutSizes sizes = UiLayout::SizesOf(node);
         glm::vec2 size = UiLayout::RectSize(node);
         const FitMode modes[] = {fitter->horizontal, fitter->vertical};

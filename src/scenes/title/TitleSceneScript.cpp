@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -106,7 +107,7 @@ void SetInput(const Ref<TextInput>& input, const std::string& text) {
 }
 
 /// A toggle's "check" child is what shows that it is on; its "label" says what it switches.
-void WireCheckmark(const Ref<Toggle>& toggle, const char* text) {
+void WireCheckmark(const Ref<Toggle>& toggle, const std::string& text) {
     if (Toggle* each = toggle.Get()) {
         if (Node* label = each->GetNode().Find("label")) {
             if (Label* shown = label->GetComponent<Label>()) {
@@ -216,13 +217,6 @@ void TitleSceneScript::OnCreate() {
     if (Engine::Instance().ActiveScene().Find(AttributionCallbackScript::OBJECT_NAME) == nullptr) {
         Instantiate(ATTRIBUTION_CALLBACK_TEMPLATE).SetName(AttributionCallbackScript::OBJECT_NAME);
     }
-    // The developers' controls are named in English in every language.
-    for (const auto& [toggle, label] :
-         {std::pair{&_connectStagingEnv, "Staging server"}, std::pair{&_connectDevelopmentEnv, "Development server"},
-          std::pair{&_connectSpecifiedEnv, "This server:"}, std::pair{&_consentDebugEnabled, "Consent test mode"},
-          std::pair{&_tutorialSkip, "Skip the tutorial"}}) {
-        WireCheckmark(*toggle, label);
-    }
     if (!GameManager::IsInitDone()) {
         GameManager::InstantiateRootTemplate();
     }
@@ -232,6 +226,19 @@ void TitleSceneScript::OnCreate() {
         }
     }
     ApplyStoredSettings();
+    // Labelled once the stored language has been applied.
+    for (const auto& [toggle, key] : {std::pair{&_connectStagingEnv, "title_debug_staging_server"},
+                                      std::pair{&_connectDevelopmentEnv, "title_debug_development_server"},
+                                      std::pair{&_connectSpecifiedEnv, "title_debug_specified_server"},
+                                      std::pair{&_consentDebugEnabled, "title_debug_consent_test"},
+                                      std::pair{&_tutorialSkip, "title_debug_tutorial_skip"}}) {
+        WireCheckmark(*toggle, LocalizeUtil::GetText(key));
+    }
+    if (TextInput* device = _consentTestDeviceIdInputText.Get(); device != nullptr && device->placeholder) {
+        if (Label* hint = device->placeholder->GetComponent<Label>()) {
+            hint->SetText(LocalizeUtil::GetText("title_debug_test_device"));
+        }
+    }
 }
 
 void TitleSceneScript::ApplyStoredSettings() {
@@ -542,11 +549,12 @@ Routine<> TitleSceneScript::LoadingChain() {
     gauge->SetProgressPercent(0);
     const Ref<Component> self(this);
 
-    // A stored pair with a half missing, or an id that is no number, is no account: a new one is made.
+    // A stored pair with a half missing, or an id that the server cannot have given (no number, or past the range of
+    // its ids), is no account: a new one is made.
     auto [storedId, storedUuid] = root->storageManager()->LoadUserData();
     const std::optional<int64_t> userId = ParseStoredUserId(storedId);
     const std::string uuid = WithoutTrailingNul(storedUuid);
-    if (!userId || uuid.empty()) {
+    if (!userId || *userId > std::numeric_limits<int32_t>::max() || uuid.empty()) {
         FrameworkDebug::Log("no stored account: creating a user");
         auto call = NetworkService::LoginApiService::CreateUser(*network, self);
         co_await std::move(call.routine);

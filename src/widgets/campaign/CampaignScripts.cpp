@@ -282,7 +282,9 @@ void CampaignButtonScript::OnFrame() {
 
 void CampaignButtonScript::ButtonUpdate() {
     const auto user = UserData::Instance();
-    const bool held = user && UserDataLogic::IsCampaignHelding(*user, NowMs());
+    // The campaigns that run and apply: none during the tutorial, when the table finds none (the schedules alone
+    // would show the button to a new player).
+    const bool held = user && !UserDataLogic::GetHeldingCampaignData(*user, NowMs()).empty();
     // Switched only when the answer changes, so the screen that holds the button keeps its own say otherwise.
     if (_decided && held == _shown) {
         return;

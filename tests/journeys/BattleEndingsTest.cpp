@@ -1,0 +1,387 @@
+// Battles played to their ends as a player plays them, by drags and taps only: a stage won, a stage lost, a stage
+// given up, a ranking battle and a coin rush. After each, the client's user state is the one the server shows.
+
+#include <fmt/format.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "BattleJourney.h"
+#include "api/BattleApiService.h"
+#include "api/LoginApiService.h"
+#include "battle/BattleEndPopups.h"
+#include "battle/BattleManager.h"
+#include "battle/BattleScene.h"
+#include "battle/PomberlynPopupScript.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerMenuButtons.h"
+#include "battle/TowerScript.h"
+#include "data/api/UsersShowApi.h"
+#include "data/user/EventState.h"
+#include "data/user/SessionData.h"
+#include "data/user/StageProgress.h"
+#include "data/user/Stories.h"
+#include "data/user/UserData.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "framework/GameManager.h"
+#include "framework/IGameManager.h"
+#include "framework/LocalizeUtil.h"
+#include "framework/popup/PopupScript.h"
+#include "framework/talk/CharaTalkPopupScript.h"
+#include "framework/tutorial/HelpImageAndTextPopupScript.h"
+#include "framework/tutorial/SystemMessageWindowScript.h"
+#include "framework/ui/UiButtonScript.h"
+#include "harness/GameSession.h"
+#include "server/OneLaw.h"
+#include "server/ServerHarness.h"
+
+namespace Vesk {
+namespace {
+
+using Testing::DriverGameTest;
+using Testing::FrontMost;
+
+/// Every node under the loaded scenes that carries a T, active or not.
+template <class T>
+std::vector<T*> AllOf() {
+    std::vector<T*> found;
+    for (Scene* scene : {&Engine::Instance().PersistentScene(), &Engine::Instance().ActiveScene()}) {
+        for (const auto& root : scene->Roots()) {
+            if (root->IsAlive()) {
+                for (T* each : root->GetComponentsInChildren<T>(true)) {
+                    found.push_back(each);
+                }
+            }
+        }
+    }
+    return found;
+}
+
+/// The first meadow stage, which the starting formation wins when its towers stand by the road.
+constexpr int32_t WON_STAGE = 1001;
+constexpr int32_t RANKING_STAGE = 16001;
+constexpr int32_t COIN_RUSH_STAGE = 18001;
+constexpr int32_t COIN_RUSH_UNLOCK_STAGE = 1007;
+/// The energy a player keeps before spending it on a power-up.
+constexpr int32_t POWER_UP_SAVINGS = 150;
+/// How far from a slot the road counts as covered when a slot is chosen.
+constexpr float ROAD_REACH = 220.0F;
+
+class BattleEndingsTest : public DriverGameTest {
+protected:
+    void SetUp() override {
+        DriverGameTest::SetUp();
+        ASSERT_TRUE(session().SignUp());
+        ASSERT_TRUE(session().FinishTutorial());
+    }
+
+    /// Runs one of the game's calls on the root to its end; whether it succeeded.
+    bool Call(NetworkService::ApiCall<> call) {
+        const auto outcome = call.result;
+        (void)GameManager::Instance()->StartRoutine(std::move(call.routine));
+        return driver().StepUntil([&] { return !outcome->IsRunning(); }, 20) && outcome->IsSuccess();
+    }
+
+    INetworkManager& Network() { return *static_cast<IGameManager*>(GameManager::Instance())->networkManager(); }
+
+    /// One move of a player who wants to win: drag the first tower the energy pays for onto the nearest free slot,
+    /// or start the waiting wave. Empty when there was nothing to do.
+    std::string Play(BattleManager& battle, bool place) {
+        // What the battle shows first is read and tapped away: the stage's talk and help, and the boons.
+        if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+            driver().Tap(help->_proceedButton->GetNode());
+            return "help";
+        }
+        if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
+            driver().Tap(talk->GetNode());
+            return "talk";
+        }
+        if (auto* talk = FrontMost<TalkPopupScript>()) {
+            driver().Tap(talk->GetNode());
+            return "talk";
+        }
+        if (auto* message = FrontMost<SystemMessageWindowScript>()) {
+            driver().Tap(message->GetNode());
+            return "message";
+        }
+        if (auto* boons = FrontMost<PomberlynPopupScript>()) {
+            auto& first = *boons->_selectItem[0];
+            if (first._button->IsInteractable() && driver().Tap(first._button->GetNode())) {
+                return "boon";
+            }
+            return {};
+        }
+        if (place) {
+            for (const auto& icon : battle.formationIcons) {
+                if (icon.Get() == nullptr || !icon->iconShown || !icon->iconEnabled) {
+                    continue;
+                }
+                // The free slot that covers most of the road: the one with the most road points near it.
+                Node* best = nullptr;
+                int bestScore = -1;
+                for (const auto& slot : battle.stageDataScript()->towerButtons) {
+                    auto* button = slot->GetComponent<TowerPositionButtonScript>();
+                    if (button == nullptr || button->IsDeploy()) {
+                        continue;
+                    }
+                    const glm::vec3 world = slot->WorldPosition();
+                    const glm::vec2 field = glm::vec2(world.x, world.y) - BattleScene::FIELD_ORIGIN;
+                    int score = 0;
+                    for (const auto& route : battle.newWaveRoute()) {
+                        for (const auto& line : route.routeLines) {
+                            for (size_t i = 1; i < line.size(); ++i) {
+                                for (int step = 0; step <= 20; ++step) {
+                                    const glm::vec2 point = glm::mix(line[i - 1], line[i], step / 20.0F);
+                                    score += glm::length(point - field) < ROAD_REACH ? 1 : 0;
+                                }
+                            }
+                        }
+                    }
+                    if (score > bestScore) {
+                        bestScore = score;
+                        best = slot.Get();
+                    }
+                }
+                if (best != nullptr) {
+                    const glm::vec3 at = best->WorldPosition();
+                    const auto dragged = driver().Drag(icon->GetNode(), Testing::WorldOnScreen({at.x, at.y}));
+                    EXPECT_TRUE(dragged) << dragged.problem;
+                    return fmt::format("drag {}", icon->towerId());
+                }
+            }
+        }
+        if (place && battle.mode == BattleManager::WaveRunning) {
+            // Everything placed that the energy pays for: the energy goes into power-ups, through the tower's menu.
+            if (auto* menu = FrontMost<PowerUpButtonScript>(); menu != nullptr && menu->ButtonEnabled()) {
+                const auto tapped = driver().Tap(menu->GetNode());
+                EXPECT_TRUE(tapped) << tapped.problem;
+                return "power-up";
+            }
+            if (battle.model.energy.value() >= POWER_UP_SAVINGS &&
+                battle.towerManager()->GetSelectedTower() == nullptr) {
+                TowerScript* weakest = nullptr;
+                for (const auto& tower : battle.towerManager()->allTower()) {
+                    if (tower->powerUpCount() < 3 &&
+                        (weakest == nullptr || tower->powerUpCount() < weakest->powerUpCount())) {
+                        weakest = tower.get();
+                    }
+                }
+                if (weakest != nullptr) {
+                    const glm::vec3 at = weakest->GetNode().WorldPosition();
+                    const auto tapped = driver().TapAt(Testing::WorldOnScreen({at.x, at.y}));
+                    EXPECT_TRUE(tapped) << tapped.problem;
+                    return "select";
+                }
+            }
+        }
+        if (battle.mode == BattleManager::WaveWait) {
+            for (auto* start : AllOf<WaveStartButtonScript>()) {
+                const auto& shown = battle.stageDataScript()->startButtonShown;
+                if (start->routeIndex < static_cast<int32_t>(shown.size()) &&
+                    shown[static_cast<size_t>(start->routeIndex)]) {
+                    const glm::vec3 at = start->GetNode().WorldPosition();
+                    const auto tapped = driver().TapAt(Testing::WorldOnScreen({at.x, at.y}));
+                    EXPECT_TRUE(tapped) << tapped.problem;
+                    return "start";
+                }
+            }
+        }
+        return {};
+    }
+
+    /// Plays until the battle's end flow has shown its result popup; the moves made.
+    std::vector<std::string> PlayToTheEnd(bool place, double limitSeconds) {
+        std::vector<std::string> moves;
+        double spent = 0;
+        while (spent < limitSeconds) {
+            BattleManager* battle = BattleManager::Instance();
+            if (battle == nullptr || battle->mode == BattleManager::Finishing) {
+                break;
+            }
+            const std::string move = Play(*battle, place);
+            if (!move.empty()) {
+                moves.push_back(move);
+            }
+            driver().Step(10);
+            spent += 10 * driver().FrameSeconds();
+        }
+        EXPECT_LT(spent, limitSeconds) << "the battle did not end";
+        return moves;
+    }
+
+    /// Taps the front popup's button named `name` until no popup of type T is left.
+    template <class T>
+    void CloseResult(std::string_view name = "close") {
+        ASSERT_TRUE(driver().StepUntil([] { return FrontMost<T>() != nullptr; }, 30)) << "no result popup";
+        for (int i = 0; i < 20 && FrontMost<T>() != nullptr; ++i) {
+            driver().StepSeconds(2.0);
+            // A story the result brings (the first three-star clear's help) is read first.
+            if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+                driver().Tap(help->_proceedButton->GetNode());
+                continue;
+            }
+            T* popup = FrontMost<T>();
+            if (popup == nullptr) {
+                break;
+            }
+            Node* button = popup->GetNode().FindDeep(name);
+            ASSERT_NE(button, nullptr) << name;
+            const auto tapped = driver().Tap(*button);
+            EXPECT_TRUE(tapped) << tapped.problem;
+        }
+        EXPECT_EQ(FrontMost<T>(), nullptr);
+    }
+
+    /// The label under `popup` that reads `text`, or null.
+    static Node* ButtonLabelled(const PopupScript& popup, const std::string& text) {
+        for (Label* label : popup.GetNode().GetComponentsInChildren<Label>()) {
+            if (label->Text() == text) {
+                return &label->GetNode();
+            }
+        }
+        return nullptr;
+    }
+
+    void ExpectBackInMainScene() {
+        EXPECT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
+        // After a ranking battle or a coin rush the host opens their pages, which the events' screens bring: until
+        // they exist, their missing templates are the one fault expected.
+        std::erase_if(session().faults, [](const std::string& f) {
+            return f.find("Pages/RankingPage") != std::string::npos ||
+                   f.find("Pages/CoinRushPage") != std::string::npos;
+        });
+    }
+
+    /// The law between client and server, checked against a users/show of a second client on the same account.
+    void ExpectAgreesWithServer(const std::string& context) {
+        auto user = UserData::Instance();
+        Testing::GameClient client(session().server().Port());
+        client.userId = user->userId;
+        client.uuid = user->uuid;
+        client.Login();
+        Api::UsersShowApiReq request;
+        request.userId = user->userId;
+        request.showTime = driver().UnixMilliseconds();
+        const auto reply = client.Call(request);
+        ASSERT_EQ(reply.status, 200) << reply.message;
+        Testing::ExpectSameUserState(*user, *reply.record, Timestamp::FromUnixMilliseconds(request.showTime), context);
+    }
+};
+
+TEST_F(BattleEndingsTest, AStageIsWonByDraggingTowersAndStartingWaves) {
+    const int32_t coin = UserData::Instance()->coin.value();
+    BattleManager* battle = Testing::StartBattle(driver(), WON_STAGE);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(
+        Call(NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0)));
+    driver().StepSeconds(2.0);  // the field opens from its black-out
+    const auto moves = PlayToTheEnd(/*place=*/true, 900);
+    std::string trail;
+    for (const auto& move : moves) {
+        trail += move + " ";
+    }
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear)
+        << "mode " << BattleManager::Instance()->mode << ", hp " << BattleManager::Instance()->model.hp.value()
+        << ", wave " << BattleManager::Instance()->model.currentWave.value() << " after " << trail;
+    CloseResult<StageClearPopupScript>("next");
+    ExpectBackInMainScene();
+    EXPECT_GT(UserData::Instance()->coin.value(), coin) << "the win paid its coins";
+    ExpectAgreesWithServer("a won stage");
+}
+
+TEST_F(BattleEndingsTest, AStageIsLostWhenNothingStandsInTheWay) {
+    BattleManager* battle = Testing::StartBattle(driver(), 1002);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(
+        Call(NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0)));
+    driver().StepSeconds(2.0);  // the field opens from its black-out
+    PlayToTheEnd(/*place=*/false, 900);
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::GameOver);
+    CloseResult<GameOverPopupScript>();
+    ExpectBackInMainScene();
+    ExpectAgreesWithServer("a lost stage");
+}
+
+TEST_F(BattleEndingsTest, AStageIsGivenUpFromThePausePopup) {
+    BattleManager* battle = Testing::StartBattle(driver(), 1002);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(
+        Call(NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0)));
+    driver().StepSeconds(2.0);  // the field opens from its black-out
+    const int64_t endTime = SessionData::Instance().battleStageInfo->endTime;
+    for (int i = 0; i < 20 && !Play(*battle, false).empty(); ++i) {
+        driver().StepSeconds(1.0);
+    }
+    driver().StepSeconds(1.0);
+    const auto paused = driver().Tap("pauseButton");
+    ASSERT_TRUE(paused) << paused.problem;
+    driver().StepSeconds(1.0);
+    const std::string giveUp = LocalizeUtil::GetText("battle_giveup");
+    ASSERT_TRUE(driver().Tap(*ButtonLabelled(*FrontMost<PopupScript>(), giveUp)));
+    driver().StepSeconds(1.0);
+    // The confirm asks again, with the same word on its button.
+    Node* confirm = ButtonLabelled(*FrontMost<PopupScript>(), giveUp);
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(driver().Tap(*confirm));
+    ExpectBackInMainScene();
+    // Giving up tells the server nothing and leaves the run unrecorded.
+    EXPECT_EQ(SessionData::Instance().battleStageInfo->endTime, endTime);
+    ExpectAgreesWithServer("a stage given up");
+}
+
+TEST_F(BattleEndingsTest, ARankingBattleRunsToItsEndAndReportsItsScore) {
+    // Five days on, the week's ranking battle is held; the player enters it as the ranking page does.
+    driver().JumpClock(5LL * 24 * 60 * 60 * 1000);
+    ASSERT_TRUE(Call(NetworkService::LoginApiService::UsersShow(Network(), Ref<Component>(GameManager::Instance()))));
+    auto user = UserData::Instance();
+    const auto schedule = UserDataLogic::GetNowHoldingRankingBattleData(*user, driver().UnixMilliseconds());
+    ASSERT_NE(schedule, nullptr) << "no ranking battle is held";
+    ASSERT_TRUE(Call(NetworkService::BattleApiService::RankingBattleInitialize(Network(), schedule->id,
+                                                                               driver().UnixMilliseconds())));
+    BattleManager* battle = Testing::StartBattle(driver(), RANKING_STAGE);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->model.isRankingBattle);
+    ASSERT_TRUE(Call(NetworkService::BattleApiService::RankingBattleStart(Network(), schedule->id,
+                                                                          SessionData::Instance().battleStageInfo)));
+    driver().StepSeconds(2.0);
+    const auto moves = PlayToTheEnd(/*place=*/true, 1200);
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::GameOver) << moves.size() << " moves";
+    const int32_t score = BattleManager::Instance()->model.rankingScore.value();
+    EXPECT_GT(score, 0);
+    CloseResult<RankingResultPopupScript>();
+    ExpectBackInMainScene();
+    ASSERT_NE(user->rankingBattleStatus, nullptr);
+    EXPECT_EQ(user->rankingBattleStatus->highScore, score);
+    ExpectAgreesWithServer("a ranking battle");
+}
+
+TEST_F(BattleEndingsTest, ACoinRushRunsOutItsTimeAndPaysItsCoins) {
+    // The coin rush opens once its meadow stage is cleared.
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        state["show"]["stageStatusList"].push_back(
+            {{"id", COIN_RUSH_UNLOCK_STAGE}, {"clearCount", 1}, {"clearEvaluation", 3}});
+        return state.dump();
+    }));
+    const int32_t coin = UserData::Instance()->coin.value();
+    BattleManager* battle = Testing::StartBattle(driver(), COIN_RUSH_STAGE);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->model.isCoinRush);
+    ASSERT_TRUE(
+        Call(NetworkService::CoinRushApiService::CoinRushStart(Network(), SessionData::Instance().battleStageInfo)));
+    driver().StepSeconds(2.0);
+    const auto moves = PlayToTheEnd(/*place=*/true, 600);
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear) << moves.size() << " moves";
+    EXPECT_GT(BattleManager::Instance()->model.coin.value(), 0);
+    CloseResult<StageClearPopupScript>("next");
+    ExpectBackInMainScene();
+    EXPECT_GT(UserData::Instance()->coin.value(), coin) << "the rush paid its coins";
+    ExpectAgreesWithServer("a coin rush");
+}
+
+}  // namespace
+}  // namespace Vesk

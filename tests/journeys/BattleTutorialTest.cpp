@@ -1,0 +1,204 @@
+// The player's first battle, played as a new player plays it: every message tapped away, the help pages turned, the
+// talk tapped through, each tower dragged where the hand points, and every tap made inside the highlight's hole, on
+// whatever lies there. Nothing is called on the battle itself; the lesson must lead the way to its end.
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "BattleJourney.h"
+#include "battle/BattleEndPopups.h"
+#include "battle/BattleSpeedManager.h"
+#include "battle/BattleTutorialManager.h"
+#include "battle/EnemyManager.h"
+#include "battle/PomberlynPopupScript.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerScript.h"
+#include "battle/TutorialHandScript.h"
+#include "data/user/TutorialManager.h"
+#include "data/user/UserData.h"
+#include "engine/ui/Button.h"
+#include "framework/popup/PopupScript.h"
+#include "framework/talk/CharaTalkPopupScript.h"
+#include "framework/tutorial/HelpImageAndTextPopupScript.h"
+#include "framework/tutorial/SystemMessageWindowScript.h"
+#include "framework/ui/UiButtonScript.h"
+#include "harness/GameSession.h"
+
+namespace Vesk {
+namespace {
+
+using Testing::DriverGameTest;
+using Testing::FrontMost;
+using Testing::HighlightHole;
+
+constexpr int32_t TUTORIAL_STAGE = 1001;
+/// Frames to let pass after each move, so the next look sees what the move opened.
+constexpr int SETTLE_FRAMES = 30;
+
+TutorialPhase Phase() {
+    return UserData::Instance()->tutorialPhase.value();
+}
+
+/// The centre of the part of `node`'s rectangle that lies inside the hole, if any does.
+std::optional<glm::vec2> InsideHole(const Node& node, glm::vec2 centre, glm::vec2 size) {
+    const Rect rect = UiLayout::WorldRect(node);
+    const float left = std::max(rect.x, centre.x - size.x / 2);
+    const float right = std::min(rect.x + rect.width, centre.x + size.x / 2);
+    const float bottom = std::max(rect.y, centre.y - size.y / 2);
+    const float top = std::min(rect.y + rect.height, centre.y + size.y / 2);
+    if (left >= right || bottom >= top) {
+        return std::nullopt;
+    }
+    return glm::vec2{(left + right) / 2, (bottom + top) / 2};
+}
+
+class BattleTutorialTest : public DriverGameTest {
+protected:
+    /// One move of a player who does what the screen asks; what it did, or empty when there was nothing to do.
+    std::string Move(BattleManager* battle) {
+        Driver& d = driver();
+        if (auto* message = FrontMost<SystemMessageWindowScript>()) {
+            d.Tap(message->GetNode());
+            return "message";
+        }
+        if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+            d.Tap(help->_proceedButton->GetNode());
+            return "help";
+        }
+        if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
+            d.Tap(talk->GetNode());
+            return "talk";
+        }
+        if (auto* talk = FrontMost<TalkPopupScript>()) {
+            d.Tap(talk->GetNode());
+            return "talk";
+        }
+        if (auto* hand = FrontMost<TutorialHandScript>(); hand != nullptr && battle != nullptr) {
+            for (const auto& icon : battle->formationIcons) {
+                if (icon.Get() == nullptr) {
+                    continue;
+                }
+                const glm::vec2 at = Driver::ScreenPlace(icon->GetNode());
+                if (glm::length(at - Testing::WorldOnScreen(hand->From())) < 30.0F) {
+                    const auto result = d.Drag(icon->GetNode(), Testing::WorldOnScreen(hand->To()));
+                    EXPECT_TRUE(result) << result.problem << " (tower " << icon->towerId() << ", energy "
+                                        << battle->model.energy.value() << ", mode " << battle->mode << ", popup "
+                                        << (FrontMost<PopupScript>() != nullptr
+                                                ? FrontMost<PopupScript>()->GetNode().Name()
+                                                : std::string("none"))
+                                        << (FrontMost<PomberlynPopupScript>() != nullptr ? " boons" : "")
+                                        << (FrontMost<StageClearPopupScript>() != nullptr ? " clear" : "") << ")";
+                    return "drag";
+                }
+            }
+            ADD_FAILURE() << "the hand starts on no formation icon";
+            return {};
+        }
+        if (const auto hole = HighlightHole()) {
+            const auto [centre, size] = *hole;
+            // The boon band cuts its hole over one of the choices: tap the choice the hole shows.
+            if (auto* boons = FrontMost<PomberlynPopupScript>()) {
+                for (const auto& choice : boons->_selectItem) {
+                    if (choice->GetNode().ActiveInHierarchy() && choice->_button->IsInteractable()) {
+                        if (const auto at = InsideHole(choice->_button->GetNode(), centre, size)) {
+                            const auto result = d.TapAt(*at);
+                            EXPECT_TRUE(result) << result.problem;
+                            return "boon";
+                        }
+                    }
+                }
+                return {};
+            }
+            const auto result = d.TapAt(centre);
+            EXPECT_TRUE(result) << "the highlight at " << centre.x << "," << centre.y << ": " << result.problem;
+            return fmt::format("tap {},{}", centre.x, centre.y);
+        }
+        if (Node* next = d.Find("next"); next != nullptr && next->ActiveInHierarchy() &&
+                                         next->GetComponent<Button>() != nullptr &&
+                                         next->GetComponent<Button>()->IsInteractable()) {
+            d.Tap(*next);
+            return "next";
+        }
+        return {};
+    }
+};
+
+TEST_F(BattleTutorialTest, ANewPlayerFollowsTheLessonFromItsFirstMessageToTheClosedClearPopup) {
+    ASSERT_TRUE(session().SignUp());
+    auto user = UserData::Instance();
+    // The stage popup moves the phase on as it starts this battle.
+    user->tutorialPhase.SetValue(TutorialPhase::_20_BATTLE_RULE_EXPLAIN_1);
+    BattleManager* battle = Testing::StartBattle(driver(), TUTORIAL_STAGE);
+    ASSERT_NE(battle, nullptr);
+
+    std::vector<std::string> moves;
+    std::vector<TutorialPhase> phases{Phase()};
+    const double limit = 900.0;
+    double spent = 0.0;
+    while (Phase() < TutorialPhase::_70_LEVELUP_EXPLAIN && spent < limit) {
+        battle = BattleManager::Instance();
+        const std::string move = Move(battle);
+        if (!move.empty()) {
+            moves.push_back(fmt::format("{}@{}", move, static_cast<int32_t>(Phase())));
+            driver().Step(SETTLE_FRAMES);
+            spent += SETTLE_FRAMES * driver().FrameSeconds();
+        } else {
+            driver().Step(1);
+            spent += driver().FrameSeconds();
+        }
+        if (Phase() == TutorialPhase::_22_GUIDE_PLACE_TOWER) {
+            EXPECT_FALSE(driver().Find("pauseButton")->ActiveInHierarchy()) << "no pause in the lesson";
+            EXPECT_FALSE(driver().Find("speedButton")->ActiveInHierarchy()) << "no speed in the lesson";
+        }
+        if (phases.back() != Phase()) {
+            phases.push_back(Phase());
+        }
+        if (const auto* now = BattleManager::Instance();
+            now != nullptr && now->outcome == BattleManager::Outcome::GameOver) {
+            ADD_FAILURE() << "the lesson was lost";
+            break;
+        }
+    }
+    std::string trail;
+    for (const auto& move : moves) {
+        if (trail.size() < 2000) {
+            trail += move + " ";
+        }
+    }
+    ASSERT_EQ(Phase(), TutorialPhase::_70_LEVELUP_EXPLAIN)
+        << "stuck at phase " << static_cast<int32_t>(Phase()) << " after " << trail;
+    // The phase only rose, and every phase that waits for the player was passed (skill use moves two at once, and
+    // the second placement is followed at once by the next message's phase).
+    for (size_t i = 1; i < phases.size(); ++i) {
+        EXPECT_TRUE(TutorialManager::IsAfter(phases[i], phases[i - 1])) << static_cast<int32_t>(phases[i]);
+    }
+    for (const TutorialPhase waits :
+         {TutorialPhase::_23_PLAYER_PLACE_TOWER, TutorialPhase::_25_PLAYER_START_WAVE_1,
+          TutorialPhase::_26_PLAYER_WAIT_FOR_DEFEAT_FIRST_ENEMY, TutorialPhase::_32_PLAYER_USE_TOWER_SKILL,
+          TutorialPhase::_38_PLAYER_TOWER_POWERUP, TutorialPhase::_40_PLAYER_TOWER_POWERUP2,
+          TutorialPhase::_42_PLAYER_TOWER_POWERUP3, TutorialPhase::_43_PLAYER_FULL_POWER_CUTIN,
+          TutorialPhase::_45_PLAYER_WAIT_FOR_CLEAR_WAVE_1, TutorialPhase::_52_WAIT_CHOOSER,
+          TutorialPhase::_54_PLAYER_CHOOSE_SENNIN, TutorialPhase::_62_PLAYER_LAST_WAVE_PREPARE,
+          TutorialPhase::_65_PLAYER_START_LAST_WAVE, TutorialPhase::_66_PLAYER_WAIT_FOR_CLEAR_LAST_WAVE,
+          TutorialPhase::_69_PLAYER_CONFIRM_STAGE_CLEAR_RESULT}) {
+        EXPECT_NE(std::find(phases.begin(), phases.end(), waits), phases.end()) << static_cast<int32_t>(waits);
+    }
+    EXPECT_EQ(phases.front(), TutorialPhase::_20_BATTLE_RULE_EXPLAIN_1);
+    // The player placed two towers: the first on slot 0, the second on slot 1.
+    const auto count = [&](std::string_view what) {
+        return std::count_if(moves.begin(), moves.end(), [&](const std::string& m) { return m.starts_with(what); });
+    };
+    EXPECT_EQ(count("drag"), 2) << trail;
+    EXPECT_EQ(count("boon"), 1) << trail;
+
+    // Closing the popup goes back to the main scene.
+    driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20);
+    EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "MainScene");
+    // Until the main scene is built, its template is missing: that one fault is expected.
+    std::erase_if(session().faults,
+                  [](const std::string& f) { return f.find("Scenes/MainScene") != std::string::npos; });
+}
+
+}  // namespace
+}  // namespace Vesk
