@@ -141,7 +141,7 @@ public:
             return fmt::format("hole {:.0f},{:.0f}{}", centre.x, centre.y, result ? "" : "(" + result.problem + ")");
         }
         // No highlight: the front popup's own button that moves on.
-        for (const char* name : {"next", "okButton", "ok", "OK", "closeButton", "close", "skipButton"}) {
+        for (const char* name : {"next", "okButton", "ok", "OK", "closeButton", "close", "skip", "screen"}) {
             if (Node* button = d.Find(name); Usable(button)) {
                 if (d.Tap(*button)) {
                     return name;
@@ -177,11 +177,24 @@ public:
             if (still > STRANDED_SECONDS) {
                 ADD_FAILURE() << "stranded at phase " << PhaseNumber() << " in " << ActiveSceneName() << ", popup "
                               << (FrontMost<PopupScript>() ? FrontMost<PopupScript>()->GetNode().Name() : "none")
-                              << "; last moves: " << Trail();
+                              << " (" << Buttons() << "); last moves: " << Trail();
                 return false;
             }
         }
         return true;
+    }
+
+    /// The names of the live buttons in the front popup, for a stranded road's report.
+    static std::string Buttons() {
+        std::string names;
+        if (const auto* popup = FrontMost<PopupScript>()) {
+            for (const Button* button : popup->GetNode().GetComponentsInChildren<Button>()) {
+                if (button->GetNode().ActiveInHierarchy()) {
+                    names += button->GetNode().Name() + (button->IsInteractable() ? " " : "(off) ");
+                }
+            }
+        }
+        return names;
     }
 
     std::string Trail() const {
