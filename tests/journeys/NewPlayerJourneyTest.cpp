@@ -138,7 +138,8 @@ public:
                 return {};
             }
             const auto result = d.TapAt(centre);
-            return fmt::format("hole {:.0f},{:.0f}{}", centre.x, centre.y, result ? "" : "(" + result.problem + ")");
+            return fmt::format("hole {:.0f},{:.0f}{}", centre.x, centre.y,
+                               result ? "" : "(" + result.problem + ")") + result.receiver;
         }
         // No highlight: the front popup's own button that moves on.
         for (const char* name : {"next", "okButton", "ok", "OK", "closeButton", "close", "skip", "screen"}) {
@@ -190,7 +191,9 @@ public:
         if (const auto* popup = FrontMost<PopupScript>()) {
             for (const Button* button : popup->GetNode().GetComponentsInChildren<Button>()) {
                 if (button->GetNode().ActiveInHierarchy()) {
-                    names += button->GetNode().Name() + (button->IsInteractable() ? " " : "(off) ");
+                    const glm::vec2 at = Driver::ScreenPlace(button->GetNode());
+                    names += fmt::format("{}@{:.0f},{:.0f}{} ", button->GetNode().Name(), at.x, at.y,
+                                         button->IsInteractable() ? "" : "(off)");
                 }
             }
         }
