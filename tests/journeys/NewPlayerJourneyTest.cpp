@@ -138,8 +138,8 @@ public:
                 return {};
             }
             const auto result = d.TapAt(centre);
-            return fmt::format("hole {:.0f},{:.0f}{}", centre.x, centre.y,
-                               result ? "" : "(" + result.problem + ")") + result.receiver;
+            return fmt::format("hole {:.0f},{:.0f}{}", centre.x, centre.y, result ? "" : "(" + result.problem + ")") +
+                   result.receiver;
         }
         // No highlight: the front popup's own button that moves on.
         for (const char* name : {"next", "okButton", "ok", "OK", "closeButton", "close", "skip", "screen"}) {
@@ -275,21 +275,26 @@ TEST_P(NewPlayerJourneyTest, AGameKilledAtAnyPhaseStartsAgainAndFinishesTheTutor
     }
     ASSERT_TRUE(session().StartFromSplash());
     Player player(session());
+    ASSERT_TRUE(player.PlayUntil(TutorialPhase::_1_INTRO_TALK));
+    const int32_t userId = UserData::Instance()->userId;
     for (const TutorialPhase stop :
-         {TutorialPhase::_2_FIRST_OF_ALL, TutorialPhase::_4_PLAYER_GOTO_BATTLE, TutorialPhase::_6_PLAYER_TOUCH_STAGE_1_1,
-          TutorialPhase::_19_PLAYER_BATTLE_START, TutorialPhase::_25_PLAYER_START_WAVE_1,
-          TutorialPhase::_54_PLAYER_CHOOSE_SENNIN, TutorialPhase::_69_PLAYER_CONFIRM_STAGE_CLEAR_RESULT,
-          TutorialPhase::_73_PLAYER_GOTO_GACHA, TutorialPhase::_79_GET_NEW_TOWER_EXPLAIN,
-          TutorialPhase::_83_PLAYER_TOUCH_WIMB_DROVIK, TutorialPhase::_87_PLAYER_TOUCH_LEVELUP,
-          TutorialPhase::_89_PLAYER_CLOSE_TOWER_POPUP, TutorialPhase::_91_GUIDE_CHOOSE_TOWER_TO_JOIN,
-          TutorialPhase::_94_PLAYER_CONFIRM_FORMATION, TutorialPhase::_97_PLAYER_GOTO_HOME,
-          TutorialPhase::_99_GUIDE_MISSION_2}) {
+         {TutorialPhase::_2_FIRST_OF_ALL, TutorialPhase::_4_PLAYER_GOTO_BATTLE,
+          TutorialPhase::_6_PLAYER_TOUCH_STAGE_1_1, TutorialPhase::_19_PLAYER_BATTLE_START,
+          TutorialPhase::_25_PLAYER_START_WAVE_1, TutorialPhase::_54_PLAYER_CHOOSE_SENNIN,
+          TutorialPhase::_69_PLAYER_CONFIRM_STAGE_CLEAR_RESULT, TutorialPhase::_73_PLAYER_GOTO_GACHA,
+          TutorialPhase::_79_GET_NEW_TOWER_EXPLAIN, TutorialPhase::_83_PLAYER_TOUCH_WIMB_DROVIK,
+          TutorialPhase::_87_PLAYER_TOUCH_LEVELUP, TutorialPhase::_89_PLAYER_CLOSE_TOWER_POPUP,
+          TutorialPhase::_91_GUIDE_CHOOSE_TOWER_TO_JOIN, TutorialPhase::_94_PLAYER_CONFIRM_FORMATION,
+          TutorialPhase::_97_PLAYER_GOTO_HOME, TutorialPhase::_99_GUIDE_MISSION_2}) {
         ASSERT_TRUE(player.PlayUntil(stop)) << "before the stop at " << static_cast<int32_t>(stop);
         const int32_t stoppedAt = PhaseNumber();
         ASSERT_TRUE(session().RestartGame()) << "killed at phase " << stoppedAt;
-        ASSERT_TRUE(player.PlayUntil(TutorialManager::GetNextPhase(Phase() == TutorialPhase::_X_INVALID
-                                                                        ? TutorialPhase::_0_FIRST_LOGIN
-                                                                        : Phase())))
+        ASSERT_TRUE(player.PlayUntil(TutorialPhase::_0_FIRST_LOGIN));
+        // The same account logs in again; the tutorial's steps are the client's until its end, so it starts over.
+        EXPECT_EQ(UserData::Instance()->userId, userId) << "killed at phase " << stoppedAt;
+        EXPECT_EQ(Phase(), TutorialPhase::_0_FIRST_LOGIN) << "killed at phase " << stoppedAt;
+        ASSERT_TRUE(player.PlayUntil(TutorialManager::GetNextPhase(
+            Phase() == TutorialPhase::_X_INVALID ? TutorialPhase::_0_FIRST_LOGIN : Phase())))
             << "after a kill at phase " << stoppedAt;
     }
     ASSERT_TRUE(player.PlayUntil(TutorialPhase::_100_COMPLETE));
