@@ -266,6 +266,39 @@ TEST_P(NewPlayerJourneyTest, FromTheSplashThroughEveryPhaseByTheHighlightsAlone)
     ExpectAgreesWithServer("after the tutorial");
 }
 
+// Known fault, not yet mended: after the tutorial ends on the home page, a game started again logs in at phase 0,
+// without the tutorial's tower, level or formation; the end of the tutorial does not reach the server.
+TEST_P(NewPlayerJourneyTest, DISABLED_AfterTheTutorialAGameStartedAgainFindsItAsItWas) {
+    if (GetParam() != "en") {
+        GTEST_SKIP() << "one language is enough for the restart";
+    }
+    ASSERT_TRUE(session().StartFromSplash());
+    Player player(session());
+    ASSERT_TRUE(player.PlayUntil(TutorialPhase::_100_COMPLETE));
+    // The end of the tutorial is sent without waiting; the player stays on the home page a moment.
+    driver().StepSeconds(5);
+    // The tutorial's pull and formation: the new tower stands in formation 0.
+    const auto user = UserData::Instance();
+    ASSERT_TRUE(user->tower.contains(50001));
+    ASSERT_TRUE(user->groupings.contains(0));
+    const std::vector<int32_t> formation = user->groupings.at(0)->towerIds;
+    EXPECT_NE(std::find(formation.begin(), formation.end(), 50001), formation.end());
+    const int32_t userId = user->userId;
+    const int32_t playerLv = user->playerLv.value();
+
+    // Killed and started again, the game finds all of it as it was.
+    ASSERT_TRUE(session().RestartGame());
+    ASSERT_TRUE(player.PlayUntil(TutorialPhase::_0_FIRST_LOGIN));
+    const auto again = UserData::Instance();
+    EXPECT_EQ(again->userId, userId);
+    EXPECT_EQ(Phase(), TutorialPhase::_100_COMPLETE);
+    EXPECT_EQ(again->playerLv.value(), playerLv);
+    EXPECT_TRUE(again->tower.contains(50001));
+    ASSERT_TRUE(again->groupings.contains(0));
+    EXPECT_EQ(again->groupings.at(0)->towerIds, formation);
+    ExpectAgreesWithServer("after a restart");
+}
+
 // One game killed at phases spread over the whole tutorial, each screen's at least once (home, world map, stage
 // popup, battle, clear popup, gacha, tower page, detail and level-up, formation editor, the way home and the
 // missions), and started again on the same folder each time: it always takes up the tutorial and ends it.
