@@ -392,7 +392,7 @@ TEST_F(MainSceneTest, EventEndsWithOneNoticePerVisitThenItsPointsAreSettledOnceI
     const int32_t perPoint = SettingUtil::Find("coin_per_event_point").int_value;
     const std::string said = "message:" + LocalizeUtil::GetText("event_end_message", POINTS, POINTS * perPoint);
     EXPECT_EQ(Count(seen, said), 1) << ::testing::PrintToString(seen);
-    EXPECT_GT(user->coin.value(), coins) << "the server's answer credits the coins";
+    EXPECT_EQ(user->coin.value(), coins + POINTS * perPoint) << "the coins the message names are the ones paid";
     EXPECT_TRUE(user->eventPoint.empty());
     EXPECT_TRUE(user->unprocessedEventPoint.empty());
     EXPECT_FALSE(driver().Find("eventButton")->ActiveInHierarchy()) << "no entry once the shop has closed";
