@@ -68,12 +68,13 @@ def _Moth(c, dark, d):
 
 def _Sock(c, dark, d):
     stripe = d.get("stripe", "#E8F4FF")
-    body = Filled("M-20 -100H20V-44Q20 -8-14 -8H-34Q-52 -8-50 -26Q-48 -40-20 -44Z", c,
+    # The toe leads, as a foot's would: it points the way the sock walks.
+    body = Filled("M20 -100H-20V-44Q-20 -8 14 -8H34Q52 -8 50 -26Q48 -40 20 -44Z", c,
                   inner=f'<path d="M-40 -84H40M-40 -68H40" stroke="{stripe}" stroke-width="7"/>'
-                        f'<path d="M-60 -20Q-40 -30-30 -4" fill="{dark}"/>'
-                        f'<ellipse cx="-32" cy="-22" rx="5" ry="4" fill="{INK}"/>')
+                        f'<path d="M60 -20Q40 -30 30 -4" fill="{dark}"/>'
+                        f'<ellipse cx="32" cy="-22" rx="5" ry="4" fill="{INK}"/>')
     back = f'<path d="M-22 -100H22V-92H-22Z" fill="{stripe}"/>'
-    return back, body, (2, -62), 0.9, 0
+    return back, body, (-2, -62), 0.9, 0
 
 
 def _Crab(c, dark, d):
@@ -209,21 +210,29 @@ def _Duck(c, dark, d):
 def _Kettle(c, dark, d):
     body = (Filled("M-46 -18C-52 -84 36 -84 32 -18Z", c,
                    inner=f'<path d="M-50 -40H40" stroke="{dark}" stroke-width="5"/>')
-            + Filled("M30 -42Q50 -48 56 -70L62 -66Q58 -34 32 -26Z", c, offset=(-2, -2))
+            + Filled("M26 -50L56 -74L64 -66L30 -24Z", c, offset=(-2, -2))
             + '<path d="M-34 -62Q-10 -104 20 -62" fill="none" stroke-width="9"/>'
               f'<path d="M-34 -62Q-10 -104 20 -62" fill="none" stroke="{Light(c)}" stroke-width="4"/>')
     legs = '<path d="M-26 -16l-8 12M0 -14v12M26 -16l8 12" fill="none" stroke-width="6"/>'
-    steam = "".join(Filled(Circle(x, y, r), "#F4F7FC", "#D8E2EE", offset=(-1, -2)) for x, y, r in ((64, -78, 7),
-                                                                                                  (72, -94, 9)))
+    steam = "".join(Filled(Circle(x, y, r), "#F4F7FC", "#D8E2EE", offset=(-1, -2)) for x, y, r in ((66, -84, 7),
+                                                                                                  (74, -100, 9)))
     return legs + steam, body, (-6, -40), 0.85, 0
 
 
 def _Shade(c, dark, d):
-    body = Filled("M-40 -8C-46 -60-24 -110 0 -110C24 -110 46 -60 40 -8Q0 0-40 -8Z", c,
+    outline = "M-40 -8C-46 -60-24 -110 0 -110C24 -110 46 -60 40 -8Q0 0-40 -8Z"
+    body = Filled(outline, c,
                   inner=f'<path d="M-40 -30Q0 -20 40 -30" fill="none" stroke="{dark}" stroke-width="5"/>')
     arms = (f'<path d="M-36 -50Q-58 -40-60 -20M36 -50Q58 -40 60 -20" fill="none" stroke-width="11"/>'
             f'<path d="M-36 -50Q-58 -40-60 -20M36 -50Q58 -40 60 -20" fill="none" stroke="{c}" stroke-width="5"/>')
-    return arms, body, (4, -74), 1.1, 18
+    # A pale glow and wisps round it, so an ink shadow still stands out on the dark mat of the night sky.
+    glow = d.get("glow", "#B8B2F0")
+    aura = (f'<path d="{outline}" transform="translate(0 -58) scale(1.2) translate(0 58)" fill="{glow}" '
+            f'opacity=".45" stroke="none"/>'
+            + "".join(f'<path d="{w}" fill="none" stroke="{glow}" stroke-width="4" opacity=".8"/>'
+                      for w in ("M-48 -10Q-66 -20-60 -38", "M48 -10Q66 -20 60 -38", "M-18 -118Q-12 -132-22 -138",
+                                "M20 -116Q30 -128 22 -136")))
+    return aura + arms, body, (4, -74), 1.1, 18
 
 
 def _SockPile(c, dark, d):

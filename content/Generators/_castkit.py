@@ -414,12 +414,15 @@ def Scarf(colour, accent, width):
                         f"Q{-width - 4:g} 4 {-width:g} -6Z", colour, offset=(-2, -3), inner=stripes))
 
 
-def Cape(colour, accent, width=50):
-    """A cape hung from the neck at (0, 0), behind the body."""
-    return Ink(Filled(f"M{-width * 0.5:g} 0Q{-width:g} 40 {-width * 1.05:g} 66Q0 80 {width * 1.05:g} 66"
-                      f"Q{width:g} 40 {width * 0.5:g} 0Z", colour, shade=Shade(Shade(colour)), offset=(-4, -6),
-                      inner=f'<path d="M{-width:g} 58Q0 72 {width:g} 58" fill="none" stroke="{accent}" '
-                            f'stroke-width="6"/>'))
+def Cape(colour, accent, width=50, length=36):
+    """A cape hung from the neck at (0, 0) behind the body, flaring out past the shoulders so that it shows at both
+    sides of a round body and ends `length` below the neck, at the feet rather than under them."""
+    top, hem = width * 0.55, width * 1.3
+    return Ink(Filled(f"M{-top:g} {-length * 0.85:g}Q{-hem:g} {-length * 0.2:g} {-hem:g} {length:g}"
+                      f"Q0 {length * 1.25:g} {hem:g} {length:g}Q{hem:g} {-length * 0.2:g} {top:g} {-length * 0.85:g}Z",
+                      colour, shade=Shade(Shade(colour)), offset=(-4, -6),
+                      inner=f'<path d="M{-hem:g} {length - 6:g}Q0 {length * 1.25 - 6:g} {hem:g} {length - 6:g}" '
+                            f'fill="none" stroke="{accent}" stroke-width="6"/>'))
 
 
 def SwimRing(cx, cy, rx, ry):

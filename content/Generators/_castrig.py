@@ -71,10 +71,12 @@ def Figure(desc):
     tool_side = desc.get("toolHand", "r")
     hand_parts = []
     shapes = species.get("handShapes")
+    # A drawn arm turns about its shoulder, where it meets the body; a round mitten about its own middle.
+    shoulders = species.get("shoulders", hands)
     for index, name in enumerate(("hand_l", "hand_r")[:len(hands)]):
         x, y = hands[index]
         svg = shapes[index](look) if shapes else Mitten(x, y, look["hand"])
-        hand_parts.append(Part(name, svg, (x, y)))
+        hand_parts.append(Part(name, svg, shoulders[index]))
     tool_parts = []
     if desc.get("tool"):
         index = 1 if tool_side == "r" else 0
@@ -209,8 +211,9 @@ def _Keys(*keys):
     return [list(key) for key in keys]
 
 
-def TowerClips(parts, attack_frames, strike_frame, tool_side="r"):
-    """The idle clip "front" and the strike clips "l" and "r" (wind up, squash at the hit, settle)."""
+def TowerClips(parts, attack_frames, strike_frame, tool_side="r", swing=1.0):
+    """The idle clip "front" and the strike clips "l" and "r" (wind up, squash at the hit, settle). `swing` scales
+    how far the striking hand turns, for a tool that would sweep too far at the full turn (a balloon on its string)."""
     names = {part.name for part in parts}
     joints = {part.name: part.joint for part in parts}
     breathe = {
@@ -257,8 +260,9 @@ def TowerClips(parts, attack_frames, strike_frame, tool_side="r"):
             "shadow": {"scaleX": _Keys((0, 1), (w, 0.94), (s, 1.12, "OutQuad"), (n, 1))},
         }
         if strike_hand in names:
-            tracks[strike_hand] = {"rotation": _Keys((0, 0, "OutQuad"), (w, 38 * t, "InQuad"), (s, -52 * t, "OutQuad"),
-                                                     (settle, -8 * t, "InOutSine"), (n, 0))}
+            a = t * swing
+            tracks[strike_hand] = {"rotation": _Keys((0, 0, "OutQuad"), (w, 38 * a, "InQuad"), (s, -52 * a, "OutQuad"),
+                                                     (settle, -8 * a, "InOutSine"), (n, 0))}
         if "face" in names:
             fx = joints["face"][0]
             tracks["face"] = {"x": _Keys((0, fx, "OutQuad"), (w, fx - 3 * t, "InQuad"), (s, fx + 5 * t, "OutQuad"),
@@ -305,21 +309,22 @@ def EnemyClips(parts, frames=24, hover=False):
 
 def EnemySkillClips(parts, frames=20):
     """A boss casting, standing still: it swells, shudders and stamps. Its clips come in the walk's order ("r", "l"),
-    as the battle plays the skill clip at the index of the walk clip it was facing with."""
+    as the battle plays the skill clip at the index of the walk clip it was facing with. The swell stays small enough
+    that the boss keeps under the hit point bar that floats over its walking figure."""
     names = {part.name for part in parts}
     h = frames // 2
     clips = []
     for name in ("r", "l"):
         side = 1 if name == "r" else -1
         tracks = {"root": {"scaleX": _Keys((0, side, "Step"), (frames, side))},
-                  "torso": {"scaleY": _Keys((0, 1, "OutQuad"), (h, 1.12, "InOutSine"), (frames - 3, 0.92, "OutBack"),
+                  "torso": {"scaleY": _Keys((0, 1, "OutQuad"), (h, 1.06, "InOutSine"), (frames - 3, 0.9, "OutBack"),
                                             (frames, 1)),
                             "scaleX": _Keys((0, 1, "OutQuad"), (h, 0.94, "InOutSine"), (frames - 3, 1.08, "OutBack"),
                                             (frames, 1)),
                             "rotation": _Keys((0, 0), (3, 4), (6, -4), (9, 4), (12, -4), (15, 2), (frames, 0))}}
         if "mark" in names:
             mark_y = -next(part.joint for part in parts if part.name == "mark")[1]
-            tracks["mark"] = {"y": _Keys((0, mark_y, "OutQuad"), (h, mark_y + 10, "InQuad"), (frames, mark_y))}
+            tracks["mark"] = {"y": _Keys((0, mark_y, "OutQuad"), (h, mark_y + 4, "InQuad"), (frames, mark_y))}
         clips.append({"name": name, "frames": frames, "tracks": tracks})
     return clips
 

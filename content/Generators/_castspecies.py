@@ -2,8 +2,9 @@
 
 A kind is a record read by `_castrig.Figure`:
 - `body(look)`: the body sprite's elements; `look` holds the colours (body, shade, hand, foot, and any extra).
-- `feet`: half the distance between the feet (0: none); `hands`: the two hand centres, or () for none;
-  `handShapes`: drawing functions for hands that are not round mittens; `handsFront`: hands drawn over the body.
+- `feet`: half the distance between the feet (0: none); `hands`: the two hand centres (where a tool is held), or ()
+  for none; `handShapes`: drawing functions for hands that are not round mittens, with `shoulders`, the points they
+  turn about; `handsFront`: hands drawn over the body.
 - `face`: the point between the eyes; `spacing`: half the eye distance; `mouth`: the default mouth.
 - `hat`: (x, y, width) of the head a hat sits on; `neck`: where a cape or wings hang.
 - `tops`: pieces that move on their own, as (name, draw, joint, in front of the body, rises with a hat).
@@ -289,6 +290,7 @@ SPECIES = {
     "wimb": dict(_LEAD, body=_WimbBody, colours={"body": "#FFF8EE", "shade": "#EBD9CB", "hand": "#FFF8EE",
                                                  "foot": "#E7D3C4"},
                  hands=((-50, -42), (52, -50)), handShapes=(_WimbArmL, _WimbArmR), handsFront=False,
+                 shoulders=((-42, -45), (43, -49)),
                  face=(0, -54), mouth="open", hat=(0, -102, 66), scarf=(0, -30, 44),
                  tops=(("leaves", _WimbLeaves, (0, -100), False, True),)),
     "ched": dict(_LEAD, body=_ChedBody, colours={"body": "#FFD34D", "shade": "#F2AE2B", "hand": "#FFD34D",
@@ -366,5 +368,5 @@ SPECIES = {
     "nightlight": dict(_LEAD, body=_Nightlight, colours={"body": "#B6A6F0", "shade": "#8F7BEA", "hand": "#B6A6F0",
                                                          "foot": "#6E58CF", "lamp": "#FFE27A"},
                        feet=16, hands=((-32, -38), (32, -38)), face=(0, -36), spacing=11, mouth="smile",
-                       eyes="sleepy", hat=(0, -98, 80), tops=(("glow", _Glow, (0, -78), False, False),)),
+                       eyes="sleepy", hat=(0, -93, 80), tops=(("glow", _Glow, (0, -78), False, False),)),
 }

@@ -30,6 +30,9 @@ SHOOTING_TYPES = range(2, 9)
 # The boss skills: summon, energy seal, shield, rush, buffed summon. A boss with one casts it in a clip of its own.
 BOSS_SKILLS = range(1, 6)
 ICON = 100
+# A thrown shot is drawn larger than the figure that throws it: the field shows both at a little over half their size,
+# where a seed or a snowball drawn to the figure's scale would be a speck.
+SHOT_SCALE = 1.5
 
 RARITY_FRAMES = {1: ("#55B5F0", "#BFE8FF"), 2: ("#6CC24A", "#D4F2B8"), 3: ("#FFC933", "#FFE9A8"),
                  4: ("#8F7BEA", "#E4DBFF"), 5: ("#FF7BA6", "#FFD6E4"), 6: (None, "#FFF4DC")}
@@ -74,7 +77,7 @@ def _WriteTower(out, tower_id, desc, row):
     frames, strike = _AttackTiming(row)
     out.json(f"Animations/Tower/{tower_id}.json",
              {"fps": FPS, "parts": RigParts(parts, atlas),
-              "clips": TowerClips(parts, frames, strike, desc.get("toolHand", "r"))})
+              "clips": TowerClips(parts, frames, strike, desc.get("toolHand", "r"), desc.get("swing", 1.0))})
 
     figure = Composed(parts)
     face_y = next(part.joint[1] for part in parts if part.name == "face")
@@ -96,6 +99,7 @@ def _WriteTower(out, tower_id, desc, row):
             svg, spin = f'<g transform="scale(0.55)">{figure}</g>', attack_type == 4
         else:
             svg, spin = Shot(shot)
+            svg = f'<g transform="scale({SHOT_SCALE:g})">{svg}</g>'
         out.write(f"Art/Bullet/shot{tower_id}.svg", _Centred(svg))
         out.json(f"Animations/Bullet/{tower_id}.json",
                  {"fps": FPS, "parts": [{"name": "root"}, {"name": "shot", "parent": "root",

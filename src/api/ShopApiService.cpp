@@ -4,6 +4,7 @@
 
 #include "api/ServiceSupport.h"
 #include "data/api/ShopApi.h"
+#include "data/master/ItemType.h"
 #include "data/user/DailyShop.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/UserData.h"
@@ -79,7 +80,34 @@ Routine<> DailyBuyRoutine(INetworkManager* network, ShopData shopData, int32_t p
     result->SetSuccess();
 }
 
+Routine<> MedalExchangeRoutine(INetworkManager* network, int32_t towerId, int32_t count, int64_t now,
+                               std::shared_ptr<ApiOutcome> result) {
+    std::shared_ptr<UserData> user = Detail::TakeUser();
+    if (!user) {
+        co_await Fail(result);
+        co_return;
+    }
+    Api::ShopDailyBuyApiReq request;
+    request.userId = user->userId;
+    request.dailyShopId = TOWER_MEDAL_ITEM_ID_BASE + towerId;
+    request.count = count;
+    request.buyTime = now;
+    auto api = co_await Exchange(network, std::move(request));
+    if (api->IsError()) {
+        co_await Fail(result);
+        co_return;
+    }
+    UserDataLogic::AddHappyMedal(*user, -count);
+    UserDataLogic::AddTowerMedal(*user, towerId, count);
+    result->SetSuccess();
+}
+
 }  // namespace
+
+ApiCall<> ShopMedalExchange(INetworkManager& networkManager, int32_t towerId, int32_t count, int64_t now) {
+    return ApiCall<>::Make(
+        [&](auto result) { return MedalExchangeRoutine(&networkManager, towerId, count, now, result); });
+}
 
 ApiCall<> ShopTowerBuy(INetworkManager& networkManager, int32_t towerId, int32_t towerMedalCost,
                        int32_t happyMedalCost) {

@@ -1,6 +1,7 @@
 #include "battle/BattleFieldView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -19,6 +20,7 @@
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/animation/Animation.h"
+#include "engine/render/Sprite.h"
 #include "engine/world/WorldSprites.h"
 #include "widgets/TowerAnimeRoot.h"
 
@@ -28,13 +30,13 @@ namespace {
 
 /// The range sprite's radius at scale 1.
 constexpr float RANGE_SPRITE_RADIUS = 170.0F;
-/// Where an enemy's hit point bar stands above its feet, and its fill's full width.
-constexpr float HP_BAR_HEIGHT = 78.0F;
+/// How far an enemy's hit point bar stands above the top of its figure, and its fill's full width.
+constexpr float HP_BAR_GAP = 12.0F;
 constexpr float HP_FILL_WIDTH = 48.0F;
 /// The meter size the bar's sprites are drawn for.
 constexpr float HP_BAR_UNIT = 52.0F;
 /// A toy being dragged shows a little smaller than one standing on the field.
-constexpr float DRAG_FIGURE_SCALE = 0.85F;
+constexpr float DRAG_FIGURE_SCALE = 0.85F * FIELD_FIGURE_SCALE;
 
 SpriteRenderer& AddSprite(Node& parent, std::string name, std::string_view address, int order) {
     Node& node = Node::Create(std::move(name), &parent);
@@ -50,11 +52,27 @@ AnimationPlayer* AddFigure(Node& parent, const std::string& address, const char*
         return nullptr;
     }
     Node& node = Node::Create("Figure", &parent);
+    node.transform.scale = {FIELD_FIGURE_SCALE, FIELD_FIGURE_SCALE};
     auto& player = node.AddComponent<AnimationPlayer>();
     player.Load(address);
     player.sortingLayer = BattleSorting::LAYER;
     player.Play(clip, true);
     return &player;
+}
+
+/// How far above its feet a figure reaches as it stands now, in its own units: the top of its highest sprite.
+float FigureTop(const AnimationPlayer& player) {
+    float top = 0.0F;
+    for (const auto& child : player.GetNode().Children()) {
+        const auto* renderer = child->GetComponent<SpriteRenderer>();
+        if (renderer == nullptr || renderer->sprite == nullptr) {
+            continue;
+        }
+        const Sprite& sprite = *renderer->sprite;
+        const float above = (1.0F - sprite.pivot.y) * sprite.size.y * std::abs(child->transform.scale.y);
+        top = std::max(top, child->transform.position.y + above);
+    }
+    return top;
 }
 
 bool HasTemplate(const std::string& address) {
@@ -278,6 +296,7 @@ void TowerFigureView::OnStart() {
     }
     root->GetNode().SetName("Figure");
     _root = root;
+    root->GetNode().transform.scale = {FIELD_FIGURE_SCALE, FIELD_FIGURE_SCALE};
     _player = root->GetNode().GetComponentInChildren<AnimationPlayer>();
     // On the field a tower keeps the battle's time: it stands still under a pause, like everything it fights.
     if (AnimationPlayer* player = _player.Get()) {
@@ -311,9 +330,10 @@ void EnemyFigureView::OnStart() {
     _hasSkillAnimation = HasAnimation(_skillAddress);
     _clip = enemy->currentAnime.empty() ? EnemyScript::AnimeLeft : enemy->currentAnime;
     _player = AddFigure(GetNode(), _walkAddress, _clip.c_str());
+    // The bar floats just over the figure's head (or its crown), however tall the enemy is drawn.
     Node& bar = Node::Create("HpBar", &GetNode());
-    bar.transform.position = {
-        0.0F, HP_BAR_HEIGHT * (enemy->enemyData != nullptr && enemy->enemyData->boss ? 1.5F : 1.0F), 0.0F};
+    const float top = _player.Get() != nullptr ? FigureTop(*_player) * FIELD_FIGURE_SCALE : 0.0F;
+    bar.transform.position = {0.0F, top + HP_BAR_GAP, 0.0F};
     AddSprite(bar, "Back", "Battle/hp_back", BattleSorting::STATUS_BAR);
     SpriteRenderer& fill = AddSprite(bar, "Fill", "Battle/hp_green", BattleSorting::STATUS_BAR + 1);
     _bar = &bar;

@@ -40,6 +40,10 @@ inline constexpr int EFFECT = -2000;
 inline constexpr int LAYER = 0;
 }  // namespace BattleSorting
 
+/// The cast is drawn at the size the detail and awakening screens show it; the field shows every figure (tower,
+/// enemy and projectile) at this share of it, so a toy stands on its slot and an enemy fits its road.
+inline constexpr float FIELD_FIGURE_SCALE = 0.6F;
+
 /// Whether the built content holds an animation at `address` ("Tower/3"), so a figure can be made for it.
 bool HasAnimation(const std::string& address);
 

@@ -114,6 +114,8 @@ AccountState AccountState::NewAccount(Timestamp now) {
     user.staminaRecoveryTime = now;
     user.idleTreasureTime = now;
     user.lastDailyShopPurchaseTime = now;
+    // Store purchases are open to every account; the switch stays in the account's state for the game to obey.
+    user.iapEnabled = true;
     for (const int32_t towerId : LEAD_TOWERS) {
         if (!TowerDataHolder::Instance().Find(towerId, nullptr)) {
             throw std::runtime_error("the tower table lacks the lead tower " + std::to_string(towerId));

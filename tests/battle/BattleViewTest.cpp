@@ -292,6 +292,34 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     EXPECT_GT(nearView->Player()->sortingOrder, farView->Player()->sortingOrder);
 }
 
+TEST_F(BattleViewTest, AnEnemysBarFloatsJustOverItsHeadHoweverTallItIsDrawn) {
+    Begin();
+    StartWave(battle);
+    EnemyScript& small = Spawn(1, 100.0F, 1);
+    EnemyScript& boss = Spawn(102, 300.0F, 2);
+    Frames(2);
+    // The top of the highest sprite of the enemy's figure, in the enemy's own units.
+    const auto headOf = [](EnemyScript& enemy) {
+        const Node& figure = *enemy.GetNode().Find("Figure");
+        float top = 0.0F;
+        for (const auto& part : figure.Children()) {
+            const auto* renderer = part->GetComponent<SpriteRenderer>();
+            if (renderer != nullptr && renderer->sprite != nullptr) {
+                const float above =
+                    (1.0F - renderer->sprite->pivot.y) * renderer->sprite->size.y * part->transform.scale.y;
+                top = std::max(top, part->transform.position.y + above);
+            }
+        }
+        return top * figure.transform.scale.y;
+    };
+    for (EnemyScript* enemy : {&small, &boss}) {
+        const float bar = enemy->GetNode().Find("HpBar")->transform.position.y;
+        EXPECT_GT(bar, headOf(*enemy)) << enemy->enemyData->id;
+        EXPECT_LT(bar, headOf(*enemy) + 30.0F) << enemy->enemyData->id;
+    }
+    EXPECT_GT(headOf(boss), headOf(small));
+}
+
 TEST_F(BattleViewTest, AnInitialisedTowerFigureMovesThroughAPauseAndAnotherStandsStill) {
     Begin();
     Node& holder = Node::Create("Holder");

@@ -21,6 +21,7 @@
 #include "engine/driver/Driver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/SceneDrawing.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiContext.h"
@@ -75,7 +76,19 @@ void ForEachNode(Node& node, const Visit& visit) {
     }
 }
 
-/// Every active control whose rectangle does not lie wholly on the screen.
+/// The part of a node's rectangle that its masks (a scroll view's viewport) let show; empty when they hide all of it.
+Rect ShownPart(const Node& node) {
+    Rect shown = UiLayout::WorldRect(node);
+    for (const Node* above = node.Parent(); above != nullptr; above = above->Parent()) {
+        if (const auto* mask = above->GetComponent<Mask>(); mask != nullptr && mask->IsEnabled()) {
+            shown = shown.Intersect(UiLayout::WorldRect(*above));
+        }
+    }
+    return shown;
+}
+
+/// Every active control whose shown part does not lie wholly on the screen. A control scrolled out of its list's
+/// view is not shown, and is no problem.
 std::vector<std::string> ControlsOffScreen() {
     std::vector<std::string> problems;
     SceneDrawing::UpdateLayouts();
@@ -87,7 +100,10 @@ std::vector<std::string> ControlsOffScreen() {
                 if (!node.ActiveInHierarchy() || !node.rect || !IsControl(node)) {
                     return;
                 }
-                const Rect rect = UiLayout::WorldRect(node);
+                const Rect rect = ShownPart(node);
+                if (rect.IsEmpty()) {
+                    return;
+                }
                 const Rect& screen = Canvas::SCREEN;
                 if (rect.x < screen.x - SLACK || rect.y < screen.y - SLACK || rect.Right() > screen.Right() + SLACK ||
                     rect.Top() > screen.Top() + SLACK) {

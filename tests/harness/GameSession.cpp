@@ -79,7 +79,11 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
 
     DriverOptions driverOptions;
     driverOptions.startUnixMilliseconds = _options.startUnixMilliseconds;
-    driverOptions.buildScene = &GameStart::BuildScene;
+    driverOptions.buildScene = [](std::string_view sceneName) {
+        if (sceneName != BARE_SCENE) {
+            GameStart::BuildScene(sceneName);
+        }
+    };
     driverOptions.http = _http.get();
     driverOptions.assets = _assets.get();
     driverOptions.contentRoot = _content.string();
@@ -249,6 +253,11 @@ bool GameSession::Grow(std::int32_t coin, std::int32_t jewel, std::int32_t happy
         core["happyMedal"] = happyMedal;
         return state.dump();
     });
+}
+
+void GameSession::OpenBareScene() {
+    Engine::Instance().LoadScene(BARE_SCENE);
+    _driver->Step(2);
 }
 
 bool GameSession::OpenMainScene(const std::string& fromScene, double limitSeconds) {

@@ -75,6 +75,10 @@ public:
     /// reason in `faults`, when it does not start.
     bool RestartServer();
 
+    /// Loads a scene with nothing in it (the root object stays), for a test that opens a screen of its own by hand.
+    void OpenBareScene();
+    static constexpr const char* BARE_SCENE = "BareScene";
+
     /// Loads "MainScene" as if coming from `fromScene`, and steps until its page host is live and its start-up
     /// sequence has begun.
     bool OpenMainScene(const std::string& fromScene = "TitleScene", double limitSeconds = 20);

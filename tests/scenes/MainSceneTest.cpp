@@ -13,6 +13,7 @@
 
 #include "data/master/SettingUtil.h"
 #include "data/user/SessionData.h"
+#include "data/user/Stories.h"
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
@@ -188,6 +189,8 @@ TEST_F(MainSceneTest, TabsOpenTheirPagesOnlyWithoutAPopupAndOnce) {
 
 TEST_F(MainSceneTest, BackReturnsThroughTheStackThenHomeThenTitle) {
     OpenAsPlayer();
+    // The shop's first visit tells its story in a popup, which would hold the next page back.
+    UserDataLogic::CheckOnceOnlyStoryAsComplete(*UserData::Instance(), static_cast<int32_t>(StoryId::SHOP_DESCRIPTION));
     // Pages of later screens are opened by address; their templates need not exist for the stack.
     Host().ShowOnPageCanvas("Pages/ShopPage", false);
     driver().Step();

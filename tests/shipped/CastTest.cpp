@@ -1,14 +1,19 @@
 // The cast's pictures and motion as the screens look them up: each tower's rig and clips, icon, shelf figure, medal
 // and projectile, the rarity frames, and each enemy's rig, walk and icon. Every sprite a rig names must stand in its
-// atlas, and a tower's strike must land inside its clip and end before its next attack.
+// atlas, a tower's strike must land inside its clip and end before its next attack, every clip must move, and the
+// clips "l" and "r" must face opposite ways.
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "data/master/TowerTables.h"
+#include "engine/animation/Animation.h"
 #include "shipped/ShippedContent.h"
 
 namespace Vesk::Shipped {
@@ -78,6 +83,68 @@ protected:
         }
         return lengths;
     }
+
+    /// The animation at `address`, read as the player reads it, or a failure.
+    std::shared_ptr<const AnimationData> Animation(const std::string& address) {
+        std::string error;
+        auto data = AnimationData::Parse(Read(address), error);
+        EXPECT_NE(data, nullptr) << address << ": " << error;
+        return data;
+    }
+
+    /// Checks that each clip shows more than one pose over its whole frames, and, when `mirrored`, that "l" and "r"
+    /// turn the figure's root opposite ways.
+    void ExpectMotion(const std::string& address, bool mirrored) {
+        const auto data = Animation(address);
+        if (data == nullptr) {
+            return;
+        }
+        for (const AnimationClip& clip : data->clips) {
+            std::set<std::vector<long>> poses;
+            for (int frame = 0; frame < clip.frames; ++frame) {
+                poses.insert(Pose(*data, clip, frame));
+            }
+            EXPECT_GT(poses.size(), 1u) << address << " clip \"" << clip.name << "\" shows the same pose in all of its "
+                                        << clip.frames << " frames";
+        }
+        if (!mirrored) {
+            return;
+        }
+        int root = -1;
+        for (size_t i = 0; i < data->parts.size(); ++i) {
+            root = data->parts[i].name == "root" ? static_cast<int>(i) : root;
+        }
+        const int left = data->ClipIndex("l");
+        const int right = data->ClipIndex("r");
+        ASSERT_GE(root, 0) << address << " has no root part to turn the figure";
+        ASSERT_TRUE(left >= 0 && right >= 0) << address;
+        const float leftward = data->ValueAt(data->clips[static_cast<size_t>(left)], root, PartValue::ScaleX, 0.0);
+        const float rightward = data->ValueAt(data->clips[static_cast<size_t>(right)], root, PartValue::ScaleX, 0.0);
+        EXPECT_LT(leftward * rightward, 0.0F) << address << ": \"l\" and \"r\" face the same way (root scaleX "
+                                              << leftward << " and " << rightward << ")";
+    }
+
+private:
+    /// Every part's own values and sprite at a frame, rounded so that float noise is not motion.
+    static std::vector<long> Pose(const AnimationData& data, const AnimationClip& clip, int frame) {
+        std::vector<long> pose;
+        for (size_t part = 0; part < data.parts.size(); ++part) {
+            for (const PartValue value : {PartValue::X, PartValue::Y, PartValue::Rotation, PartValue::ScaleX,
+                                          PartValue::ScaleY, PartValue::Alpha}) {
+                pose.push_back(std::lround(data.ValueAt(clip, static_cast<int>(part), value, frame) * 1000.0F));
+            }
+            if (const auto track = clip.tracks.find({static_cast<int>(part), PartValue::Sprite});
+                track != clip.tracks.end()) {
+                long shown = 0;
+                for (size_t key = 0; key < track->second.size(); ++key) {
+                    shown = track->second[key].frame <= frame ? static_cast<long>(key) : shown;
+                }
+                pose.push_back(
+                    static_cast<long>(std::hash<std::string>{}(track->second[static_cast<size_t>(shown)].sprite)));
+            }
+        }
+        return pose;
+    }
 };
 
 TEST_F(ShippedCast, EveryTowerHasItsRigIconsMedalsAndProjectile) {
@@ -134,6 +201,23 @@ TEST_F(ShippedCast, EveryEnemyWalksBothWaysAndEveryCastingBossHasASkillClip) {
             std::vector<std::string> skill;
             ExpectRig(skillAddress, {"r", "l"}, &skill);
             EXPECT_EQ(skill, walk) << "enemy " << id;
+        }
+    }
+}
+
+TEST_F(ShippedCast, EveryClipMovesAndTheSidesFaceOppositeWays) {
+    for (const auto& tower : TowerDataHolder::Instance().FindAll()) {
+        const auto id = std::to_string(tower->id);
+        ExpectMotion("Animations/Tower/" + id + ".json", true);
+        if (std::filesystem::exists(ContentFolder() / ("Animations/Bullet/" + id + ".json"))) {
+            ExpectMotion("Animations/Bullet/" + id + ".json", false);
+        }
+    }
+    for (const auto& enemy : EnemyDataHolder::Instance().FindAll()) {
+        const auto id = std::to_string(enemy->id);
+        ExpectMotion("Animations/Enemy/" + id + ".json", true);
+        if (std::filesystem::exists(ContentFolder() / ("Animations/EnemySkill/" + id + ".json"))) {
+            ExpectMotion("Animations/EnemySkill/" + id + ".json", true);
         }
     }
 }

@@ -217,6 +217,13 @@ std::shared_ptr<const AnimationData> AnimationData::Read(const std::filesystem::
     return data;
 }
 
+float AnimationData::ValueAt(const AnimationClip& clip, int part, PartValue value, double frame) const {
+    if (const auto track = clip.tracks.find({part, value}); track != clip.tracks.end() && value != PartValue::Sprite) {
+        return Sample(track->second, frame);
+    }
+    return value == PartValue::Sprite ? 0.0F : Rest(parts[static_cast<size_t>(part)], value);
+}
+
 int AnimationData::ClipIndex(std::string_view name) const {
     for (size_t i = 0; i < clips.size(); ++i) {
         if (clips[i].name == name) {

@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Tween.h"
 #include "engine/render/Colour.h"
+#include "engine/world/WorldSprites.h"
 
 namespace Vesk {
 
@@ -23,9 +24,10 @@ class SpriteRenderer;
 /// named clips whose tracks key the parts' values over frames, at the animation's frame rate.
 ///
 /// The player builds one world sprite for each part under its node, in the order the parts are listed (the order
-/// they are drawn in), and sets them from the clip every frame in its frame callback, whether or not anything is
-/// drawn: its timing is gameplay. Clip time runs on game time by default, on real time, or on a time source of the
-/// owner's, and is never lost to rounding: a clip of N frames at F frames a second lasts N / F seconds exactly.
+/// they are drawn in, all in the player's one place: `sortingLayer` and `sortingOrder`), and sets them from the clip
+/// every frame in its frame callback, whether or not anything is drawn: its timing is gameplay. Clip time runs on game
+/// time by default, on real time, or on a time source of the owner's, and is never lost to rounding: a clip of N frames
+/// at F frames a second lasts N / F seconds exactly.
 
 enum class PartValue { X, Y, Rotation, ScaleX, ScaleY, Alpha, Sprite };
 
@@ -69,11 +71,16 @@ struct AnimationData {
     static std::shared_ptr<const AnimationData> Read(const std::filesystem::path& file, std::string_view address,
                                                      std::string& error);
     int ClipIndex(std::string_view name) const;
+    /// The value a part's own `value` takes at a frame of a clip (before its parents carry it): the clip's track, or
+    /// the part's resting value where the clip has none. Sprites are not numbers: a sprite track reads 0.
+    float ValueAt(const AnimationClip& clip, int part, PartValue value, double frame) const;
 };
 
 enum class AnimationTime { Game, Real };
 
-class AnimationPlayer : public Component {
+/// The player is the sorting group of its parts: they draw as one unit at its layer and order, in the parts' order,
+/// so a figure stays wholly below whatever is drawn above its place.
+class AnimationPlayer : public SortingGroup {
 public:
     /// Sets the data and builds the parts (replacing any built before). Stops what was playing.
     void SetData(std::shared_ptr<const AnimationData> data);
@@ -94,9 +101,6 @@ public:
     AnimationTime time = AnimationTime::Game;
     /// When set, gives each frame's seconds instead of `time`.
     std::function<double()> timeSource;
-    int sortingLayer = 0;
-    /// The first part's sorting order; each later part draws one above.
-    int sortingOrder = 0;
     Colour colour = Colour::White();
 
     int CurrentClip() const { return _clip; }

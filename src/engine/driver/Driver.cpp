@@ -77,7 +77,7 @@ bool ActsOnClick(const Node& node, std::string& why) {
         if (const auto* button = dynamic_cast<const Button*>(component.get())) {
             if (!button->IsInteractable()) {
                 why = "it is disabled";
-            } else if (!button->onClick.HasListeners()) {
+            } else if (!button->HasAction()) {
                 why = "nothing is wired to it";
             } else {
                 return true;

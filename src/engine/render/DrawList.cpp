@@ -22,17 +22,33 @@ Rect Union(const Rect& left, const Rect& right) {
 }
 
 // Drawn first: the lower layer, then the lower order, then the farther (larger z), then the earlier in the tree.
+// Negative when `left` draws first, positive when `right` does, 0 for the same place.
+int ComparePlaces(int leftLayer, int leftOrder, float leftZ, std::uint32_t leftHierarchy, int rightLayer,
+                  int rightOrder, float rightZ, std::uint32_t rightHierarchy) {
+    if (leftLayer != rightLayer) {
+        return leftLayer < rightLayer ? -1 : 1;
+    }
+    if (leftOrder != rightOrder) {
+        return leftOrder < rightOrder ? -1 : 1;
+    }
+    if (leftZ != rightZ) {
+        return leftZ > rightZ ? -1 : 1;
+    }
+    if (leftHierarchy != rightHierarchy) {
+        return leftHierarchy < rightHierarchy ? -1 : 1;
+    }
+    return 0;
+}
+
+// The outer place first; the places inside a sorting group only between items of that one group.
 bool DrawsBefore(const DrawKey& left, const DrawKey& right) {
-    if (left.layer != right.layer) {
-        return left.layer < right.layer;
+    if (const int outer = ComparePlaces(left.layer, left.order, left.z, left.hierarchy, right.layer, right.order,
+                                        right.z, right.hierarchy);
+        outer != 0) {
+        return outer < 0;
     }
-    if (left.order != right.order) {
-        return left.order < right.order;
-    }
-    if (left.z != right.z) {
-        return left.z > right.z;
-    }
-    return left.hierarchy < right.hierarchy;
+    return ComparePlaces(left.innerLayer, left.innerOrder, left.innerZ, left.innerHierarchy, right.innerLayer,
+                         right.innerOrder, right.innerZ, right.innerHierarchy) < 0;
 }
 
 }  // namespace

@@ -14,20 +14,26 @@ namespace Vesk {
 /// A frame's drawing, built as a list and then handed to a renderer in as few batches as the order allows.
 ///
 /// Each frame calls `Begin`, adds every visible mesh with its sort key, and calls `Present`. Items are drawn by layer,
-/// then order, then z (a larger z is farther, so drawn first), then hierarchy index, all ascending but z; equal keys
-/// keep the order they were added in. Neighbouring items with one texture and one clip become one batch, and an item
+/// then order, then z (a larger z is farther, so drawn first), then hierarchy index, all ascending but z, then by the
+/// same four inner keys (which order the items of one sorting group among themselves); equal keys keep the order they
+/// were added in. Neighbouring items with one texture and one clip become one batch, and an item
 /// may join an earlier batch of its texture when nothing drawn in between overlaps it. A frame that would draw exactly
 /// what the last one drew is not drawn again, nor is anything drawn while the output cannot be seen.
 ///
 /// Positions are in game units (origin at the screen's centre, y up); clip rectangles too. The list keeps its storage
 /// from frame to frame, so a steady game allocates nothing here.
 
-/// Where an item stands in the drawing order.
+/// Where an item stands in the drawing order. An item of a sorting group carries the group's place in the first four
+/// fields and its own place inside the group in the `inner` ones, which are compared only after all the others.
 struct DrawKey {
     int layer = 0;
     int order = 0;
     float z = 0.0f;
     std::uint32_t hierarchy = 0;
+    int innerLayer = 0;
+    int innerOrder = 0;
+    float innerZ = 0.0f;
+    std::uint32_t innerHierarchy = 0;
 
     bool operator==(const DrawKey&) const = default;
 };

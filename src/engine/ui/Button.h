@@ -53,6 +53,8 @@ public:
     Signal<> onClick;
 
     void OnPointerClick(PointerEvent& event) override;
+    /// Whether a tap does anything: a listener on `onClick`, or what a kind of button does on its own press.
+    virtual bool HasAction() const { return onClick.HasListeners(); }
 };
 
 class ToggleGroup;

@@ -10,10 +10,13 @@
 namespace Vesk {
 
 void Canvas::OnCreate() {
-    // A screen canvas's own rectangle is the screen; one inside another canvas keeps what its template gave it.
+    // A root canvas's own rectangle is the screen. One below another node keeps what its template gave it, even
+    // while no canvas is above it yet: a popup is made at the scene root and only then put under its popup canvas,
+    // and its layers must keep their places in it. Whatever its rectangle, a canvas with no canvas above it lays out
+    // and draws as the screen.
     Node& node = GetNode();
-    if (node.Parent() == nullptr || node.Parent()->GetComponentInParent<Canvas>() == nullptr) {
-        UiRect& rect = node.Rect();
+    UiRect& rect = node.Rect();
+    if (node.Parent() == nullptr) {
         rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(0.5F);
         rect.anchoredPosition = glm::vec2(0.0F);
         rect.sizeDelta = {SCREEN.width, SCREEN.height};

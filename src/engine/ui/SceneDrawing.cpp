@@ -28,6 +28,9 @@ struct Frame {
     float alpha = 1.0F;
     Colour tint = Colour::White();  // a control's state, over its subtree
     bool blocks = true;
+    // The sorting group the node stands in: the place where all its sprites draw, as one unit.
+    bool inGroup = false;
+    DrawKey group;
 };
 
 /// One walk, either drawing or testing a point.
@@ -116,6 +119,11 @@ void Visit(Walk& walk, Node& node, const Frame& parent, const glm::vec2 parentSi
         }
     }
     frame.z = parent.z + node.transform.position.z;
+    if (const auto* group = node.GetComponent<SortingGroup>();
+        group != nullptr && group->IsEnabled() && !frame.inGroup) {
+        frame.inGroup = true;
+        frame.group = {group->sortingLayer, group->sortingOrder, frame.z, walk.hierarchy++};
+    }
     if (const Selectable* control = node.GetComponent<Selectable>(); control != nullptr && !walk.testing) {
         frame.tint = frame.tint * control->DrawTint();
         if (const float scale = control->DrawScale(); scale != 1.0F) {
@@ -186,7 +194,11 @@ void Visit(Walk& walk, Node& node, const Frame& parent, const glm::vec2 parentSi
         if (!sprite->IsEnabled() || !sprite->sprite || walk.testing) {
             continue;
         }
-        const DrawKey key{sprite->sortingLayer, sprite->sortingOrder, frame.z, walk.hierarchy++};
+        DrawKey key{sprite->sortingLayer, sprite->sortingOrder, frame.z, walk.hierarchy++};
+        if (frame.inGroup) {
+            key = {frame.group.layer, frame.group.order, frame.group.z, frame.group.hierarchy,
+                   key.layer,         key.order,         key.z,         key.hierarchy};
+        }
         walk.scratch.Clear();
         AppendSimple(walk.scratch, *sprite->sprite, PivotRect(*sprite->sprite),
                      {sprite->colour, sprite->flipX, sprite->flipY});

@@ -19,8 +19,8 @@ class Collider2D;
 /// one first, then the active one), so what a player sees in front is what a touch reaches.
 ///
 /// Drawing order: sorting layer, then order, then z (smaller is nearer), then hierarchy. Canvas contents take their
-/// canvas's layer and order; world sprites their own, so they can fall between canvases. Layouts are brought up to
-/// date before each walk.
+/// canvas's layer and order; world sprites their own, so they can fall between canvases, or their sorting group's,
+/// which keeps them together in one place. Layouts are brought up to date before each walk.
 namespace SceneDrawing {
 
 /// The engine's draw step: lays out, collects everything visible into the draw list and presents it.

@@ -15,9 +15,9 @@ namespace Vesk {
 /// The world: sprites standing in world units (one unit a screen pixel, origin at the screen's centre, y up), seen
 /// through the main camera, and the 2D colliders that take pointers.
 ///
-/// World sprites sort with the canvases by sorting layer, then order, then z (smaller is nearer), then hierarchy.
-/// Colliders lie under all UI: a pointer reaches one only where no UI graphic takes it, and they answer whatever the
-/// time scale is.
+/// World sprites sort with the canvases by sorting layer, then order, then z (smaller is nearer), then hierarchy; the
+/// sprites below a sorting group sort as one unit at the group's place. Colliders lie under all UI: a pointer reaches
+/// one only where no UI graphic takes it, and they answer whatever the time scale is.
 
 /// A sprite placed at its node, by the sprite's pivot, scaled and rotated with the node.
 class SpriteRenderer : public Component {
@@ -31,6 +31,16 @@ public:
 
     /// Sets the sprite by address; an empty address clears it.
     void SetSprite(std::string_view address);
+};
+
+/// Draws every world sprite below its node as one unit: at the group's own layer and order, with the z and place in
+/// the tree of the group's node, so no part of it can pass in front of a canvas or sprite drawn above that place.
+/// Inside the unit the sprites sort among themselves by their own layer, order, z and hierarchy. A group below
+/// another is part of the outer one's unit. An animation keeps its parts in one unit this way.
+class SortingGroup : public Component {
+public:
+    int sortingLayer = 0;
+    int sortingOrder = 0;
 };
 
 /// The world's view. The main camera (the first active one) decides what part of the world the screen shows:

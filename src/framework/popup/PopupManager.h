@@ -59,7 +59,7 @@ public:
         std::string help = "Popup/HelpImageAndTextPopup";
         std::string systemMessage = "Popup/SystemMessageWindow";
         std::string talk = "Popup/CharaTalkPopup";
-        std::string jewelShop = "Popup/JewelShopPopup";
+        std::string jewelShop = "Shop/JewelShopPopup";
         std::string missionAnnouncement = "Common/MissionAnnouncement";
     };
     Templates templates;

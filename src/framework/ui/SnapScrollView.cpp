@@ -5,8 +5,28 @@
 #include <numbers>
 
 #include "engine/Engine.h"
+#include "engine/Template.h"
+#include "engine/ui/Graphic.h"
 
 namespace Vesk::SnapScroll {
+
+namespace {
+
+// `<snap-scroll>`: a horizontal paging view over its first child, which is the content it pages. Its rectangle
+// catches drags and cuts what it holds; one page is the view's own width.
+const bool SNAP_SCROLL_ELEMENT = [] {
+    RegisterElement("snap-scroll", [](Node& node, const ElementContext&) {
+        auto& image = node.AddComponent<Image>();
+        image.colour = Colour::Clear();
+        node.AddComponent<Mask>();
+        auto& view = node.AddComponent<SnapScrollView>();
+        view.horizontal = true;
+        view.vertical = false;
+    });
+    return true;
+}();
+
+}  // namespace
 
 // --- The tween ---------------------------------------------------------------------------------------------------
 

@@ -98,6 +98,8 @@ public:
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;
     void OnPointerClick(PointerEvent& event) override;
+    /// It acts as it is pressed, with no listener on its click.
+    bool HasAction() const override { return onRepeatAction != nullptr || UiButtonScript::HasAction(); }
 
 protected:
     void OnFrame() override;

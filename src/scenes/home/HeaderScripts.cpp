@@ -77,6 +77,16 @@ void MainStatusScript::Bind(Binder& bind) {
     bind.Child("lv", _lvText);
     bind.Child("jewel", _jewel);
     bind.Child("coin", _coin);
+    bind.Routine("OnJewelButtonClick", &MainStatusScript::OnJewelButtonClick);
+}
+
+Routine<> MainStatusScript::OnJewelButtonClick() {
+    IPopupManager* popups = UiManagers::Current().popups;
+    if (popups == nullptr) {
+        co_return;
+    }
+    auto& shop = Instantiate<PopupScript>(JEWEL_SHOP_POPUP_TEMPLATE);
+    co_await popups->ShowPopup(shop);
 }
 
 void MainStatusScript::Init(IMainScript& /*mainScript*/) {

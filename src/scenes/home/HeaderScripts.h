@@ -34,6 +34,8 @@ private:
 
 class MainStatusScript final : public HeaderPart {
 public:
+    static constexpr std::string_view JEWEL_SHOP_POPUP_TEMPLATE = "Shop/JewelShopPopup";
+
     Ref<Label> _lvText;
     Ref<Label> _jewel;
     Ref<Label> _coin;
@@ -42,6 +44,8 @@ public:
     void RefreshPlayerLv(int lv);
     void RefreshJewel(int jewel);
     void RefreshCoin(int coin);
+    /// Opens the jewel shop and waits until it closes.
+    Routine<> OnJewelButtonClick();
     void Bind(Binder& bind) override;
 
 protected:

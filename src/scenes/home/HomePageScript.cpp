@@ -64,6 +64,17 @@ void HomePageScript::Bind(Binder& bind) {
     _onEventTvSprites = SpritesOf(bind, "tvOnEvent");
     _eventShopTvSprites = SpritesOf(bind, "tvEventShop");
     bind.Routine("OnSelectNoticeBanner", &HomePageScript::OnSelectNoticeBanner);
+    bind.Handler("OnShopButton", &HomePageScript::OnShopButton);
+}
+
+void HomePageScript::OnShopButton() {
+    FrameworkDebug::Log("called HomePageScript#OnShopButton");
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError("現在有効なMainScriptが見つかりません");
+        return;
+    }
+    host->ShowShopPage();
 }
 
 void HomePageScript::OnCreate() {

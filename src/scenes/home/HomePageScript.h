@@ -33,6 +33,8 @@ public:
     std::vector<LocalizeUtil::LangSprite> _eventShopTvSprites;
 
     Routine<> OnSelectNoticeBanner();
+    /// Opens the shop page through the page host.
+    void OnShopButton();
     void RefreshPresentButtonBadgeVisible();
     void RefreshTVSprite();
     std::shared_ptr<const Sprite> GetCurrentTVSprite() const;

@@ -29,6 +29,7 @@ void LogCalled(std::string_view method) {
 }  // namespace
 
 void MenuPageScript::Bind(Binder& bind) {
+    bind.Routine("OnJewelShopButtonClicked", &MenuPageScript::OnJewelShopButtonClicked);
     bind.Routine("OnNoticeButtonClicked", &MenuPageScript::OnNoticeButtonClicked);
     bind.Handler("OnInquiryButtonClicked", &MenuPageScript::OnInquiryButtonClicked);
     bind.Handler("OnGotoTitleButtonClicked", &MenuPageScript::OnGotoTitleButtonClicked);
@@ -42,6 +43,11 @@ Routine<> MenuPageScript::ShowPopup(std::string_view popupTemplate) {
     }
     auto& popup = Instantiate<PopupScript>(popupTemplate);
     co_await popups->ShowPopup(popup);
+}
+
+Routine<> MenuPageScript::OnJewelShopButtonClicked() {
+    LogCalled("OnJewelShopButtonClicked");
+    co_await ShowPopup(JEWEL_SHOP_POPUP_TEMPLATE);
 }
 
 Routine<> MenuPageScript::OnNoticeButtonClicked() {

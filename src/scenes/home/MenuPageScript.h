@@ -12,7 +12,9 @@ namespace Vesk {
 class MenuPageScript final : public Component {
 public:
     static constexpr std::string_view NOTICE_POPUP_TEMPLATE = "Common/NoticePopup";
+    static constexpr std::string_view JEWEL_SHOP_POPUP_TEMPLATE = "Shop/JewelShopPopup";
 
+    Routine<> OnJewelShopButtonClicked();
     Routine<> OnNoticeButtonClicked();
     void OnInquiryButtonClicked();
     void OnGotoTitleButtonClicked();

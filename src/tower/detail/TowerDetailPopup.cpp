@@ -373,6 +373,7 @@ void TowerDetailPopupScript::Bind(Binder& bind) {
     bind.Child("right", _rightButton);
     bind.Child("left", _leftButton);
     bind.Child("arrows", _arrows);
+    bind.Child("closeButton", _closeButton);
     bind.Child("maxText", _maxText);
     bind.Child("rarityChange", _rarityChangeButton);
     bind.Child("animLayer", _animSortingGroup);
@@ -408,9 +409,6 @@ void TowerDetailPopupScript::OnCreate() {
         });
     }
     _tabScript = tabs;
-    if (auto* popup = GetComponent<PopupScript>()) {
-        _closeButton = popup->onBackKeyImage;
-    }
     const Ref<TowerDetailPopupScript> self(this);
     _tutorialHandleScript = TowerScreens::AddTutorialHandler(GetNode(), [self](TutorialPhase phase) {
         if (TowerDetailPopupScript* popup = self.Get()) {

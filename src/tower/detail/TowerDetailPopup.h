@@ -169,7 +169,8 @@ public:
     Ref<Image> _brntIconImage;
     Ref<Node> _closeRangeImage;
     Ref<Node> _longRangeImage;
-    /// The frame's close button, which acts as the back key.
+    /// Closes the popup itself rather than acting as the back key, which the tutorial's highlight holds back while
+    /// it frames this very button.
     Ref<Node> _closeButton;
     Ref<Button> _rightButton;
     Ref<Button> _leftButton;

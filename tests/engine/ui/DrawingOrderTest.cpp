@@ -2,7 +2,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/animation/Animation.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/support/RecordingRenderer.h"
@@ -42,6 +44,7 @@ protected:
     }
 
     Testing::RecordingRenderer renderer;
+    std::string error;
 };
 
 TEST_F(DrawingOrder, WorldSpritesSortBetweenCanvasesAndByZWithinTheirOrder) {
@@ -68,6 +71,47 @@ TEST_F(DrawingOrder, WorldSpritesSortBetweenCanvasesAndByZWithinTheirOrder) {
     }
     EXPECT_EQ(DrawnTextures(), (std::vector<TextureId>{back->TextureIdOrNone(), front->TextureIdOrNone(),
                                                        far->TextureIdOrNone(), near->TextureIdOrNone()}));
+}
+
+TEST_F(DrawingOrder, ASortingGroupDrawsItsSpritesInOnePlaceAndAnAnimationIsOne) {
+    // A popup's canvas at 10, an animated figure in it at 12 whose three parts would reach 14 one order apart, and
+    // the next popup's canvas at 13.
+    const auto panel = MakeSprite();
+    const auto above = MakeSprite();
+    Node& popup = MakeCanvas("Popup", 10);
+    MakeRect(popup, "Panel", {0, 0}, {100, 100}).AddComponent<Image>().sprite = panel;
+    const auto data = AnimationData::Parse(nlohmann::json::parse(R"({
+        "parts": [{"name": "a"}, {"name": "b"}, {"name": "c"}],
+        "clips": [{"name": "idle", "frames": 10, "tracks": {}}]
+    })"),
+                                           error);
+    ASSERT_TRUE(data) << error;
+    Node& figure = Node::Create("Figure", &popup);
+    auto& player = figure.AddComponent<AnimationPlayer>();
+    player.SetData(data);
+    player.sortingOrder = 12;
+    player.Play("idle");
+    std::vector<std::shared_ptr<const Sprite>> parts;
+    for (const char* name : {"a", "b", "c"}) {
+        parts.push_back(MakeSprite());
+        player.PartNode(name)->GetComponent<SpriteRenderer>()->sprite = parts.back();
+    }
+    Node& next = MakeCanvas("NextPopup", 13);
+    MakeRect(next, "NextPanel", {0, 0}, {100, 100}).AddComponent<Image>().sprite = above;
+
+    // A plain group at 11 whose sprites are listed against their own orders: inside, their orders still rule.
+    const auto low = MakeSprite();
+    const auto high = MakeSprite();
+    Node& group = Node::Create("Group");
+    group.AddComponent<SortingGroup>().sortingOrder = 11;
+    WorldSprite("High", high, {0, 0, 0}, 40).SetParent(&group);
+    WorldSprite("Low", low, {0, 0, 0}, -5).SetParent(&group);
+    Frames(1);
+
+    EXPECT_EQ(DrawnTextures(),
+              (std::vector<TextureId>{panel->TextureIdOrNone(), low->TextureIdOrNone(), high->TextureIdOrNone(),
+                                      parts[0]->TextureIdOrNone(), parts[1]->TextureIdOrNone(),
+                                      parts[2]->TextureIdOrNone(), above->TextureIdOrNone()}));
 }
 
 }  // namespace

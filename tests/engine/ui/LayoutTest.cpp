@@ -218,5 +218,24 @@ TEST_F(Layout, ResizeToContentsFitsLabelsAndImagesAsTheyAreNowAndSkipsHiddenChil
     ExpectRect(icon, {0, -28, 64, 48});
 }
 
+TEST_F(Layout, ACanvasInsideAPanelKeepsItsRectangleWhenItsTreeIsMadeOutsideEveryCanvas) {
+    // A popup is made at the scene root, its layer canvas inside a panel, and only then put under a screen canvas.
+    Node& popup = Node::Create("Popup");
+    popup.Rect().anchorMin = {0, 0};
+    popup.Rect().anchorMax = {1, 1};
+    popup.Rect().sizeDelta = {0, 0};
+    Node& panel = MakeRect(popup, "Panel", {-310, 24}, {400, 440});
+    Node& layer = MakeRect(panel, "Layer", {0, 0}, {0, 0});
+    layer.Rect().anchorMin = {0, 0};
+    layer.Rect().anchorMax = {1, 1};
+    layer.AddComponent<Canvas>().overrideSorting = true;
+    Node& figure = MakeRect(layer, "Figure", {0, 80}, {10, 10});
+    figure.Rect().anchorMin = figure.Rect().anchorMax = {0.5F, 0};
+    popup.SetParent(&MakeCanvas("PopupCanvas", 10));
+    Frames(1);
+    ExpectRect(layer, {-510, -196, 400, 440});
+    ExpectRect(figure, {-315, -121, 10, 10});
+}
+
 }  // namespace
 }  // namespace Vesk

@@ -195,7 +195,7 @@ TEST_F(BackKeyTest, ABackImageActsAsTheKeyThroughTheSameGates) {
 }
 
 TEST_F(PopupManagerTest, JewelShortLeadsToTheShopOnlyOnOk) {
-    builders["Popup/JewelShopPopup"] = []() -> Node& { return MakeMessage(); };
+    builders["Shop/JewelShopPopup"] = []() -> Node& { return MakeMessage(); };
     auto cancelled = Run(popups->ShowJewelShortPopup());
     Frames(20);
     Tap(CANCEL_AT);
