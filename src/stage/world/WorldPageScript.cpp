@@ -551,8 +551,10 @@ void WorldPageScript::OnEnterTutorialPhase(TutorialPhase phase) {
             }
             const Node& button = buttons[GACHA_TAB]->GetNode();
             SceneDrawing::UpdateLayouts();
-            const glm::vec2 local = GetNode().WorldToLocal(UiRectExtensions::GetCenterWorldPosition(button));
-            blocker->ShowHighlight(HighlightType::RECTANGLE, local, UiLayout::RectSize(button), false, false);
+            // The tab lies outside this page, so the hole is placed in world space.
+            const Rect rect = UiLayout::WorldRect(button);
+            blocker->ShowHighlight(HighlightType::RECTANGLE, {rect.x + rect.width / 2, rect.y + rect.height / 2},
+                                   {rect.width, rect.height}, true, false);
             break;
         }
         default:
