@@ -48,7 +48,9 @@
 #include "stage/StageServices.h"
 #include "stage/StaminaHealConfirmPopupScript.h"
 #include "stage/world/WorldPageScript.h"
+#include "widgets/MonthlyPassIcon.h"
 #include "widgets/TowerIcon.h"
+#include "widgets/campaign/CampaignScripts.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -376,9 +378,17 @@ void BattleStagePopupScript::RefreshDifficultyBadge() {
 }
 
 void BattleStagePopupScript::RefreshCampaignIcons() {
-    // The campaign bonus icons stand here; the campaign widget fills them for the stage's campaign type.
+    // Challenges and ranking battles take no campaign bonus, so their icons are not shown.
     const StageData& stage = *_currentStageData;
-    Show(_campaignIcons, _challengeMode == ChallengeMode::OFF && !stage.IsRankingStage());
+    const bool shown = _challengeMode == ChallengeMode::OFF && !stage.IsRankingStage();
+    Show(_campaignIcons, shown);
+    if (CampaignIconsScript* icons = _campaignIcons ? _campaignIcons->GetComponent<CampaignIconsScript>() : nullptr;
+        icons != nullptr && shown) {
+        icons->Init(CampaignTypeOf(stage));
+    }
+    if (MonthlyPassIcon* pass = _monthlyPassIcon ? _monthlyPassIcon->GetComponent<MonthlyPassIcon>() : nullptr) {
+        pass->Init(_isCoinRush);
+    }
 }
 
 void BattleStagePopupScript::RefreshDropImage() {

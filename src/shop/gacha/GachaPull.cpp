@@ -19,7 +19,9 @@
 #include "data/user/VelmorMissionDataLogic.h"
 #include "engine/Template.h"
 #include "engine/UiRectExtensions.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SceneDrawing.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
@@ -41,6 +43,9 @@
 namespace Vesk {
 
 namespace {
+
+/// The bottom menu's tab that opens the tower page.
+constexpr size_t TOWER_TAB = 1;
 
 IPopupManager* Popups() {
     auto* root = GameManager::Instance();
@@ -336,14 +341,9 @@ Routine<> GachaPageScript::OpenPickupDetail(std::vector<int> ids) {
 
 // --- The tutorial on this page ---
 
-namespace {
-/// The bottom menu's tower tab, where the tutorial leads the player after the first pull.
-constexpr size_t TOWER_TAB = 1;
-}  // namespace
-
 std::optional<std::pair<glm::vec2, glm::vec2>> GachaPageScript::TowerTabPlace() const {
     // The bottom menu belongs to the main scene; without its host there is no tab to lead the player to.
-    const IMainScript* host = IMainScript::GetCurrentMainScript();
+    IMainScript* host = IMainScript::GetCurrentMainScript();
     if (host == nullptr) {
         Log::Error("現在有効なMainScriptが見つかりません");
         return std::nullopt;
@@ -352,8 +352,10 @@ std::optional<std::pair<glm::vec2, glm::vec2>> GachaPageScript::TowerTabPlace() 
     if (menu == nullptr || menu->GetButtons().size() <= TOWER_TAB || menu->GetButtons()[TOWER_TAB].Get() == nullptr) {
         return std::nullopt;
     }
-    const Node& tab = menu->GetButtons()[TOWER_TAB]->GetNode();
-    return std::make_pair(UiRectExtensions::GetCenterWorldPosition(tab), UiRectExtensions::GetSize(tab));
+    // The highlight is placed in world space, so the tab's rectangle is read there once the layout is current.
+    SceneDrawing::UpdateLayouts();
+    const Rect rect = UiLayout::WorldRect(menu->GetButtons()[TOWER_TAB]->GetNode());
+    return std::pair{glm::vec2{rect.x + rect.width / 2, rect.y + rect.height / 2}, glm::vec2{rect.width, rect.height}};
 }
 
 void GachaPageScript::OnEnterTutorialPhase(TutorialPhase phase) {
