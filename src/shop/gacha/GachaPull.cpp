@@ -35,6 +35,7 @@
 #include "shop/gacha/GachaResultPopupScript.h"
 #include "shop/gacha/GachaTicketSelectPopupScript.h"
 #include "tower/detail/TowerDetailPopup.h"
+#include "widgets/main/BottomMenuScript.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -335,12 +336,24 @@ Routine<> GachaPageScript::OpenPickupDetail(std::vector<int> ids) {
 
 // --- The tutorial on this page ---
 
+namespace {
+/// The bottom menu's tower tab, where the tutorial leads the player after the first pull.
+constexpr size_t TOWER_TAB = 1;
+}  // namespace
+
 std::optional<std::pair<glm::vec2, glm::vec2>> GachaPageScript::TowerTabPlace() const {
     // The bottom menu belongs to the main scene; without its host there is no tab to lead the player to.
-    if (IMainScript::GetCurrentMainScript() == nullptr) {
+    const IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
         Log::Error("現在有効なMainScriptが見つかりません");
+        return std::nullopt;
     }
-    return std::nullopt;
+    const BottomMenuScript* menu = host->GetBottomMenuScript();
+    if (menu == nullptr || menu->GetButtons().size() <= TOWER_TAB || menu->GetButtons()[TOWER_TAB].Get() == nullptr) {
+        return std::nullopt;
+    }
+    const Node& tab = menu->GetButtons()[TOWER_TAB]->GetNode();
+    return std::make_pair(UiRectExtensions::GetCenterWorldPosition(tab), UiRectExtensions::GetSize(tab));
 }
 
 void GachaPageScript::OnEnterTutorialPhase(TutorialPhase phase) {
