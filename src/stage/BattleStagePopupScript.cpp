@@ -325,9 +325,12 @@ void BattleStagePopupScript::Init(IMainScript* mainScript, std::shared_ptr<const
     RefreshDropImage();
     RefreshMaxStageClearRank();
 
-    // A count carried over from another stage stays; only a count below two falls back to one.
+    // A count carried over from another stage stays; only a count below two falls back to one. On a stage with a
+    // daily limit the count never asks for more runs than are left today (nor for fewer than one).
     if (GetCurrentSkipCount() < 2) {
         SetCurrentSkipCount(1);
+    } else if (_remainingChallengeCount != -1) {
+        SetCurrentSkipCount(std::max(1, std::min(_remainingChallengeCount, GetCurrentSkipCount())));
     }
 
     RefreshDifficultyBadge();
