@@ -96,15 +96,15 @@ void OpenPlayer(GameSession& session) {
         core["gachaTicket"] = 4;
         core["happyMedal"] = 35;
         show["stageStatusList"] = json::array({Cleared(1001), Cleared(1002), Cleared(1003)});
-        show["albumList"] = json::array({json{{"id", 101}, {"amount", 4}}, json{{"id", 104}, {"amount", 10}},
-                                         json{{"id", 301}, {"amount", 10}}});
+        show["albumList"] = json::array(
+            {json{{"id", 101}, {"amount", 4}}, json{{"id", 104}, {"amount", 10}}, json{{"id", 301}, {"amount", 10}}});
         show["itemList"] = json::array({json{{"id", 22}, {"amount", 2}}, json{{"id", 31}, {"amount", 3}},
                                         json{{"id", 32}, {"amount", 1}}, json{{"id", 10}, {"amount", 6}}});
         show["medalList"] = json::array({json{{"towerId", 1}, {"amount", 28}}, json{{"towerId", 2}, {"amount", 12}},
                                          json{{"towerId", 3}, {"amount", 40}}, json{{"towerId", 5}, {"amount", 7}}});
-        for (const StoryId story : {StoryId::ALBUM_DESCRIPTION, StoryId::ITEM_DESCRIPTION,
-                                    StoryId::THREE_STARS_EVALUATION_DESCRIPTION, StoryId::ENEMY_ICON_DESCRIPTION,
-                                    StoryId::EX_STAGE_DESCRIPTION, StoryId::EX_STAGE_UNLOCKED}) {
+        for (const StoryId story :
+             {StoryId::ALBUM_DESCRIPTION, StoryId::ITEM_DESCRIPTION, StoryId::THREE_STARS_EVALUATION_DESCRIPTION,
+              StoryId::ENEMY_ICON_DESCRIPTION, StoryId::EX_STAGE_DESCRIPTION, StoryId::EX_STAGE_UNLOCKED}) {
             show["storyLog"].push_back(static_cast<int>(story));
         }
         return state.dump();

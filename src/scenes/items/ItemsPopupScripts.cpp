@@ -15,6 +15,7 @@
 #include "engine/Node.h"
 #include "engine/SceneObjectExtensions.h"
 #include "engine/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "framework/FrameworkDebug.h"
@@ -23,6 +24,7 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "framework/ui/ItemIcons.h"
+#include "framework/ui/KitElements.h"
 #include "framework/ui/UiButtonScript.h"
 #include "shop/medalcoupon/MedalCouponPopups.h"
 #include "stage/StageServices.h"
@@ -67,6 +69,11 @@ void ItemsPopupScript::Bind(Binder& bind) {
     bind.Routine("OnSortButtonClicked", &ItemsPopupScript::OnSortButtonClicked);
     bind.Handler("GotoShop", &ItemsPopupScript::GotoShop);
     bind.Handler("Close", [this] { ClosePopupOf(*this); });
+}
+
+void ItemsPopupScript::OnCreate() {
+    // The use button keeps the caption its template gives it.
+    _itemPerformButtonLabel = ButtonLabel(_itemPerformButton->GetComponent<Button>());
 }
 
 void ItemsPopupScript::OnStart() {

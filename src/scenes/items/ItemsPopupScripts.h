@@ -73,6 +73,7 @@ public:
     void Bind(Binder& bind) override;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
 

@@ -140,6 +140,7 @@ void BattleSkipResultPopupScript::Bind(Binder& bind) {
     for (int i = 0; i < REWARD_SLOTS; ++i) {
         bind.Child(fmt::format("reward_{}", i), _rewardItemImages[static_cast<size_t>(i)]);
     }
+    bind.Child("rewardCaption", _rewardCaption);
     bind.Child("skipCount", _skipCountLabel);
     bind.Child("towerHeartGroup", _towerHeartGroup);
     _clearTowers.assign(BattleModel::SLOT_COUNT, {});
@@ -238,6 +239,7 @@ Routine<> BattleSkipResultPopupScript::LoadResult() {
     _xp->SetText(LocalizeUtil::GetText("skip_complete_xp_plus", sum.xp));
     _coin->SetText(LocalizeUtil::GetText("skip_complete_coin_plus", sum.coin));
     const auto icons = RewardIcons(stage->tower_medal, sum.medal, sum.eventPoint, _rewardItemImages.size());
+    _rewardCaption->SetActive(!icons.empty());
     for (size_t i = 0; i < icons.size(); ++i) {
         auto& icon = Instantiate<ItemIconNumTextScript>(_iconTextTemplate, _rewardItemImages[i].Get());
         icon.SetData(icons[i], false);

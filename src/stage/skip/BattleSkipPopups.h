@@ -70,6 +70,8 @@ public:
     Ref<Label> _xp;
     Ref<Label> _coin;
     std::vector<Ref<Node>> _rewardItemImages;
+    /// The caption over the icons, shown only when there are icons.
+    Ref<Node> _rewardCaption;
     Ref<Label> _skipCountLabel;
     Ref<CanvasGroup> _towerHeartGroup;
     std::vector<Ref<ClearTowerScript>> _clearTowers;
