@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/master/ItemCountData.h"
+#include "data/user/PlayerLevel.h"
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
@@ -63,7 +64,8 @@ class BattleSkipTest : public DriverGameTest {
 protected:
     /// A player past the tutorial at level 30 with this stamina, who has cleared the first two normal stages and the
     /// first hard stage with three stars.
-    void Start(int32_t stamina) {
+    /// With `nearLevelUp`, one experience point short of the next level.
+    void Start(int32_t stamina, bool nearLevelUp = false) {
         ASSERT_TRUE(session().SignUp());
         ASSERT_TRUE(session().FinishTutorial());
         ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
@@ -71,6 +73,7 @@ protected:
             json& show = state["show"];
             show["coreData"]["stamina"] = stamina;
             show["coreData"]["level"] = 30;
+            show["coreData"]["xp"] = nearLevelUp ? UserDataLogic::GetNextXp(30) - 1 : 0;
             show["coreData"]["staminaRecoveryBaseTime"] = driver().UnixMilliseconds();
             show["stageStatusList"] = json::array({Cleared(1001), Cleared(NORMAL_STAGE), Cleared(HARD_STAGE)});
             for (const StoryId story : {StoryId::THREE_STARS_EVALUATION_DESCRIPTION, StoryId::EX_STAGE_DESCRIPTION,
@@ -149,7 +152,7 @@ TEST_F(BattleSkipTest, SkippingAStageSeveralTimesPaysEveryRunAndAgreesWithTheSer
     // 50 stamina pays four skips of three runs at 4 each, the last leaving 2: then one run is all it allows.
     for (const int32_t staminaAfter : {38, 26, 14, 2}) {
         SCOPED_TRACE(testing::Message() << "down to " << staminaAfter);
-        EXPECT_EQ(SkipOnce(), "Rewards of 3 runs");
+        EXPECT_EQ(SkipOnce(), "Runs skipped: 3");
         EXPECT_EQ(user.stamina.value(), staminaAfter);
         EXPECT_EQ(TextOf(popup, "staminaFrom"), std::to_string(staminaAfter)) << "the stage popup follows again";
         EXPECT_EQ(popup._skipCountText->Text(), staminaAfter >= 12 ? "3" : "1");
@@ -181,7 +184,7 @@ TEST_F(BattleSkipTest, ADailyLimitedStageKeepsTheCountItUsedUpAndRefusesMore) {
         ASSERT_TRUE(Received(driver().Tap("skipPlus")));
     }
     ASSERT_EQ(popup._skipCountText->Text(), "3") << "three runs a day";
-    EXPECT_EQ(SkipOnce(), "Rewards of 3 runs");
+    EXPECT_EQ(SkipOnce(), "Runs skipped: 3");
     EXPECT_EQ(popup.remainingChallengeCount(), 0);
     EXPECT_EQ(popup._skipCountText->Text(), "3") << "no runs left keeps the count just used";
     EXPECT_TRUE(popup._proceedButtonBlocker->ActiveInHierarchy());
@@ -196,6 +199,15 @@ TEST_F(BattleSkipTest, ADailyLimitedStageKeepsTheCountItUsedUpAndRefusesMore) {
     }
     EXPECT_TRUE(found);
     EXPECT_EQ(UserData::Instance()->stamina.value(), server["coreData"]["stamina"].get<int32_t>());
+}
+
+TEST_F(BattleSkipTest, ASkipThatRaisesTheLevelClosesTheStagePopupAfterItsResult) {
+    Start(20, true);
+    ASSERT_FALSE(UserDataLogic::IsLvUp(*UserData::Instance()));
+    OpenSkipTab(NORMAL_STAGE);
+    EXPECT_EQ(SkipOnce(), "Runs skipped: 1");
+    EXPECT_EQ(Live<BattleStagePopupScript>(), nullptr) << "the main scene shows the level-up next";
+    EXPECT_TRUE(UserDataLogic::IsLvUp(*UserData::Instance()));
 }
 
 TEST(BattleSkipRewardIcons, MedalsNeverCrowdOutTheEventPoints) {
