@@ -1,5 +1,6 @@
 // Battles played to their ends as a player plays them, by drags and taps only: a stage won, a stage lost, a stage
-// given up, a ranking battle and a coin rush. After each, the client's user state is the one the server shows.
+// given up, a ranking battle and coin rushes (one entered from its page after a play was got back, one doubled by the
+// monthly pass). After each, the client's user state is the one the server shows.
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -27,6 +28,8 @@
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "events/coinrush/CoinRushCountHealConfirmPopupScript.h"
+#include "events/coinrush/CoinRushPage.h"
 #include "framework/GameManager.h"
 #include "framework/IGameManager.h"
 #include "framework/LocalizeUtil.h"
@@ -35,6 +38,7 @@
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/ui/UiButtonScript.h"
+#include "stage/BattleStagePopupScript.h"
 #include "harness/GameSession.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
@@ -248,12 +252,103 @@ protected:
 
     void ExpectBackInMainScene() {
         EXPECT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
-        // After a ranking battle or a coin rush the host opens their pages, which the events' screens bring: until
-        // they exist, their missing templates are the one fault expected.
-        std::erase_if(session().faults, [](const std::string& f) {
-            return f.find("Pages/RankingPage") != std::string::npos ||
-                   f.find("Pages/CoinRushPage") != std::string::npos;
-        });
+        // After a ranking battle the host opens its page, which the events' screens bring: until it exists, its
+        // missing template is the one fault expected.
+        std::erase_if(session().faults,
+                      [](const std::string& f) { return f.find("Pages/RankingPage") != std::string::npos; });
+    }
+
+    /// Opens coin rush (its meadow stage cleared) with `used` of today's plays spent and the monthly pass as asked;
+    /// client and server then agree on it.
+    void OpenCoinRush(int32_t used, bool monthlyPass) {
+        const int64_t now = driver().UnixMilliseconds();
+        ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
+            nlohmann::json state = nlohmann::json::parse(text);
+            auto& show = state["show"];
+            show["stageStatusList"].push_back({{"id", COIN_RUSH_UNLOCK_STAGE}, {"clearCount", 1}, {"clearEvaluation", 3}});
+            show["coinRushTodayStatus"] = {
+                {"clearCount", used}, {"videoWatchCount", 0}, {"jewelUseCount", 0}, {"todayDate", now}};
+            show["coreData"]["jewelFree"] = 500;
+            if (monthlyPass) {
+                show["iapStatus"]["iapMonthlyPassStatus"] = {{"isActive", true},
+                                                             {"expiredAt", now + 20LL * 24 * 60 * 60 * 1000}};
+            }
+            return state.dump();
+        }));
+    }
+
+    /// The label of the front-most live node named `name`.
+    std::string TextOf(std::string_view name) {
+        Node* node = driver().Find(name);
+        Label* label = node != nullptr ? node->GetComponentInChildren<Label>() : nullptr;
+        return label != nullptr ? label->Text() : std::string("<none>");
+    }
+
+    void TapAndSettle(std::string_view name) {
+        const auto tapped = driver().Tap(name);
+        EXPECT_TRUE(tapped) << name << ": " << tapped.problem;
+        driver().StepSeconds(0.8);
+    }
+
+    /// Reads away the coin rush's first-visit story, which the page starts.
+    void ReadStories() {
+        for (int i = 0; i < 20; ++i) {
+            driver().StepSeconds(0.5);
+            if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+                driver().Tap(help->_proceedButton->GetNode());
+            } else if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
+                driver().Tap(talk->GetNode());
+            } else if (auto* talk2 = FrontMost<TalkPopupScript>()) {
+                driver().Tap(talk2->GetNode());
+            } else if (auto* message = FrontMost<SystemMessageWindowScript>()) {
+                driver().Tap(message->GetNode());
+            } else if (FrontMost<PopupScript>() == nullptr) {
+                return;
+            }
+        }
+    }
+
+    /// Taps from the home page to the coin-rush page and reads its story.
+    void TapIntoCoinRushPage() {
+        ASSERT_TRUE(session().OpenMainScene());
+        ReadStories();
+        ASSERT_NE(FrontMost<CoinRushButtonScript>(), nullptr) << "the home page has no coin-rush button";
+        TapAndSettle("coinRushButton");
+        ASSERT_TRUE(driver().StepUntil([] { return FrontMost<CoinRushPageScript>() != nullptr; }, 5));
+        ReadStories();
+    }
+
+    std::string PlaysLeft(int32_t left) {
+        return LocalizeUtil::GetText("battle_stage_remaining_count") + fmt::format(" {}/3", left);
+    }
+
+    /// Taps the coin-rush stage's row and the stage popup's start; false when no battle came of it.
+    bool TapIntoCoinRushBattle() {
+        TapAndSettle("play");
+        if (FrontMost<BattleStagePopupScript>() == nullptr) {
+            ADD_FAILURE() << "the row opened no stage popup";
+            return false;
+        }
+        TapAndSettle("proceed");
+        return driver().StepUntil(
+            [] {
+                auto* battle = BattleManager::Instance();
+                return battle != nullptr && battle->mode == BattleManager::WaveWait;
+            },
+            20);
+    }
+
+    /// Plays the coin rush to its clear and back to its page; the coins the battle earned before any bonus.
+    int32_t PlayCoinRushBackToItsPage() {
+        driver().StepSeconds(2.0);
+        const auto moves = PlayToTheEnd(/*place=*/true, 600);
+        EXPECT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear) << moves.size() << " moves";
+        const int32_t earned = BattleManager::Instance()->model.coin.value();
+        CloseResult<StageClearPopupScript>("next");
+        ExpectBackInMainScene();
+        EXPECT_TRUE(driver().StepUntil([] { return FrontMost<CoinRushPageScript>() != nullptr; }, 10))
+            << "the main scene opened the coin-rush page after the rush";
+        return earned;
     }
 
     /// The law between client and server, checked against a users/show of a second client on the same account.
@@ -357,6 +452,82 @@ TEST_F(BattleEndingsTest, ARankingBattleRunsToItsEndAndReportsItsScore) {
     ASSERT_NE(user->rankingBattleStatus, nullptr);
     EXPECT_EQ(user->rankingBattleStatus->highScore, score);
     ExpectAgreesWithServer("a ranking battle");
+}
+
+TEST_F(BattleEndingsTest, ACoinRushWithNoPlayLeftIsGotBackForJewelsAndPlayedFromItsPage) {
+    OpenCoinRush(/*used=*/3, /*monthlyPass=*/false);
+    TapIntoCoinRushPage();
+    auto* page = FrontMost<CoinRushPageScript>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(TextOf("challengeCount"), PlaysLeft(0));
+    EXPECT_TRUE(page->_countPlusButton->IsInteractable()) << "no play is left, so one can be got back";
+    auto& user = *UserData::Instance();
+    const int32_t jewels = user.jewel.value();
+
+    // Asking for a battle with no play left opens the recovery in its no-play wording.
+    TapAndSettle("play");
+    ASSERT_NE(FrontMost<BattleStagePopupScript>(), nullptr);
+    TapAndSettle("proceed");
+    auto* heal = FrontMost<CoinRushCountHealConfirmPopupScript>();
+    ASSERT_NE(heal, nullptr) << "no recovery popup at a battle with no play left";
+    EXPECT_TRUE(heal->calledWhenStaminaShort);
+    EXPECT_EQ(heal->_message->Text().rfind(LocalizeUtil::GetText("coin_rush_count_heal_short_stamina_confirm", 50), 0),
+              0U)
+        << heal->_message->Text();
+    EXPECT_EQ(TextOf("jewelHealRemaining"), LocalizeUtil::GetText("coin_rush_count_heal_remaining", 3));
+    TapAndSettle("jewelHeal");
+    // The healed message, then the popup closes and the page below counts the play given back.
+    ASSERT_TRUE(driver().Tap(*ButtonLabelled(*FrontMost<PopupScript>(), "OK")));
+    driver().StepSeconds(1.0);
+    EXPECT_EQ(FrontMost<CoinRushCountHealConfirmPopupScript>(), nullptr);
+    EXPECT_EQ(user.jewel.value(), jewels - 50);
+    EXPECT_EQ(TextOf("challengeCount"), PlaysLeft(1));
+    EXPECT_FALSE(page->_countPlusButton->IsInteractable()) << "a play is left again";
+    ExpectAgreesWithServer("a coin-rush play got back for jewels");
+
+    // The stage popup is still open: its start now leads into the battle.
+    ASSERT_NE(FrontMost<BattleStagePopupScript>(), nullptr);
+    TapAndSettle("proceed");
+    ASSERT_TRUE(driver().StepUntil(
+        [] { return BattleManager::Instance() != nullptr && BattleManager::Instance()->mode == BattleManager::WaveWait; },
+        20));
+    ASSERT_TRUE(BattleManager::Instance()->model.isCoinRush);
+    const int32_t coin = user.coin.value();
+    const int32_t earned = PlayCoinRushBackToItsPage();
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(UserData::Instance()->coin.value(), coin + earned) << "no pass, no campaign: the coins as earned";
+    EXPECT_EQ(TextOf("challengeCount"), PlaysLeft(0));
+    ExpectAgreesWithServer("a coin rush after a recovery");
+}
+
+TEST_F(BattleEndingsTest, UnderTheMonthlyPassAVideoRecoveryIsSkippedAndTheRushPaysDouble) {
+    OpenCoinRush(/*used=*/3, /*monthlyPass=*/true);
+    TapIntoCoinRushPage();
+    auto& user = *UserData::Instance();
+    const int32_t jewels = user.jewel.value();
+    TapAndSettle("countPlus");
+    auto* heal = FrontMost<CoinRushCountHealConfirmPopupScript>();
+    ASSERT_NE(heal, nullptr);
+    EXPECT_FALSE(heal->calledWhenStaminaShort);
+    // The pass counts as a video always at hand, so the message offers it.
+    EXPECT_NE(heal->_message->Text().find(LocalizeUtil::GetText("coin_rush_count_heal_video_description")),
+              std::string::npos)
+        << heal->_message->Text();
+    TapAndSettle("videoHeal");
+    driver().StepSeconds(1.0);
+    ASSERT_TRUE(driver().Tap(*ButtonLabelled(*FrontMost<PopupScript>(), "OK")));
+    driver().StepSeconds(1.0);
+    EXPECT_EQ(FrontMost<CoinRushCountHealConfirmPopupScript>(), nullptr);
+    EXPECT_EQ(user.jewel.value(), jewels) << "a video recovery costs nothing";
+    EXPECT_EQ(user.coinRushLimitedStageInfo->videoResetCount.value(), 1);
+    EXPECT_EQ(TextOf("challengeCount"), PlaysLeft(1));
+
+    ASSERT_TRUE(TapIntoCoinRushBattle());
+    const int32_t coin = UserData::Instance()->coin.value();
+    const int32_t earned = PlayCoinRushBackToItsPage();
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(UserData::Instance()->coin.value(), coin + 2 * earned) << "the pass doubles the rush's coins";
+    ExpectAgreesWithServer("a coin rush doubled by the monthly pass");
 }
 
 TEST_F(BattleEndingsTest, ACoinRushRunsOutItsTimeAndPaysItsCoins) {

@@ -16,13 +16,14 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "stage/CoinRushCountHealPopup.h"
 
 namespace Vesk {
 
 class Label;
 class Selectable;
 
-class CoinRushCountHealConfirmPopupScript : public Component {
+class CoinRushCountHealConfirmPopupScript : public Component, public ICoinRushCountHealPopup {
 public:
     static constexpr const char* TEMPLATE = "Events/CoinRushCountHealPopup";
     static constexpr const char* REWARD_VIDEO_POPUP_TEMPLATE = "Platform/RewardVideoPopup";
@@ -47,6 +48,7 @@ public:
     Ref<Label> _videoHealRemainingText;
 
     bool calledWhenStaminaShort = false;
+    void SetCalledWhenStaminaShort(bool value) override { calledWhenStaminaShort = value; }
 
     void RefreshForVideoAvailability(bool available);
     std::string GetConfirmMessage(bool available) const;
