@@ -27,6 +27,8 @@
 #include "framework/talk/CharaTalkPopupScript.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
+#include "framework/ui/ItemIcons.h"
+#include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
@@ -100,17 +102,14 @@ protected:
         driver().StepSeconds(0.8);
     }
 
-    /// Taps the front popup's "OK".
+    /// Taps the front-most "OK" (a message's fixed label, or a popup's own OK button).
     void TapOk() {
-        auto* popup = FrontMost<PopupScript>();
-        ASSERT_NE(popup, nullptr);
-        for (Label* label : popup->GetNode().GetComponentsInChildren<Label>()) {
-            if (label->Text() == "OK" || label->Text() == LocalizeUtil::GetText("ui_common_ok")) {
-                Tap(label->GetNode());
-                return;
-            }
+        Node* ok = driver().FindText("OK");
+        if (ok == nullptr) {
+            ok = driver().FindText(LocalizeUtil::GetText("ui_common_ok"));
         }
-        ADD_FAILURE() << "no OK on the front popup";
+        ASSERT_NE(ok, nullptr) << "no OK on screen";
+        Tap(*ok);
     }
 
     static std::string TextOf(const Component& screen, std::string_view name) {
@@ -133,6 +132,8 @@ protected:
         return reply.record ? *reply.record : Api::UsersShowApiRes{};
     }
 
+    /// The one law against a users/show of a second client on the account. That client's login ends the game's
+    /// session, so this is the journey's last step.
     void ExpectAgreesWithServer(const std::string& context) {
         const auto shown = ServerShow();
         auto user = UserData::Instance();
@@ -174,7 +175,6 @@ TEST_F(CoinBankJourneyTest, TheBankIsLevelledUpBoostedAndCollectedByTaps) {
     EXPECT_EQ(user.coinBankLevel.value(), 2);
     EXPECT_EQ(user.jewel.value(), 450);
     EXPECT_EQ(TextOf(*bank, "note"), "350/6000") << "the open bank follows its new level";
-    ExpectAgreesWithServer("a bank level-up");
 
     // The boost, from the bank's boost button: the item's confirm, then the button shows the boost running.
     auto* boost = FrontMost<CoinBoostStateButtonScript>();
@@ -191,6 +191,7 @@ TEST_F(CoinBankJourneyTest, TheBankIsLevelledUpBoostedAndCollectedByTaps) {
     EXPECT_EQ(FrontMost<UniqueItemUseConfirmPopupScript>(), nullptr);
     EXPECT_EQ(UserDataLogic::GetUniqueItemCount(user, BOOST_ITEM), 1);
     driver().Step(2);
+    ASSERT_EQ(FrontMost<IdleTreasurePopupScript>(), bank) << "the bank stays open under the item's confirm";
     EXPECT_TRUE(boost->_lastState);
     EXPECT_TRUE(boost->_boostEffect->ActiveSelf());
     EXPECT_EQ(boost->_stateImage->sprite, boost->GetStateSprite(true));
@@ -199,7 +200,6 @@ TEST_F(CoinBankJourneyTest, TheBankIsLevelledUpBoostedAndCollectedByTaps) {
     Tap("state");
     EXPECT_EQ(FrontMost<UniqueItemUseConfirmPopupScript>(), nullptr);
     TapOk();
-    ExpectAgreesWithServer("a boost item used from the bank");
 
     // The bank does not tick while open: the collection takes the coins of the moment it opened.
     driver().StepSeconds(30);
@@ -215,11 +215,11 @@ TEST_F(CoinBankJourneyTest, TheBankIsLevelledUpBoostedAndCollectedByTaps) {
     EXPECT_EQ(FrontMost<IdleTreasurePopupScript>(), nullptr) << "the bank closes after its collection";
     EXPECT_EQ(user.coin.value(), coin + 350);
     EXPECT_EQ(user.idleTreasureTime.ToUnixMilliseconds(), opened) << "the bank starts again from when it opened";
-    ExpectAgreesWithServer("a bank collection");
 
     // The minute after the opening falls inside the boost, so it saved twice the coins.
     driver().StepUntil([&] { return driver().UnixMilliseconds() > opened + MINUTE; }, 60);
     EXPECT_EQ(UserDataLogic::CalcCoinBankCoinCount(user, driver().UnixMilliseconds()), 10);
+    ExpectAgreesWithServer("a bank levelled up, boosted and collected");
 }
 
 TEST_F(CoinBankJourneyTest, TheItemsPopupUsesTheBoostItemThroughTheConfirmAddress) {
