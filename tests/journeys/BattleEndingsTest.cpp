@@ -39,11 +39,11 @@
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/ui/UiButtonScript.h"
-#include "stage/BattleStagePopupScript.h"
-#include "widgets/main/IMainScript.h"
 #include "harness/GameSession.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
+#include "stage/BattleStagePopupScript.h"
+#include "widgets/main/IMainScript.h"
 
 namespace Vesk {
 namespace {
@@ -270,8 +270,8 @@ protected:
             bool boosted = false;
             for (const auto& schedule : UserData::Instance()->campaignScheduleList) {
                 const auto row = CampaignDataHolder::Instance().Find(schedule.campaignId, nullptr);
-                boosted = boosted || (row != nullptr && row->campaign_type == static_cast<int32_t>(
-                                                                                  CampaignData::CampaignType::CoinRush));
+                boosted = boosted || (row != nullptr &&
+                                      row->campaign_type == static_cast<int32_t>(CampaignData::CampaignType::CoinRush));
             }
             if (!boosted) {
                 return;
@@ -286,7 +286,8 @@ protected:
         ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
             nlohmann::json state = nlohmann::json::parse(text);
             auto& show = state["show"];
-            show["stageStatusList"].push_back({{"id", COIN_RUSH_UNLOCK_STAGE}, {"clearCount", 1}, {"clearEvaluation", 3}});
+            show["stageStatusList"].push_back(
+                {{"id", COIN_RUSH_UNLOCK_STAGE}, {"clearCount", 1}, {"clearEvaluation", 3}});
             show["coinRushTodayStatus"] = {
                 {"clearCount", used}, {"videoWatchCount", 0}, {"jewelUseCount", 0}, {"todayDate", now}};
             show["coreData"]["jewelFree"] = 500;
@@ -540,7 +541,9 @@ TEST_F(BattleEndingsTest, ACoinRushWithNoPlayLeftIsGotBackForJewelsAndPlayedFrom
     ASSERT_NE(FrontMost<BattleStagePopupScript>(), nullptr);
     TapAndSettle("proceed");
     ASSERT_TRUE(driver().StepUntil(
-        [] { return BattleManager::Instance() != nullptr && BattleManager::Instance()->mode == BattleManager::WaveWait; },
+        [] {
+            return BattleManager::Instance() != nullptr && BattleManager::Instance()->mode == BattleManager::WaveWait;
+        },
         20));
     ASSERT_TRUE(BattleManager::Instance()->model.isCoinRush);
     const int32_t coin = user.coin.value();

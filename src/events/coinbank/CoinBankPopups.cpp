@@ -434,9 +434,9 @@ Routine<> UniqueItemUseConfirmPopupScript::UseBoostItem() {
         }
     }
     StageServices::PlaySe(ISoundManager::Se::Battle_Buff);
-    co_await Message("", LocalizeUtil::GetText(
-                             "item_use_use_complete",
-                             ItemCountData::CreateWithItemIdAndCount(_uniqueItemId, 1).GetItemName(false, false)));
+    co_await Message(
+        "", LocalizeUtil::GetText("item_use_use_complete",
+                                  ItemCountData::CreateWithItemIdAndCount(_uniqueItemId, 1).GetItemName(false, false)));
     if (_onUsed) {
         _onUsed();
     }

@@ -113,7 +113,8 @@ void CoinRushStageListItem::Init(const CoinRushData& coinRushData, std::function
     _stageNameText->SetText(LocalizeUtil::GetText("stage_name_event", _stageData->stage_no));
     _maxCoinNum->SetText(std::to_string(coinRushData.max_coin));
     _campaignIcons->Init(CampaignData::CampaignType::CoinRush);
-    const auto previous = StageDataHolder::Instance().FindPreviousStageOf(_stageData->id, Constants::ChallengeMode::OFF);
+    const auto previous =
+        StageDataHolder::Instance().FindPreviousStageOf(_stageData->id, Constants::ChallengeMode::OFF);
     const auto user = UserData::Instance();
     _showStagePopupButton->interactable =
         previous == nullptr || (user != nullptr && UserDataLogic::HasClearedStage(*user, previous->id));
