@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "data/master/StageTables.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
