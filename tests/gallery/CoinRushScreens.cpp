@@ -10,15 +10,17 @@
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/driver/Driver.h"
-#include "engine/ui/Canvas.h"
 #include "events/coinbank/CoinBankPopups.h"
 #include "events/coinrush/CoinRushCountHealConfirmPopupScript.h"
 #include "framework/GameManager.h"
 #include "framework/IPopupManager.h"
 #include "framework/StaticRoutineRunner.h"
+#include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
 #include "harness/GameSession.h"
+#include "scenes/main/MainScript.h"
+#include "widgets/main/IMainScript.h"
 
 namespace Vesk {
 namespace {
@@ -47,7 +49,7 @@ bool Play(Testing::GameSession& session) {
             show["stageStatusList"].push_back({{"id", stage}, {"clearCount", 1}, {"clearEvaluation", 3}});
         }
         show["coinRushTodayStatus"] = {
-            {"clearCount", 3}, {"videoWatchCount", 0}, {"jewelUseCount", 1}, {"todayDate", now}};
+            {"clearCount", 3}, {"videoWatchCount", 0}, {"jewelUseCount", 0}, {"todayDate", now}};
         show["boostItemLogList"].push_back(
             {{"itemId", 22}, {"startTime", now - 20 * MINUTE}, {"endTime", now + 40 * MINUTE}});
         show["itemList"].push_back({{"id", 22}, {"amount", 3}});
@@ -59,19 +61,55 @@ bool Play(Testing::GameSession& session) {
     });
 }
 
+/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
+PopupScript* FrontPopup() {
+    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
+    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
+    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
+}
+
+/// Opens the main scene and taps through its start-up popups (the day's login bonus) until it has settled.
+bool OpenMainSceneSettled(Testing::GameSession& session) {
+    if (!session.OpenMainScene()) {
+        return false;
+    }
+    Driver& driver = session.driver();
+    for (int i = 0; i < 60; ++i) {
+        const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
+        PopupScript* popup = FrontPopup();
+        if (host != nullptr && host->isStartUpSessionEnd() && popup == nullptr) {
+            return true;
+        }
+        if (popup != nullptr) {
+            Node& front = popup->GetNode();
+            Node* next = front.FindDeep("proceed");
+            if (next == nullptr || !next->ActiveInHierarchy()) {
+                next = front.FindDeep("ok");
+            }
+            (void)driver.Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
+        }
+        driver.StepSeconds(0.5);
+    }
+    return false;
+}
+
 void Open(Component& popup) {
     StaticRoutineRunner::StartStaticRoutine(
         GameManager::Instance()->popupManager()->ShowPopup(popup.GetComponent<PopupScript>()));
 }
 
+/// The coin-rush page, opened by the main scene's page host.
 bool BuildPage(Testing::GameSession& session) {
-    if (!Play(session)) {
+    if (!Play(session) || !OpenMainSceneSettled(session)) {
         return false;
     }
-    Node& canvas = Node::Create("PageCanvas");
-    canvas.AddComponent<Canvas>().sortingOrder = -200;
-    Instantiate("Pages/CoinRushPage", &canvas);
-    session.driver().StepSeconds(0.6);
+    session.driver().StepSeconds(1.0);
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        return false;
+    }
+    host->ShowCoinRushPage();
+    session.driver().StepSeconds(0.8);
     return true;
 }
 
@@ -87,7 +125,7 @@ void BuildHeal(Testing::GameSession& session, bool noPlayLeft) {
 
 /// The home page with the bank open over it.
 IdleTreasurePopupScript* BuildBank(Testing::GameSession& session) {
-    if (!Play(session) || !session.OpenMainScene()) {
+    if (!Play(session) || !OpenMainSceneSettled(session)) {
         return nullptr;
     }
     session.driver().StepSeconds(1.0);
@@ -116,7 +154,7 @@ const bool registered = [] {
         }
     });
     RegisterGalleryGameScreen("item-use-confirm", [](Testing::GameSession& session) {
-        if (!Play(session) || !session.OpenMainScene()) {
+        if (!Play(session) || !OpenMainSceneSettled(session)) {
             return;
         }
         session.driver().StepSeconds(1.0);

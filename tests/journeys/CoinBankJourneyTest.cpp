@@ -238,7 +238,7 @@ TEST_F(CoinBankJourneyTest, TheItemsPopupUsesTheBoostItemThroughTheConfirmAddres
     driver().StepSeconds(0.8);
     auto* script = FrontMost<UniqueItemUseConfirmPopupScript>();
     ASSERT_NE(script, nullptr);
-    EXPECT_FALSE(script->_itemIconNumText->_numText->GetNode().ActiveSelf()) << "a single item shows no count";
+    EXPECT_FALSE(script->_itemIconNumText->_numText->GetNode().ActiveInHierarchy()) << "a single item shows no count";
     Tap("confirm");
     EXPECT_EQ(refreshed, 0) << "the opener hears of the use once its message is closed";
     TapOk();
