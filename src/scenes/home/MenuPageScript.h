@@ -13,10 +13,13 @@ class MenuPageScript final : public Component {
 public:
     static constexpr std::string_view NOTICE_POPUP_TEMPLATE = "Common/NoticePopup";
     static constexpr std::string_view JEWEL_SHOP_POPUP_TEMPLATE = "Shop/JewelShopPopup";
+    static constexpr std::string_view MISSION_PAGE_TEMPLATE = "Pages/MissionPage";
     static constexpr std::string_view TRANSFER_CODE_POPUP_TEMPLATE = "Account/TransferCodeCheckPopup";
 
     Routine<> OnJewelShopButtonClicked();
     Routine<> OnNoticeButtonClicked();
+    /// Opens the mission page through the page host.
+    void OnMissionButtonClicked();
     void OnInquiryButtonClicked();
     /// Asks for confirmation, then opens the transfer code popup.
     Routine<> OnTransferButtonClicked();
