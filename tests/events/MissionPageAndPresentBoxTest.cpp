@@ -312,22 +312,12 @@ TEST_F(MissionPageAndPresentBoxTest, MailsAreReceivedSinglyAndAllWithOneOverItsL
     });
     auto user = UserData::Instance();
     ASSERT_TRUE(Received(driver().Tap("presentButton")));
-    // The first opening tells what the box is for, over the box; the player reads it through.
-    auto boxInFront = [] {
-        PopupScript* popup = FrontPopup();
-        return popup != nullptr && popup->GetNode().GetComponentInChildren<MailboxPopupScript>() != nullptr;
-    };
-    for (int i = 0; i < 20; ++i) {
-        driver().StepSeconds(1);
-        if (boxInFront() && driver().Find("mailRows") != nullptr) {
-            break;
-        }
-        if (PopupScript* popup = FrontPopup(); popup != nullptr && !boxInFront()) {
-            Node* button = popup->GetNode().FindDeep("ok");
-            (void)driver().Tap(button != nullptr && button->ActiveInHierarchy() ? *button : popup->GetNode());
-        }
-    }
-    ASSERT_TRUE(boxInFront());
+    // The first opening tells what the box is for, over the box; the player reads it and presses OK.
+    ASSERT_TRUE(session().StepUntilFound("OK"));
+    driver().StepSeconds(0.5);
+    ASSERT_TRUE(Received(driver().Tap("OK")));
+    driver().StepSeconds(1);
+    ASSERT_EQ(driver().FindText("OK"), nullptr);
     driver().StepSeconds(1);
     ASSERT_NE(MailRow("mailRows", 2, 30), nullptr);
     ASSERT_NE(MailRow("mailRows", 4, 10), nullptr);
