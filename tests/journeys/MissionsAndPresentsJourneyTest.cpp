@@ -39,7 +39,7 @@ constexpr int32_t COIN_LIMIT = 999999999;
 constexpr int32_t JEWEL_LIMIT = 999999;
 constexpr int64_t DAY_MS = 24LL * 60 * 60 * 1000;
 
-class MissionPageAndPresentBoxTest : public DriverGameTest {
+class MissionsAndPresentsJourneyTest : public DriverGameTest {
 protected:
     void SignUpWith(const std::function<void(json&)>& edit) {
         ASSERT_TRUE(session().SignUp());
@@ -206,7 +206,7 @@ json Mission(int32_t id, int32_t progress) {
     return {{"id", id}, {"progress", progress}, {"received", false}};
 }
 
-TEST_F(MissionPageAndPresentBoxTest, MissionsOfEveryTabAreReceivedByTapsAcrossAChangeOfDay) {
+TEST_F(MissionsAndPresentsJourneyTest, MissionsOfEveryTabAreReceivedByTapsAcrossAChangeOfDay) {
     SignUpWith([](json& state) {
         // Daily: 3 gives 20 happy medals, 1 gives 1000 coins (which will not fit), 2 gives 10 jewels.
         state["dailyMissions"] = json::array({Mission(1, 3), Mission(2, 1), Mission(3, 3)});
@@ -301,7 +301,7 @@ json Mail(int32_t id, int32_t itemId, int32_t amount, int64_t deliverTime) {
             {"received", false}};
 }
 
-TEST_F(MissionPageAndPresentBoxTest, MailsAreReceivedSinglyAndAllWithOneOverItsLimit) {
+TEST_F(MissionsAndPresentsJourneyTest, MailsAreReceivedSinglyAndAllWithOneOverItsLimit) {
     const int64_t t = Testing::ServerTest::START_TIME;
     SignUpWith([&](json& state) {
         // Room for 100 more jewels: the 5000 will not fit, the 30 will.
