@@ -116,7 +116,8 @@ TEST_F(MissionAndMailRulesTest, ReceiveAllTakesEachItemInOrderUntilItsFirstMailO
 }
 
 TEST_F(MissionAndMailRulesTest, MailsOfOneItemMergeAndTowersThatCannotAllBeKeptAreNoted) {
-    const auto rewards = MailboxPopupScript::GetRewardListFromMailDatas({Mail(1, 1, 100), Mail(2, 2, 30), Mail(3, 1, 5)});
+    const auto rewards =
+        MailboxPopupScript::GetRewardListFromMailDatas({Mail(1, 1, 100), Mail(2, 2, 30), Mail(3, 1, 5)});
     ASSERT_EQ(rewards.size(), 2u);
     EXPECT_EQ(rewards[0].itemType, ItemType::Coin);
     EXPECT_EQ(rewards[0].count, 105);

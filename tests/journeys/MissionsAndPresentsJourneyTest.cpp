@@ -23,17 +23,17 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "harness/GameSession.h"
-#include "widgets/RewardPopups.h"
 #include "scenes/main/MainScript.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
+#include "widgets/RewardPopups.h"
 
 namespace Vesk {
 namespace {
 
+using nlohmann::json;
 using Testing::DriverGameTest;
 using Testing::Received;
-using nlohmann::json;
 
 constexpr int32_t COIN_LIMIT = 999999999;
 constexpr int32_t JEWEL_LIMIT = 999999;
@@ -183,7 +183,8 @@ protected:
             return false;
         };
         for (const auto& mission : user->dailyMissionInfo) {
-            EXPECT_EQ(received(listed.record->daily, mission.id), mission.received) << context << " daily " << mission.id;
+            EXPECT_EQ(received(listed.record->daily, mission.id), mission.received)
+                << context << " daily " << mission.id;
         }
         for (const auto& mission : user->eventDailyMissionInfo) {
             EXPECT_EQ(received(listed.record->eventMission.daily, mission.id), mission.received)
@@ -296,8 +297,12 @@ TEST_F(MissionsAndPresentsJourneyTest, MissionsOfEveryTabAreReceivedByTapsAcross
 }
 
 json Mail(int32_t id, int32_t itemId, int32_t amount, int64_t deliverTime) {
-    return {{"mailboxId", {{"id", id}, {"type", 1}}}, {"itemId", itemId}, {"amount", amount},
-            {"message", "gift " + std::to_string(id)}, {"deliverTime", deliverTime}, {"receiveEndTime", 0},
+    return {{"mailboxId", {{"id", id}, {"type", 1}}},
+            {"itemId", itemId},
+            {"amount", amount},
+            {"message", "gift " + std::to_string(id)},
+            {"deliverTime", deliverTime},
+            {"receiveEndTime", 0},
             {"received", false}};
 }
 
@@ -305,8 +310,8 @@ TEST_F(MissionsAndPresentsJourneyTest, MailsAreReceivedSinglyAndAllWithOneOverIt
     const int64_t t = Testing::ServerTest::START_TIME;
     SignUpWith([&](json& state) {
         // Room for 100 more jewels: the 5000 will not fit, the 30 will.
-        state["mails"] = json::array(
-            {Mail(1, 2, 30, t - 1000), Mail(2, 1, 100, t - 2000), Mail(3, 2, 5000, t - 3000), Mail(4, 4, 10, t - 4000)});
+        state["mails"] = json::array({Mail(1, 2, 30, t - 1000), Mail(2, 1, 100, t - 2000), Mail(3, 2, 5000, t - 3000),
+                                      Mail(4, 4, 10, t - 4000)});
         state["nextMailId"] = 5;
         state["show"]["coreData"]["jewelFree"] = JEWEL_LIMIT - 100;
     });

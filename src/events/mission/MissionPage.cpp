@@ -20,11 +20,11 @@
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/SceneDrawing.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollView.h"
 #include "events/mission/MissionButtonMarks.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/LocalizeUtil.h"
@@ -269,8 +269,8 @@ void MissionListItemScript::SetChallengeAvailability() {
             break;
         case MissionType::COIN_RUSH_CLEAR_COUNT: {
             const auto rows = CoinRushDataHolder::Instance().FindAll();
-            const bool open = SettingUtil::Find("coin_rush_enabled").int_value != 0 && !rows.empty() &&
-                              rows.front()->IsUnlock(*user);
+            const bool open =
+                SettingUtil::Find("coin_rush_enabled").int_value != 0 && !rows.empty() && rows.front()->IsUnlock(*user);
             SetInteractable(_challengeButton, open);
             SetActive(_challengeBadge, open);
             break;
@@ -395,10 +395,10 @@ MissionRows MissionListScript::Sorted(const MissionRows& missionDatas) {
     for (const auto& row : sorted) {
         const bool openBeginner =
             row->category_label_id == BEGINNER_LABEL && !MissionDataLogic::IsLockBeginnerMission(*user, row->id);
-        keyed.push_back({Key{MissionDataLogic::IsReceivedRewardMission(*user, row->id),
-                             !MissionDataLogic::IsClearedMission(*user, row->id), !row->is_limited, !openBeginner,
-                             row->id},
-                         row});
+        keyed.push_back(
+            {Key{MissionDataLogic::IsReceivedRewardMission(*user, row->id),
+                 !MissionDataLogic::IsClearedMission(*user, row->id), !row->is_limited, !openBeginner, row->id},
+             row});
     }
     // The id ends the key, so the order is total.
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -735,7 +735,8 @@ Routine<> MissionPageScript::ShowReceiveRewardPopup(MissionRows missionDatas) {
     {
         const ScreenBlock block(this);
         for (const auto& row : missionDatas) {
-            existsInboxSentReward = AddDirectReceivableMissionRewards(*user, *row, rewards, now) || existsInboxSentReward;
+            existsInboxSentReward =
+                AddDirectReceivableMissionRewards(*user, *row, rewards, now) || existsInboxSentReward;
             auto call = NetworkService::MissionApiService::MissionReceive(*network, row->id, now);
             const auto outcome = call.result;
             co_await std::move(call.routine);
@@ -751,8 +752,9 @@ Routine<> MissionPageScript::ShowReceiveRewardPopup(MissionRows missionDatas) {
 
     auto& popup = Instantiate<ReceiveRewardPopupScript>(ReceiveRewardPopupScript::TEMPLATE);
     const std::optional<std::string> note =
-        existsInboxSentReward ? std::optional<std::string>(LocalizeUtil::GetText("mission_upper_limit_error_reward_receive"))
-                              : std::nullopt;
+        existsInboxSentReward
+            ? std::optional<std::string>(LocalizeUtil::GetText("mission_upper_limit_error_reward_receive"))
+            : std::nullopt;
     popup.Init(rewards, note, nullptr);
     co_await TowerScreens::ShowAndWait(popup.GetComponent<PopupScript>());
 

@@ -414,8 +414,8 @@ void MailboxPopupScript::RewardReceive(const Api::Mailbox& mail) {
 }
 
 MailboxPopupScript::AllReceiveChoice MailboxPopupScript::ChooseAllReceive(const UserData& user,
-                                                                           const std::vector<Api::Mailbox>& candidates,
-                                                                           bool staminaExclusion, int64_t now) {
+                                                                          const std::vector<Api::Mailbox>& candidates,
+                                                                          bool staminaExclusion, int64_t now) {
     // Groups by item id, in the order of each group's first mail; each group stops at its first mail over the limit.
     std::vector<int32_t> groupOrder;
     for (const auto& mail : candidates) {
@@ -470,7 +470,7 @@ void MailboxPopupScript::OnClickAllReceive() {
         StartRoutine(TowerScreens::ShowMessage("", LocalizeUtil::GetText("present_upper_limit_error_all_receive")));
         return;
     }
-    const std::string note = choice.limitReached    ? LocalizeUtil::GetText("present_end_period_all_receive_note")
+    const std::string note = choice.limitReached       ? LocalizeUtil::GetText("present_end_period_all_receive_note")
                              : _staminaExclusionEnable ? LocalizeUtil::GetText("present_stamina_exclusion_note")
                                                        : std::string();
     StartReceive(std::move(choice.chosen), now, note);

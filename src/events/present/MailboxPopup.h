@@ -109,8 +109,8 @@ public:
     /// The mails' items, merged by kind and id in the order they first come.
     static std::vector<ItemCountData> GetRewardListFromMailDatas(const std::vector<Api::Mailbox>& mails);
     /// The notes of towers that cannot all be kept, by the addresses of the records in `rewards`.
-    static std::map<const ItemCountData*, std::string> GetEachReceiveItemNote(const UserData& user,
-                                                                            const std::vector<ItemCountData>& rewards);
+    static std::map<const ItemCountData*, std::string> GetEachReceiveItemNote(
+        const UserData& user, const std::vector<ItemCountData>& rewards);
     /// What receiving all would take from `candidates` (in display order), and whether a holding limit stopped it.
     struct AllReceiveChoice {
         std::vector<Api::Mailbox> chosen;
