@@ -48,6 +48,7 @@ namespace {
 
 constexpr const char* NO_HOST = "現在有効なMainScriptが見つかりません";
 constexpr int32_t BEGINNER_LABEL = 7;
+constexpr int32_t LARGE_REWARD_COUNT = 10000;
 constexpr int32_t NORMAL_DIFFICULTY = 0;
 constexpr int32_t HARD_DIFFICULTY = 1;
 constexpr int TOWER_TAB = 1;
@@ -207,7 +208,13 @@ void MissionListItemScript::Init(std::shared_ptr<const MissionData> missionData,
     const int32_t shown = std::min(MissionDataLogic::GetMissionProgress(*user, row.id), target);
     SetText(_progressText, LocalizeUtil::GetText("common_ratio", shown, target));
     if (Image* bar = _progressBar.Get()) {
-        TowerScreens::SetFill(*bar, target > 0 ? static_cast<float>(shown) / static_cast<float>(target) : 0.0F);
+        const float fill = target > 0 ? static_cast<float>(shown) / static_cast<float>(target) : 0.0F;
+        // The kit's gauge crops the fill it carries; a plain filled image takes the amount itself.
+        if (auto* filled = bar->GetNode().GetComponentInChildren<ImageFilled>(true)) {
+            filled->FillAmount(fill);
+        } else {
+            TowerScreens::SetFill(*bar, fill);
+        }
     }
 
     size_t slot = 0;
@@ -220,6 +227,8 @@ void MissionListItemScript::Init(std::shared_ptr<const MissionData> missionData,
             continue;
         }
         if (auto* icon = holder->GetComponentInChildren<ItemIconNumTextScript>(true)) {
+            // Five digits and the sign do not fit the icon's count: large counts go without it.
+            icon->_countFormat = reward.count >= LARGE_REWARD_COUNT ? "{0}" : "x{0}";
             icon->SetData(ItemCountData(reward.itemType, 0, reward.count), false);
         }
         holder->SetActive(true);
