@@ -20,6 +20,7 @@
 #include "events/present/MailboxPopup.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
+#include "framework/popup/NetworkErrorCanvasScript.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "harness/GameSession.h"
@@ -364,6 +365,58 @@ TEST_F(MissionsAndPresentsJourneyTest, MailsAreReceivedSinglyAndAllWithOneOverIt
     }
     EXPECT_FALSE(driver().Find("noItem")->ActiveInHierarchy());
     ExpectAgreesWithServer("mails received", true);
+}
+
+TEST_F(MissionsAndPresentsJourneyTest, AFailedReceiveEndsTheRunWithNothingShownOrAdded) {
+    SignUpWith(
+        [](json& state) { state["dailyMissions"] = json::array({Mission(1, 3), Mission(2, 1), Mission(3, 3)}); });
+    auto user = UserData::Instance();
+    (void)driver().Tap("missionButton");
+    ASSERT_TRUE(session().StepUntilFound("MissionPage"));
+    driver().StepSeconds(1);
+    const int32_t coins = user->coin.value();
+    const int32_t jewels = user->jewel.value();
+    session().StopServer();
+    ASSERT_TRUE(Received(driver().Tap("allReceive")));
+    ASSERT_TRUE(driver().StepUntil(
+        [] {
+            auto* screen = GameManager::Instance()->GetNode().GetComponentInChildren<NetworkErrorCanvasScript>(true);
+            return screen != nullptr && screen->GetNode().ActiveInHierarchy();
+        },
+        30));
+    driver().StepSeconds(2);
+    EXPECT_EQ(GameManager::Instance()->GetNode().GetComponentInChildren<ReceiveRewardPopupScript>(), nullptr);
+    EXPECT_EQ(user->coin.value(), coins);
+    EXPECT_EQ(user->jewel.value(), jewels);
+    EXPECT_FALSE(MissionDataLogic::IsReceivedRewardMission(*user, 1));
+    // The failed transfer is reported as it happens; that report is this test's to take.
+    (void)TakeFaults();
+}
+
+TEST_F(MissionsAndPresentsJourneyTest, TheEventTabsCloseWhenTheEventEndsUnderTheOpenPage) {
+    SignUpWith([](json& state) { state["eventDailyMissions"] = json::array({Mission(101, 1)}); });
+    auto user = UserData::Instance();
+    ASSERT_NE(user->eventData, nullptr);
+    (void)driver().Tap("missionButton");
+    ASSERT_TRUE(session().StepUntilFound("MissionPage"));
+    driver().StepSeconds(1);
+    auto* page = FindScript<MissionPageScript>("MissionPage");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isEventOpen);
+    ASSERT_TRUE(Received(driver().Tap("tabOff2")));
+    driver().Step(2);
+    EXPECT_EQ(page->_currentMissionType, MissionCategory::EventDaily);
+
+    driver().JumpClock(user->eventData->endTime + 1000 - driver().UnixMilliseconds());
+    ASSERT_TRUE(session().StepUntilFound(LocalizeUtil::GetText("mission_event_end_period")));
+    driver().StepSeconds(0.5);
+    ASSERT_TRUE(Received(driver().Tap("OK")));
+    driver().StepSeconds(1);
+    EXPECT_FALSE(page->isEventOpen);
+    EXPECT_EQ(page->_currentMissionType, MissionCategory::Daily);
+    EXPECT_FALSE(page->_missionArrayDict.contains(MissionCategory::EventDaily));
+    EXPECT_FALSE(Received(driver().Tap("tabOff2"))) << "the event tabs are disabled";
+    EXPECT_EQ(page->_currentMissionType, MissionCategory::Daily);
 }
 
 }  // namespace
