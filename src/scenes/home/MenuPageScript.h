@@ -14,6 +14,9 @@ public:
     static constexpr std::string_view NOTICE_POPUP_TEMPLATE = "Common/NoticePopup";
     static constexpr std::string_view JEWEL_SHOP_POPUP_TEMPLATE = "Shop/JewelShopPopup";
     static constexpr std::string_view TRANSFER_CODE_POPUP_TEMPLATE = "Account/TransferCodeCheckPopup";
+    static constexpr std::string_view SETTING_POPUP_TEMPLATE = "Settings/SettingPopup";
+    static constexpr std::string_view ABOUT_POPUP_TEMPLATE = "About/AboutAppPopup";
+    static constexpr std::string_view HELP_POPUP_TEMPLATE = "Settings/HelpMenuPopup";
 
     Routine<> OnJewelShopButtonClicked();
     Routine<> OnNoticeButtonClicked();
@@ -22,6 +25,9 @@ public:
     Routine<> OnTransferButtonClicked();
     void OnGotoTitleButtonClicked();
     Routine<> OnPushTokenCopyButtonClicked();
+    Routine<> OnSettingButtonClicked();
+    Routine<> OnAboutButtonClicked();
+    Routine<> OnHelpMenuButtonClicked();
     /// Opens the popup of `popupTemplate` and waits until it closes.
     Routine<> ShowPopup(std::string_view popupTemplate);
 
