@@ -8,7 +8,6 @@
 #include "core/Fault.h"
 #include "data/Constants.h"
 #include "engine/Engine.h"
-#include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiContext.h"

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
-#include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
