@@ -11,6 +11,7 @@
 #include "data/user/NoticeAndShowcase.h"
 #include "data/user/UserData.h"
 #include "engine/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "framework/GameManager.h"

@@ -13,6 +13,7 @@
 
 namespace Vesk {
 
+class Button;
 class Image;
 class Label;
 class TowerIconCanvasScript;
@@ -60,7 +61,7 @@ private:
 class ViewChangeBgListItemScript final : public Component {
 public:
     Ref<Image> _thumbImage;
-    Ref<UiButtonScript> _button;
+    Ref<Button> _button;
     std::function<void(ViewChangeBgListItemScript&)> _onClick;
     int Id = 0;
 

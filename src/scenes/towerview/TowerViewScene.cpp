@@ -515,7 +515,8 @@ void TowerViewDragScript::OnPointerUp(PointerEvent& event) {
 }
 
 void TowerViewDragScript::OnBeginDrag(PointerEvent& event) {
-    if (event.pointerId > 0) {
+    // Only the first finger (or the mouse) drags; a second finger's drag ends where it begins.
+    if (!IsFirstPointer(event)) {
         event.CancelDrag();
         return;
     }
