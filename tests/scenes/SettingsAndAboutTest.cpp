@@ -123,9 +123,7 @@ protected:
     }
 
     bool SoundOn() { return GameManager::Instance()->soundManager()->SoundEnabled(); }
-    int StoredInt(IStorageManager::WriteKey key) {
-        return GameManager::Instance()->storageManager()->LoadInt(key, -1);
-    }
+    int StoredInt(IStorageManager::WriteKey key) { return GameManager::Instance()->storageManager()->LoadInt(key, -1); }
 };
 
 TEST_F(SettingsAndAboutTest, SoundRemindersAndLanguageAreKeptAfterARestart) {
@@ -208,7 +206,8 @@ TEST_F(SettingsAndAboutTest, HelpTabsListTheirEntriesInOrder) {
         for (size_t i = 0; i < entries.size(); ++i) {
             auto* row = content.Children()[i]->GetComponent<HelpListItemScript>();
             ASSERT_NE(row, nullptr);
-            EXPECT_EQ(row->_helpTitleText->Text(), LocalizeUtil::GetText("helpmenu_title_" + std::to_string(entries[i])));
+            EXPECT_EQ(row->_helpTitleText->Text(),
+                      LocalizeUtil::GetText("helpmenu_title_" + std::to_string(entries[i])));
             EXPECT_EQ(row->_lineImageRect->ActiveSelf(), i != 0) << "only a tab's first entry has no line";
         }
     }
@@ -233,7 +232,8 @@ TEST_F(SettingsAndAboutTest, AboutShowsTheShippedTextsAndDeletesOnlyOnTheHomeSid
         {"about_rights", {"Legal/Rights.txt", "Legal/Rights.txt"}},
     };
     // The about popup keeps the captions it was made with; each legal popup is made in the language of its moment.
-    for (const LocalizeUtil::Lang lang : {LocalizeUtil::Lang::En, LocalizeUtil::Lang::Zh_hant, LocalizeUtil::Lang::Ja}) {
+    for (const LocalizeUtil::Lang lang :
+         {LocalizeUtil::Lang::En, LocalizeUtil::Lang::Zh_hant, LocalizeUtil::Lang::Ja}) {
         for (const auto& [key, files] : legal) {
             LocalizeUtil::SetLang(LocalizeUtil::Lang::En);
             const std::string caption = LocalizeUtil::GetText(key);

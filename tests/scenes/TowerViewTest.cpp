@@ -14,13 +14,13 @@
 #include "engine/Node.h"
 #include "engine/driver/DriverFixture.h"
 #include "engine/ui/Button.h"
-#include "framework/ui/UiButtonScript.h"
 #include "engine/world/WorldSprites.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/UiResourceUtil.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
 #include "scenes/towerview/TowerViewPickers.h"
 #include "scenes/towerview/TowerViewScene.h"
@@ -157,7 +157,8 @@ TEST_F(TowerViewTest, ArrangedTowersAndTheBackdropAreFoundAgainAfterARestart) {
     }
     driver().Step();
     EXPECT_FALSE(picker->_selectButton->interactable);
-    const int second = picker->Icons()[0]->towerId() != first ? picker->Icons()[0]->towerId() : picker->Icons()[2]->towerId();
+    const int second =
+        picker->Icons()[0]->towerId() != first ? picker->Icons()[0]->towerId() : picker->Icons()[2]->towerId();
     for (TowerIconCanvasScript* icon : picker->Icons()) {
         if (icon->towerId() == second) {
             ASSERT_TRUE(Received(driver().Tap(icon->GetNode())));
@@ -188,7 +189,8 @@ TEST_F(TowerViewTest, ArrangedTowersAndTheBackdropAreFoundAgainAfterARestart) {
 
     // A placed tower moved by a tap and then cancelled goes back where it was stored.
     const TowerPosition before = *scene.RecordOf(*moving);
-    ASSERT_TRUE(Received(driver().TapAt(Camera::MainWorldToScreen({moving->WorldPosition().x, moving->WorldPosition().y + 15.0F}))));
+    ASSERT_TRUE(Received(
+        driver().TapAt(Camera::MainWorldToScreen({moving->WorldPosition().x, moving->WorldPosition().y + 15.0F}))));
     driver().Step();
     ASSERT_EQ(scene.CurrentMode(), TowerViewSceneScript::Mode::TowerMove);
     (void)driver().TapAt({200.0F, 120.0F});

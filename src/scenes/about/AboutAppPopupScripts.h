@@ -46,18 +46,21 @@ public:
     std::string _textAssetEn;
 
 protected:
-    LocalisedLegalPopupScript(std::string ja, std::string en) : _textAssetJa(std::move(ja)), _textAssetEn(std::move(en)) {}
+    LocalisedLegalPopupScript(std::string ja, std::string en)
+        : _textAssetJa(std::move(ja)), _textAssetEn(std::move(en)) {}
     std::string TextAddress() const override;
 };
 
 class TermsOfServicePopupScript final : public LocalisedLegalPopupScript {
 public:
-    TermsOfServicePopupScript() : LocalisedLegalPopupScript("Legal/TermsOfService_ja.txt", "Legal/TermsOfService_en.txt") {}
+    TermsOfServicePopupScript()
+        : LocalisedLegalPopupScript("Legal/TermsOfService_ja.txt", "Legal/TermsOfService_en.txt") {}
 };
 
 class PrivacyPolicyPopupScript final : public LocalisedLegalPopupScript {
 public:
-    PrivacyPolicyPopupScript() : LocalisedLegalPopupScript("Legal/PrivacyPolicy_ja.txt", "Legal/PrivacyPolicy_en.txt") {}
+    PrivacyPolicyPopupScript()
+        : LocalisedLegalPopupScript("Legal/PrivacyPolicy_ja.txt", "Legal/PrivacyPolicy_en.txt") {}
 };
 
 class LegalPaymentServicePopupScript final : public LocalisedLegalPopupScript {

@@ -147,8 +147,9 @@ void NotificationTabContentsScript::Bind(Binder& bind) {
     bind.Child("coinBankOff", _coinBankOffToggle);
     for (const auto& [toggle, check] :
          {std::pair{&_soundOnToggle, "soundOnCheck"}, std::pair{&_soundOffToggle, "soundOffCheck"},
-          std::pair{&_staminaRecoveryOnToggle, "staminaOnCheck"}, std::pair{&_staminaRecoveryOffToggle, "staminaOffCheck"},
-          std::pair{&_coinBankOnToggle, "coinBankOnCheck"}, std::pair{&_coinBankOffToggle, "coinBankOffCheck"}}) {
+          std::pair{&_staminaRecoveryOnToggle, "staminaOnCheck"},
+          std::pair{&_staminaRecoveryOffToggle, "staminaOffCheck"}, std::pair{&_coinBankOnToggle, "coinBankOnCheck"},
+          std::pair{&_coinBankOffToggle, "coinBankOffCheck"}}) {
         Ref<Node> mark;
         bind.Child(check, mark);
         _checks.emplace_back(toggle, mark);

@@ -123,8 +123,8 @@ std::vector<TowerIconCanvasScript*> TowerViewSelectTowerPopupScript::Icons() con
 void TowerViewSelectTowerPopupScript::SetSortMode(int mode) {
     const bool category = mode == static_cast<int>(TowerViewSceneScript::TowerSortMode::Category);
     if (TowerViewSceneScript* scene = TowerViewSceneScript::Instance()) {
-        scene->SortMode = category ? TowerViewSceneScript::TowerSortMode::Category
-                                   : TowerViewSceneScript::TowerSortMode::Default;
+        scene->SortMode =
+            category ? TowerViewSceneScript::TowerSortMode::Category : TowerViewSceneScript::TowerSortMode::Default;
     }
     _sortButtonText->SetText(LocalizeUtil::GetText(category ? "tower_view_sort_category" : "tower_view_sort_default"));
     std::vector<TowerIconCanvasScript*> icons = Icons();
