@@ -123,6 +123,13 @@ const bool registered = [] {
     RegisterGalleryGameScreen("tower_view", [](GameSession& session) { OpenTowerView(session); });
     RegisterGalleryGameScreen("tower_view_move", [](GameSession& session) {
         OpenTowerPicker(session);
+        // The first three stand in the room already; the fourth can come out.
+        PopupScript* popup = FrontPopup();
+        auto* picker = popup != nullptr ? popup->GetComponent<TowerViewSelectTowerPopupScript>() : nullptr;
+        if (picker != nullptr && picker->Icons().size() > 3) {
+            (void)session.driver().Tap(picker->Icons()[3]->GetNode());
+            session.driver().Step();
+        }
         TapInFront(session.driver(), "selectButton");
         Node* area = session.driver().Find("dragArea");
         if (area != nullptr) {

@@ -9,6 +9,7 @@
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/GameManager.h"
 #include "framework/IPopupManager.h"
@@ -266,15 +267,24 @@ void HelpListItemScript::Bind(Binder& bind) {
     bind.Child("title", _helpTitleText);
     bind.Child("note", _helpNoteText);
     bind.Child("line", _lineImageRect);
+    bind.Child("body", _body);
 }
 
 void HelpListItemScript::Init(int id) {
-    // A tab's first entry has no line above it; the row's height follows its texts through its column layout.
+    // A tab's first entry has no line above it.
     if (id % 100 == 1) {
         _lineImageRect->SetActive(false);
     }
     _helpTitleText->SetText(LocalizeUtil::GetText(fmt::format("helpmenu_title_{}", id)));
     _helpNoteText->SetText(LocalizeUtil::GetText(fmt::format("helpmenu_note_{}", id)));
+    // The row keeps its width and takes the height of its texts wrapped at that width.
+    const float height = UiLayout::SizesOf(*_body).preferred.y;
+    auto* element = GetNode().GetComponent<LayoutElement>();
+    if (element == nullptr) {
+        element = &GetNode().AddComponent<LayoutElement>();
+    }
+    element->preferredHeight = height;
+    GetNode().Rect().sizeDelta.y = height;
 }
 
 std::vector<int> HelpMenuPopupScript::EntriesOfTab(int tab) {

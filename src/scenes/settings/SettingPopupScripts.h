@@ -118,6 +118,7 @@ public:
     Ref<Label> _helpTitleText;
     Ref<Label> _helpNoteText;
     Ref<Node> _lineImageRect;
+    Ref<Node> _body;
 
     void Bind(Binder& bind) override;
     /// Fills and sizes the row for entry `id`.
