@@ -1,0 +1,141 @@
+// The collaboration event as a player meets it: its entry on the home page and the notice that it ends soon, played
+// against the real server; afterwards the client and the server agree.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "data/api/KeptRecords.h"
+#include "data/user/EventState.h"
+#include "data/user/UserData.h"
+#include "engine/Node.h"
+#include "engine/driver/DriverFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "events/velmor/VelmorEventButton.h"
+#include "framework/GameManager.h"
+#include "framework/LocalizeUtil.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/popup/PopupScript.h"
+#include "harness/GameSession.h"
+
+namespace Vesk {
+namespace {
+
+using Testing::DriverGameTest;
+using Testing::Received;
+
+constexpr int64_t HOUR_MS = 3'600'000;
+
+PopupScript* FrontPopup() {
+    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
+    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
+    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
+}
+
+template <class T>
+T* Front() {
+    PopupScript* popup = FrontPopup();
+    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
+}
+
+class VelmorTest : public DriverGameTest {
+protected:
+    void SignUpAsPlayer(int32_t jewel = 500) {
+        ASSERT_TRUE(session().SignUp());
+        ASSERT_TRUE(session().FinishTutorial());
+        ASSERT_TRUE(session().Grow(1000, jewel, 0));
+    }
+
+    /// Opens the main scene and reads through its start-up popups until none comes for a while, leaving on top
+    /// (unread) the first popup that `stopAt` accepts.
+    void OpenHome(const std::function<bool()>& stopAt = [] { return false; }) {
+        ASSERT_TRUE(session().OpenMainScene());
+        for (int quiet = 0, taps = 0; quiet < 3 && taps < 80; ++taps) {
+            if (stopAt()) {
+                return;
+            }
+            if (PopupScript* popup = FrontPopup()) {
+                quiet = 0;
+                Node& front = popup->GetNode();
+                Node* next = front.FindDeep("proceed");
+                if (next == nullptr || !next->ActiveInHierarchy()) {
+                    next = front.FindDeep("ok");
+                }
+                (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
+                driver().StepSeconds(0.5);
+            } else {
+                ++quiet;
+                driver().StepSeconds(1);
+            }
+        }
+    }
+
+    nlohmann::json ServerState() {
+        nlohmann::json state;
+        EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
+            state = nlohmann::json::parse(text);
+            return text;
+        }));
+        return state;
+    }
+};
+
+TEST_F(VelmorTest, TheEndNoticeComesInTheLastDayAndItsToggleSwitchesItOffOnTheServer) {
+    SignUpAsPlayer();
+    ASSERT_TRUE(session().OpenMainScene());
+    const auto user = UserData::Instance();
+    ASSERT_NE(UserDataLogic::GetHeldVelmorData(*user, driver().UnixMilliseconds()), nullptr)
+        << "the shipped schedule runs at the server's start";
+    const Api::VelmorApiData schedule = *user->velmorData;
+
+    // Half a day before the end, the start-up chain shows the notice.
+    driver().JumpClock(schedule.endTime - 12 * HOUR_MS - driver().UnixMilliseconds());
+    OpenHome([] { return Front<VelmorEndNoticePopupScript>() != nullptr; });
+    auto* notice = Front<VelmorEndNoticePopupScript>();
+    ASSERT_NE(notice, nullptr) << "no end notice in the last day";
+    EXPECT_EQ(notice->velmorScheduleId, schedule.id);
+    EXPECT_NE(notice->_messageText->Text().find(':'), std::string::npos) << notice->_messageText->Text();
+    EXPECT_FALSE(notice->_noticeDisabledToggle->IsOn());
+    EXPECT_TRUE(Received(driver().Tap(notice->_noticeDisabledToggle->GetNode())));
+    EXPECT_TRUE(notice->_noticeDisabledToggle->IsOn());
+    EXPECT_TRUE(Received(driver().Tap(*notice->GetNode().FindDeep("ok"))));
+    ASSERT_TRUE(driver().StepUntil([] { return Front<VelmorEndNoticePopupScript>() == nullptr; }, 10));
+    EXPECT_TRUE(UserDataLogic::GetShouldSkipClosingVelmorAnnouncement(*user, schedule.id));
+    const nlohmann::json state = ServerState();
+    EXPECT_NE(
+        state.dump().find("\"shouldSkipClosingVelmorAnnouncement\":{\"" + std::to_string(schedule.id) + "\":true"),
+        std::string::npos)
+        << state.dump().substr(0, 400);
+
+    // Switched off, it does not come again for this schedule.
+    OpenHome([] { return Front<VelmorEndNoticePopupScript>() != nullptr; });
+    EXPECT_EQ(Front<VelmorEndNoticePopupScript>(), nullptr);
+}
+
+TEST_F(VelmorTest, TheEntryButtonStaysThroughTheShopPeriodAndGoesInTheFrameAfterIt) {
+    SignUpAsPlayer();
+    OpenHome();
+    const auto user = UserData::Instance();
+    ASSERT_NE(user->velmorData, nullptr);
+    const Api::VelmorApiData schedule = *user->velmorData;
+    Node* button = driver().Find("velmorEventButton");
+    ASSERT_NE(button, nullptr);
+    Node& body = button->Child(0);
+    EXPECT_TRUE(body.ActiveSelf());
+
+    // After the event, during the shop period, it stays.
+    driver().JumpClock(schedule.endTime + HOUR_MS - driver().UnixMilliseconds());
+    driver().Step();
+    EXPECT_TRUE(body.ActiveSelf());
+    driver().JumpClock(schedule.shopEndTime - 500 - driver().UnixMilliseconds());
+    driver().Step();
+    EXPECT_TRUE(body.ActiveSelf());
+    driver().StepSeconds(1);
+    EXPECT_FALSE(body.ActiveSelf());
+}
+
+}  // namespace
+}  // namespace Vesk
