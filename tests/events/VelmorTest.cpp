@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/api/KeptRecords.h"
+#include "data/master/VelmorTables.h"
 #include "data/user/EventState.h"
 #include "data/user/UserData.h"
 #include "engine/Node.h"
@@ -15,11 +16,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "events/velmor/VelmorEventButton.h"
+#include "events/velmor/VelmorPageScript.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 #include "harness/GameSession.h"
+#include "widgets/main/IMainScript.h"
 
 namespace Vesk {
 namespace {
@@ -135,6 +139,79 @@ TEST_F(VelmorTest, TheEntryButtonStaysThroughTheShopPeriodAndGoesInTheFrameAfter
     EXPECT_TRUE(body.ActiveSelf());
     driver().StepSeconds(1);
     EXPECT_FALSE(body.ActiveSelf());
+}
+
+TEST_F(VelmorTest, ThePageOpensFromItsButtonHeldWithTheMissionTab) {
+    SignUpAsPlayer();
+    OpenHome();
+    const auto user = UserData::Instance();
+    EXPECT_TRUE(Received(driver().Tap(*driver().Find("velmorEventButton")->FindDeep("eventButton"))));
+    ASSERT_TRUE(driver().StepUntil(
+        [] { return IMainScript::GetCurrentMainScript()->GetCurrentPageName() == "VelmorPage"; }, 10));
+    driver().StepSeconds(0.5);
+    EXPECT_TRUE(UserDataLogic::IsVelmorStart(*user)) << "the button starts the collaboration on the server";
+    auto* page = IMainScript::GetCurrentMainScript()->CurrentPage()->GetComponent<VelmorPageScript>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsInited());
+    EXPECT_FALSE(page->IsEventEnd());
+    EXPECT_FALSE(page->_periodText->Text().empty());
+    EXPECT_EQ(page->_eventPointText->Text(), std::to_string(user->velmorStatus->eventPoint));
+    EXPECT_TRUE(Received(driver().Tap(page->_missionTab->GetNode())));
+    driver().Step();
+    EXPECT_TRUE(page->_missionList->GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(page->_minigamePanel->ActiveInHierarchy());
+}
+
+TEST_F(VelmorTest, AReceivedMissionsButtonTakesNoTapAndSendsNothing) {
+    SignUpAsPlayer();
+    OpenHome();
+    const auto user = UserData::Instance();
+    EXPECT_TRUE(Received(driver().Tap(*driver().Find("velmorEventButton")->FindDeep("eventButton"))));
+    ASSERT_TRUE(driver().StepUntil(
+        [] { return IMainScript::GetCurrentMainScript()->GetCurrentPageName() == "VelmorPage"; }, 10));
+    driver().StepSeconds(0.5);
+    TakeFaults();
+    // The last mission of a chain, cleared and already received: it stays on its row.
+    std::shared_ptr<const VelmorMissionData> last;
+    for (const auto& row : VelmorMissionDataHolder::Instance().FindByType(3)) {
+        if (row->velmor_id == user->velmorData->velmorId) {
+            last = row;
+        }
+    }
+    ASSERT_NE(last, nullptr);
+    user->velmorMissionInfo = {Api::VelmorMission{last->id, false, last->clear_count + 2, last->type}};
+    auto* page = IMainScript::GetCurrentMainScript()->CurrentPage()->GetComponent<VelmorPageScript>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Received(driver().Tap(page->_missionTab->GetNode())));
+    page->_missionList->Init([page](const VelmorMissionData& mission) { page->MissionRewardReceive(mission); });
+    driver().Step();
+    const auto rows = page->_missionList->Rows();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_TRUE(rows[0]->_clearImage->ActiveSelf());
+    EXPECT_EQ(rows[0]->_progressText->Text(),
+              LocalizeUtil::GetText("common_ratio", last->clear_count, last->clear_count));
+    ASSERT_TRUE(rows[0]->_receiveButton->GetNode().ActiveInHierarchy()) << "a cleared mission keeps its button";
+    const int32_t points = user->velmorStatus->missionPoint;
+    EXPECT_FALSE(Received(driver().Tap(rows[0]->_receiveButton->GetNode())));
+    driver().StepSeconds(1);
+    EXPECT_EQ(FrontPopup(), nullptr) << "nothing was granted";
+    EXPECT_EQ(user->velmorStatus->missionPoint, points);
+}
+
+TEST_F(VelmorTest, APageOpenedWithoutAScheduleSaysTheEventIsOverAndGoesBack) {
+    SignUpAsPlayer();
+    OpenHome();
+    const auto user = UserData::Instance();
+    ASSERT_NE(user->velmorData, nullptr);
+    user->velmorData->id = 0;
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    ASSERT_NE(host->ShowOnPageCanvas(VelmorPageScript::TEMPLATE, false), nullptr);
+    ASSERT_TRUE(driver().StepUntil([] { return Front<MessagePopupScript>() != nullptr; }, 5));
+    auto* message = Front<MessagePopupScript>();
+    EXPECT_EQ(message->_titleText->Text(), LocalizeUtil::GetText("velmor_finished_event_title"));
+    EXPECT_EQ(host->GetCurrentPageName(), "VelmorPage");
+    EXPECT_TRUE(Received(driver().Tap(*message->GetNode().FindDeep("ok"))));
+    ASSERT_TRUE(driver().StepUntil([host] { return host->GetCurrentPageName() != "VelmorPage"; }, 5));
 }
 
 }  // namespace

@@ -1,0 +1,373 @@
+#include "events/velmor/VelmorPageScript.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "api/VelmorApiService.h"
+#include "core/Format.h"
+#include "core/Time.h"
+#include "data/master/ItemCountData.h"
+#include "data/user/EventState.h"
+#include "data/user/Stories.h"
+#include "data/user/UserData.h"
+#include "data/user/VelmorMissionDataLogic.h"
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
+#include "framework/FrameworkDebug.h"
+#include "framework/GameManager.h"
+#include "framework/IBlockerManager.h"
+#include "framework/IPopupManager.h"
+#include "framework/LocalizeUtil.h"
+#include "framework/popup/PopupScript.h"
+#include "framework/ui/ItemIcons.h"
+#include "framework/ui/Widgets.h"
+#include "widgets/RewardPopups.h"
+#include "widgets/main/IMainScript.h"
+
+namespace Vesk {
+
+namespace {
+
+constexpr int32_t MISSION_POINT_ITEM_ID = 9;
+constexpr std::string_view DATE_FORMAT = "MM/dd HH:mm";
+constexpr std::string_view NO_MAIN_SCRIPT = "現在有効なMainScriptが見つかりません";
+
+std::string LocalDate(int64_t unixMilliseconds) {
+    return Format::Date(Timestamp::FromUnixMilliseconds(unixMilliseconds).ToLocal(), DATE_FORMAT);
+}
+
+IPopupManager* Popups() {
+    GameManager* root = GameManager::Instance();
+    return root != nullptr ? root->popupManager() : nullptr;
+}
+
+Routine<> ShowFinishedEventMessage() {
+    if (IPopupManager* popups = Popups()) {
+        co_await popups->ShowMessagePopup(LocalizeUtil::GetText("velmor_finished_event_title"),
+                                          LocalizeUtil::GetText("velmor_finished_event"), "OK");
+    }
+}
+
+}  // namespace
+
+// --- A mission row ---
+
+void VelmorMissionListItemScript::Bind(Binder& bind) {
+    bind.Child("category", _categoryText);
+    bind.Child("title", _titleText);
+    bind.Child("progress", _progressText);
+    bind.Child("progressBar", _progressBar);
+    bind.Child("reward", _rewardIcon);
+    bind.Child("challengeButton", _challengeButton);
+    bind.Child("receiveButton", _receiveButton);
+    bind.Child("clear", _clearImage);
+    bind.Handler("OnClickReceiveButton", &VelmorMissionListItemScript::OnClickReceiveButton);
+    bind.Handler("OnClickChallengeButton", &VelmorMissionListItemScript::OnClickChallengeButton);
+}
+
+void VelmorMissionListItemScript::OnCreate() {
+    VelmorPageScript::OnMissionRewardReceive.AddListener(*this, [this](const std::vector<int32_t>& ids) {
+        if (std::find(ids.begin(), ids.end(), MissionId()) != ids.end()) {
+            Refresh();
+        }
+    });
+    VelmorMissionDataLogic::OnAddMissionProgress.AddListener(
+        *this, [this](VelmorMissionDataLogic::VelmorMissionType type) {
+            if (_missionData != nullptr && static_cast<int32_t>(type) == _missionData->type) {
+                Refresh();
+            }
+        });
+}
+
+void VelmorMissionListItemScript::Init(std::shared_ptr<const VelmorMissionData> mission,
+                                       VelmorMissionReceiveAction onReceive) {
+    _missionData = std::move(mission);
+    _onReceive = std::move(onReceive);
+    if (_missionData == nullptr) {
+        return;
+    }
+    const VelmorMissionData& row = *_missionData;
+    _categoryText->SetText(LocalizeUtil::GetText("mission_category_label_" + std::to_string(row.category_label_id)));
+    const std::string titleKey = "velmor_mission_" + std::to_string(row.type);
+    _titleText->SetText(row.type == static_cast<int32_t>(VelmorMissionDataLogic::VelmorMissionType::LOGIN_COUNT)
+                            ? LocalizeUtil::GetText(titleKey, row.type_order)
+                            : LocalizeUtil::GetText(titleKey));
+    if (row.reward_mission_point > 0) {
+        _rewardIcon->SetData(ItemCountData::CreateWithItemIdAndCount(MISSION_POINT_ITEM_ID, row.reward_mission_point),
+                             false);
+        _rewardIcon->GetNode().SetActive(true);
+    } else {
+        _rewardIcon->GetNode().SetActive(false);
+    }
+    Refresh();
+}
+
+void VelmorMissionListItemScript::Refresh() {
+    const auto user = UserData::Instance();
+    if (_missionData == nullptr || user == nullptr) {
+        return;
+    }
+    const VelmorMissionData& row = *_missionData;
+    const int32_t progress = VelmorMissionDataLogic::GetMissionProgress(*user, row.id);
+    const int32_t shown = std::min(progress, row.clear_count);
+    _progressText->SetText(LocalizeUtil::GetText("common_ratio", shown, row.clear_count));
+    _progressBar->fill.amount =
+        row.clear_count > 0 ? static_cast<float>(shown) / static_cast<float>(row.clear_count) : 1.0F;
+    const bool cleared = progress >= row.clear_count;
+    const bool received = VelmorMissionDataLogic::IsReceivedRewardMission(*user, row.id);
+    _receiveButton->GetNode().SetActive(cleared);
+    // A received mission stays on its row as cleared; its button must not grant it again.
+    _receiveButton->interactable = cleared && !received;
+    const bool login = row.type == static_cast<int32_t>(VelmorMissionDataLogic::VelmorMissionType::LOGIN_COUNT);
+    _challengeButton->GetNode().SetActive(!cleared && !login);
+    _clearImage->SetActive(received);
+}
+
+void VelmorMissionListItemScript::OnClickReceiveButton() {
+    const auto user = UserData::Instance();
+    if (_missionData == nullptr || user == nullptr || !_onReceive ||
+        !VelmorMissionDataLogic::IsNotReceiveClearedMission(*user, _missionData->id)) {
+        return;
+    }
+    _onReceive(*_missionData);
+}
+
+void VelmorMissionListItemScript::OnClickChallengeButton() {
+    FrameworkDebug::Log("ミッション");
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError(NO_MAIN_SCRIPT);
+        return;
+    }
+    // Where each counter advances is the main scene's navigation; these rows only lead to the tabs for now.
+    (void)host;
+}
+
+// --- The mission list ---
+
+void VelmorMissionListScript::Bind(Binder& bind) {
+    bind.Child("rows", _rowParent);
+    bind.Child("badge", _badge);
+}
+
+void VelmorMissionListScript::OnCreate() {
+    VelmorMissionDataLogic::OnAddMissionProgress.AddListener(
+        *this, [this](VelmorMissionDataLogic::VelmorMissionType /*type*/) { RefreshBadge(); });
+}
+
+void VelmorMissionListScript::Init(VelmorMissionReceiveAction onReceive) {
+    Node& parent = *_rowParent;
+    for (size_t i = 0; i < parent.ChildCount(); ++i) {
+        Destroy(parent.Child(i));
+    }
+    const auto user = UserData::Instance();
+    if (user != nullptr) {
+        for (const auto& mission : VelmorMissionDataLogic::GetDisplayMissionList(*user)) {
+            if (mission == nullptr) {
+                continue;
+            }
+            auto& row = Instantiate<VelmorMissionListItemScript>(VelmorMissionListItemScript::TEMPLATE, &parent);
+            row.Init(mission, onReceive);
+        }
+    }
+    RefreshBadge();
+}
+
+std::vector<VelmorMissionListItemScript*> VelmorMissionListScript::Rows() const {
+    std::vector<VelmorMissionListItemScript*> rows;
+    for (size_t i = 0; i < _rowParent->ChildCount(); ++i) {
+        Node& child = _rowParent->Child(i);
+        if (auto* row = child.IsDestroying() ? nullptr : child.GetComponent<VelmorMissionListItemScript>()) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+void VelmorMissionListScript::RefreshBadge() {
+    const auto user = UserData::Instance();
+    _badge->SetActive(user != nullptr && VelmorMissionDataLogic::CanReceiveRewardMissionCount(*user) > 0);
+}
+
+// --- The page ---
+
+void VelmorPageScript::Bind(Binder& bind) {
+    bind.Child("period", _periodText);
+    bind.Child("endText", _endText);
+    bind.Child("eventPoint", _eventPointText);
+    bind.Child("minigameTab", _minigameTab);
+    bind.Child("missionTab", _missionTab);
+    bind.Child("minigamePanel", _minigamePanel);
+    bind.Child("missionList", _missionList);
+    bind.Handler("OnMinigameTab", [this] { SelectTab(0); });
+    bind.Handler("OnMissionTab", [this] { SelectTab(1); });
+    bind.Handler("OnClickShopButton", &VelmorPageScript::OnClickShopButton);
+    bind.Handler("OnBackButton", &VelmorPageScript::OnBackButton);
+    bind.Handler("OnVelmorHelpButton", &VelmorPageScript::OnVelmorHelpButton);
+}
+
+void VelmorPageScript::OnStart() {
+    if (!_inited) {
+        Init();
+    }
+}
+
+void VelmorPageScript::Init() {
+    if (_inited) {
+        return;
+    }
+    _inited = true;
+    _pageOpenTime = Clock::NowUnixMilliseconds();
+    const auto user = UserData::Instance();
+    _velmorScheduleData = user != nullptr ? user->velmorData : nullptr;
+    _velmorData = _velmorScheduleData != nullptr
+                      ? VelmorDataHolder::Instance().Find(_velmorScheduleData->velmorId, nullptr)
+                      : nullptr;
+    if (_velmorScheduleData == nullptr || _velmorScheduleData->id == 0 || _velmorData == nullptr) {
+        // Without a schedule there is nothing to show: say so and leave.
+        _isEventEnd = true;
+        _minigamePanel->SetActive(false);
+        _missionList->GetNode().SetActive(false);
+        StartRoutine(FinishedMessageThenBack());
+        return;
+    }
+    if (_velmorScheduleData->IsHeld(_pageOpenTime)) {
+        _missionList->Init([this](const VelmorMissionData& mission) { MissionRewardReceive(mission); });
+        SelectTab(0);
+    } else {
+        _isEventEnd = true;
+        _minigameTab->interactable = false;
+        _missionTab->interactable = false;
+        _minigamePanel->SetActive(false);
+        _missionList->GetNode().SetActive(false);
+        _endText->SetText(
+            LocalizeUtil::GetText("velmor_finished_end_time", LocalDate(_velmorScheduleData->shopEndTime)));
+        _endText->GetNode().SetActive(true);
+    }
+    SetPoint();
+    SetDate();
+}
+
+Routine<> VelmorPageScript::FinishedMessageThenBack() {
+    co_await ShowFinishedEventMessage();
+    OnBackButton();
+}
+
+Routine<> VelmorPageScript::FinishedMessage() {
+    co_await ShowFinishedEventMessage();
+}
+
+void VelmorPageScript::OnFrame() {
+    if (_velmorScheduleData != nullptr) {
+        SetDate();
+    }
+}
+
+void VelmorPageScript::SelectTab(int index) {
+    if (_isEventEnd) {
+        return;
+    }
+    _minigamePanel->SetActive(index == 0);
+    _missionList->GetNode().SetActive(index != 0);
+}
+
+void VelmorPageScript::SetPoint() {
+    const auto user = UserData::Instance();
+    const int32_t points = user != nullptr && user->velmorStatus != nullptr ? user->velmorStatus->eventPoint : 0;
+    _eventPointText->SetText(std::to_string(points));
+}
+
+void VelmorPageScript::SetDate() {
+    if (_velmorScheduleData == nullptr) {
+        return;
+    }
+    _periodText->SetText(LocalizeUtil::GetText("common_period", LocalDate(_velmorScheduleData->startTime),
+                                               LocalDate(_velmorScheduleData->endTime)));
+}
+
+void VelmorPageScript::MissionRewardReceive(const VelmorMissionData& mission) {
+    const auto user = UserData::Instance();
+    if (user == nullptr || UserDataLogic::GetHeldVelmorData(*user, Clock::NowUnixMilliseconds()) == nullptr) {
+        StartRoutine(FinishedMessage());
+        return;
+    }
+    StartRoutine(ShowReceiveMissionRewardPopup({mission}));
+}
+
+Routine<> VelmorPageScript::ShowReceiveMissionRewardPopup(std::vector<VelmorMissionData> missions) {
+    GameManager* root = GameManager::Instance();
+    IBlockerManager* blockers = root != nullptr ? root->blockerManager() : nullptr;
+    INetworkManager* network = root != nullptr ? root->networkManager() : nullptr;
+    const auto user = UserData::Instance();
+    if (blockers == nullptr || network == nullptr || user == nullptr) {
+        co_return;
+    }
+    std::vector<int32_t> ids;
+    for (const auto& mission : missions) {
+        ids.push_back(mission.id);
+    }
+    const Timestamp now = Clock::UtcNow();
+    const BlockKey key = static_cast<const void*>(this);
+    blockers->ShowBlocker(key, true);
+    ItemCountData total = ItemCountData::CreateWithItemIdAndCount(MISSION_POINT_ITEM_ID, 0);
+    for (const auto& mission : missions) {
+        auto call = NetworkService::VelmorApiService::VelmorMissionReceive(*network, mission, now.ToUnixMilliseconds());
+        auto outcome = call.result;
+        co_await std::move(call.routine);
+        if (!outcome->IsSuccess()) {
+            blockers->HideBlocker(key);
+            co_return;
+        }
+        total.count += mission.reward_mission_point;
+    }
+    blockers->HideBlocker(key);
+    auto& display = Instantiate<ItemDisplayPopupScript>(ItemDisplayPopupScript::TEMPLATE);
+    display.Init(LocalizeUtil::GetText("velmor_reward_receive_popup_title"), LocalizeUtil::GetText("ui_common_ok"),
+                 total, true);
+    if (auto* popup = display.GetComponent<PopupScript>(); popup != nullptr && Popups() != nullptr) {
+        co_await Popups()->ShowPopup(*popup);
+    }
+    VelmorMissionDataLogic::RefreshMissionList(*user, ids, now);
+    _missionList->Init([this](const VelmorMissionData& mission) { MissionRewardReceive(mission); });
+    if (OnMissionRewardReceive.HasListeners()) {
+        OnMissionRewardReceive.Invoke(ids);
+    }
+}
+
+void VelmorPageScript::OnClickShopButton() {
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError(NO_MAIN_SCRIPT);
+        return;
+    }
+    Node* shop = host->ShowOnPageCanvas(SHOP_PAGE_TEMPLATE, false);
+    if (shop == nullptr || _velmorScheduleData == nullptr) {
+        return;
+    }
+    (void)shop;
+}
+
+void VelmorPageScript::OnBackButton() {
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError(NO_MAIN_SCRIPT);
+        return;
+    }
+    host->OnBack();
+}
+
+void VelmorPageScript::OnVelmorHelpButton() {
+    if (const auto user = UserData::Instance()) {
+        UserDataLogic::RunStory(*user, StoryId::OMIKUJI_EVENT_DESCRIPTION, false);
+    }
+}
+
+VESK_SCRIPT(VelmorMissionListItemScript);
+VESK_SCRIPT(VelmorMissionListScript);
+VESK_SCRIPT(VelmorPageScript);
+
+}  // namespace Vesk
