@@ -8,7 +8,10 @@
 #include "core/Format.h"
 #include "core/Time.h"
 #include "data/master/ItemCountData.h"
+#include "data/master/StageTables.h"
 #include "data/user/EventState.h"
+#include "data/user/SessionData.h"
+#include "data/user/StageProgress.h"
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
 #include "data/user/VelmorMissionDataLogic.h"
@@ -25,6 +28,7 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/ItemIcons.h"
 #include "framework/ui/Widgets.h"
+#include "shop/eventshop/EventShopPages.h"
 #include "widgets/RewardPopups.h"
 #include "widgets/main/IMainScript.h"
 
@@ -143,8 +147,71 @@ void VelmorMissionListItemScript::OnClickChallengeButton() {
         FrameworkDebug::LogError(NO_MAIN_SCRIPT);
         return;
     }
-    // Where each counter advances is the main scene's navigation; these rows only lead to the tabs for now.
-    (void)host;
+    const auto user = UserData::Instance();
+    if (_missionData == nullptr || user == nullptr) {
+        return;
+    }
+    using Type = VelmorMissionDataLogic::VelmorMissionType;
+    const auto selectWorld = [&](int32_t difficulty) {
+        auto& session = SessionData::Instance();
+        const auto stage = StageDataHolder::Instance().Find(session.lastSelectedNormalStageId, nullptr);
+        if (stage == nullptr || stage->difficulty != difficulty) {
+            if (const auto first = UserDataLogic::GetLastUnlockedWorldFirstStage(*user, difficulty)) {
+                session.lastSelectedNormalStageId = first->id;
+            }
+        }
+        host->OnselectBottomButton(2);
+    };
+    switch (static_cast<Type>(_missionData->type)) {
+        case Type::COIN_RUSH_PLAY_COUNT:
+            if (UserDataLogic::HasUnlockedCoinRushMode(*user)) {
+                host->ShowCoinRushPage();
+            } else {
+                _challengeButton->interactable = false;
+            }
+            break;
+        case Type::NORMAL_STAGE_CLEAR_COUNT:
+        case Type::EX_STAGE_CLEAR_COUNT:
+        case Type::ENEMY_DESTROY_COUNT:
+            selectWorld(0);
+            break;
+        case Type::HARD_STAGE_CLEAR_COUNT:
+            selectWorld(1);
+            break;
+        case Type::RANKING_BATTLE_PLAY_COUNT:
+            if (UserDataLogic::GetNowHoldingRankingBattleData(*user, Clock::NowUnixMilliseconds()) != nullptr) {
+                host->ShowRankingPage();
+            } else {
+                _challengeButton->interactable = false;
+            }
+            break;
+        case Type::COIN_BANK_GET_COUNT:
+            host->OnselectBottomButton(0);
+            break;
+        case Type::STAMINA_HEAL_COUNT:
+            StartRoutine(OnHealStamina());
+            break;
+        case Type::TOWER_LEVEL_UP_COUNT:
+        case Type::TOWER_RARITY_UP_COUNT:
+            host->OnselectBottomButton(1);
+            break;
+        case Type::DAILY_SHOP_BUY_COUNT:
+            host->ShowShopPage();
+            break;
+        case Type::GACHA_PULL_COUNT:
+            host->OnselectBottomButton(3);
+            break;
+        default:
+            break;
+    }
+}
+
+Routine<> VelmorMissionListItemScript::OnHealStamina() {
+    auto& node = Instantiate(STAMINA_HEAL_POPUP_TEMPLATE);
+    IPopupManager* popups = Popups();
+    if (auto* popup = node.GetComponent<PopupScript>(); popup != nullptr && popups != nullptr) {
+        co_await popups->ShowPopup(*popup);
+    }
 }
 
 // --- The mission list ---
@@ -348,7 +415,9 @@ void VelmorPageScript::OnClickShopButton() {
     if (shop == nullptr || _velmorScheduleData == nullptr) {
         return;
     }
-    (void)shop;
+    if (auto* shopPage = shop->GetComponent<VelmorShopPageScript>()) {
+        shopPage->SetEventData(*_velmorScheduleData);
+    }
 }
 
 void VelmorPageScript::OnBackButton() {

@@ -51,6 +51,7 @@ public:
     void Refresh();
     void OnClickReceiveButton();
     void OnClickChallengeButton();
+    Routine<> OnHealStamina();
 
     void Bind(Binder& bind) override;
 
@@ -58,6 +59,7 @@ protected:
     void OnCreate() override;
 
 private:
+    static constexpr std::string_view STAMINA_HEAL_POPUP_TEMPLATE = "Stage/StaminaHealPopup";
     std::shared_ptr<const VelmorMissionData> _missionData;
     VelmorMissionReceiveAction _onReceive;
 };
