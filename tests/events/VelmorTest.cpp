@@ -207,6 +207,7 @@ TEST_F(VelmorTest, APageOpenedWithoutAScheduleSaysTheEventIsOverAndGoesBack) {
     IMainScript* host = IMainScript::GetCurrentMainScript();
     ASSERT_NE(host->ShowOnPageCanvas(VelmorPageScript::TEMPLATE, false), nullptr);
     ASSERT_TRUE(driver().StepUntil([] { return Front<MessagePopupScript>() != nullptr; }, 5));
+    driver().StepSeconds(0.5);
     auto* message = Front<MessagePopupScript>();
     EXPECT_EQ(message->_titleText->Text(), LocalizeUtil::GetText("velmor_finished_event_title"));
     EXPECT_EQ(host->GetCurrentPageName(), "VelmorPage");
