@@ -13,7 +13,9 @@ namespace Vesk::Server {
 namespace {
 
 constexpr int32_t LEAD_TOWERS[] = {1, 2, 3, 4};
-constexpr const char* FIRST_FORMATION_NAME = "ウィンブルルート小隊";
+// The starter formation keeps the empty name, which every client shows as its default name in the player's own
+// language; a fixed name here would read in one language for everyone.
+constexpr const char* FIRST_FORMATION_NAME = "";
 
 void WriteCore(const UserData& user, Api::UsersShowApiRes::CoreData& core) {
     core.level = user.playerLv.value();

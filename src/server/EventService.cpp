@@ -7,6 +7,7 @@
 #include "data/master/ItemCountData.h"
 #include "data/master/ItemType.h"
 #include "data/master/MissionTables.h"
+#include "data/master/SettingUtil.h"
 #include "data/master/ShopTables.h"
 #include "data/master/StageTables.h"
 #include "data/user/EventState.h"
@@ -20,8 +21,11 @@ namespace Vesk::Server {
 
 namespace {
 
-/// Coins paid for one event point at the settlement. No table says; one for one is what the end screen shows.
-constexpr int32_t COINS_PER_POINT = 1;
+/// Coins paid for one event point at the settlement, from the settings table, which the end message also reads.
+int64_t CoinsFor(int64_t points) {
+    return points * SettingUtil::Find("coin_per_event_point").int_value;
+}
+
 constexpr int64_t MINUTE = 60LL * 1000;
 constexpr int64_t HOUR = 60 * MINUTE;
 constexpr int64_t DAY = 24 * HOUR;
@@ -97,7 +101,7 @@ Api::EventEndApiRes EventEnd(RequestContext& context, const Api::EventEndApiReq&
     Require(held >= 0, "no ended event to settle");
     Require(request.point >= 0 && request.point <= held, "more points than the event left");
     Api::EventEndApiRes answer;
-    answer.coin = request.point * COINS_PER_POINT;
+    answer.coin = static_cast<int32_t>(CoinsFor(request.point));
     UserDataLogic::AddCoin(user, answer.coin);
     user.eventPoint.erase(request.eventId);
     user.unprocessedEventPoint.erase(request.eventId);
@@ -126,9 +130,10 @@ void CloseEdition(RequestContext& context, const Api::EventData& ended) {
     if (UserDataLogic::IsEventStart(user, ended.id)) {
         for (const auto& [id, point] : user.unprocessedEventPoint) {
             if (point > 0) {
-                Mail::Deliver(
-                    context, Mail::Kind::EventSettlement,
-                    ItemCountData(ItemType::Coin, static_cast<int32_t>(ItemType::Coin), point * COINS_PER_POINT), now);
+                Mail::Deliver(context, Mail::Kind::EventSettlement,
+                              ItemCountData(ItemType::Coin, static_cast<int32_t>(ItemType::Coin),
+                                            static_cast<int32_t>(CoinsFor(point))),
+                              now);
             }
         }
         user.unprocessedEventPoint.clear();

@@ -9,6 +9,7 @@
 #include "data/master/ItemCountData.h"
 #include "data/master/ItemTables.h"
 #include "data/master/ItemType.h"
+#include "data/master/SettingUtil.h"
 #include "data/master/VelmorTables.h"
 #include "data/user/EventState.h"
 #include "data/user/ItemLedger.h"
@@ -23,8 +24,12 @@ namespace Vesk::Server {
 
 namespace {
 
-/// Coins paid for one point left at the settlement. No table says; one for one, as for the theme event.
-constexpr int32_t COINS_PER_POINT = 1;
+/// Coins paid for the points a collaboration left, each kind at its rate in the settings table, which the end
+/// message also reads.
+int64_t CoinsFor(int64_t eventPoints, int64_t missionPoints) {
+    return eventPoints * SettingUtil::Find("coin_per_velmor_event_point").int_value +
+           missionPoints * SettingUtil::Find("coin_per_velmor_mission_point").int_value;
+}
 constexpr int64_t MINUTE = 60LL * 1000;
 constexpr int64_t HOUR = 60 * MINUTE;
 constexpr int64_t DAY = 24 * HOUR;
@@ -225,7 +230,7 @@ Api::VelmorEndApiRes VelmorEnd(RequestContext& context, const Api::VelmorEndApiR
                 request.missionPoint >= 0 && request.missionPoint <= std::max(settled->missionPoint, 0),
             "more points than the collaboration left");
     Api::VelmorEndApiRes answer;
-    answer.coin = (request.eventPoint + request.missionPoint) * COINS_PER_POINT;
+    answer.coin = static_cast<int32_t>(CoinsFor(request.eventPoint, request.missionPoint));
     UserDataLogic::AddCoin(user, answer.coin);
     user.velmorStatus = std::make_shared<Api::VelmorStatus>();
     user.unprocessedVelmorStatus = std::make_shared<Api::VelmorStatus>();
@@ -254,12 +259,12 @@ void CloseEdition(RequestContext& context, const Api::VelmorApiData& ended) {
     UserData& user = *context.user;
     if (user.velmorStatus && user.velmorStatus->velmorScheduleId == ended.id) {
         if (user.unprocessedVelmorStatus && user.unprocessedVelmorStatus->velmorScheduleId != 0) {
-            const int32_t waiting = std::max(user.unprocessedVelmorStatus->eventPoint, 0) +
-                                    std::max(user.unprocessedVelmorStatus->missionPoint, 0);
+            const int64_t waiting = CoinsFor(std::max(user.unprocessedVelmorStatus->eventPoint, 0),
+                                             std::max(user.unprocessedVelmorStatus->missionPoint, 0));
             if (waiting > 0) {
                 Mail::Deliver(
                     context, Mail::Kind::EventSettlement,
-                    ItemCountData(ItemType::Coin, static_cast<int32_t>(ItemType::Coin), waiting * COINS_PER_POINT),
+                    ItemCountData(ItemType::Coin, static_cast<int32_t>(ItemType::Coin), static_cast<int32_t>(waiting)),
                     context.now.ToUnixMilliseconds());
             }
         }

@@ -48,7 +48,9 @@
 #include "stage/StageServices.h"
 #include "stage/StaminaHealConfirmPopupScript.h"
 #include "stage/world/WorldPageScript.h"
+#include "widgets/MonthlyPassIcon.h"
 #include "widgets/TowerIcon.h"
+#include "widgets/campaign/CampaignScripts.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -323,9 +325,12 @@ void BattleStagePopupScript::Init(IMainScript* mainScript, std::shared_ptr<const
     RefreshDropImage();
     RefreshMaxStageClearRank();
 
-    // A count carried over from another stage stays; only a count below two falls back to one.
+    // A count carried over from another stage stays; only a count below two falls back to one. On a stage with a
+    // daily limit the count never asks for more runs than are left today (nor for fewer than one).
     if (GetCurrentSkipCount() < 2) {
         SetCurrentSkipCount(1);
+    } else if (_remainingChallengeCount != -1) {
+        SetCurrentSkipCount(std::max(1, std::min(_remainingChallengeCount, GetCurrentSkipCount())));
     }
 
     RefreshDifficultyBadge();
@@ -376,9 +381,17 @@ void BattleStagePopupScript::RefreshDifficultyBadge() {
 }
 
 void BattleStagePopupScript::RefreshCampaignIcons() {
-    // The campaign bonus icons stand here; the campaign widget fills them for the stage's campaign type.
+    // Challenges and ranking battles take no campaign bonus, so their icons are not shown.
     const StageData& stage = *_currentStageData;
-    Show(_campaignIcons, _challengeMode == ChallengeMode::OFF && !stage.IsRankingStage());
+    const bool shown = _challengeMode == ChallengeMode::OFF && !stage.IsRankingStage();
+    Show(_campaignIcons, shown);
+    if (CampaignIconsScript* icons = _campaignIcons ? _campaignIcons->GetComponent<CampaignIconsScript>() : nullptr;
+        icons != nullptr && shown) {
+        icons->Init(CampaignTypeOf(stage));
+    }
+    if (MonthlyPassIcon* pass = _monthlyPassIcon ? _monthlyPassIcon->GetComponent<MonthlyPassIcon>() : nullptr) {
+        pass->Init(_isCoinRush);
+    }
 }
 
 void BattleStagePopupScript::RefreshDropImage() {

@@ -75,7 +75,7 @@ TEST_F(EventServicesTest, AThemeEventIsStartedPlayedBoughtFromReadAndSettled) {
     const int32_t before = user->coin.value();
     auto end = EventApiService::EventEnd(Network(), event.id, 10, later);
     Succeed(end, "event/end");
-    EXPECT_EQ(user->coin.value(), before + 10);
+    EXPECT_EQ(user->coin.value(), before + 10 * 10) << "ten points at the settings' ten coins a point";
     EXPECT_FALSE(user->eventPoint.contains(event.id));
     EXPECT_FALSE(user->unprocessedEventPoint.contains(event.id));
     CheckLaw(later, "event/end");

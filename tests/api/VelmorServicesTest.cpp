@@ -113,7 +113,8 @@ TEST_F(VelmorServicesTest, ACollaborationIsStartedDrawnFromBoughtFromAndSettled)
     const int32_t held = user->coin.value();
     auto end = VelmorApiService::VelmorEnd(Network(), left, later);
     Succeed(end, "velmor/end");
-    EXPECT_EQ(user->coin.value(), held + left.missionPoint + left.eventPoint);
+    // The settings pay 20 coins a mission point and 10 an event point.
+    EXPECT_EQ(user->coin.value(), held + 20 * left.missionPoint + 10 * left.eventPoint);
     EXPECT_EQ(user->velmorStatus->velmorScheduleId, 0);
     EXPECT_EQ(user->unprocessedVelmorStatus->missionPoint, 0);
     CheckLaw(later, "velmor/end");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -158,6 +159,34 @@ const bool REGISTERED = [] {
             session.driver().StepSeconds(1);
         }
     });
+    for (const auto& [name, tab] : {std::pair{"tower_page", "tab1"}, std::pair{"world_page", "tab2"}}) {
+        RegisterGalleryGameScreen(name, [tab](GameSession& session) {
+            OpenGrownPlayer(session);
+            TapThroughPopups(session.driver());
+            (void)session.driver().Tap(tab);
+            session.driver().StepSeconds(1);
+        });
+    }
+    // The tutorial's ways along the tab bar: each page points at the tab that leads on.
+    for (const auto& [name, phase, page] :
+         {std::tuple{"world_tutorial_gacha_tab", TutorialPhase::_73_PLAYER_GOTO_GACHA, "Pages/WorldPage"},
+          std::tuple{"gacha_tutorial_tower_tab", TutorialPhase::_81_PLAYER_GOTO_TOWER, "Pages/GachaPage"},
+          std::tuple{"tower_tutorial_home_tab", TutorialPhase::_97_PLAYER_GOTO_HOME, "Pages/TowerPage"}}) {
+        RegisterGalleryGameScreen(name, [phase, page](GameSession& session) {
+            if (!session.SignUp()) {
+                return;
+            }
+            UserData::Instance()->tutorialPhase.SetValue(TutorialPhase::_73_PLAYER_GOTO_GACHA);
+            if (session.OpenMainScene()) {
+                session.driver().StepSeconds(1);
+                UserData::Instance()->tutorialPhase.SetValue(phase);
+                if (IMainScript* host = IMainScript::GetCurrentMainScript()) {
+                    (void)host->ShowOnPageCanvas(page, false);
+                }
+                session.driver().StepSeconds(1.5);
+            }
+        });
+    }
     return true;
 }();
 

@@ -59,7 +59,10 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
     }
     _server->Control("time " + std::to_string(_options.startUnixMilliseconds));
     _server->Control("seed " + std::to_string(_options.seed));
+    StartClient(_options.startUnixMilliseconds);
+}
 
+void GameSession::StartClient(std::int64_t unixMilliseconds) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     LocalizeUtil::SetSystemLanguageProvider([language = _options.deviceLanguage] { return language; });
     _http = std::make_unique<HttpClient>();
@@ -78,7 +81,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
     Constants::SERVER_NAME = PackageSetting::LocalServerUrl();
 
     DriverOptions driverOptions;
-    driverOptions.startUnixMilliseconds = _options.startUnixMilliseconds;
+    driverOptions.startUnixMilliseconds = unixMilliseconds;
     driverOptions.buildScene = [](std::string_view sceneName) {
         if (sceneName != BARE_SCENE) {
             GameStart::BuildScene(sceneName);
@@ -100,7 +103,12 @@ GameSession::GameSession(GameSessionOptions options) : _options(options) {
 }
 
 GameSession::~GameSession() {
-    // The scenes and the root go first, then the services they stand on, then the server.
+    StopClient();
+    _server.reset();
+}
+
+void GameSession::StopClient() {
+    // The scenes and the root go first, then the services they stand on.
     _driver.reset();
     GameManager::ResetForTesting();
     // The cached pictures stand on this session's assets and textures; the next session loads its own.
@@ -117,7 +125,13 @@ GameSession::~GameSession() {
     MasterContent::SetReader(nullptr);
     MasterText::SetProvider({});
     LocalizeUtil::SetSystemLanguageProvider({});
-    _server.reset();
+}
+
+bool GameSession::RestartGame(double limitSeconds) {
+    const std::int64_t now = _driver->UnixMilliseconds();
+    StopClient();
+    StartClient(now);
+    return StartFromSplash(limitSeconds);
 }
 
 bool GameSession::StartFromSplash(double limitSeconds) {

@@ -69,6 +69,10 @@ public:
     /// A grown account: these coins, free jewels and happy medals.
     bool Grow(std::int32_t coin, std::int32_t jewel, std::int32_t happyMedal);
 
+    /// Ends the game without a goodbye, as a player who kills it does, and starts it again from the splash on the
+    /// same data folder and server, at the clock where it stopped; steps until the title scene is active.
+    bool RestartGame(double limitSeconds = 20);
+
     /// Ends the server program, as a crash or a lost connection would: every request fails until `RestartServer`.
     void StopServer();
     /// Starts the server program again on the same data, at a new port, which the game is told. False, with the
@@ -89,6 +93,8 @@ public:
     std::vector<std::string> faults;
 
 private:
+    void StartClient(std::int64_t unixMilliseconds);
+    void StopClient();
     bool RunOnRoot(Routine<> routine, const std::function<bool()>& succeeded, const std::string& step);
 
     GameSessionOptions _options;

@@ -296,6 +296,43 @@ TEST_F(MainSceneTest, FirstLoginTalksThenPointsAtTheWorldTabAndMovesOnWhenItIsTa
     TakeFaults();
 }
 
+TEST_F(MainSceneTest, TutorialHighlightsOnTheBottomMenuLieOnTheTabThatLeadsOn) {
+    // Each page leads the player to the next tab through a hole over that tab, and only there.
+    struct Case {
+        TutorialPhase phase;
+        const char* page;
+        const char* tab;
+    };
+    const Case cases[] = {
+        {TutorialPhase::_73_PLAYER_GOTO_GACHA, "Pages/WorldPage", "tab3"},
+        {TutorialPhase::_81_PLAYER_GOTO_TOWER, "Pages/GachaPage", "tab1"},
+        {TutorialPhase::_97_PLAYER_GOTO_HOME, "Pages/TowerPage", "tab0"},
+    };
+    ASSERT_TRUE(session().SignUp());
+    UserData::Instance()->tutorialPhase.SetValue(TutorialPhase::_73_PLAYER_GOTO_GACHA);
+    ASSERT_TRUE(session().OpenMainScene());
+    driver().StepSeconds(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        UserData::Instance()->tutorialPhase.SetValue(c.phase);
+        GameManager::Instance()->blockerManager()->HideHighlight();
+        ASSERT_NE(Host().ShowOnPageCanvas(c.page, false), nullptr);
+        ASSERT_TRUE(driver().StepUntil([] { return GameManager::Instance()->blockerManager()->IsHighlightShow(); }, 3));
+        driver().StepSeconds(0.5);
+        Node* tab = driver().Find(c.tab);
+        Node* hole = driver().Find("RectTarget");
+        ASSERT_NE(tab, nullptr);
+        ASSERT_NE(hole, nullptr);
+        const Rect want = UiLayout::WorldRect(*tab);
+        const Rect shown = UiLayout::WorldRect(*hole);
+        EXPECT_NEAR(shown.x + shown.width / 2, want.x + want.width / 2, 1);
+        EXPECT_NEAR(shown.y + shown.height / 2, want.y + want.height / 2, 1);
+        EXPECT_NEAR(shown.width, want.width, 1);
+        EXPECT_NEAR(shown.height, want.height, 1);
+    }
+    TakeFaults();
+}
+
 TEST_F(MainSceneTest, LastStepsOfTheTutorialCompleteItThenRunTheDaysPopupsAndTheSequence) {
     ASSERT_TRUE(session().SignUp());
     // The tutorial's way back from its first formation ends on the home page at the mission guide.
@@ -358,7 +395,7 @@ TEST_F(MainSceneTest, EventEndsWithOneNoticePerVisitThenItsPointsAreSettledOnceI
     const int32_t perPoint = SettingUtil::Find("coin_per_event_point").int_value;
     const std::string said = "message:" + LocalizeUtil::GetText("event_end_message", POINTS, POINTS * perPoint);
     EXPECT_EQ(Count(seen, said), 1) << ::testing::PrintToString(seen);
-    EXPECT_GT(user->coin.value(), coins) << "the server's answer credits the coins";
+    EXPECT_EQ(user->coin.value(), coins + POINTS * perPoint) << "the coins the message names are the ones paid";
     EXPECT_TRUE(user->eventPoint.empty());
     EXPECT_TRUE(user->unprocessedEventPoint.empty());
     EXPECT_FALSE(driver().Find("eventButton")->ActiveInHierarchy()) << "no entry once the shop has closed";

@@ -48,7 +48,7 @@ TEST_F(CalendarTest, TwoMonthsOfDailyLoginsRollEveryEditionOverAndSettleIt) {
             end.endTime = now;
             const auto settled = Send(end);
             ASSERT_EQ(settled.status, 200) << "day " << day;
-            EXPECT_EQ(settled.record->coin, eventPointsLeft[id]) << "a coin a point";
+            EXPECT_EQ(settled.record->coin, eventPointsLeft[id] * 10) << "ten coins a point, as the settings say";
             EXPECT_EQ(Send(end).status, 400) << "settled once";
             EXPECT_TRUE(eventsSettled.insert(id).second);
         }

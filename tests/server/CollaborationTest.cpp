@@ -85,7 +85,8 @@ TEST_F(CollaborationTest, ACollaborationIsPlayedAndSettledOnce) {
     end.missionPoint = 3;
     const auto settled = Send(end);
     ASSERT_EQ(settled.status, 200);
-    EXPECT_EQ(settled.record->coin, 3);
+    // Mission points pay twenty coins each by the settings table, as the client's end message counts them.
+    EXPECT_EQ(settled.record->coin, 60);
     EXPECT_EQ(Send(end).status, 400) << "settled once";
 }
 

@@ -284,6 +284,9 @@ FixtureContent::FixtureContent() {
                                    {"coin_rush_count_heal_jewel_cost", 30},
                                    {"coin_rush_count_heal_limit_by_jewel", 1},
                                    {"coin_rush_count_heal_limit_by_video", 1},
+                                   {"coin_per_event_point", 10},
+                                   {"coin_per_velmor_event_point", 10},
+                                   {"coin_per_velmor_mission_point", 20},
                                }));
     // A normal chain 1 -> 2 and a daily mission; mission 2's tickets pass the holding limit of 50.
     WriteTable("mission.json",

@@ -84,9 +84,12 @@ TEST_F(ThemeEventTest, AnEditionIsPlayedBoughtFromAndSettledOnce) {
     end.point = 11;
     EXPECT_EQ(Send(end).status, 400) << "more points than it left";
     end.point = 10;
+    const int32_t coinBefore = Show(later).coreData.coin;
     const auto settled = Send(end);
     ASSERT_EQ(settled.status, 200);
-    EXPECT_EQ(settled.record->coin, 10);
+    // The settings table pays ten coins a point, the rate the client's end message announces.
+    EXPECT_EQ(settled.record->coin, 100);
+    EXPECT_EQ(Show(later).coreData.coin, coinBefore + 100) << "what is announced is paid";
     EXPECT_EQ(Send(end).status, 400) << "settled once";
     EXPECT_EQ(Show(later).unprocessedEventStatus.id, 0);
 }

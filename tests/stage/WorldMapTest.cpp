@@ -27,6 +27,7 @@
 #include "engine/driver/DriverFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
@@ -397,6 +398,15 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
         EXPECT_FALSE(Shown(popup, "proceedBlocker"));
         EXPECT_FALSE(Shown(popup, "debugClear")) << "a release package shows no free win";
         EXPECT_EQ(Shown(popup, each.doneMark), each.done);
+        // A challenge takes no campaign bonus. The pass mark is drawn only on a coin rush, while the pass runs.
+        EXPECT_EQ(Shown(popup, "campaignIcons"), each.mode == Constants::ChallengeMode::OFF);
+        const Node* pass = popup.GetNode().FindDeep("monthlyPass");
+        ASSERT_NE(pass, nullptr);
+        EXPECT_FALSE(pass->GetComponent<Image>()->IsEnabled()) << "no pass bought";
+        UserData::Instance()->monthlyPassStatus = MonthlyPassStatus(true, driver().UnixMilliseconds() + 86'400'000);
+        driver().Step();
+        EXPECT_EQ(pass->GetComponent<Image>()->IsEnabled(), each.coinRush);
+        UserData::Instance()->monthlyPassStatus = MonthlyPassStatus();
         if (each.mode != Constants::ChallengeMode::OFF) {
             // The challenge reward of the row named by the stage number, and its enemies' levels.
             const auto row = EventChallengeHolder::Instance().Find(popup.currentStage()->stage_no, nullptr);

@@ -25,6 +25,7 @@
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
+#include "framework/LocalizeUtil.h"
 #include "framework/StaticRoutineRunner.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
@@ -254,6 +255,21 @@ TEST_F(FormationEditorTest, EntriesCarryTheirNameAndNullSlotsWhenTheSlotsAreUnch
     DragOnto(Slot(1), Slot(0));
     Tap(Named("prev"));
     EXPECT_FALSE(editor.CreateFormationUpdateInfoFor(1).has_value());
+}
+
+TEST_F(FormationEditorTest, TheStarterFormationHasNoNameOfItsOwnAndShowsTheDefaultInThePlayersLanguage) {
+    ASSERT_TRUE(session().StartFromSplash());
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().FinishTutorial());
+    EXPECT_EQ(ServerFormation(ServerState(), 0)["name"], "") << "a new account's first formation keeps the default";
+    for (const auto& [lang, shown] :
+         {std::pair{LocalizeUtil::Lang::Ja, "へんせい1"}, std::pair{LocalizeUtil::Lang::En, "Team 1"},
+          std::pair{LocalizeUtil::Lang::Zh_hant, "隊伍1"}}) {
+        LocalizeUtil::SetLang(lang);
+        Open();
+        EXPECT_EQ(Named("name").GetComponent<TextInput>()->Text(), shown);
+    }
+    LocalizeUtil::SetLang(LocalizeUtil::Lang::En);
 }
 
 TEST_F(FormationEditorTest, ClosingWithoutOkLeavesUserAndServerUntouched) {

@@ -380,6 +380,9 @@ std::optional<glm::vec2> Driver::Aim(Node& node, GestureResult& result) const {
 }
 
 GestureResult Driver::Press(Node* target, glm::vec2 point, double holdSeconds) {
+    // The gesture's frames may destroy its target (a tap that changes the scene): it is held by a handle and read
+    // again once they have run.
+    const Ref<Node> aimed(target);
     *_probe = Probe{};
     _probe->active = true;
     InputEvent down;
@@ -396,6 +399,7 @@ GestureResult Driver::Press(Node* target, glm::vec2 point, double holdSeconds) {
     Push(up);
     Frame();
     _probe->active = false;
+    target = aimed.Get();
 
     const Probe& probe = *_probe;
     GestureResult result;
@@ -471,6 +475,8 @@ GestureResult Driver::Drag(Node& node, glm::vec2 to, int moves) {
     if (!start) {
         return result;
     }
+    // As with a tap, the dragged node may be gone once the gesture's frames have run.
+    const Ref<Node> aimed(node);
     *_probe = Probe{};
     _probe->active = true;
     InputEvent event;
@@ -490,6 +496,10 @@ GestureResult Driver::Drag(Node& node, glm::vec2 to, int moves) {
     Push(event);
     Frame();
     _probe->active = false;
+    const Node* dragged = aimed.Get();
+    const auto relatedToDragged = [dragged](const Node& other) {
+        return dragged == nullptr || Related(*dragged, other);
+    };
 
     const Probe& probe = *_probe;
     Node* hit = probe.hitAtPress.Get();
@@ -498,11 +508,11 @@ GestureResult Driver::Drag(Node& node, glm::vec2 to, int moves) {
     if (hit == nullptr) {
         result.problem = "nothing at " + At(*start) + " takes a touch";
     } else if (candidate == nullptr) {
-        result.problem = Related(node, *hit)
+        result.problem = relatedToDragged(*hit)
                              ? Describe(hit) + " at " + At(*start) + " takes no drag"
-                             : Describe(&node) + " is covered by " + Describe(hit) + " at " + At(*start);
-    } else if (!Related(node, *candidate)) {
-        result.problem = Describe(&node) + " is covered by " + Describe(candidate) + ", which took the drag";
+                             : Describe(dragged) + " is covered by " + Describe(hit) + " at " + At(*start);
+    } else if (!relatedToDragged(*candidate)) {
+        result.problem = Describe(dragged) + " is covered by " + Describe(candidate) + ", which took the drag";
     } else if (!probe.dragBegan || owner == nullptr) {
         result.problem = Describe(candidate) + " refused the drag";
     } else if (!probe.stillDragging) {

@@ -60,6 +60,13 @@ void PopupScript::OnStart() {
     }
     button->onClick.AddListener(*this, [this] {
         UiManagers::PlaySe(static_cast<int>(ISoundManager::Se::Cancel));
+        // A highlight in front of the popups passes clicks only through its hole, and the back key is refused
+        // under it: a click that reached this image was led here by the tutorial, and closes this popup.
+        if (const IBlockerManager* blockers = UiManagers::Current().blockers;
+            blockers != nullptr && blockers->IsHighlightShowInFrontOfPopups()) {
+            OnBackKey();
+            return;
+        }
         if (IPopupManager* popups = UiManagers::Current().popups) {
             popups->OnBack(onBackKey);
         }

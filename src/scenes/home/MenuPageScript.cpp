@@ -1,6 +1,7 @@
 #include "scenes/home/MenuPageScript.h"
 
 #include <string>
+#include <utility>
 
 #include "data/Constants.h"
 #include "engine/Template.h"
@@ -8,7 +9,9 @@
 #include "framework/FrameworkDebug.h"
 #include "framework/GameManager.h"
 #include "framework/IPopupManager.h"
+#include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 #include "platform/AnalyticsManager.h"
 #include "platform/Browser.h"
 #include "widgets/main/IMainScript.h"
@@ -32,6 +35,7 @@ void MenuPageScript::Bind(Binder& bind) {
     bind.Routine("OnJewelShopButtonClicked", &MenuPageScript::OnJewelShopButtonClicked);
     bind.Routine("OnNoticeButtonClicked", &MenuPageScript::OnNoticeButtonClicked);
     bind.Handler("OnInquiryButtonClicked", &MenuPageScript::OnInquiryButtonClicked);
+    bind.Routine("OnTransferButtonClicked", &MenuPageScript::OnTransferButtonClicked);
     bind.Handler("OnGotoTitleButtonClicked", &MenuPageScript::OnGotoTitleButtonClicked);
     bind.Routine("OnPushTokenCopyButtonClicked", &MenuPageScript::OnPushTokenCopyButtonClicked);
 }
@@ -58,6 +62,22 @@ Routine<> MenuPageScript::OnNoticeButtonClicked() {
 void MenuPageScript::OnInquiryButtonClicked() {
     LogCalled("OnInquiryButtonClicked");
     (void)Browser::OpenURL(Constants::INQUIRY_TEST_URL());
+}
+
+Routine<> MenuPageScript::OnTransferButtonClicked() {
+    LogCalled("OnTransferButtonClicked");
+    IPopupManager* popups = Popups();
+    if (popups == nullptr) {
+        co_return;
+    }
+    auto [shown, popup] =
+        popups->ShowConfirmPopup(LocalizeUtil::GetText("transfer_confirm_note"), LocalizeUtil::GetText("common_next"),
+                                 LocalizeUtil::GetText("common_back"), false);
+    co_await std::move(shown);
+    if (!popup || !popup->result) {
+        co_return;
+    }
+    co_await ShowPopup(TRANSFER_CODE_POPUP_TEMPLATE);
 }
 
 void MenuPageScript::OnGotoTitleButtonClicked() {

@@ -13,10 +13,13 @@ class MenuPageScript final : public Component {
 public:
     static constexpr std::string_view NOTICE_POPUP_TEMPLATE = "Common/NoticePopup";
     static constexpr std::string_view JEWEL_SHOP_POPUP_TEMPLATE = "Shop/JewelShopPopup";
+    static constexpr std::string_view TRANSFER_CODE_POPUP_TEMPLATE = "Account/TransferCodeCheckPopup";
 
     Routine<> OnJewelShopButtonClicked();
     Routine<> OnNoticeButtonClicked();
     void OnInquiryButtonClicked();
+    /// Asks for confirmation, then opens the transfer code popup.
+    Routine<> OnTransferButtonClicked();
     void OnGotoTitleButtonClicked();
     Routine<> OnPushTokenCopyButtonClicked();
     /// Opens the popup of `popupTemplate` and waits until it closes.

@@ -209,6 +209,7 @@ void TitleSceneScript::Bind(Binder& bind) {
     bind.Child("consentDebugEnabled", _consentDebugEnabled);
     bind.Child("tutorialSkip", _tutorialSkip);
     bind.Handler("OnClearSaveData", &TitleSceneScript::OnClearSaveData);
+    bind.Routine("OnTransferButtonClicked", &TitleSceneScript::OnTransferButtonClicked);
 }
 
 void TitleSceneScript::OnCreate() {
@@ -718,6 +719,16 @@ Routine<> TitleSceneScript::ShowExitPopup() {
     _showingExitPopup = node.GetComponent<PopupScript>();
     co_await popups->ShowPopup(_showingExitPopup);
     _showingExitPopup = {};
+}
+
+Routine<> TitleSceneScript::OnTransferButtonClicked() {
+    GameManager* root = GameManager::Instance();
+    if (root == nullptr || root->popupManager() == nullptr) {
+        co_return;
+    }
+    auto& popup = Instantiate<PopupScript>("Account/TransferExecutePopup");
+    co_await root->popupManager()->ShowPopup(popup);
+    RefreshUserIdText();
 }
 
 void TitleSceneScript::OnClearSaveData() {

@@ -62,6 +62,8 @@ public:
     void OnTouchUp(const PointerEvent& event);
     void OnBack();
     void OnClearSaveData();
+    /// Opens the transfer popup and, once it has closed, shows the account that is stored then.
+    Routine<> OnTransferButtonClicked();
     void ResetServerName();
     void RefreshUserIdText();
     void ShowRequestGDPRPopup();

@@ -19,7 +19,9 @@
 #include "data/user/VelmorMissionDataLogic.h"
 #include "engine/Template.h"
 #include "engine/UiRectExtensions.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SceneDrawing.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
@@ -35,11 +37,15 @@
 #include "shop/gacha/GachaResultPopupScript.h"
 #include "shop/gacha/GachaTicketSelectPopupScript.h"
 #include "tower/detail/TowerDetailPopup.h"
+#include "widgets/main/BottomMenuScript.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
 
 namespace {
+
+/// The bottom menu's tab that opens the tower page.
+constexpr size_t TOWER_TAB = 1;
 
 IPopupManager* Popups() {
     auto* root = GameManager::Instance();
@@ -337,10 +343,19 @@ Routine<> GachaPageScript::OpenPickupDetail(std::vector<int> ids) {
 
 std::optional<std::pair<glm::vec2, glm::vec2>> GachaPageScript::TowerTabPlace() const {
     // The bottom menu belongs to the main scene; without its host there is no tab to lead the player to.
-    if (IMainScript::GetCurrentMainScript() == nullptr) {
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
         Log::Error("現在有効なMainScriptが見つかりません");
+        return std::nullopt;
     }
-    return std::nullopt;
+    const BottomMenuScript* menu = host->GetBottomMenuScript();
+    if (menu == nullptr || menu->GetButtons().size() <= TOWER_TAB || menu->GetButtons()[TOWER_TAB].Get() == nullptr) {
+        return std::nullopt;
+    }
+    // The highlight is placed in world space, so the tab's rectangle is read there once the layout is current.
+    SceneDrawing::UpdateLayouts();
+    const Rect rect = UiLayout::WorldRect(menu->GetButtons()[TOWER_TAB]->GetNode());
+    return std::pair{glm::vec2{rect.x + rect.width / 2, rect.y + rect.height / 2}, glm::vec2{rect.width, rect.height}};
 }
 
 void GachaPageScript::OnEnterTutorialPhase(TutorialPhase phase) {

@@ -32,11 +32,9 @@
 #include "stage/BattleStagePopupScript.h"
 #include "stage/StageServices.h"
 #include "widgets/MissionAnnouncementScript.h"
-#include "widgets/main/IMainScript.h"
-#if __has_include("widgets/main/BottomMenuScript.h")
+#include "widgets/campaign/CampaignScripts.h"
 #include "widgets/main/BottomMenuScript.h"
-#define VESK_HAS_BOTTOM_MENU 1
-#endif
+#include "widgets/main/IMainScript.h"
 
 namespace Vesk {
 
@@ -357,6 +355,9 @@ void WorldPageScript::RefreshDifficultyButton(int32_t difficulty) {
         _difficultyPanel->SetActive(false);
         _campaignType = NORMAL_CAMPAIGN;
     }
+    if (CampaignIconsScript* icons = _campaignIcons ? _campaignIcons->GetComponent<CampaignIconsScript>() : nullptr) {
+        icons->Init(static_cast<CampaignData::CampaignType>(_campaignType));
+    }
 }
 
 void WorldPageScript::OnDifficultyButton(int difficulty) {
@@ -538,7 +539,6 @@ void WorldPageScript::OnEnterTutorialPhase(TutorialPhase phase) {
             break;
         }
         case TutorialPhase::_73_PLAYER_GOTO_GACHA: {
-#ifdef VESK_HAS_BOTTOM_MENU
             IMainScript* host = IMainScript::GetCurrentMainScript();
             BottomMenuScript* menu = host != nullptr ? host->GetBottomMenuScript() : nullptr;
             IBlockerManager* blocker = StageServices::Blocker();
@@ -551,9 +551,10 @@ void WorldPageScript::OnEnterTutorialPhase(TutorialPhase phase) {
             }
             const Node& button = buttons[GACHA_TAB]->GetNode();
             SceneDrawing::UpdateLayouts();
-            const glm::vec2 local = GetNode().WorldToLocal(UiRectExtensions::GetCenterWorldPosition(button));
-            blocker->ShowHighlight(HighlightType::RECTANGLE, local, UiLayout::RectSize(button), false, false);
-#endif
+            // The tab lies outside this page, so the hole is placed in world space.
+            const Rect rect = UiLayout::WorldRect(button);
+            blocker->ShowHighlight(HighlightType::RECTANGLE, {rect.x + rect.width / 2, rect.y + rect.height / 2},
+                                   {rect.width, rect.height}, true, false);
             break;
         }
         default:

@@ -4,11 +4,6 @@
 
 #include <fmt/format.h>
 
-#if __has_include("widgets/main/BottomMenuScript.h")
-#include "widgets/main/BottomMenuScript.h"
-#define VESK_HAS_BOTTOM_MENU 1
-#endif
-
 #include "core/Log.h"
 #include "data/master/TowerTables.h"
 #include "data/user/ItemLedger.h"
@@ -36,6 +31,7 @@
 #include "tower/sort/SortArea.h"
 #include "tower/sort/TowerListSort.h"
 #include "widgets/TowerIcon.h"
+#include "widgets/main/BottomMenuScript.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -461,7 +457,6 @@ void TowerPageScript::OnEnterTutorialPhase(TutorialPhase phase) {
             handler->ShowCharaTalk(true, nullptr, 3, ISoundManager::Bgm::Main, true);
             break;
         case TutorialPhase::_97_PLAYER_GOTO_HOME:
-#ifdef VESK_HAS_BOTTOM_MENU
             if (IMainScript* host = IMainScript::GetCurrentMainScript(); host != nullptr && blockers != nullptr) {
                 if (BottomMenuScript* menu = host->GetBottomMenuScript()) {
                     const auto& buttons = menu->GetButtons();
@@ -472,7 +467,6 @@ void TowerPageScript::OnEnterTutorialPhase(TutorialPhase phase) {
                     }
                 }
             }
-#endif
             break;
         default:
             break;
