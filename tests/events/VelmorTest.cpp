@@ -1,29 +1,42 @@
 // The collaboration event as a player meets it: its entry on the home page and the notice that it ends soon, played
 // against the real server; afterwards the client and the server agree.
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "data/api/KeptRecords.h"
+#include "data/master/ItemCountData.h"
 #include "data/master/VelmorTables.h"
 #include "data/user/EventState.h"
+#include "data/user/ItemLedger.h"
+#include "data/user/Stories.h"
 #include "data/user/UserData.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/driver/DriverFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "events/velmor/OmikujiWindow.h"
 #include "events/velmor/VelmorEventButton.h"
 #include "events/velmor/VelmorPageScript.h"
+#include "events/velmor/VelmorRewardTrack.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
+#include "framework/ui/ItemIcons.h"
+#include "framework/ui/PurchaseCountSelectArea.h"
+#include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
+#include "shop/eventshop/EventShopPages.h"
+#include "shop/product/ShopProductList.h"
+#include "widgets/RewardPopups.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -46,6 +59,28 @@ T* Front() {
     return popup != nullptr ? popup->GetComponent<T>() : nullptr;
 }
 
+/// What a reward popup shows, one name (with its count) an icon, in its order.
+std::vector<std::string> Shown(const ItemDisplayPopupScript& popup) {
+    std::vector<std::string> names;
+    const Node* grid = popup.GetNode().FindDeep("icons");
+    for (size_t i = 0; grid != nullptr && i < grid->ChildCount(); ++i) {
+        const Node& child = grid->Child(i);
+        if (const auto* icon = child.GetComponent<ItemIconNumTextScript>();
+            icon != nullptr && child.ActiveSelf() && !child.IsDestroying()) {
+            names.push_back(icon->GetData().GetItemName(true, false));
+        }
+    }
+    return names;
+}
+
+std::string Named(int32_t itemId, int32_t count) {
+    return ItemCountData::CreateWithItemIdAndCount(itemId, count).GetItemName(true, false);
+}
+
+int32_t Jewels() {
+    return UserDataLogic::GetItemCount(*UserData::Instance(), ItemType::Paid_Jewel, 0, true);
+}
+
 class VelmorTest : public DriverGameTest {
 protected:
     void SignUpAsPlayer(int32_t jewel = 500) {
@@ -54,10 +89,9 @@ protected:
         ASSERT_TRUE(session().Grow(1000, jewel, 0));
     }
 
-    /// Opens the main scene and reads through its start-up popups until none comes for a while, leaving on top
+    /// Reads through what pops up (talks, messages, rewards) until nothing comes for a while, leaving on top
     /// (unread) the first popup that `stopAt` accepts.
-    void OpenHome(const std::function<bool()>& stopAt = [] { return false; }) {
-        ASSERT_TRUE(session().OpenMainScene());
+    void ReadPopups(const std::function<bool()>& stopAt = [] { return false; }) {
         for (int quiet = 0, taps = 0; quiet < 3 && taps < 80; ++taps) {
             if (stopAt()) {
                 return;
@@ -76,6 +110,43 @@ protected:
                 driver().StepSeconds(1);
             }
         }
+    }
+
+    /// Opens the main scene and reads through its start-up popups.
+    void OpenHome(const std::function<bool()>& stopAt = [] { return false; }) {
+        ASSERT_TRUE(session().OpenMainScene());
+        ReadPopups(stopAt);
+    }
+
+    /// Taps the home page's entry and waits for the event page; the first visit's talks are left to the caller.
+    VelmorPageScript* TapIntoThePage() {
+        Node* entry = driver().Find("velmorEventButton");
+        EXPECT_NE(entry, nullptr);
+        if (entry == nullptr) {
+            return nullptr;
+        }
+        // The main scene comes back to the page the player was on.
+        driver().StepSeconds(1);
+        if (IMainScript::GetCurrentMainScript()->GetCurrentPageName() != "VelmorPage") {
+            // Once started, the tap replaces the home page in its own frame, and the driver finds nothing left
+            // to have taken it: the page opening is what tells.
+            (void)driver().Tap(*entry->FindDeep("eventButton"));
+        }
+        EXPECT_TRUE(driver().StepUntil(
+            [] { return IMainScript::GetCurrentMainScript()->GetCurrentPageName() == "VelmorPage"; }, 10));
+        driver().StepSeconds(0.5);
+        Node* page = IMainScript::GetCurrentMainScript()->CurrentPage();
+        return page != nullptr ? page->GetComponent<VelmorPageScript>() : nullptr;
+    }
+
+    /// The front popup's named button, tapped, and a moment to close.
+    void TapInFront(const std::string& name) {
+        PopupScript* popup = FrontPopup();
+        ASSERT_NE(popup, nullptr) << name;
+        Node* button = popup->GetNode().FindDeep(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(Received(driver().Tap(*button))) << name;
+        driver().StepSeconds(0.6);
     }
 
     nlohmann::json ServerState() {
@@ -147,13 +218,10 @@ TEST_F(VelmorTest, ThePageOpensFromItsButtonHeldWithTheMissionTab) {
     SignUpAsPlayer();
     OpenHome();
     const auto user = UserData::Instance();
-    EXPECT_TRUE(Received(driver().Tap(*driver().Find("velmorEventButton")->FindDeep("eventButton"))));
-    ASSERT_TRUE(driver().StepUntil(
-        [] { return IMainScript::GetCurrentMainScript()->GetCurrentPageName() == "VelmorPage"; }, 10));
-    driver().StepSeconds(0.5);
-    EXPECT_TRUE(UserDataLogic::IsVelmorStart(*user)) << "the button starts the collaboration on the server";
-    auto* page = IMainScript::GetCurrentMainScript()->CurrentPage()->GetComponent<VelmorPageScript>();
+    auto* page = TapIntoThePage();
     ASSERT_NE(page, nullptr);
+    ReadPopups();
+    EXPECT_TRUE(UserDataLogic::IsVelmorStart(*user)) << "the button starts the collaboration on the server";
     EXPECT_TRUE(page->IsInited());
     EXPECT_FALSE(page->IsEventEnd());
     EXPECT_FALSE(page->_periodText->Text().empty());
@@ -168,11 +236,8 @@ TEST_F(VelmorTest, AReceivedMissionsButtonTakesNoTapAndSendsNothing) {
     SignUpAsPlayer();
     OpenHome();
     const auto user = UserData::Instance();
-    EXPECT_TRUE(Received(driver().Tap(*driver().Find("velmorEventButton")->FindDeep("eventButton"))));
-    ASSERT_TRUE(driver().StepUntil(
-        [] { return IMainScript::GetCurrentMainScript()->GetCurrentPageName() == "VelmorPage"; }, 10));
-    driver().StepSeconds(0.5);
-    TakeFaults();
+    ASSERT_NE(TapIntoThePage(), nullptr);
+    ReadPopups();
     // The last mission of a chain, cleared and already received: it stays on its row.
     std::shared_ptr<const VelmorMissionData> last;
     for (const auto& row : VelmorMissionDataHolder::Instance().FindByType(3)) {
@@ -215,6 +280,181 @@ TEST_F(VelmorTest, APageOpenedWithoutAScheduleSaysTheEventIsOverAndGoesBack) {
     EXPECT_EQ(host->GetCurrentPageName(), "VelmorPage");
     EXPECT_TRUE(Received(driver().Tap(*message->GetNode().FindDeep("ok"))));
     ASSERT_TRUE(driver().StepUntil([host] { return host->GetCurrentPageName() != "VelmorPage"; }, 5));
+}
+
+// The collaboration as a player goes through it: the first visit's talks and points, a mission earned by the next
+// day's login and received, draws of ten with and without enough points (the short one buys points), the track's
+// first milestone and a purchase in the collaboration's shop. The server agrees at the end.
+TEST_F(VelmorTest, ACollaborationPlayedByTapsAgreesWithTheServer) {
+    SignUpAsPlayer(500);
+    OpenHome();
+    const auto user = UserData::Instance();
+    ASSERT_NE(UserDataLogic::GetHeldVelmorData(*user, driver().UnixMilliseconds()), nullptr);
+    ASSERT_GT(user->velmorData->endTime - driver().UnixMilliseconds(), 2 * Timestamp::MS_PER_DAY);
+
+    // The first visit starts the collaboration, tells its two stories and shows the three points the start gave.
+    ASSERT_NE(TapIntoThePage(), nullptr);
+    ReadPopups([] { return Front<ItemDisplayPopupScript>() != nullptr; });
+    ASSERT_NE(Front<ItemDisplayPopupScript>(), nullptr) << "no first points";
+    EXPECT_EQ(Shown(*Front<ItemDisplayPopupScript>()), std::vector<std::string>{Named(9, 3)});
+    TapInFront("ok");
+    EXPECT_TRUE(UserDataLogic::HasCompleteOnceOnlyStory(*user, StoryId::VELMOR_FIRST_TALK));
+    EXPECT_EQ(user->velmorStatus->missionPoint, 3);
+
+    // The next day's login (the game comes back through its title) clears the first login mission; it is received
+    // from its row.
+    // A gift of event points for the shop comes with it.
+    session().OpenBareScene();
+    driver().JumpClock(Timestamp::MS_PER_DAY);
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        state["show"]["velmorStatus"]["eventPoint"] = 1000;
+        return state.dump();
+    }));
+    OpenHome();
+    auto* page = TapIntoThePage();
+    ASSERT_NE(page, nullptr);
+    ReadPopups();
+    EXPECT_EQ(FrontPopup(), nullptr) << "a second visit tells no story";
+    EXPECT_EQ(page->_eventPointText->Text(), "1000");
+    EXPECT_TRUE(Received(driver().Tap(page->_missionTab->GetNode())));
+    driver().Step();
+    const auto loginChain = VelmorMissionDataHolder::Instance().FindByType(1);
+    ASSERT_GE(loginChain.size(), 2U);
+    VelmorMissionListItemScript* loginRow = nullptr;
+    for (auto* row : page->_missionList->Rows()) {
+        if (row->MissionId() == loginChain[0]->id) {
+            loginRow = row;
+        }
+    }
+    ASSERT_NE(loginRow, nullptr);
+    EXPECT_TRUE(page->_missionBadge->ActiveInHierarchy()) << "the tab tells that a mission can be received";
+    ASSERT_TRUE(loginRow->_receiveButton->GetNode().ActiveInHierarchy());
+    EXPECT_TRUE(Received(driver().Tap(loginRow->_receiveButton->GetNode())));
+    ASSERT_TRUE(driver().StepUntil([] { return Front<ItemDisplayPopupScript>() != nullptr; }, 10));
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(Shown(*Front<ItemDisplayPopupScript>()),
+              std::vector<std::string>{Named(9, loginChain[0]->reward_mission_point)});
+    TapInFront("ok");
+    const int32_t afterMission = 3 + loginChain[0]->reward_mission_point;
+    EXPECT_EQ(user->velmorStatus->missionPoint, afterMission);
+    bool advanced = false;
+    for (const auto& entry : user->velmorMissionInfo) {
+        if (entry.type == 1) {
+            advanced = entry.velmorMissionId == loginChain[1]->id && entry.progress == 1 && !entry.canReceive;
+        }
+    }
+    EXPECT_TRUE(advanced) << "the login mission moves on to the next of its chain, keeping its progress";
+
+    // Ten draws: the points text falls before the box plays, and ten prizes show one by one.
+    EXPECT_TRUE(Received(driver().Tap(page->_minigameTab->GetNode())));
+    driver().Step();
+    OmikujiWindowScript& window = *page->_omikujiWindow;
+    EXPECT_EQ(window._pointText->Text(), std::to_string(afterMission));
+    EXPECT_TRUE(Received(driver().Tap(window._multiPullButton->GetNode())));
+    ASSERT_TRUE(driver().StepUntil([] { return Front<OmikujiAnimationPopupScript>() != nullptr; }, 10));
+    const std::string pointsWhilePlaying = window._pointText->Text();
+    ASSERT_TRUE(driver().StepUntil([] { return Front<ItemDisplayPopupScript>() != nullptr; }, 10))
+        << "the draw's clip ends and the prizes follow";
+    driver().StepSeconds(0.5);
+    const std::vector<std::string> prizes = Shown(*Front<ItemDisplayPopupScript>());
+    EXPECT_EQ(prizes.size(), 10U);
+    // A shard drawn is a shard held again.
+    const auto shards = static_cast<int32_t>(std::count(prizes.begin(), prizes.end(), Named(9, 1)));
+    EXPECT_EQ(pointsWhilePlaying, std::to_string(afterMission - 10 + shards));
+    TapInFront("ok");
+    EXPECT_EQ(user->velmorStatus->missionPoint, afterMission - 10 + shards);
+    EXPECT_EQ(user->velmorStatus->totallyUsedMissionPoint, 10);
+    EXPECT_EQ(page->_rewardTrack->_totalText->Text(), "10");
+
+    // The track's first milestone (10 spent) is reached: its row is marked and gives its item.
+    VelmorRewardListItemScript& first = *page->_rewardTrack->Rows().at(0);
+    ASSERT_EQ(first.RewardData().milestone, 10);
+    EXPECT_TRUE(first._badge->ActiveSelf());
+    EXPECT_TRUE(first.CanReceive());
+    const int32_t itemBefore = UserDataLogic::GetItemCount(
+        *user, ItemCountData::CreateWithItemIdAndCount(first.RewardData().item_id, 0).itemType,
+        first.RewardData().item_id);
+    const GestureResult tapped = driver().Tap(*first.GetNode().FindDeep("milestone"));
+    EXPECT_TRUE(Received(tapped));
+    driver().StepSeconds(0.5);
+    ASSERT_NE(Front<ItemDisplayPopupScript>(), nullptr) << "DEBUG " << tapped.receiver;
+    driver().StepSeconds(0.5);
+    TapInFront("ok");
+    driver().StepSeconds(1);
+    EXPECT_TRUE(UserDataLogic::IsVelmorTotalRewardReceived(*user, first.RewardData().id));
+    EXPECT_TRUE(first._checkMark->ActiveSelf());
+    EXPECT_FALSE(first.CanReceive());
+    EXPECT_EQ(UserDataLogic::GetItemCount(
+                  *user, ItemCountData::CreateWithItemIdAndCount(first.RewardData().item_id, 0).itemType,
+                  first.RewardData().item_id),
+              itemBefore + first.RewardData().item_count);
+
+    // Ten more with too few points: the draw is not shortened; the player buys points instead, then draws once.
+    const int32_t held = user->velmorStatus->missionPoint;
+    ASSERT_LT(held, 10);
+    const int32_t price = VelmorDataHolder::Instance().Find(user->velmorData->velmorId)->price;
+    const int32_t jewels = Jewels();
+    EXPECT_TRUE(Received(driver().Tap(window._multiPullButton->GetNode())));
+    driver().StepSeconds(0.6);
+    ASSERT_NE(Front<ConfirmPopupScript>(), nullptr) << "short of points";
+    TapInFront("ok");
+    ASSERT_NE(Front<BuyOmikujiPopupScript>(), nullptr);
+    auto* buy = Front<BuyOmikujiPopupScript>();
+    EXPECT_EQ(buy->_countSelect->Count(), 1);
+    TapInFront("plus");
+    TapInFront("plus");
+    EXPECT_EQ(buy->_jewelAfterText->Text(), std::to_string(jewels - 3 * price));
+    EXPECT_EQ(buy->_pointAfterText->Text(), LocalizeUtil::GetText("common_possession_count", held + 3));
+    TapInFront("buy");
+    driver().StepSeconds(1);
+    auto* result = Front<VelmorPointBuyResultPopupScript>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->_jewelBeforeText->Text(), std::to_string(jewels));
+    EXPECT_EQ(result->_jewelAfterText->Text(), std::to_string(jewels - 3 * price));
+    EXPECT_EQ(result->_pointBeforeText->Text(), LocalizeUtil::GetText("common_possession_count", held));
+    TapInFront("ok");
+    EXPECT_EQ(user->velmorStatus->missionPoint, held + 3);
+    EXPECT_EQ(window._pointText->Text(), std::to_string(held + 3));
+    EXPECT_TRUE(Received(driver().Tap(window._onePullButton->GetNode())));
+    ASSERT_TRUE(driver().StepUntil([] { return Front<ItemDisplayPopupScript>() != nullptr; }, 10));
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(Shown(*Front<ItemDisplayPopupScript>()).size(), 1U);
+    TapInFront("ok");
+    EXPECT_EQ(user->velmorStatus->totallyUsedMissionPoint, 11);
+
+    const int32_t firstId = first.RewardData().id;
+
+    // The shop, opened from the page, sells for the event points.
+    // The shop page replaces this one within the tap's frame; its opening is what tells.
+    (void)driver().Tap(*page->GetNode().FindDeep("shopButton"));
+    ASSERT_TRUE(driver().StepUntil(
+        [] { return IMainScript::GetCurrentMainScript()->GetCurrentPageName() == "VelmorShopPage"; }, 5));
+    driver().StepSeconds(0.5);
+    auto* shop = IMainScript::GetCurrentMainScript()->CurrentPage()->GetComponent<VelmorShopPageScript>();
+    ASSERT_NE(shop, nullptr);
+    const int32_t eventPointsBefore = user->velmorStatus->eventPoint;
+    // A gacha ticket, sold for event points.
+    ShopProductListItem& goods = *shop->_productList->Items().at(2);
+    const int32_t cost = goods.GetPrice();
+    EXPECT_TRUE(Received(driver().Tap(goods._buyButton->GetNode())));
+    driver().StepSeconds(0.6);
+    TapInFront("confirm");
+    driver().StepSeconds(0.5);
+    TapInFront("ok");
+    EXPECT_EQ(user->velmorStatus->eventPoint, eventPointsBefore - cost);
+
+    // The server agrees with what the screens showed.
+    const Api::VelmorStatus kept = *user->velmorStatus;
+    const int32_t keptJewels = Jewels();
+    const nlohmann::json state = ServerState();
+    const nlohmann::json& status = state["show"]["velmorStatus"];
+    EXPECT_EQ(status["missionPoint"], kept.missionPoint);
+    EXPECT_EQ(status["totallyUsedMissionPoint"], 11);
+    EXPECT_EQ(status["eventPoint"], eventPointsBefore - cost);
+    EXPECT_EQ(state["show"]["receivedVelmorRewardIdList"], nlohmann::json::array({firstId}));
+    EXPECT_EQ(Jewels(), keptJewels);
+    EXPECT_EQ(user->velmorStatus->missionPoint, kept.missionPoint);
 }
 
 }  // namespace

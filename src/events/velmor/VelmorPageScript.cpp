@@ -20,10 +20,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "events/velmor/OmikujiWindow.h"
+#include "events/velmor/VelmorCommon.h"
+#include "events/velmor/VelmorRewardTrack.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
+#include "framework/ISoundManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/ItemIcons.h"
@@ -37,24 +41,16 @@ namespace Vesk {
 namespace {
 
 constexpr int32_t MISSION_POINT_ITEM_ID = 9;
-constexpr std::string_view DATE_FORMAT = "MM/dd HH:mm";
+constexpr std::string_view TAB_ON_SPRITE = "Kit/tab_top_on";
+constexpr std::string_view TAB_OFF_SPRITE = "Kit/tab_top_off";
 constexpr std::string_view NO_MAIN_SCRIPT = "現在有効なMainScriptが見つかりません";
 
-std::string LocalDate(int64_t unixMilliseconds) {
-    return Format::Date(Timestamp::FromUnixMilliseconds(unixMilliseconds).ToLocal(), DATE_FORMAT);
-}
+using VelmorScreens::LocalDate;
+using VelmorScreens::Popups;
+using VelmorScreens::ShowFinishedEventMessage;
 
-IPopupManager* Popups() {
-    GameManager* root = GameManager::Instance();
-    return root != nullptr ? root->popupManager() : nullptr;
-}
-
-Routine<> ShowFinishedEventMessage() {
-    if (IPopupManager* popups = Popups()) {
-        co_await popups->ShowMessagePopup(LocalizeUtil::GetText("velmor_finished_event_title"),
-                                          LocalizeUtil::GetText("velmor_finished_event"), "OK");
-    }
-}
+/// The points the collaboration's start gives, shown once after its story.
+constexpr int32_t FIRST_MISSION_POINTS = 3;
 
 }  // namespace
 
@@ -82,6 +78,7 @@ void VelmorMissionListItemScript::OnCreate() {
     VelmorMissionDataLogic::OnAddMissionProgress.AddListener(
         *this, [this](VelmorMissionDataLogic::VelmorMissionType type) {
             if (_missionData != nullptr && static_cast<int32_t>(type) == _missionData->type) {
+                MoveToDisplayPlace();
                 Refresh();
             }
         });
@@ -129,6 +126,19 @@ void VelmorMissionListItemScript::Refresh() {
     const bool login = row.type == static_cast<int32_t>(VelmorMissionDataLogic::VelmorMissionType::LOGIN_COUNT);
     _challengeButton->GetNode().SetActive(!cleared && !login);
     _clearImage->SetActive(received);
+}
+
+void VelmorMissionListItemScript::MoveToDisplayPlace() {
+    const auto user = UserData::Instance();
+    if (user == nullptr || GetNode().Parent() == nullptr) {
+        return;
+    }
+    const auto order = VelmorMissionDataLogic::GetDisplayMissionList(*user);
+    const auto at = std::find_if(order.begin(), order.end(),
+                                 [this](const auto& each) { return each != nullptr && each->id == MissionId(); });
+    if (at != order.end()) {
+        GetNode().SetSiblingIndex(static_cast<int>(at - order.begin()));
+    }
 }
 
 void VelmorMissionListItemScript::OnClickReceiveButton() {
@@ -270,6 +280,9 @@ void VelmorPageScript::Bind(Binder& bind) {
     bind.Child("missionTab", _missionTab);
     bind.Child("minigamePanel", _minigamePanel);
     bind.Child("missionList", _missionList);
+    bind.Child("missionBadge", _missionBadge);
+    bind.Child("rewardTrack", _rewardTrack);
+    bind.Child("omikujiWindow", _omikujiWindow);
     bind.Handler("OnMinigameTab", [this] { SelectTab(0); });
     bind.Handler("OnMissionTab", [this] { SelectTab(1); });
     bind.Handler("OnClickShopButton", &VelmorPageScript::OnClickShopButton);
@@ -281,6 +294,13 @@ void VelmorPageScript::OnStart() {
     if (!_inited) {
         Init();
     }
+    if (_velmorData == nullptr) {
+        return;
+    }
+    if (GameManager* root = GameManager::Instance(); root != nullptr && root->soundManager() != nullptr) {
+        root->soundManager()->PlayBgm(ISoundManager::Bgm::Event);
+    }
+    StartRoutine(TalkCor());
 }
 
 void VelmorPageScript::Init() {
@@ -299,6 +319,9 @@ void VelmorPageScript::Init() {
         _isEventEnd = true;
         _minigamePanel->SetActive(false);
         _missionList->GetNode().SetActive(false);
+        _rewardTrack->GetNode().SetActive(false);
+        _missionBadge->SetActive(false);
+        _velmorData = nullptr;
         StartRoutine(FinishedMessageThenBack());
         return;
     }
@@ -315,8 +338,121 @@ void VelmorPageScript::Init() {
             LocalizeUtil::GetText("velmor_finished_end_time", LocalDate(_velmorScheduleData->shopEndTime)));
         _endText->GetNode().SetActive(true);
     }
+    _rewardTrack->Init(_velmorScheduleData->velmorId, [this](VelmorRewardListItemScript& row) { OnRewadClick(row); });
     SetPoint();
+    SetVelmorType();
     SetDate();
+}
+
+void VelmorPageScript::SetVelmorType() {
+    constexpr int32_t FORTUNE_DRAW = 1;
+    if (_velmorData == nullptr || _velmorData->minigame_type != FORTUNE_DRAW) {
+        return;
+    }
+    _omikujiWindow->GetNode().SetActive(true);
+    _omikujiWindow->Init(_velmorData, [this] { OnPlayMinigame(); });
+}
+
+void VelmorPageScript::OnPlayMinigame() {
+    SetPoint();
+    RefreshTotalProgress();
+}
+
+void VelmorPageScript::RefreshTotalProgress() {
+    _rewardTrack->TextRefresh();
+    _rewardTrack->ListRefresh();
+}
+
+void VelmorPageScript::OnRewadClick(VelmorRewardListItemScript& row) {
+    if (row.CanReceive()) {
+        StartRoutine(TotalPointRewardReceive(Ref<VelmorRewardListItemScript>(row)));
+    } else {
+        StartRoutine(ShowTotalPointReward(row.RewardData()));
+    }
+}
+
+Routine<> VelmorPageScript::ShowTotalPointReward(VelmorRewardData row) {
+    auto& display = Instantiate<ItemDisplayPopupScript>(ItemDisplayPopupScript::TEMPLATE);
+    display.Init(LocalizeUtil::GetText("velmor_reward_info_popup_title"), LocalizeUtil::GetText("ui_common_ok"),
+                 ItemCountData::CreateWithItemIdAndCount(row.item_id, row.item_count), false);
+    co_await VelmorScreens::ShowAndWait(display.GetComponent<PopupScript>());
+}
+
+Routine<> VelmorPageScript::TotalPointRewardReceive(Ref<VelmorRewardListItemScript> row) {
+    if (!row) {
+        co_return;
+    }
+    const VelmorRewardData reward = row->RewardData();
+    auto& display = Instantiate<ItemDisplayPopupScript>(ItemDisplayPopupScript::TEMPLATE);
+    display.Init(LocalizeUtil::GetText("velmor_reward_receive_popup_title"),
+                 LocalizeUtil::GetText("velmor_reward_receive_btn"),
+                 ItemCountData::CreateWithItemIdAndCount(reward.item_id, reward.item_count), true);
+    const Ref<ItemDisplayPopupScript> kept(display);
+    co_await VelmorScreens::ShowAndWait(display.GetComponent<PopupScript>());
+    if (!kept || !kept->IsOKClick) {
+        co_return;
+    }
+    const int64_t now = Clock::NowUnixMilliseconds();
+    const auto user = UserData::Instance();
+    // The track stays open through the shop period, after the event itself.
+    if (user == nullptr || UserDataLogic::GetHeldVelmorShopData(*user, now) == nullptr) {
+        co_await ShowFinishedEventMessage();
+        co_return;
+    }
+    INetworkManager* network = VelmorScreens::Network();
+    if (network == nullptr) {
+        co_return;
+    }
+    std::shared_ptr<NetworkService::ApiOutcome> outcome;
+    {
+        const VelmorScreens::HeldBlock block(*this);
+        auto call = NetworkService::VelmorApiService::VelmorTotalRewardReceive(*network, reward, now);
+        outcome = call.result;
+        co_await std::move(call.routine);
+    }
+    if (outcome->IsSuccess() && row) {
+        row->OnRewardReceive();
+    }
+}
+
+Routine<> VelmorPageScript::TalkCor() {
+    const auto user = UserData::Instance();
+    if (_isEventEnd || user == nullptr) {
+        co_return;
+    }
+    if (UserDataLogic::HasCompleteOnceOnlyStory(*user, StoryId::VELMOR_FIRST_TALK)) {
+        RunDescriptionStory();
+        co_return;
+    }
+    const Ref<VelmorPageScript> self(*this);
+    UserDataLogic::RunStory(*user, StoryId::VELMOR_FIRST_TALK, true, static_cast<int32_t>(ISoundManager::Bgm::Event),
+                            [self] {
+                                if (self) {
+                                    self->RunDescriptionStory();
+                                }
+                            });
+}
+
+void VelmorPageScript::RunDescriptionStory() {
+    const auto user = UserData::Instance();
+    if (user == nullptr) {
+        return;
+    }
+    // Only a description shown here for the first time is followed by the points the start gave.
+    const Ref<VelmorPageScript> self(*this);
+    UserDataLogic::RunStoryIfNotComplete(*user, StoryId::OMIKUJI_EVENT_DESCRIPTION, true, std::nullopt, [self] {
+        if (self) {
+            self->StartRoutine(self->FirstRewardReceiveCor());
+        }
+    });
+}
+
+Routine<> VelmorPageScript::FirstRewardReceiveCor() {
+    auto& display = Instantiate<ItemDisplayPopupScript>(ItemDisplayPopupScript::TEMPLATE);
+    display.Init(LocalizeUtil::GetText("velmor_reward_receive_popup_title"),
+                 LocalizeUtil::GetText("velmor_reward_receive_btn"),
+                 ItemCountData::CreateWithItemIdAndCount(MISSION_POINT_ITEM_ID, FIRST_MISSION_POINTS), true);
+    co_await VelmorScreens::ShowAndWait(display.GetComponent<PopupScript>());
 }
 
 Routine<> VelmorPageScript::FinishedMessageThenBack() {
@@ -332,6 +468,8 @@ void VelmorPageScript::OnFrame() {
     if (_velmorScheduleData != nullptr) {
         SetDate();
     }
+    // The tab carries the list's mark, which follows every mission change.
+    _missionBadge->SetActive(!_isEventEnd && _missionList->_badge->ActiveSelf());
 }
 
 void VelmorPageScript::SelectTab(int index) {
@@ -340,6 +478,8 @@ void VelmorPageScript::SelectTab(int index) {
     }
     _minigamePanel->SetActive(index == 0);
     _missionList->GetNode().SetActive(index != 0);
+    _minigameTab->GetComponent<Image>()->SetSprite(index == 0 ? TAB_ON_SPRITE : TAB_OFF_SPRITE);
+    _missionTab->GetComponent<Image>()->SetSprite(index != 0 ? TAB_ON_SPRITE : TAB_OFF_SPRITE);
 }
 
 void VelmorPageScript::SetPoint() {
@@ -400,6 +540,9 @@ Routine<> VelmorPageScript::ShowReceiveMissionRewardPopup(std::vector<VelmorMiss
     }
     VelmorMissionDataLogic::RefreshMissionList(*user, ids, now);
     _missionList->Init([this](const VelmorMissionData& mission) { MissionRewardReceive(mission); });
+    if (_omikujiWindow->GetNode().ActiveSelf()) {
+        _omikujiWindow->TextRefresh();
+    }
     if (OnMissionRewardReceive.HasListeners()) {
         OnMissionRewardReceive.Invoke(ids);
     }

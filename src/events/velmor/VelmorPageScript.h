@@ -7,6 +7,9 @@
 // ended (the shop period only: tabs disabled, the end text shown). A page opened without a schedule shows the
 // finished message and goes back. Every action that needs the event checks the time again itself.
 //
+// The reward track stays usable in both modes; the fortune draw and the missions only while the event is held. The
+// first visit tells the event's story and shows the points the start gave.
+//
 // `VelmorMissionListScript` rebuilds its rows from the user's current missions on every `Init`; each
 // `VelmorMissionListItemScript` hands its mission to the page's receive callback. A received row's receive button
 // takes no tap. Rows and the list follow the mission progress events while they live.
@@ -30,6 +33,9 @@ class Button;
 class Image;
 class Label;
 class ItemIconNumTextScript;
+class OmikujiWindowScript;
+class VelmorRewardListItemScript;
+class VelmorRewardProgressScript;
 
 using VelmorMissionReceiveAction = std::function<void(const VelmorMissionData&)>;
 
@@ -49,6 +55,8 @@ public:
     void Init(std::shared_ptr<const VelmorMissionData> mission, VelmorMissionReceiveAction onReceive);
     int32_t MissionId() const { return _missionData != nullptr ? _missionData->id : 0; }
     void Refresh();
+    /// Takes the place its mission has in the list as it would be built now.
+    void MoveToDisplayPlace();
     void OnClickReceiveButton();
     void OnClickChallengeButton();
     Routine<> OnHealStamina();
@@ -94,6 +102,9 @@ public:
     Ref<Button> _missionTab;
     Ref<Node> _minigamePanel;
     Ref<VelmorMissionListScript> _missionList;
+    Ref<Node> _missionBadge;
+    Ref<VelmorRewardProgressScript> _rewardTrack;
+    Ref<OmikujiWindowScript> _omikujiWindow;
 
     /// Fills the page from the user's schedule; runs once.
     void Init();
@@ -102,6 +113,13 @@ public:
     void SelectTab(int index);
     void SetPoint();
     void SetDate();
+    void SetVelmorType();
+    void RefreshTotalProgress();
+    /// After every draw: the points held and the track follow what it spent.
+    void OnPlayMinigame();
+    void OnRewadClick(VelmorRewardListItemScript& row);
+    Routine<> ShowTotalPointReward(VelmorRewardData row);
+    Routine<> TotalPointRewardReceive(Ref<VelmorRewardListItemScript> row);
     void MissionRewardReceive(const VelmorMissionData& mission);
     Routine<> ShowReceiveMissionRewardPopup(std::vector<VelmorMissionData> missions);
     void OnClickShopButton();
@@ -117,6 +135,9 @@ protected:
 private:
     Routine<> FinishedMessageThenBack();
     Routine<> FinishedMessage();
+    Routine<> TalkCor();
+    Routine<> FirstRewardReceiveCor();
+    void RunDescriptionStory();
 
     bool _inited = false;
     bool _isEventEnd = false;
