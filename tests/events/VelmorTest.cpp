@@ -2,6 +2,7 @@
 // against the real server; afterwards the client and the server agree.
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "events/velmor/OmikujiWindow.h"
+#include "events/velmor/VelmorCommon.h"
 #include "events/velmor/VelmorEventButton.h"
 #include "events/velmor/VelmorPageScript.h"
 #include "events/velmor/VelmorRewardTrack.h"
@@ -455,6 +457,65 @@ TEST_F(VelmorTest, ACollaborationPlayedByTapsAgreesWithTheServer) {
     EXPECT_EQ(state["show"]["receivedVelmorRewardIdList"], nlohmann::json::array({firstId}));
     EXPECT_EQ(Jewels(), keptJewels);
     EXPECT_EQ(user->velmorStatus->missionPoint, kept.missionPoint);
+}
+
+// After the event, through its shop period, the page keeps only the track, the shop and the end text; a reached
+// milestone can still be received. Before that, the last day of the event brings its end notice at start-up.
+TEST_F(VelmorTest, TheEndNoticeComesInTheLastDayAndTheEndedPageKeepsTheTrack) {
+    SignUpAsPlayer();
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        nlohmann::json& status = state["show"]["velmorStatus"];
+        status["velmorScheduleId"] = state["show"]["velmorData"]["id"];
+        status["missionPoint"] = 5;
+        status["totallyUsedMissionPoint"] = 30;
+        return state.dump();
+    }));
+    OpenHome();
+    const auto user = UserData::Instance();
+    const Api::VelmorApiData schedule = *user->velmorData;
+    ASSERT_TRUE(user->eventData == nullptr ||
+                std::abs(user->eventData->endTime - schedule.endTime) > Timestamp::MS_PER_DAY)
+        << "the theme event's notice would come instead";
+
+    // Half a day before the end, the start-up chain shows the end notice.
+    session().OpenBareScene();
+    driver().JumpClock(schedule.endTime - 12 * HOUR_MS - driver().UnixMilliseconds());
+    OpenHome([] { return Front<VelmorEndNoticePopupScript>() != nullptr; });
+    ASSERT_NE(Front<VelmorEndNoticePopupScript>(), nullptr) << "no end notice in the last day";
+    EXPECT_EQ(Front<VelmorEndNoticePopupScript>()->velmorScheduleId, schedule.id);
+    ReadPopups();
+
+    // An hour after the end the page opens in its ended mode.
+    session().OpenBareScene();
+    driver().JumpClock(schedule.endTime + HOUR_MS - driver().UnixMilliseconds());
+    OpenHome();
+    auto* page = TapIntoThePage();
+    ASSERT_NE(page, nullptr);
+    ReadPopups();
+    EXPECT_EQ(FrontPopup(), nullptr) << "no talk after the end";
+    EXPECT_TRUE(page->IsEventEnd());
+    EXPECT_TRUE(page->_endText->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(page->_endText->Text(),
+              LocalizeUtil::GetText("velmor_finished_end_time", VelmorScreens::LocalDate(schedule.shopEndTime)));
+    EXPECT_FALSE(page->_minigamePanel->ActiveInHierarchy());
+    EXPECT_FALSE(page->_missionList->GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(Received(driver().Tap(page->_missionTab->GetNode()))) << "the tabs are off";
+
+    // 30 spent reach the first two milestones; the second is received here.
+    VelmorRewardListItemScript& second = *page->_rewardTrack->Rows().at(1);
+    ASSERT_EQ(second.RewardData().milestone, 30);
+    EXPECT_TRUE(second.CanReceive());
+    EXPECT_FALSE(page->_rewardTrack->Rows().at(2)->CanReceive());
+    const int32_t secondId = second.RewardData().id;
+    EXPECT_TRUE(Received(driver().Tap(*second.GetNode().FindDeep("milestone"))));
+    ASSERT_TRUE(driver().StepUntil([] { return Front<ItemDisplayPopupScript>() != nullptr; }, 5));
+    driver().StepSeconds(0.5);
+    TapInFront("ok");
+    driver().StepSeconds(1);
+    EXPECT_TRUE(second._checkMark->ActiveSelf());
+    const nlohmann::json state = ServerState();
+    EXPECT_EQ(state["show"]["receivedVelmorRewardIdList"], nlohmann::json::array({secondId}));
 }
 
 }  // namespace
