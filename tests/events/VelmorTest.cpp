@@ -404,6 +404,11 @@ TEST_F(VelmorTest, ACollaborationPlayedByTapsAgreesWithTheServer) {
     ASSERT_NE(Front<BuyOmikujiPopupScript>(), nullptr);
     auto* buy = Front<BuyOmikujiPopupScript>();
     EXPECT_EQ(buy->_countSelect->Count(), 1);
+    // Its maximum is what the jewels buy, within 1 to 100.
+    TapInFront("max");
+    EXPECT_EQ(buy->_countSelect->Count(), std::min(std::max(1, jewels / price), 100));
+    TapInFront("min");
+    EXPECT_EQ(buy->_countSelect->Count(), 1);
     TapInFront("plus");
     TapInFront("plus");
     EXPECT_EQ(buy->_jewelAfterText->Text(), std::to_string(jewels - 3 * price));
@@ -485,6 +490,20 @@ TEST_F(VelmorTest, TheEndNoticeComesInTheLastDayAndTheEndedPageKeepsTheTrack) {
     ASSERT_NE(Front<VelmorEndNoticePopupScript>(), nullptr) << "no end notice in the last day";
     EXPECT_EQ(Front<VelmorEndNoticePopupScript>()->velmorScheduleId, schedule.id);
     ReadPopups();
+
+    // A page left open across the end stays as it was, but a draw now only says that the event is over.
+    auto* open = TapIntoThePage();
+    ASSERT_NE(open, nullptr);
+    ReadPopups();
+    ASSERT_FALSE(open->IsEventEnd());
+    driver().JumpClock(schedule.endTime + 1000 - driver().UnixMilliseconds());
+    EXPECT_TRUE(Received(driver().Tap(open->_omikujiWindow->_onePullButton->GetNode())));
+    driver().StepSeconds(0.6);
+    auto* finished = Front<MessagePopupScript>();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->_titleText->Text(), LocalizeUtil::GetText("velmor_finished_event_title"));
+    TapInFront("ok");
+    EXPECT_EQ(user->velmorStatus->missionPoint, 5) << "nothing was drawn";
 
     // An hour after the end the page opens in its ended mode.
     session().OpenBareScene();

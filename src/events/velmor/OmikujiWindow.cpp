@@ -309,6 +309,7 @@ void BuyOmikujiPopupScript::Init(std::shared_ptr<const VelmorData> row) {
     _countSelect->SetCount(1);
     _countSelect->SetLowerLimit(BUY_LOWER_LIMIT);
     _countSelect->SetUperLimit(BUY_UPPER_LIMIT);
+    _countSelect->SetMinMaxButton(true);
     _countSelect->SetUpperBest(_velmorData->price > 0 ? Jewels() / _velmorData->price : 0);
     TextRefresh(1);
 }
