@@ -15,6 +15,7 @@
 #include "data/master/VelmorTables.h"
 #include "data/user/EventState.h"
 #include "data/user/ItemLedger.h"
+#include "data/user/StageProgress.h"
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
 #include "engine/Node.h"
@@ -232,6 +233,29 @@ TEST_F(VelmorTest, ThePageOpensFromItsButtonHeldWithTheMissionTab) {
     driver().Step();
     EXPECT_TRUE(page->_missionList->GetNode().ActiveInHierarchy());
     EXPECT_FALSE(page->_minigamePanel->ActiveInHierarchy());
+
+    // A new player's hard stages are locked, so that challenge leads nowhere; a tower level-up's leads to the towers.
+    VelmorMissionListItemScript* hard = nullptr;
+    VelmorMissionListItemScript* levelUp = nullptr;
+    for (auto* row : page->_missionList->Rows()) {
+        const auto mission = VelmorMissionDataHolder::Instance().Find(row->MissionId(), nullptr);
+        ASSERT_NE(mission, nullptr);
+        if (mission->type == 4) {
+            hard = row;
+        } else if (mission->type == 12) {
+            levelUp = row;
+        }
+    }
+    ASSERT_NE(hard, nullptr);
+    ASSERT_NE(levelUp, nullptr);
+    ASSERT_FALSE(UserDataLogic::HasUnlockedHardMode(*user));
+    EXPECT_FALSE(hard->_challengeButton->interactable);
+    EXPECT_FALSE(hard->_challengeBadge->ActiveSelf());
+    levelUp->GetNode().SetSiblingIndex(0);  // brought into the list's view
+    driver().Step();
+    (void)driver().Tap(levelUp->_challengeButton->GetNode());
+    ASSERT_TRUE(
+        driver().StepUntil([] { return IMainScript::GetCurrentMainScript()->GetCurrentPageName() == "TowerPage"; }, 5));
 }
 
 TEST_F(VelmorTest, AReceivedMissionsButtonTakesNoTapAndSendsNothing) {

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
 #include "events/velmor/OmikujiWindow.h"
 #include "events/velmor/VelmorCommon.h"
 #include "events/velmor/VelmorRewardTrack.h"
@@ -63,6 +64,7 @@ void VelmorMissionListItemScript::Bind(Binder& bind) {
     bind.Child("progressBar", _progressBar);
     bind.Child("reward", _rewardIcon);
     bind.Child("challengeButton", _challengeButton);
+    bind.Child("challengeBadge", _challengeBadge);
     bind.Child("receiveButton", _receiveButton);
     bind.Child("clear", _clearImage);
     bind.Handler("OnClickReceiveButton", &VelmorMissionListItemScript::OnClickReceiveButton);
@@ -126,6 +128,17 @@ void VelmorMissionListItemScript::Refresh() {
     const bool login = row.type == static_cast<int32_t>(VelmorMissionDataLogic::VelmorMissionType::LOGIN_COUNT);
     _challengeButton->GetNode().SetActive(!cleared && !login);
     _clearImage->SetActive(received);
+    // A challenge whose place is not open yet leads nowhere.
+    using Type = VelmorMissionDataLogic::VelmorMissionType;
+    const auto type = static_cast<Type>(row.type);
+    const bool locked = (type == Type::COIN_RUSH_PLAY_COUNT && !UserDataLogic::HasUnlockedCoinRushMode(*user)) ||
+                        (type == Type::HARD_STAGE_CLEAR_COUNT && !UserDataLogic::HasUnlockedHardMode(*user)) ||
+                        (type == Type::RANKING_BATTLE_PLAY_COUNT &&
+                         UserDataLogic::GetNowHoldingRankingBattleData(*user, Clock::NowUnixMilliseconds()) == nullptr);
+    if (locked) {
+        _challengeButton->interactable = false;
+        _challengeBadge->SetActive(false);
+    }
 }
 
 void VelmorMissionListItemScript::MoveToDisplayPlace() {
@@ -227,6 +240,7 @@ Routine<> VelmorMissionListItemScript::OnHealStamina() {
 // --- The mission list ---
 
 void VelmorMissionListScript::Bind(Binder& bind) {
+    bind.Child("scroll", _scrollView);
     bind.Child("rows", _rowParent);
     bind.Child("badge", _badge);
 }
@@ -237,6 +251,7 @@ void VelmorMissionListScript::OnCreate() {
 }
 
 void VelmorMissionListScript::Init(VelmorMissionReceiveAction onReceive) {
+    _scrollView->SetNormalizedPosition({_scrollView->NormalizedPosition().x, 1.0F});
     Node& parent = *_rowParent;
     for (size_t i = 0; i < parent.ChildCount(); ++i) {
         Destroy(parent.Child(i));

@@ -32,6 +32,7 @@ namespace Vesk {
 class Button;
 class Image;
 class Label;
+class ScrollView;
 class ItemIconNumTextScript;
 class OmikujiWindowScript;
 class VelmorRewardListItemScript;
@@ -49,6 +50,7 @@ public:
     Ref<Image> _progressBar;
     Ref<ItemIconNumTextScript> _rewardIcon;
     Ref<Button> _challengeButton;
+    Ref<Node> _challengeBadge;
     Ref<Button> _receiveButton;
     Ref<Node> _clearImage;
 
@@ -74,6 +76,7 @@ private:
 
 class VelmorMissionListScript : public Component {
 public:
+    Ref<ScrollView> _scrollView;
     Ref<Node> _rowParent;
     Ref<Node> _badge;
 
