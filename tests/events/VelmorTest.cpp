@@ -372,10 +372,22 @@ TEST_F(VelmorTest, ACollaborationPlayedByTapsAgreesWithTheServer) {
     }
     EXPECT_TRUE(advanced) << "the login mission moves on to the next of its chain, keeping its progress";
 
-    // Ten draws: the points text falls before the box plays, and ten prizes show one by one.
+    // The prize table lists each prize of the draw with its chance.
     EXPECT_TRUE(Received(driver().Tap(page->_minigameTab->GetNode())));
     driver().Step();
     OmikujiWindowScript& window = *page->_omikujiWindow;
+    EXPECT_TRUE(Received(driver().Tap(*window.GetNode().FindDeep("infoButton"))));
+    driver().StepSeconds(0.6);
+    auto* detail = Front<OmikujiDetailPopupScript>();
+    ASSERT_NE(detail, nullptr);
+    const auto table = OmikujiRewardDataHolder::Instance().FindByType(
+        VelmorDataHolder::Instance().Find(user->velmorData->velmorId)->minigame_id);
+    const auto listed = detail->_list->GetNode().GetComponentsInChildren<OmikujiDetailListItemScript>();
+    ASSERT_EQ(listed.size(), table.size());
+    EXPECT_EQ(listed[0]->_rateText->Text(), LocalizeUtil::GetText("common_percent", table[0]->weighting));
+    TapInFront("close");
+
+    // Ten draws: the points text falls before the box plays, and ten prizes show one by one.
     EXPECT_EQ(window._pointText->Text(), std::to_string(afterMission));
     EXPECT_TRUE(Received(driver().Tap(window._multiPullButton->GetNode())));
     ASSERT_TRUE(driver().StepUntil([] { return Front<OmikujiAnimationPopupScript>() != nullptr; }, 10));

@@ -12,6 +12,7 @@
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/driver/Driver.h"
+#include "engine/ui/Button.h"
 #include "events/velmor/OmikujiWindow.h"
 #include "events/velmor/VelmorEventButton.h"
 #include "events/velmor/VelmorPageScript.h"
