@@ -22,7 +22,9 @@
 #include "engine/Template.h"
 #include "engine/driver/DriverFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiContext.h"
 #include "events/velmor/OmikujiWindow.h"
 #include "events/velmor/VelmorCommon.h"
 #include "events/velmor/VelmorEventButton.h"
@@ -385,6 +387,15 @@ TEST_F(VelmorTest, ACollaborationPlayedByTapsAgreesWithTheServer) {
     const auto listed = detail->_list->GetNode().GetComponentsInChildren<OmikujiDetailListItemScript>();
     ASSERT_EQ(listed.size(), table.size());
     EXPECT_EQ(listed[0]->_rateText->Text(), LocalizeUtil::GetText("common_percent", table[0]->weighting));
+    // On the collaboration's pages its event points wear the collaboration's own picture.
+    int eventPointRows = 0;
+    for (const auto* row : listed) {
+        if (row->_icon->GetData().itemType == ItemType::EventPoint) {
+            ++eventPointRows;
+            EXPECT_EQ(row->_icon->_itemIconImage->sprite, UiContext::FindSprite("Icons/collab_point"));
+        }
+    }
+    EXPECT_EQ(eventPointRows, 1);
     TapInFront("close");
 
     // Ten draws: the points text falls before the box plays, and ten prizes show one by one.
