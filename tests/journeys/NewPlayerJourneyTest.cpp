@@ -17,6 +17,7 @@
 #include "BattleJourney.h"
 #include "battle/PomberlynPopupScript.h"
 #include "battle/TutorialHandScript.h"
+#include "core/Json.h"
 #include "data/Constants.h"
 #include "data/api/UsersShowApi.h"
 #include "data/user/TutorialManager.h"
@@ -31,6 +32,7 @@
 #include "harness/GameSession.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
+#include "widgets/main/IMainScript.h"
 
 namespace Vesk {
 namespace {
@@ -200,6 +202,32 @@ public:
         return names;
     }
 
+    /// Taps through the title until the main scene's host is live: the login chain has applied the server's user
+    /// state by then. False after `limitSeconds`.
+    bool PlayIntoMainScene(double limitSeconds = 60) {
+        Driver& d = _session.driver();
+        double waited = 0;
+        while (!InMainScene()) {
+            if (waited > limitSeconds) {
+                ADD_FAILURE() << "the main scene did not open after a restart; in " << ActiveSceneName();
+                return false;
+            }
+            if (ActiveSceneName() == Constants::Scenes::TitleScene) {
+                if (Node* area = d.Find("tapArea"); Usable(area)) {
+                    (void)d.Tap(*area);
+                }
+            }
+            d.Step(SETTLE_FRAMES);
+            waited += SETTLE_FRAMES * d.FrameSeconds();
+        }
+        return true;
+    }
+
+    static bool InMainScene() {
+        const IMainScript* host = IMainScript::GetCurrentMainScript();
+        return ActiveSceneName() == Constants::Scenes::MainScene && host != nullptr && host->isMainSceneLoaded();
+    }
+
     std::string Trail() const {
         std::string text;
         for (const auto& move : _moves) {
@@ -254,6 +282,22 @@ protected:
         Testing::ExpectSameUserState(*user, *reply.record, Timestamp::FromUnixMilliseconds(request.showTime), context);
     }
 
+    /// The same law, checked against the account as the server keeps it; this opens no session, so the game plays
+    /// on. Right after a start the home page may already have taken a newcomer from phase 0 to the introduction
+    /// (phase 1), which the server never hears of; that one step is allowed.
+    void ExpectAgreesWithStored(const std::string& context) {
+        auto user = UserData::Instance();
+        ASSERT_NE(user, nullptr);
+        const std::string stored = session().StoredShow(user->userId);
+        ASSERT_FALSE(stored.empty());
+        auto shown = Json::Read<Api::UsersShowApiRes>(stored);
+        if (shown.coreData.tutorialProgress == 0 && Phase() == TutorialPhase::_1_INTRO_TALK) {
+            shown.coreData.tutorialProgress = 1;
+        }
+        Testing::ExpectSameUserState(*user, shown, Timestamp::FromUnixMilliseconds(driver().UnixMilliseconds()),
+                                     context + " (stored)");
+    }
+
 private:
     std::unique_ptr<Testing::GameSession> _session;
 };
@@ -266,9 +310,9 @@ TEST_P(NewPlayerJourneyTest, FromTheSplashThroughEveryPhaseByTheHighlightsAlone)
     ExpectAgreesWithServer("after the tutorial");
 }
 
-// Known fault, not yet mended: after the tutorial ends on the home page, a game started again logs in at phase 0,
-// without the tutorial's tower, level or formation; the end of the tutorial does not reach the server.
-TEST_P(NewPlayerJourneyTest, DISABLED_AfterTheTutorialAGameStartedAgainFindsItAsItWas) {
+// After the tutorial, a game killed and started again (once with its server ended and started again too) logs the
+// same account in and finds the tutorial's end, its tower, its level and its formation as the server keeps them.
+TEST_P(NewPlayerJourneyTest, AfterTheTutorialAGameStartedAgainFindsItAsItWas) {
     if (GetParam() != "en") {
         GTEST_SKIP() << "one language is enough for the restart";
     }
@@ -277,7 +321,7 @@ TEST_P(NewPlayerJourneyTest, DISABLED_AfterTheTutorialAGameStartedAgainFindsItAs
     ASSERT_TRUE(player.PlayUntil(TutorialPhase::_100_COMPLETE));
     // The end of the tutorial is sent without waiting; the player stays on the home page a moment.
     driver().StepSeconds(5);
-    // The tutorial's pull and formation: the new tower stands in formation 0.
+    // The tutorial's pull, level-up and formation: the new tower stands in formation 0.
     const auto user = UserData::Instance();
     ASSERT_TRUE(user->tower.contains(50001));
     ASSERT_TRUE(user->groupings.contains(0));
@@ -285,23 +329,33 @@ TEST_P(NewPlayerJourneyTest, DISABLED_AfterTheTutorialAGameStartedAgainFindsItAs
     EXPECT_NE(std::find(formation.begin(), formation.end(), 50001), formation.end());
     const int32_t userId = user->userId;
     const int32_t playerLv = user->playerLv.value();
+    const int32_t towerLv = user->tower.find(50001)->second->towerLv.value();
+    EXPECT_EQ(towerLv, 2);
+    ExpectAgreesWithStored("the end of the tutorial");
 
-    // Killed and started again, the game finds all of it as it was.
-    ASSERT_TRUE(session().RestartGame());
-    ASSERT_TRUE(player.PlayUntil(TutorialPhase::_0_FIRST_LOGIN));
-    const auto again = UserData::Instance();
-    EXPECT_EQ(again->userId, userId);
-    EXPECT_EQ(Phase(), TutorialPhase::_100_COMPLETE);
-    EXPECT_EQ(again->playerLv.value(), playerLv);
-    EXPECT_TRUE(again->tower.contains(50001));
-    ASSERT_TRUE(again->groupings.contains(0));
-    EXPECT_EQ(again->groupings.at(0)->towerIds, formation);
-    ExpectAgreesWithServer("after a restart");
+    for (const bool serverToo : {false, true}) {
+        SCOPED_TRACE(serverToo ? "game and server started again" : "game started again");
+        ASSERT_TRUE(serverToo ? session().RestartGameAndServer() : session().RestartGame());
+        ASSERT_TRUE(player.PlayIntoMainScene());
+        const auto again = UserData::Instance();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->userId, userId);
+        EXPECT_EQ(Phase(), TutorialPhase::_100_COMPLETE);
+        EXPECT_EQ(again->playerLv.value(), playerLv);
+        ASSERT_TRUE(again->tower.contains(50001));
+        EXPECT_EQ(again->tower.find(50001)->second->towerLv.value(), towerLv);
+        ASSERT_TRUE(again->groupings.contains(0));
+        EXPECT_EQ(again->groupings.at(0)->towerIds, formation);
+        ExpectAgreesWithStored("a restart");
+    }
+    ExpectAgreesWithServer("the restarts");
 }
 
 // One game killed at phases spread over the whole tutorial, each screen's at least once (home, world map, stage
 // popup, battle, clear popup, gacha, tower page, detail and level-up, formation editor, the way home and the
-// missions), and started again on the same folder each time: it always takes up the tutorial and ends it.
+// missions), and started again on the same folder each time. The tutorial's steps are the client's until its end,
+// so each start logs the same account in, finds it as the server keeps it (a newcomer's: no tutorial grant has
+// leaked, nothing is lost), takes the tutorial up from its start and ends it, and the end reaches the server.
 TEST_P(NewPlayerJourneyTest, AGameKilledAtAnyPhaseStartsAgainAndFinishesTheTutorial) {
     if (GetParam() != "en") {
         GTEST_SKIP() << "one language is enough for the restarts";
@@ -321,17 +375,26 @@ TEST_P(NewPlayerJourneyTest, AGameKilledAtAnyPhaseStartsAgainAndFinishesTheTutor
           TutorialPhase::_97_PLAYER_GOTO_HOME, TutorialPhase::_99_GUIDE_MISSION_2}) {
         ASSERT_TRUE(player.PlayUntil(stop)) << "before the stop at " << static_cast<int32_t>(stop);
         const int32_t stoppedAt = PhaseNumber();
-        ASSERT_TRUE(session().RestartGame()) << "killed at phase " << stoppedAt;
-        ASSERT_TRUE(player.PlayUntil(TutorialPhase::_0_FIRST_LOGIN));
-        // The same account logs in again; the tutorial's steps are the client's until its end, so it starts over.
-        EXPECT_EQ(UserData::Instance()->userId, userId) << "killed at phase " << stoppedAt;
-        EXPECT_EQ(Phase(), TutorialPhase::_0_FIRST_LOGIN) << "killed at phase " << stoppedAt;
-        ASSERT_TRUE(player.PlayUntil(TutorialManager::GetNextPhase(
-            Phase() == TutorialPhase::_X_INVALID ? TutorialPhase::_0_FIRST_LOGIN : Phase())))
-            << "after a kill at phase " << stoppedAt;
+        SCOPED_TRACE(fmt::format("killed at phase {}", stoppedAt));
+        ASSERT_TRUE(session().RestartGame());
+        ASSERT_TRUE(player.PlayIntoMainScene());
+        const auto again = UserData::Instance();
+        EXPECT_EQ(again->userId, userId);
+        // The home page takes a newcomer from phase 0 straight to the introduction.
+        EXPECT_LE(PhaseNumber(), static_cast<int32_t>(TutorialPhase::_1_INTRO_TALK));
+        EXPECT_FALSE(again->tower.contains(50001));
+        EXPECT_EQ(again->playerLv.value(), 1);
+        ExpectAgreesWithStored(fmt::format("a kill at phase {}", stoppedAt));
+        ASSERT_TRUE(player.PlayUntil(TutorialManager::GetNextPhase(Phase())));
     }
     ASSERT_TRUE(player.PlayUntil(TutorialPhase::_100_COMPLETE));
-    ExpectAgreesWithServer("after a tutorial with restarts");
+    driver().StepSeconds(5);
+    ExpectAgreesWithStored("a tutorial with restarts");
+    ASSERT_TRUE(session().RestartGame());
+    ASSERT_TRUE(player.PlayIntoMainScene());
+    EXPECT_EQ(Phase(), TutorialPhase::_100_COMPLETE);
+    EXPECT_TRUE(UserData::Instance()->tower.contains(50001));
+    ExpectAgreesWithServer("a tutorial with restarts, and one more");
 }
 
 // Stray taps anywhere and the back key between the steps never strand the tutorial.
