@@ -14,8 +14,9 @@
 namespace Vesk {
 namespace {
 
-/// Time for what a phase shows to come up: a talk's slide, a highlight's fade, a hand's first stroke.
-constexpr double SETTLE_SECONDS = 1.5;
+/// Time for what a phase shows to come up: a talk's slide, a highlight's fade, a hand's first stroke, and the boons'
+/// entrance, the longest of them.
+constexpr double SETTLE_SECONDS = 3.0;
 
 const bool REGISTERED = [] {
     for (int32_t number = 1; number < static_cast<int32_t>(TutorialPhase::_100_COMPLETE); ++number) {
