@@ -37,6 +37,8 @@ void MenuPageScript::Bind(Binder& bind) {
     bind.Handler("OnInquiryButtonClicked", &MenuPageScript::OnInquiryButtonClicked);
     bind.Routine("OnTransferButtonClicked", &MenuPageScript::OnTransferButtonClicked);
     bind.Handler("OnGotoTitleButtonClicked", &MenuPageScript::OnGotoTitleButtonClicked);
+    bind.Routine("OnItemButtonClicked", &MenuPageScript::OnItemButtonClicked);
+    bind.Handler("OnAlbumButtonClicked", &MenuPageScript::OnAlbumButtonClicked);
     bind.Routine("OnPushTokenCopyButtonClicked", &MenuPageScript::OnPushTokenCopyButtonClicked);
 }
 
@@ -88,6 +90,18 @@ void MenuPageScript::OnGotoTitleButtonClicked() {
         return;
     }
     host->GotoTitleScene();
+}
+
+Routine<> MenuPageScript::OnItemButtonClicked() {
+    LogCalled("OnItemButtonClicked");
+    co_await ShowPopup(ITEMS_POPUP_TEMPLATE);
+}
+
+void MenuPageScript::OnAlbumButtonClicked() {
+    LogCalled("OnAlbumButtonClicked");
+    if (IMainScript* host = IMainScript::GetCurrentMainScript()) {
+        (void)host->ShowOnPageCanvas(ALBUM_PAGE_TEMPLATE, false);
+    }
 }
 
 Routine<> MenuPageScript::OnPushTokenCopyButtonClicked() {
