@@ -45,6 +45,7 @@
 #include "framework/ui/UiButtonScript.h"
 #include "platform/AnalyticsManager.h"
 #include "platform/AttributionManager.h"
+#include "stage/CoinRushCountHealPopup.h"
 #include "stage/EnemyPreview.h"
 #include "stage/StageServices.h"
 #include "stage/StaminaHealConfirmPopupScript.h"
@@ -242,7 +243,7 @@ void BattleStagePopupScript::OnStart() {
     battleSkipTab->onSelectedEvent.AddListener(*this, [this](int index) { OnSkipModeValueChanged(index); });
     if (auto* heal = _coinRushRemainingCountHealButton.Get()) {
         if (auto* button = dynamic_cast<Button*>(heal)) {
-            button->onClick.AddListener(*this, [this] { StartRoutine(ShowCoinRushCountHealPopup()); });
+            button->onClick.AddListener(*this, [this] { StartRoutine(ShowCoinRushCountHealPopup(false)); });
         }
     }
     if (auto* help = dynamic_cast<Button*>(_helpButton.Get())) {
@@ -900,13 +901,16 @@ Routine<> BattleStagePopupScript::OnHelpButton() {
     co_await WaitStory(static_cast<int32_t>(StoryId::ENEMY_ICON_DESCRIPTION), false, false);
 }
 
-Routine<> BattleStagePopupScript::ShowCoinRushCountHealPopup() {
+Routine<> BattleStagePopupScript::ShowCoinRushCountHealPopup(bool noPlayLeft) {
     // The coin-rush recovery popup belongs to the events' screens; it is opened by its address, once it is there.
     IPopupManager* popups = StageServices::Popups();
     if (popups == nullptr || !StageServices::HasTemplate(COIN_RUSH_COUNT_HEAL_POPUP_TEMPLATE)) {
         co_return;
     }
     Node& node = Instantiate(COIN_RUSH_COUNT_HEAL_POPUP_TEMPLATE);
+    if (auto* heal = node.GetComponent<ICoinRushCountHealPopup>()) {
+        heal->SetCalledWhenStaminaShort(noPlayLeft);
+    }
     co_await popups->ShowPopup(node.GetComponent<PopupScript>());
     RefreshCoinRushChallengeCount();
 }
@@ -972,7 +976,7 @@ Routine<> BattleStagePopupScript::StartBattle(bool debugSkipBattleScene) {
     }
     if (_isCoinRush && SettingUtil::Find("coin_rush_challenge_count_limit").int_value ==
                            UserDataLogic::GetCoinRushClearCount(user, now)) {
-        co_await ShowCoinRushCountHealPopup();
+        co_await ShowCoinRushCountHealPopup(true);
         co_return;
     }
     const auto world = WorldDataHolder::Instance().Find(stage.world_id, nullptr);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/master/ItemCountData.h"
+#include "data/user/CoinBank.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
@@ -294,6 +295,30 @@ TEST_F(ItemsPopupTest, ACouponNoTowerCanUseBecomesTicketsAndTheFrameOutlivesItsC
     EXPECT_EQ(popup->itemDescriptionText->Text(), "Nothing here yet. Missions and shops bring you items!");
     EXPECT_FALSE(popup->_itemPerformButton->ActiveInHierarchy());
     EXPECT_FALSE(popup->_selectingIcon->GetNode().ActiveInHierarchy());
+}
+
+TEST_F(ItemsPopupTest, TheLastBoostItemUsedFromThePopupLeavesTheListAndStartsTheBoost) {
+    Start([&](json& show) {
+        show["coreData"]["gachaTicket"] = 2;
+        show["itemList"] = json::array({json{{"id", BOOST_ITEM}, {"amount", 1}}});
+    });
+    ItemsPopupScript* popup = OpenItems();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(Listed(*popup), (std::vector<std::string>{"20:22x1", "7:7x2"}));
+    TapCell(*popup, 0);
+    TapInFront("perform");
+    TapInFront("confirm");
+    (void)ReadMessage();  // the use's own word, before the list hears of it
+    driver().StepSeconds(0.6);
+    ASSERT_EQ(Front<ItemsPopupScript>(), popup);
+    EXPECT_EQ(Listed(*popup), (std::vector<std::string>{"7:7x2"})) << "the used-up boost item's cell is gone";
+    ASSERT_NE(popup->Selecting(), nullptr);
+    EXPECT_EQ(Describe(*popup->Selecting()), "7:7x2") << "the first item left is chosen";
+
+    const UserData& user = *UserData::Instance();
+    EXPECT_EQ(UserDataLogic::GetUniqueItemCount(user, BOOST_ITEM), 0);
+    EXPECT_TRUE(UserDataLogic::IsInCoinBankBoostEffect(user, driver().UnixMilliseconds()));
+    EXPECT_EQ(AmountIn(ServerShow()["itemList"], "id", BOOST_ITEM), 0);
 }
 
 }  // namespace

@@ -441,7 +441,7 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
         }
         if (each.coinRush) {
             EXPECT_EQ(TextOf(popup, "coinRushRemaining"), "Plays left: 3/3");
-            EXPECT_FALSE(Shown(popup, "coinRushHeal")) << "the recovery popup is not in the game yet";
+            EXPECT_TRUE(Shown(popup, "coinRushHeal")) << "the recovery popup is in the game, so its button shows";
         }
         if (each.remaining) {
             EXPECT_EQ(TextOf(popup, "remaining"), "Plays left today: 3/3");

@@ -34,6 +34,7 @@ void LogCalled(std::string_view method) {
 void MenuPageScript::Bind(Binder& bind) {
     bind.Routine("OnJewelShopButtonClicked", &MenuPageScript::OnJewelShopButtonClicked);
     bind.Routine("OnNoticeButtonClicked", &MenuPageScript::OnNoticeButtonClicked);
+    bind.Handler("OnMissionButtonClicked", &MenuPageScript::OnMissionButtonClicked);
     bind.Handler("OnInquiryButtonClicked", &MenuPageScript::OnInquiryButtonClicked);
     bind.Routine("OnTransferButtonClicked", &MenuPageScript::OnTransferButtonClicked);
     bind.Handler("OnGotoTitleButtonClicked", &MenuPageScript::OnGotoTitleButtonClicked);
@@ -59,6 +60,16 @@ Routine<> MenuPageScript::OnJewelShopButtonClicked() {
 Routine<> MenuPageScript::OnNoticeButtonClicked() {
     LogCalled("OnNoticeButtonClicked");
     co_await ShowPopup(NOTICE_POPUP_TEMPLATE);
+}
+
+void MenuPageScript::OnMissionButtonClicked() {
+    LogCalled("OnMissionButtonClicked");
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError("現在有効なMainScriptが見つかりません");
+        return;
+    }
+    host->ShowOnPageCanvas(MISSION_PAGE_TEMPLATE, false);
 }
 
 void MenuPageScript::OnInquiryButtonClicked() {

@@ -29,6 +29,7 @@
 #include "shop/medalcoupon/MedalCouponPopups.h"
 #include "stage/StageServices.h"
 #include "widgets/main/IMainScript.h"
+#include "widgets/main/IUniqueItemUseConfirmPopup.h"
 
 namespace Vesk {
 
@@ -226,17 +227,20 @@ Routine<> ItemsPopupScript::UseUniqueItem(std::shared_ptr<ItemCountData> item) {
         co_await popups->ShowMessagePopup("", LocalizeUtil::GetText("item_use_used_already"), "OK");
         co_return;
     }
-    if (!StageServices::HasTemplate(UNIQUE_ITEM_USE_POPUP_TEMPLATE)) {
+    auto& popup = Instantiate<PopupScript>(IUniqueItemUseConfirmPopup::TEMPLATE);
+    auto* confirm = popup.GetNode().GetComponent<IUniqueItemUseConfirmPopup>();
+    if (confirm == nullptr) {
+        Destroy(popup.GetNode());
         co_return;
     }
-    auto& popup = Instantiate<PopupScript>(UNIQUE_ITEM_USE_POPUP_TEMPLATE);
+    const Ref<ItemsPopupScript> self(this);
+    confirm->Init(item->id, 1, [self, item] {
+        if (auto* items = self.Get()) {
+            item->count -= 1;
+            items->OnChangedItemCountData(item);
+        }
+    });
     co_await popups->ShowPopup(popup);
-    // Whatever was used there is already off the ledger; the cell follows it.
-    const int32_t held = UserDataLogic::GetUniqueItemCount(user, item->id);
-    if (held != item->count) {
-        item->count = held;
-        OnChangedItemCountData(item);
-    }
 }
 
 Routine<> ItemsPopupScript::UseMedalCoupon(int32_t couponId) {

@@ -45,8 +45,6 @@ public:
     static constexpr const char* TEMPLATE = "Items/ItemsPopup";
     static constexpr const char* LIST_ITEM_TEMPLATE = "Items/ItemsListItem";
     static constexpr const char* MEDAL_COUPON_POPUP_TEMPLATE = "Shop/MedalCouponPopup";
-    /// The coin bank, where a boost item is put to use; another part of the game builds it.
-    static constexpr const char* UNIQUE_ITEM_USE_POPUP_TEMPLATE = "Events/IdleTreasurePopup";
 
     Ref<ItemsListItemScript> _selectingIcon;
     Ref<Label> itemNameText;
