@@ -217,7 +217,9 @@ Routine<> BattleManager::SetupRoutine() {
         auto& collider = button.AddComponent<Collider2D>();
         collider.shape = ColliderShape::Circle;
         collider.radius = START_BUTTON_TAP_RADIUS;
-        button.AddComponent<WaveStartButtonScript>().routeIndex = static_cast<int32_t>(i);
+        auto& start = button.AddComponent<WaveStartButtonScript>();
+        start.routeIndex = static_cast<int32_t>(i);
+        start._targetPoint = layout->routes[i].startButton.targetPoint;
     }
     stageData.HideEnemyRouteAndButton();
     _stageDataScript = &stageData;

@@ -8,6 +8,7 @@
 #include "battle/BattleFieldView.h"
 #include "battle/BattleSceneScript.h"
 #include "battle/BattleSpeedManager.h"
+#include "battle/DragTowerObjectScript.h"
 #include "battle/EnemyScript.h"
 #include "engine/Template.h"
 #include "engine/animation/Animation.h"
@@ -240,14 +241,18 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     Push(InputEventType::PointerDown, Icon(0));
     Push(InputEventType::PointerMove, BattleScene::FieldToScreen({700.0F, 500.0F}));
     Frames(1);
-    Node* held = battle->gameArea->Find("DragFigure");
+    DragTowerObjectScript* held = battle->formationIcons[0]->DragObject();
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(glm::vec2(held->transform.position), battle->formationIcons[0]->DragPosition());
-    EXPECT_TRUE(battle->gameArea->Find("Range")->ActiveSelf());
+    EXPECT_EQ(held->GetNode().Parent(), battle->gameArea.Get());
+    EXPECT_EQ(glm::vec2(held->GetNode().transform.position), glm::vec2(700.0F, 540.0F));
+    EXPECT_NE(held->GetNode().Find("DragFigure"), nullptr);
+    // Away from every slot the reach shows the refusing tint.
+    EXPECT_EQ(held->_range->colour, held->_dragNgColor);
+    EXPECT_FALSE(battle->gameArea->Find("Range")->ActiveSelf());
     Push(InputEventType::PointerUp, BattleScene::FieldToScreen({700.0F, 500.0F}));
     Frames(1);
-    EXPECT_EQ(battle->gameArea->Find("DragFigure"), nullptr);
-    EXPECT_FALSE(battle->gameArea->Find("Range")->ActiveSelf());
+    EXPECT_EQ(battle->formationIcons[0]->DragObject(), nullptr);
+    EXPECT_TRUE(battle->gameArea->GetComponentsInChildren<DragTowerObjectScript>().empty());
     Drag(Icon(0), {500.0F, 380.0F});
     ASSERT_EQ(battle->towerManager()->allTower().size(), 1U);
     StartWave(battle);

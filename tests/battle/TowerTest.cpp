@@ -14,6 +14,7 @@
 #include "battle/CutInScript.h"
 #include "battle/EnemyScript.h"
 #include "battle/TowerDeployNote.h"
+#include "battle/TowerIconScript.h"
 #include "battle/TowerMenuButtons.h"
 #include "engine/ui/Label.h"
 
@@ -536,27 +537,30 @@ TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy
     Begin();
     battle->model.energy.SetValue(5000);
     Frames(1);
-    auto* icon0 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon0")->GetComponent<DragTowerScript>();
-    auto* icon2 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon2")->GetComponent<DragTowerScript>();
-    EXPECT_TRUE(icon0->barred);
-    EXPECT_FALSE(icon0->iconEnabled);
-    EXPECT_TRUE(icon2->iconEnabled);
+    auto* icon0 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon0")->GetComponent<TowerIconScript>();
+    auto* icon2 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon2")->GetComponent<TowerIconScript>();
+    EXPECT_TRUE(icon0->IsBarred());
+    EXPECT_TRUE(icon0->_disabledText->ActiveSelf());
+    EXPECT_FALSE(icon0->IsEnabled());
+    EXPECT_TRUE(icon2->IsEnabled());
     Drag(Icon(0), {500.0F, 380.0F});
     EXPECT_TRUE(battle->towerManager()->allTower().empty());
     Drag(Icon(2), {500.0F, 380.0F});
     EXPECT_EQ(battle->towerManager()->allTower().size(), 1U);
     Frames(1);
-    EXPECT_FALSE(icon2->iconShown);
+    EXPECT_FALSE(icon2->GetNode().ActiveSelf());
     // Without the challenge, tower 2's icon is coloured exactly while the energy covers its cost of 80.
     SessionData::Instance().selectedChallengeMode = Constants::ChallengeMode::OFF;
-    auto* icon1 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon1")->GetComponent<DragTowerScript>();
+    auto* icon1 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon1")->GetComponent<TowerIconScript>();
     battle->model.energy.SetValue(79);
     Frames(1);
-    EXPECT_FALSE(icon1->iconEnabled);
+    EXPECT_FALSE(icon1->IsEnabled());
+    EXPECT_EQ(icon1->_costText->colour, icon1->_redColor);
     battle->model.energy.SetValue(80);
     Frames(1);
-    EXPECT_TRUE(icon1->iconEnabled);
-    EXPECT_FALSE(icon1->barred);
+    EXPECT_TRUE(icon1->IsEnabled());
+    EXPECT_EQ(icon1->_costText->colour, icon1->_baseTextColor);
+    EXPECT_FALSE(icon1->IsBarred());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "battle/TowerManager.h"
 #include "battle/TowerMenuButtons.h"
 #include "battle/TowerScript.h"
+#include "battle/TowerIconScript.h"
 #include "data/api/UsersShowApi.h"
 #include "data/user/EventState.h"
 #include "data/user/SessionData.h"
@@ -117,7 +118,8 @@ protected:
         }
         if (place) {
             for (const auto& icon : battle.formationIcons) {
-                if (icon.Get() == nullptr || !icon->iconShown || !icon->iconEnabled) {
+                const auto* look = icon.Get() != nullptr ? icon->GetComponent<TowerIconScript>() : nullptr;
+                if (look == nullptr || !look->GetNode().ActiveInHierarchy() || !look->IsEnabled()) {
                     continue;
                 }
                 // The free slot that covers most of the road: the one with the most road points near it.
