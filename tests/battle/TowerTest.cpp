@@ -14,6 +14,7 @@
 #include "battle/CutInScript.h"
 #include "battle/EnemyScript.h"
 #include "battle/TowerDeployNote.h"
+#include "battle/SplashScript.h"
 #include "battle/TowerIconScript.h"
 #include "battle/TowerMenuButtons.h"
 #include "engine/ui/Label.h"
@@ -259,7 +260,8 @@ TEST_F(TowerTest, AStraightShotPiercesEveryEnemyOnItsWayOnceAndASplashHurtsTheLi
     EXPECT_EQ(hitFirst.maxHp - hitFirst.hp, 101);
     EXPECT_EQ(splashed.hp, splashed.maxHp);
     const int delay = StepsUntil([&] { return splashed.hp < splashed.maxHp; });
-    EXPECT_EQ(delay, BattleManager::SPLASH_EFFECT_FRAME_START + battle->splashFrameCount);
+    // Five steps before the splash's animation, then its 12 frames.
+    EXPECT_EQ(delay, SplashScript::effectFrameStart + 12);
     EXPECT_EQ(splashed.maxHp - splashed.hp, 75);
 }
 
@@ -320,6 +322,14 @@ TEST_F(TowerTest, AnAreaSkillStrikesEveryEnemyOnTheFieldAsSkillHits) {
     EXPECT_EQ(far.maxHp - far.hp, 100);
     EXPECT_NEAR(far.stopTime, 2.0F, 0.05F);
     EXPECT_NEAR(near.stopTime, 2.0F, 0.05F) << "a skill's stop renews a running one";
+    // The struck area is seen: a skill on the whole field spreads its splash over half the screen's width, and the
+    // splash goes once its animation has played.
+    const auto splashes = battle->gameArea->GetComponentsInChildren<SkillSplashScript>();
+    ASSERT_EQ(splashes.size(), 1U);
+    EXPECT_EQ(splashes[0]->_size, 640.0F);
+    EXPECT_EQ(splashes[0]->GetNode().transform.scale.x, 6.4F);
+    Frames(SkillSplashScript::effectFrameStart + 20 + 1);
+    EXPECT_TRUE(battle->gameArea->GetComponentsInChildren<SkillSplashScript>().empty());
 }
 
 TEST_F(TowerTest, TheSameSeedAndInputGiveTheSameBattleTwice) {

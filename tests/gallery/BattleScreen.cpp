@@ -108,7 +108,7 @@ void BuildBattle(Driver& driver) {
 }
 
 /// Before the first wave: the slots by their areas, one tower powered up twice, the road's start button, and the
-/// last toy of the formation held over Pomberlyn's free slot, its reach green.
+/// last toy of the formation held over Cheddowick's free slot, its reach green.
 void BuildDeploy(Driver& driver) {
     const auto battle = PlaceTowers(driver).Keep();
     auto* towers = battle->towerManager();
@@ -121,7 +121,7 @@ void BuildDeploy(Driver& driver) {
     }
     battle->AddEnergy(142 - battle->model.energy.value());
     DragTowerScript* held = battle->formationIcons.back().Get();
-    const glm::vec2 slot{battle->stageDataScript()->towerButtons.at(3)->transform.position};
+    const glm::vec2 slot{battle->stageDataScript()->towerButtons.at(1)->transform.position};
     auto event = std::make_shared<PointerEvent>();
     event->position = Driver::ScreenPlace(held->GetNode());
     event->dragging = true;
