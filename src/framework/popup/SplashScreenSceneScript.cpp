@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/IStorageManager.h"
 #include "framework/LocalizeUtil.h"
@@ -21,6 +22,12 @@ void AddUiManagers(Node& root) {
     BalloonTipManager::Create(root);
     LoadingProgressBlockerManager::Create(root);
     Instantiate("Common/NetworkError", &root);
+    Node& fps = Instantiate("Common/DebugFps", &root);
+    if (auto* manager = root.GetComponent<GameManager>()) {
+        if (Node* label = fps.FindDeep("fps")) {
+            manager->_debugFpsText = label->GetComponent<Label>();
+        }
+    }
 }
 
 Node& StandardRootWithUi() {
