@@ -184,6 +184,9 @@ def Effects():
         "skill_splash": _effect("skill_splash", [{"name": "skill_splash", "frames": 20, "tracks": {"mark": {
             "scaleX": [[0, 0.2], [10, 1.0, "OutQuad"], [20, 1.05]], "scaleY": [[0, 0.2], [10, 1.0, "OutQuad"], [20, 1.05]],
             "alpha": [[0, 0.9], [12, 0.9], [20, 0]]}}}], fps=50),
+        "buff": _effect("powerup_ok", [{"name": "buff", "frames": 18, "tracks": {"mark": {
+            "y": [[0, 10], [18, 70, "OutQuad"]], "scaleX": [[0, 0.6], [6, 1.3, "OutQuad"], [18, 1.0]],
+            "scaleY": [[0, 0.6], [6, 1.3, "OutQuad"], [18, 1.0]], "alpha": [[0, 1], [12, 1], [18, 0]]}}}]),
         "debuff": _effect("debuff", [{"name": "debuff", "frames": 24, "tracks": {"mark": {
             "y": [[0, 16], [24, -8]], "alpha": [[0, 0], [4, 1], [18, 1], [24, 0]]}}}]),
     }

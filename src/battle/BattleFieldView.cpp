@@ -232,6 +232,7 @@ void TowerFigureView::OnStart() {
     _root = root;
     root->GetNode().transform.scale = {FIELD_FIGURE_SCALE, FIELD_FIGURE_SCALE};
     _player = root->GetNode().GetComponentInChildren<AnimationPlayer>();
+    tower->AttachMarks(Instantiate("Battle/TowerMarks", &GetNode()));
     // On the field a tower keeps the battle's time: it stands still under a pause, like everything it fights.
     if (AnimationPlayer* player = _player.Get()) {
         player->sortingLayer = BattleSorting::LAYER;

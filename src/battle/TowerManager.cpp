@@ -146,7 +146,7 @@ TowerScript* TowerManager::DeployTower(int32_t towerId, glm::vec2 pos, TowerPosi
     tower.localPos = pos;
     tower.Setup(towerId, battle.model.currentGroupingInfo->GetGroupIndex(towerId));
     tower.Init(slot.areaType);
-    tower.deploySlot = slot.index;
+    tower.towerButtonScript = slot;
     tower.paidEnergy += cost;
     if (auto* scene = SceneUi()) {
         scene->ShowNewTowerArea(false, nullptr);
@@ -349,12 +349,8 @@ void TowerManager::OnRemoveSelectedTower() {
     if (model.recoveryEnergy.value()) {
         model.energy.SetValue(model.energy.value() + tower->paidEnergy);
     }
-    if (auto* layout = battle.stageDataScript()) {
-        if (tower->deploySlot >= 0 && tower->deploySlot < static_cast<int32_t>(layout->towerButtons.size())) {
-            if (Node* slotNode = layout->towerButtons[static_cast<size_t>(tower->deploySlot)].Get()) {
-                slotNode->GetComponent<TowerPositionButtonScript>()->SetShow(true);
-            }
-        }
+    if (TowerPositionButtonScript* towerPositionButtonScript = tower->towerButtonScript.Get()) {
+        towerPositionButtonScript->SetShow(true);
     }
     const int32_t slot = model.currentGroupingInfo->GetGroupIndex(tower->towerId);
     if (slot >= 0 && slot < BattleModel::SLOT_COUNT) {
@@ -397,10 +393,8 @@ void TowerManager::OnPowerUpTowerButtonClick() {
     if (tower->powerUpCount() == 3) {
         battle.FullPowerEffect(*tower);
     }
-    if (auto* layout = battle.stageDataScript()) {
-        if (Node* slotNode = layout->towerButtons.at(static_cast<size_t>(tower->deploySlot)).Get()) {
-            slotNode->GetComponent<TowerPositionButtonScript>()->SetPowerUp(tower->powerUpCount());
-        }
+    if (TowerPositionButtonScript* towerPositionButtonScript = tower->towerButtonScript.Get()) {
+        towerPositionButtonScript->SetPowerUp(tower->powerUpCount());
     }
     SelectTower(nullptr);
     BattleServices::PlaySe(ISoundManager::Se::Ok);

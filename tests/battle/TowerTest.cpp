@@ -15,6 +15,8 @@
 #include "battle/EnemyScript.h"
 #include "battle/TowerDeployNote.h"
 #include "battle/SplashScript.h"
+#include "battle/TowerEffects.h"
+#include "engine/animation/Animation.h"
 #include "battle/TowerIconScript.h"
 #include "battle/TowerMenuButtons.h"
 #include "engine/ui/Label.h"
@@ -470,6 +472,31 @@ TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
     EXPECT_FALSE(tower.SkillOk());
     tower.skillTime = 2.0F;
     EXPECT_EQ(tower.SkillTimerText("on"), "<size=75%>on");
+
+    // The marks over the tower follow within a tenth of a second: the arrow with the energy, the bubble with the
+    // skill's readiness, the sparkle with the running skill; a power-up bursts on the tower.
+    Frames(6);
+    ASSERT_NE(tower._powerUpOk.Get(), nullptr);
+    ASSERT_NE(tower._towerSkillEffect.Get(), nullptr);
+    EXPECT_TRUE(tower._powerUpOk->ActiveSelf());
+    EXPECT_FALSE(tower._skillOk->ActiveSelf());
+    EXPECT_TRUE(tower._towerSkillEffect->_animRoot->GetNode().ActiveSelf());
+    battle->model.energy.SetValue(149);
+    battle->ShowSkillOk = true;
+    tower.skillTime = 0.0F;
+    tower.skillInterval = 0.0F;
+    tower.skillIntervalCounter = tower._skillBaseWaitTime;
+    Frames(6);
+    EXPECT_FALSE(tower._powerUpOk->ActiveSelf());
+    EXPECT_EQ(tower._skillOk->ActiveSelf(), tower.SkillOk());
+    EXPECT_FALSE(tower._towerSkillEffect->_animRoot->GetNode().ActiveSelf());
+    battle->model.energy.SetValue(1000);
+    Frames(6);
+    EXPECT_TRUE(tower._skillOk->ActiveSelf());
+    tower.PowerUpTower();
+    EXPECT_EQ(tower.GetNode().GetComponentsInChildren<TowerBuffEffectScript>().size(), 1U);
+    Seconds(1.0);
+    EXPECT_TRUE(tower.GetNode().GetComponentsInChildren<TowerBuffEffectScript>().empty());
 }
 
 }  // namespace
