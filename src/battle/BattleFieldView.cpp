@@ -126,8 +126,10 @@ void BattleFieldView::BuildStage() {
     }
     for (const auto& child : stage.GetNode().Children()) {
         if (auto* button = child->GetComponent<WaveStartButtonScript>()) {
-            SpriteRenderer& face = AddSprite(*child, "StartButtonFace", "Battle/start_button", BattleSorting::STATUS_BAR);
-            SpriteRenderer& arrow = AddSprite(face.GetNode(), "Arrow", "Battle/start_arrow", BattleSorting::STATUS_BAR + 1);
+            SpriteRenderer& face =
+                AddSprite(*child, "StartButtonFace", "Battle/start_button", BattleSorting::STATUS_BAR);
+            SpriteRenderer& arrow =
+                AddSprite(face.GetNode(), "Arrow", "Battle/start_arrow", BattleSorting::STATUS_BAR + 1);
             button->Attach(face, arrow.GetNode());
         }
     }

@@ -7,8 +7,8 @@
 
 #include "battle/BattleLogic.h"
 #include "battle/BattleManager.h"
-#include "battle/BattleSceneScript.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleSceneScript.h"
 #include "battle/BattleServices.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/TowerMenuButtons.h"

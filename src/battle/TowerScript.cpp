@@ -7,8 +7,8 @@
 
 #include "battle/BattleConstants.h"
 #include "battle/BattleDamageInfo.h"
-#include "battle/BattleLogic.h"
 #include "battle/BattleFieldView.h"
+#include "battle/BattleLogic.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleServices.h"

@@ -13,12 +13,12 @@
 #include "battle/BulletScript.h"
 #include "battle/CutInScript.h"
 #include "battle/EnemyScript.h"
-#include "battle/TowerDeployNote.h"
 #include "battle/SplashScript.h"
+#include "battle/TowerDeployNote.h"
 #include "battle/TowerEffects.h"
-#include "engine/animation/Animation.h"
 #include "battle/TowerIconScript.h"
 #include "battle/TowerMenuButtons.h"
+#include "engine/animation/Animation.h"
 #include "engine/ui/Label.h"
 
 namespace Vesk::Testing {
