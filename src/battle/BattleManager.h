@@ -142,7 +142,8 @@ public:
     bool ShowPowerUp = true;
     /// Battle scenes built without the root object (tests, tools) switch this off.
     bool checkRootObject = true;
-    BattleSettingScript battleSetting;
+    BattleSettingScript _battleSetting;
+    const BattleSettingScript& battleSetting() const { return _battleSetting; }
     Hooks hooks;
     Templates templates;
     Outcome outcome = Outcome::None;

@@ -201,7 +201,7 @@ const bool registered = [] {
     Register("splash", [](Driver& driver, Stage&) {
         auto& splash = Instantiate<SplashScreenSceneScript>("Scenes/SplashScene");
         splash._duration = 9.0F;
-        splash.rootTemplate = []() -> Node& {
+        splash._gameManagerLoader = []() -> Node& {
             Node& root = Node::Create("StandInRoot");
             root.AddComponent<GameManager>();
             return root;

@@ -97,7 +97,7 @@ void SplashScreenSceneScript::OnFrame() {
     // The root's template is code and templates read at once, so its load is done by the first frame.
     if (!_rootAsked && GameManager::Instance() == nullptr) {
         _rootAsked = true;
-        GameManager::InstantiateRootTemplate(rootTemplate ? rootTemplate
+        GameManager::InstantiateRootTemplate(_gameManagerLoader ? _gameManagerLoader
                                                           : GameManager::RootTemplate(StandardRootWithUi));
         if (GameManager* root = GameManager::Instance()) {
             if (IStorageManager* storage = root->storageManager()) {
