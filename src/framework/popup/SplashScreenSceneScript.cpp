@@ -98,7 +98,7 @@ void SplashScreenSceneScript::OnFrame() {
     if (!_rootAsked && GameManager::Instance() == nullptr) {
         _rootAsked = true;
         GameManager::InstantiateRootTemplate(_gameManagerLoader ? _gameManagerLoader
-                                                          : GameManager::RootTemplate(StandardRootWithUi));
+                                                                : GameManager::RootTemplate(StandardRootWithUi));
         if (GameManager* root = GameManager::Instance()) {
             if (IStorageManager* storage = root->storageManager()) {
                 const int32_t lang = storage->LoadInt(IStorageManager::WriteKey::LANG_SETTING, 0);
