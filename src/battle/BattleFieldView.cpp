@@ -149,6 +149,10 @@ void BattleFieldView::BuildStage() {
     AddSprite(range, "Circle", "Battle/range", BattleSorting::RANGE);
     range.SetActive(false);
     _range = &range;
+    Node& next = Node::Create("PowerUpRange", field);
+    AddSprite(next, "Circle", "Battle/range_next", BattleSorting::RANGE - 1);
+    next.SetActive(false);
+    _powerupRange = &next;
 }
 
 void BattleFieldView::AttachFigures() {
@@ -185,6 +189,23 @@ void BattleFieldView::ShowRange() {
         const float k = static_cast<float>(selected->BattleRange()) / RANGE_SPRITE_RADIUS;
         range->transform.position = {selected->localPos, 0.0F};
         range->transform.scale = {k, k};
+    }
+    // The reach after the next power-up, while the chosen tower can afford one.
+    Node* next = _powerupRange.Get();
+    const auto user = UserData::Instance();
+    const bool affordable =
+        selected != nullptr && user != nullptr && selected->powerUpCount() <= 2 &&
+        battle.model.energy.value() >= BattleLogic::GetPowerupCost(battle.model, *user, *selected->towerData,
+                                                                   selected->powerUpCount(), selected->bonusArea);
+    if (next != nullptr) {
+        next->SetActive(affordable);
+        if (affordable) {
+            const int32_t reach =
+                BattleLogic::GetBattleTowerRange(battle.model, *user, *selected, selected->powerUpCount() + 1);
+            const float k = static_cast<float>(reach) / RANGE_SPRITE_RADIUS;
+            next->transform.position = {selected->localPos, 0.0F};
+            next->transform.scale = {k, k};
+        }
     }
 }
 

@@ -67,6 +67,7 @@ private:
 
     bool _built = false;
     Ref<Node> _range;
+    Ref<Node> _powerupRange;
 };
 
 /// A deployed tower's figure: the tower's animation root, playing the clip the tower is in, lunging with it.

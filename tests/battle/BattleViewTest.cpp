@@ -13,6 +13,7 @@
 #include "battle/EnemyScript.h"
 #include "battle/TowerIconScript.h"
 #include "battle/TowerManager.h"
+#include "battle/TowerScript.h"
 #include "engine/Template.h"
 #include "engine/animation/Animation.h"
 #include "engine/ui/Canvas.h"
@@ -262,6 +263,19 @@ TEST_F(BattleViewTest, SlotsShowTheirAreaAndPowerUpsAndStartButtonsPointDownThei
     EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_2"));
     button(1)->SetPowerUp(4);
     EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_2"));
+    // Chosen, the tower shows its reach, and the reach after its next power-up while it can afford one.
+    TowerScript* placed = battle->towerManager()->allTower()[0].get();
+    battle->towerManager()->SelectTower(placed);
+    battle->model.energy.SetValue(0);
+    Frames(1);
+    EXPECT_TRUE(battle->gameArea->Find("Range")->ActiveSelf());
+    EXPECT_FALSE(battle->gameArea->Find("PowerUpRange")->ActiveSelf());
+    battle->model.energy.SetValue(5000);
+    Frames(1);
+    EXPECT_TRUE(battle->gameArea->Find("PowerUpRange")->ActiveSelf());
+    battle->towerManager()->SelectTower(nullptr);
+    Frames(1);
+    EXPECT_FALSE(battle->gameArea->Find("PowerUpRange")->ActiveSelf());
     button(1)->SetShow(true);
     EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_area_3"));
 
