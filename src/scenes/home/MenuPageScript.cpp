@@ -34,10 +34,16 @@ void LogCalled(std::string_view method) {
 void MenuPageScript::Bind(Binder& bind) {
     bind.Routine("OnJewelShopButtonClicked", &MenuPageScript::OnJewelShopButtonClicked);
     bind.Routine("OnNoticeButtonClicked", &MenuPageScript::OnNoticeButtonClicked);
+    bind.Handler("OnMissionButtonClicked", &MenuPageScript::OnMissionButtonClicked);
     bind.Handler("OnInquiryButtonClicked", &MenuPageScript::OnInquiryButtonClicked);
     bind.Routine("OnTransferButtonClicked", &MenuPageScript::OnTransferButtonClicked);
     bind.Handler("OnGotoTitleButtonClicked", &MenuPageScript::OnGotoTitleButtonClicked);
+    bind.Routine("OnItemButtonClicked", &MenuPageScript::OnItemButtonClicked);
+    bind.Handler("OnAlbumButtonClicked", &MenuPageScript::OnAlbumButtonClicked);
     bind.Routine("OnPushTokenCopyButtonClicked", &MenuPageScript::OnPushTokenCopyButtonClicked);
+    bind.Routine("OnSettingButtonClicked", &MenuPageScript::OnSettingButtonClicked);
+    bind.Routine("OnAboutButtonClicked", &MenuPageScript::OnAboutButtonClicked);
+    bind.Routine("OnHelpMenuButtonClicked", &MenuPageScript::OnHelpMenuButtonClicked);
 }
 
 Routine<> MenuPageScript::ShowPopup(std::string_view popupTemplate) {
@@ -57,6 +63,16 @@ Routine<> MenuPageScript::OnJewelShopButtonClicked() {
 Routine<> MenuPageScript::OnNoticeButtonClicked() {
     LogCalled("OnNoticeButtonClicked");
     co_await ShowPopup(NOTICE_POPUP_TEMPLATE);
+}
+
+void MenuPageScript::OnMissionButtonClicked() {
+    LogCalled("OnMissionButtonClicked");
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError("現在有効なMainScriptが見つかりません");
+        return;
+    }
+    host->ShowOnPageCanvas(MISSION_PAGE_TEMPLATE, false);
 }
 
 void MenuPageScript::OnInquiryButtonClicked() {
@@ -90,6 +106,18 @@ void MenuPageScript::OnGotoTitleButtonClicked() {
     host->GotoTitleScene();
 }
 
+Routine<> MenuPageScript::OnItemButtonClicked() {
+    LogCalled("OnItemButtonClicked");
+    co_await ShowPopup(ITEMS_POPUP_TEMPLATE);
+}
+
+void MenuPageScript::OnAlbumButtonClicked() {
+    LogCalled("OnAlbumButtonClicked");
+    if (IMainScript* host = IMainScript::GetCurrentMainScript()) {
+        (void)host->ShowOnPageCanvas(ALBUM_PAGE_TEMPLATE, false);
+    }
+}
+
 Routine<> MenuPageScript::OnPushTokenCopyButtonClicked() {
     LogCalled("OnPushTokenCopyButtonClicked");
     const AnalyticsManager* analytics = AnalyticsManager::Instance();
@@ -99,6 +127,21 @@ Routine<> MenuPageScript::OnPushTokenCopyButtonClicked() {
         co_await popups->ShowMessagePopup(
             "コピー完了", "プッシュトークンをクリップボードにコピーしました。通知のテストに使ってください。", "OK");
     }
+}
+
+Routine<> MenuPageScript::OnSettingButtonClicked() {
+    LogCalled("OnSettingButtonClicked");
+    co_await ShowPopup(SETTING_POPUP_TEMPLATE);
+}
+
+Routine<> MenuPageScript::OnAboutButtonClicked() {
+    LogCalled("OnAboutButtonClicked");
+    co_await ShowPopup(ABOUT_POPUP_TEMPLATE);
+}
+
+Routine<> MenuPageScript::OnHelpMenuButtonClicked() {
+    LogCalled("OnHelpMenuButtonClicked");
+    co_await ShowPopup(HELP_POPUP_TEMPLATE);
 }
 
 VESK_SCRIPT(MenuPageScript);
