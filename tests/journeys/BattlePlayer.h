@@ -16,6 +16,7 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
 #include "battle/PomberlynPopupScript.h"
+#include "battle/TowerIconScript.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerMenuButtons.h"
 #include "battle/TowerScript.h"
@@ -84,7 +85,8 @@ public:
         }
         if (place) {
             for (const auto& icon : battle.formationIcons) {
-                if (icon.Get() == nullptr || !icon->iconShown || !icon->iconEnabled) {
+                const auto* look = icon.Get() != nullptr ? icon->GetComponent<TowerIconScript>() : nullptr;
+                if (look == nullptr || !look->GetNode().ActiveInHierarchy() || !look->IsEnabled()) {
                     continue;
                 }
                 // The free slot that covers most of the road: the one with the most road points near it.
