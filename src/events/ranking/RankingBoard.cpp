@@ -1,8 +1,8 @@
 #include "events/ranking/RankingBoard.h"
 
 #include "engine/Node.h"
-#include "engine/animation/Animation.h"
 #include "engine/Template.h"
+#include "engine/animation/Animation.h"
 #include "engine/ui/Label.h"
 #include "framework/LocalizeUtil.h"
 

@@ -4,7 +4,8 @@
 //
 // `RankingBoardHeights` holds the board's heights at eight percentiles and maps a percentile to a height and back;
 // between two of them the height runs linearly. `RankingBoardScript` sizes its own node to the height of a
-// percentile and writes the percentage on it; the character on it plays its idle in the player's language. Neither keeps anything beyond its own node's life.
+// percentile and writes the percentage on it; the character on it plays its idle in the player's language. Neither
+// keeps anything beyond its own node's life.
 
 #include <string>
 

@@ -215,8 +215,8 @@ Routine<> RankingPageScript::OnRewardInfoButtonClicked() {
     if (ranking == nullptr) {
         co_return;
     }
-    co_await ShowFilled<RankingRewardPopupScript>(
-        REWARD_POPUP_TEMPLATE, [ranking](RankingRewardPopupScript& popup) { popup.Init(*ranking); });
+    co_await ShowFilled<RankingRewardPopupScript>(REWARD_POPUP_TEMPLATE,
+                                                  [ranking](RankingRewardPopupScript& popup) { popup.Init(*ranking); });
 }
 
 void RankingPageScript::OnBack() {

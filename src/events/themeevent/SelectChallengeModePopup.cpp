@@ -8,8 +8,8 @@
 #include "data/user/UserData.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Selectable.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
 #include "widgets/ChallengeIconScript.h"
@@ -42,7 +42,8 @@ void SelectChallengeModeListItemScript::Init(int32_t stageId, std::function<void
         _clearImage->SetActive(false);
         return;
     }
-    _clearImage->SetActive(user != nullptr && UserDataLogic::HasChallengeStageCleared(*user, stageId, _challengeModeNum));
+    _clearImage->SetActive(user != nullptr &&
+                           UserDataLogic::HasChallengeStageCleared(*user, stageId, _challengeModeNum));
     _clickAction = std::move(clickAction);
 }
 

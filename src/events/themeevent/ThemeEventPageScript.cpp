@@ -19,10 +19,10 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/Selectable.h"
 #include "events/themeevent/ChallengeIconListScript.h"
 #include "events/themeevent/SelectChallengeModePopup.h"
 #include "framework/FrameworkDebug.h"
@@ -66,8 +66,8 @@ std::vector<std::shared_ptr<const StageData>> PlayableStages(const UserData& use
             stages.push_back(stage);
         }
     }
-    std::stable_sort(stages.begin(), stages.end(),
-                     [](const auto& a, const auto& b) { return a->stage_no > b->stage_no; });
+    // The world's stages come by ascending stage number.
+    std::reverse(stages.begin(), stages.end());
     return stages;
 }
 
@@ -120,7 +120,7 @@ void ThemeEventStageListItem::NormalStageInit() {
         _maxClearRankStarImages[i]->SetSprite(rank >= static_cast<int32_t>(i) + 1 ? "Kit/star_on" : "Kit/star_off");
     }
     _campaignIcons->Init(_stageData->stage_no >= HARD_STAGE_NOMBER ? CampaignData::CampaignType::EventHardBattle
-                                                                    : CampaignData::CampaignType::EventNormalBattle);
+                                                                   : CampaignData::CampaignType::EventNormalBattle);
     _lockImageObj->SetActive(false);
     _clearStampImage->SetActive(false);
     _challengeIcons->GetNode().SetActive(false);
@@ -257,7 +257,7 @@ void ThemeEventPageScript::OnCreate() {
     for (size_t i = 0; i < tabs._TabButtons.size(); ++i) {
         auto& button = tabs._TabButtons[i];
         button.localizeKey = keys[i];
-        const Node& bar = _listSelectTabNode.Get()->GetNode();
+        const Node& bar = *_listSelectTabNode.Get();
         if (Node* on = bar.FindDeep(fmt::format("tabOn{}", i))) {
             button.onButton = on->GetComponent<Selectable>();
             button.onLabel = on->GetComponentInChildren<Label>(true);
