@@ -147,15 +147,28 @@ protected:
         return EventPage();
     }
 
+    /// Taps a node and steps half a second; the tap may take the node away.
     bool Tap(Node* node) {
         if (node == nullptr) {
             ADD_FAILURE() << "nothing to tap";
             return false;
         }
+        const std::string name = node->Name();
         const auto result = driver().Tap(*node);
-        EXPECT_TRUE(result) << node->Name() << ": " << result.problem;
+        EXPECT_TRUE(result) << name << ": " << result.problem;
         driver().StepSeconds(0.5);
         return static_cast<bool>(result);
+    }
+
+    /// Taps a button that leaves its page: the page, and the button with it, goes in the frame the tap lands, so only
+    /// the outcome can be seen (the page on screen is another).
+    void TapAway(std::string_view name) {
+        Node* node = driver().Find(name);
+        ASSERT_NE(node, nullptr) << name;
+        const Node* before = Host().CurrentPage();
+        (void)driver().Tap(*node);
+        driver().StepSeconds(0.5);
+        EXPECT_NE(Host().CurrentPage(), before) << name << " left the page on screen";
     }
 
     /// Marks the stages of an event world cleared with three stars on the server, as if played before.
@@ -308,7 +321,7 @@ TEST_F(EventPagesJourneyTest, PointsAreSpentInTheEventShopReachedFromItsPage) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(TextOf(&page->_pointText->GetNode()), std::to_string(POINTS));
 
-    ASSERT_TRUE(Tap(driver().Find("shop")));
+    TapAway("shop");
     ReadAwayPopups();
     Node* shopNode = Host().CurrentPage();
     ASSERT_NE(shopNode, nullptr);
@@ -333,7 +346,7 @@ TEST_F(EventPagesJourneyTest, PointsAreSpentInTheEventShopReachedFromItsPage) {
     EXPECT_EQ(TextOf(shopNode->FindDeep("point")), std::to_string(POINTS - price));
 
     // Back leads to the event's page again, which shows what is left.
-    ASSERT_TRUE(Tap(shopNode->FindDeep("back")));
+    TapAway("back");
     page = EventPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(TextOf(&page->_pointText->GetNode()), std::to_string(POINTS - price));
@@ -374,7 +387,7 @@ TEST_F(EventPagesJourneyTest, TheClockMovedOnShowsTheEndNoticeTheShopOnlyDaysThe
     EXPECT_EQ(ended->Text(), shopEnd);
     EXPECT_FALSE(driver().Tap("tabOff1"));
     EXPECT_FALSE(driver().Tap("tabOff0"));
-    ASSERT_TRUE(Tap(driver().Find("shop")));
+    TapAway("shop");
     EXPECT_NE(Host().CurrentPage()->GetComponent<EventShopPageScript>(), nullptr) << "the shop still opens";
     ExpectAgreesWithServer("the shop-only days");
 
@@ -407,7 +420,7 @@ TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsT
     // The world page's ranking button leads to the page; nothing played yet: "---" on the page and the board.
     Host().OnselectBottomButton(2);
     ReadAwayPopups();
-    ASSERT_TRUE(Tap(driver().Find("ranking")));
+    TapAway("ranking");
     ReadAwayPopups();
     Node* pageNode = Host().CurrentPage();
     ASSERT_NE(pageNode, nullptr);
