@@ -248,12 +248,10 @@ protected:
 
     void ExpectBackInMainScene() {
         EXPECT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
-        // After a ranking battle or a coin rush the host opens their pages, which the events' screens bring: until
-        // they exist, their missing templates are the one fault expected.
-        std::erase_if(session().faults, [](const std::string& f) {
-            return f.find("Pages/RankingPage") != std::string::npos ||
-                   f.find("Pages/CoinRushPage") != std::string::npos;
-        });
+        // After a coin rush the host opens its page, which the events' screens bring: until it exists, its missing
+        // template is the one fault expected.
+        std::erase_if(session().faults,
+                      [](const std::string& f) { return f.find("Pages/CoinRushPage") != std::string::npos; });
     }
 
     /// The law between client and server, checked against a users/show of a second client on the same account.

@@ -42,6 +42,7 @@
 #include "framework/popup/StandardPopups.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
+#include "scenes/main/MainScript.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
 #include "shop/eventshop/EventShopPages.h"
@@ -79,10 +80,29 @@ protected:
 
     IMainScript& Host() { return *IMainScript::GetCurrentMainScript(); }
 
-    /// Opens the home side and reads away what its start-up shows, as a player does; what each popup was.
+    /// Opens the home side and reads away what its start-up shows, as a player does, until the start-up sequence
+    /// has ended; what each popup was.
     std::vector<std::string> EnterHome(const std::string& from = "TitleScene") {
         EXPECT_TRUE(session().OpenMainScene(from));
-        return ReadAwayPopups();
+        std::vector<std::string> seen;
+        for (int i = 0; i < 20; ++i) {
+            const auto more = ReadAwayPopups();
+            seen.insert(seen.end(), more.begin(), more.end());
+            const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
+            if (host != nullptr && host->isStartUpSessionEnd() && FrontPopup() == nullptr) {
+                break;
+            }
+        }
+        return seen;
+    }
+
+    /// Logs in again and fetches the user state, as the title does when the game is started again: the server
+    /// starts the editions that are due at that call only.
+    void LogInAgain() {
+        // Away from the home side, whose hourly refreshes would meet the server while it is edited.
+        session().OpenBareScene();
+        ASSERT_TRUE(session().EditAccount([](const std::string& text) { return text; }))
+            << ::testing::PrintToString(session().faults);
     }
 
     /// Taps through the popups in front (talks, helps, messages, notices, the login bonus) until none is open and
@@ -173,6 +193,7 @@ protected:
 
     /// Marks the stages of an event world cleared with three stars on the server, as if played before.
     void ClearEventStages(int32_t worldId) {
+        session().OpenBareScene();
         ASSERT_TRUE(session().EditAccount([worldId](const std::string& text) {
             nlohmann::json state = nlohmann::json::parse(text);
             for (const auto& stage : StageDataHolder::Instance().FindByEventWorldId(worldId)) {
@@ -233,6 +254,7 @@ TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndA
     // The account's first edition has no second half; the next one, of the other event type, has.
     ASSERT_NE(user->eventData, nullptr);
     driver().JumpClock(user->eventData->shopEndTime + HOUR - driver().UnixMilliseconds());
+    LogInAgain();
     EnterHome();
     ASSERT_NE(user->eventData, nullptr);
     const Api::EventData event = *user->eventData;
@@ -266,6 +288,7 @@ TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndA
 
     // The second half: its talk plays once, the tabs open and the challenge list holds every cleared stage.
     driver().JumpClock(event.secondHalfStartTime + HOUR - driver().UnixMilliseconds());
+    LogInAgain();
     EnterHome();
     page = OpenEventPageFromHome();
     ASSERT_NE(page, nullptr);
@@ -311,6 +334,7 @@ TEST_F(EventPagesJourneyTest, PointsAreSpentInTheEventShopReachedFromItsPage) {
     ThemeEventPageScript* page = OpenEventPageFromHome();
     ASSERT_NE(page, nullptr);
     const int32_t eventId = user->eventData->id;
+    session().OpenBareScene();
     ASSERT_TRUE(session().EditAccount([](const std::string& text) {
         nlohmann::json state = nlohmann::json::parse(text);
         state["show"]["eventStatus"]["point"] = POINTS;
@@ -360,6 +384,7 @@ TEST_F(EventPagesJourneyTest, TheClockMovedOnShowsTheEndNoticeTheShopOnlyDaysThe
     static constexpr int32_t POINTS = 40;
     EnterHome();
     ASSERT_NE(OpenEventPageFromHome(), nullptr);
+    session().OpenBareScene();
     ASSERT_TRUE(session().EditAccount([](const std::string& text) {
         nlohmann::json state = nlohmann::json::parse(text);
         state["show"]["eventStatus"]["point"] = POINTS;
@@ -394,6 +419,7 @@ TEST_F(EventPagesJourneyTest, TheClockMovedOnShowsTheEndNoticeTheShopOnlyDaysThe
     // Once the shop has closed too, the points are paid in coins, and the next edition takes the page.
     driver().JumpClock(event.shopEndTime + HOUR - driver().UnixMilliseconds());
     const int32_t coins = user->coin.value();
+    LogInAgain();
     seen = EnterHome();
     const int32_t perPoint = SettingUtil::Find("coin_per_event_point").int_value;
     const std::string said = "message:" + LocalizeUtil::GetText("event_end_message", POINTS, POINTS * perPoint);
