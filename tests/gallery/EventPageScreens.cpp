@@ -14,6 +14,7 @@
 #include "engine/Node.h"
 #include "engine/driver/Driver.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "events/ranking/RankingPageScript.h"
 #include "events/themeevent/ThemeEventPageScript.h"
 #include "framework/GameManager.h"
@@ -85,7 +86,7 @@ void Prepare(GameSession& session, bool allCleared, const std::function<void(nlo
                 nlohmann::json status = {{"id", stage->id},
                                          {"clearCount", 1},
                                          {"clearEvaluation", allCleared || stage->stage_no < 3 ? 3 : 2}};
-                if (stage->stage_no == 1) {
+                if (stage->stage_no == 10) {
                     status["isEventChallenge1Cleared"] = true;
                     status["isEventChallenge3Cleared"] = true;
                 }
@@ -185,8 +186,8 @@ const bool REGISTERED = [] {
             if (ThemeEventPageScript* page = OpenEventPage(session)) {
                 TapNamed(session, &page->GetNode(), "tabOff1");
                 for (ThemeEventStageListItem* row : page->_stageList->Rows()) {
-                    if (row->isChallenge() && row->stageData()->stage_no == 1) {
-                        (void)session.driver().Tap(row->GetNode());
+                    if (row->isChallenge() && row->stageData()->stage_no == 10) {
+                        (void)session.driver().Tap(row->_showStagePopupButton->GetNode());
                         session.driver().StepSeconds(0.8);
                     }
                 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,7 @@
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/SceneDrawing.h"
 #include "engine/ui/ScrollView.h"
 #include "events/ranking/RankingBoard.h"
 #include "events/ranking/RankingPageScript.h"
@@ -213,6 +215,17 @@ protected:
             }
         }
         ASSERT_NE(row, nullptr) << "no challenge row for stage " << stageId;
+        // The list runs from the highest stage down: the player scrolls to the row first.
+        Node& list = page._stageList->ChallengeScrollView()->GetNode();
+        SceneDrawing::UpdateLayouts();
+        for (int i = 0; i < 8 && Driver::ScreenPlace(row->_showStagePopupButton->GetNode()).y <
+                                     Driver::ScreenPlace(list).y - 120.0F;
+             ++i) {
+            const auto dragged = driver().Drag(list, Driver::ScreenPlace(list) + glm::vec2(0.0F, 300.0F));
+            EXPECT_TRUE(dragged) << dragged.problem;
+            driver().StepSeconds(0.5);
+            SceneDrawing::UpdateLayouts();
+        }
         ASSERT_TRUE(Tap(&row->_showStagePopupButton->GetNode()));
         auto* modes = FrontMost<SelectChallengeModePopupScript>();
         ASSERT_NE(modes, nullptr);

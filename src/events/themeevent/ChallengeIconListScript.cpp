@@ -15,10 +15,7 @@ void ChallengeIconListScript::Bind(Binder& bind) {
     for (size_t i = 0; i < _challengeIcons.size(); ++i) {
         bind.Child(fmt::format("icon{}", i), _challengeIcons[i]);
     }
-}
-
-void ChallengeIconListScript::OnCreate() {
-    // Each icon shows its lead's mode, lit or not; the pictures follow the mode.
+    // Each icon shows its lead's mode, lit or not. Set here, as the row may be filled before it is first active.
     for (size_t i = 0; i < _challengeIcons.size(); ++i) {
         if (ChallengeIconScript* icon = _challengeIcons[i].Get()) {
             const int32_t mode = static_cast<int32_t>(i) + 2;

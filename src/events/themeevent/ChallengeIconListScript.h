@@ -20,9 +20,6 @@ public:
     void Init(int32_t stageId);
 
     void Bind(Binder& bind) override;
-
-protected:
-    void OnCreate() override;
 };
 
 }  // namespace Vesk
