@@ -59,6 +59,8 @@ using Testing::DriverGameTest;
 using Testing::FrontMost;
 
 constexpr int64_t HOUR = 60LL * 60 * 1000;
+/// The level of a player's towers who has cleared an event's every stage with three stars.
+constexpr int32_t GROWN_TOWER_LEVEL = 30;
 
 /// The popup on top of the stack, the one a tap reaches; none when no popup is open.
 PopupScript* FrontPopup() {
@@ -202,6 +204,10 @@ protected:
                 state["show"]["stageStatusList"].push_back(
                     {{"id", stage->id}, {"clearCount", 1}, {"clearEvaluation", 3}});
             }
+            // The towers grew with the stages they cleared.
+            for (auto& tower : state["show"]["towerList"]) {
+                tower["level"] = GROWN_TOWER_LEVEL;
+            }
             return state.dump();
         }));
     }
@@ -319,7 +325,9 @@ TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndA
     ASSERT_FALSE(HasFatalFailure());
     driver().StepSeconds(2.0);
     const auto moves = Testing::BattlePlayer::PlayToTheEnd(driver(), /*place=*/true, 900);
-    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear) << moves.size() << " moves";
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear)
+        << ::testing::PrintToString(moves) << " hp " << BattleManager::Instance()->model.hp.value() << " wave "
+        << BattleManager::Instance()->model.currentWave.value();
     Testing::BattlePlayer::CloseResult<StageClearPopupScript>(driver(), "next");
     ASSERT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
 
