@@ -129,7 +129,7 @@ protected:
                 seen.push_back(Describe(*popup));
             }
             Node* next = nullptr;
-            for (const char* name : {"proceed", "ok", "close"}) {
+            for (const char* name : {"proceed", "ok", "close", "PanelClose"}) {
                 next = front.FindDeep(name);
                 if (next != nullptr && next->ActiveInHierarchy()) {
                     break;
