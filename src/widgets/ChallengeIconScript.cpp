@@ -5,27 +5,27 @@
 
 namespace Vesk {
 
-VESK_SCRIPT(ChallengeIconScript);
-
-void ChallengeIconScript::Bind(Binder& bind) {
-    bind.Child("icon", _iconImage);
-    sprites = {"ChallengeIcon/mode_1_on", "ChallengeIcon/mode_2_on", "ChallengeIcon/mode_3_on",
-               "ChallengeIcon/mode_4_on", "ChallengeIcon/mode_5_on"};
+void ChallengeIconScript::Bind(Binder& /*bind*/) {
+    _iconImage = GetComponent<Image>();
 }
 
 void ChallengeIconScript::SetIcon(Constants::ChallengeMode mode) {
-    const int index = static_cast<int>(mode) - 1;
-    if (index < 0 || index >= static_cast<int>(sprites.size())) {
+    const auto index = static_cast<int32_t>(mode) - 1;
+    Image* image = _iconImage.Get();
+    if (image == nullptr || index < 0 || index >= static_cast<int32_t>(sprites.size())) {
         return;
     }
-    _iconImage->SetSprite(sprites[static_cast<size_t>(index)]);
+    image->SetSprite(sprites.at(static_cast<size_t>(index)));
 }
 
 void ChallengeIconScript::SetIconStatus(bool cleared) {
-    if (_onIcon.empty() || _offIcon.empty()) {
+    Image* image = _iconImage.Get();
+    if (image == nullptr || _onIcon.empty() || _offIcon.empty()) {
         return;
     }
-    _iconImage->SetSprite(cleared ? _onIcon : _offIcon);
+    image->SetSprite(cleared ? _onIcon : _offIcon);
 }
+
+VESK_SCRIPT(ChallengeIconScript);
 
 }  // namespace Vesk

@@ -42,6 +42,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
+#include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
 #include "scenes/main/MainScript.h"
@@ -253,6 +254,28 @@ protected:
             30));
     }
 
+    /// Taps the result popup's button named `name` until no popup of type T is left, reading a story it brings.
+    template <class T>
+    void CloseResult(std::string_view name = "close") {
+        ASSERT_TRUE(driver().StepUntil([] { return FrontMost<T>() != nullptr; }, 30)) << "no result popup";
+        for (int i = 0; i < 20 && FrontMost<T>() != nullptr; ++i) {
+            driver().StepSeconds(2.0);
+            if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+                driver().Tap(help->_proceedButton->GetNode());
+                continue;
+            }
+            T* popup = FrontMost<T>();
+            if (popup == nullptr) {
+                break;
+            }
+            Node* button = popup->GetNode().FindDeep(name);
+            ASSERT_NE(button, nullptr) << name;
+            const auto tapped = driver().Tap(*button);
+            EXPECT_TRUE(tapped) << tapped.problem;
+        }
+        EXPECT_EQ(FrontMost<T>(), nullptr);
+    }
+
     void ExpectAgreesWithServer(const std::string& context) {
         auto user = UserData::Instance();
         Testing::GameClient client(session().server().Port());
@@ -324,11 +347,11 @@ TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndA
     StartChallengeBattle(*page, first->id);
     ASSERT_FALSE(HasFatalFailure());
     driver().StepSeconds(2.0);
-    const auto moves = Testing::BattlePlayer::PlayToTheEnd(driver(), /*place=*/true, 900);
+    const auto moves = Testing::BattlePlayer(driver()).PlayToTheEnd(/*place=*/true, 900);
     ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear)
         << ::testing::PrintToString(moves) << " hp " << BattleManager::Instance()->model.hp.value() << " wave "
         << BattleManager::Instance()->model.currentWave.value();
-    Testing::BattlePlayer::CloseResult<StageClearPopupScript>(driver(), "next");
+    CloseResult<StageClearPopupScript>("next");
     ASSERT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
 
     // Back on the event's page, on the challenge list it was played from, with the mode's stamp on its row.
@@ -497,9 +520,9 @@ TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsT
         },
         30));
     driver().StepSeconds(2.0);
-    Testing::BattlePlayer::PlayToTheEnd(driver(), /*place=*/true, 1200);
+    Testing::BattlePlayer(driver()).PlayToTheEnd(/*place=*/true, 1200);
     const int32_t score = BattleManager::Instance()->model.rankingScore.value();
-    Testing::BattlePlayer::CloseResult<RankingResultPopupScript>(driver());
+    CloseResult<RankingResultPopupScript>();
     ASSERT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
 
     // Back on the page, made again without being told the schedule: the board grows to the rank the score won.
