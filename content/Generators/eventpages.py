@@ -3,8 +3,6 @@
 - Art/ThemeEventBackgroundAtlas/event_bg_<NN>.svg: the backdrop of each event type's page, a quiet play mat.
 - Art/ThemeEventStageThumbAtlas/event_stage_image_<NN>_<A|B|C>.svg: the stage thumbnails of each event type, one
   scene for the first stages, one for the middle and one for the last.
-- Art/ChallengeIcon/mode_<m>_<on|off>.svg: the challenge modes' badges (1 all towers, 2 to 5 one lead's towers),
-  lit and unlit.
 - Art/RankingBoard/sign_<lang>.svg and Animations/Events/RankingChara.json: Cheddowick cheering on the ranking board
   with a sign in each language, clips "idle", "idle_en" and "idle_zh".
 """
@@ -22,14 +20,6 @@ PALETTES = {
     2: ("#F7C9A8", "#FCE2CF", "#6B3E7A"),
 }
 DEFAULT_PALETTE = ("#BFE3A5", "#DDF2CE", "#2F5D50")
-# The lead of each challenge mode, with the colour of its badge and the keepsake that stands for it.
-MODES = {
-    1: ("#FFC933", "towers"),
-    2: ("#8ADB5E", "awake_wimbleroot"),
-    3: ("#FF9F43", "awake_cheddowick"),
-    4: ("#FF8FC8", "awake_pomberlyn"),
-    5: ("#B07ADB", "awake_bramblenut"),
-}
 CHEDDOWICK = "3"
 SIGN_WORDS = {"ja": "がんばれ！", "en": "Go, go!", "zh_hant": "加油！"}
 
@@ -57,21 +47,6 @@ def Thumb(palette, part):
             f'<rect x="2" y="2" width="156" height="96" rx="12" fill="{sky}" stroke="{INK}" stroke-width="4"/>'
             f'{stars}<circle cx="132" cy="28" r="12" fill="{pattern}" stroke="{INK}" stroke-width="3"/>'
             f'{blocks}</svg>')
-
-
-def Badge(content, mode, lit):
-    colour, keepsake = MODES[mode]
-    inner = content.read(f"Art/Icons/{keepsake}.svg")
-    inner = inner[inner.index(">") + 1:inner.rindex("</svg>")]
-    # Ids inside the keepsake drawing are made unique per badge.
-    inner = inner.replace('id="', f'id="m{mode}{int(lit)}').replace("url(#", f"url(#m{mode}{int(lit)}")
-    fill = colour if lit else "#CFC6BE"
-    look = "" if lit else ' opacity="0.45" filter="url(#grey)"'
-    grey = ('<defs><filter id="grey"><feColorMatrix type="saturate" values="0"/></filter></defs>' if not lit else "")
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">{grey}'
-            f'<circle cx="32" cy="32" r="28" fill="{fill}" stroke="{INK}" stroke-width="4"/>'
-            f'<circle cx="26" cy="22" r="8" fill="#FFFFFF" opacity="0.35"/>'
-            f'<g transform="translate(10 10) scale(0.46)"{look}>{inner}</g></svg>')
 
 
 def Sign(lang):
@@ -110,9 +85,6 @@ def generate(content, out):
         out.write(f"Art/ThemeEventBackgroundAtlas/event_bg_{number}.svg", Background(palette))
         for part in ("A", "B", "C"):
             out.write(f"Art/ThemeEventStageThumbAtlas/event_stage_image_{number}_{part}.svg", Thumb(palette, part))
-    for mode in MODES:
-        for lit in (True, False):
-            out.write(f"Art/ChallengeIcon/mode_{mode}_{'on' if lit else 'off'}.svg", Badge(content, mode, lit))
     for lang in LANGS:
         out.write(f"Art/RankingBoard/sign_{lang}.svg", Sign(lang))
     out.json("Animations/Events/RankingChara.json", BoardChara(content))

@@ -1,5 +1,7 @@
 #include "events/themeevent/ChallengeIconListScript.h"
 
+#include <string>
+
 #include <fmt/format.h>
 
 #include "data/user/StageProgress.h"
@@ -18,9 +20,10 @@ void ChallengeIconListScript::Bind(Binder& bind) {
     // Each icon shows its lead's mode, lit or not. Set here, as the row may be filled before it is first active.
     for (size_t i = 0; i < _challengeIcons.size(); ++i) {
         if (ChallengeIconScript* icon = _challengeIcons[i].Get()) {
-            const int32_t mode = static_cast<int32_t>(i) + 2;
-            icon->_onIcon = fmt::format("ChallengeIcon/mode_{}_on", mode);
-            icon->_offIcon = fmt::format("ChallengeIcon/mode_{}_off", mode);
+            const std::string lit(ChallengeIconScript::MODE_SPRITES[i + 1]);
+            icon->_onIcon = lit;
+            icon->_offIcon = lit + "_off";
+            icon->SetIcon(static_cast<Constants::ChallengeMode>(i + 2));
         }
     }
 }
