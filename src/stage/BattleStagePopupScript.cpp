@@ -19,6 +19,7 @@
 #include "data/user/CoinRush.h"
 #include "data/user/FormationSelection.h"
 #include "data/user/MissionDataLogic.h"
+#include "data/user/PlayerLevel.h"
 #include "data/user/SessionData.h"
 #include "data/user/StageProgress.h"
 #include "data/user/Stories.h"
@@ -44,9 +45,11 @@
 #include "framework/ui/UiButtonScript.h"
 #include "platform/AnalyticsManager.h"
 #include "platform/AttributionManager.h"
+#include "stage/CoinRushCountHealPopup.h"
 #include "stage/EnemyPreview.h"
 #include "stage/StageServices.h"
 #include "stage/StaminaHealConfirmPopupScript.h"
+#include "stage/skip/BattleSkipPopups.h"
 #include "stage/world/WorldPageScript.h"
 #include "widgets/ChallengeIconScript.h"
 #include "widgets/MonthlyPassIcon.h"
@@ -222,10 +225,6 @@ void BattleStagePopupScript::OnCreate() {
             button.offLabel = off->GetComponentInChildren<Label>(true);
         }
     }
-    // Skipping runs is not built yet: its entry stays hidden, so the tab offers nothing that does nothing.
-    if (Node* entry = _battleSkipTabNode->FindDeep("skipEntry")) {
-        entry->SetActive(false);
-    }
     // The coin-rush recovery popup is the events' screen; its button shows only once that screen is there.
     if (_coinRushRemainingCountHealButton) {
         _coinRushRemainingCountHealButton->GetNode().SetActive(
@@ -244,7 +243,7 @@ void BattleStagePopupScript::OnStart() {
     battleSkipTab->onSelectedEvent.AddListener(*this, [this](int index) { OnSkipModeValueChanged(index); });
     if (auto* heal = _coinRushRemainingCountHealButton.Get()) {
         if (auto* button = dynamic_cast<Button*>(heal)) {
-            button->onClick.AddListener(*this, [this] { StartRoutine(ShowCoinRushCountHealPopup()); });
+            button->onClick.AddListener(*this, [this] { StartRoutine(ShowCoinRushCountHealPopup(false)); });
         }
     }
     if (auto* help = dynamic_cast<Button*>(_helpButton.Get())) {
@@ -630,10 +629,53 @@ void BattleStagePopupScript::OnSkipCountMinusButtonClicked() {
 }
 
 Routine<> BattleStagePopupScript::Skip() {
-    // Skipping runs belongs to the battle-skip screens, which are not part of this game yet; the tab's rules above
-    // (range of the count, its cost, the lock until three stars) are already in force.
-    Log::Debug("battle skip is not available in this build");
-    co_return;
+    const Timestamp now = Clock::Now();
+    IPopupManager* popups = StageServices::Popups();
+    if (popups == nullptr) {
+        co_return;
+    }
+    if (_eventData != nullptr && !_eventData->IsHeld(now.ToUnixMilliseconds())) {
+        co_await popups->ShowMessagePopup(LocalizeUtil::GetText("battle_stage_finished_event_title"),
+                                          LocalizeUtil::GetText("battle_stage_finished_event"), "OK");
+        co_return;
+    }
+    _stageSwitchLock = true;
+    struct Unlock {
+        BattleStagePopupScript* popup;
+        ~Unlock() { popup->_stageSwitchLock = false; }
+    } unlock{this};
+    const auto stage = _currentStageData;
+    const int32_t count = GetCurrentSkipCount();
+
+    auto& confirm = Instantiate<BattleSkipConfirmPopupScript>(BattleSkipConfirmPopupScript::TEMPLATE);
+    confirm.Init(stage->id, count);
+    const Ref<BattleSkipConfirmPopupScript> confirmRef(confirm);
+    co_await popups->ShowPopup(confirm.GetComponent<PopupScript>());
+    if (!confirmRef || !confirmRef->confirmed) {
+        co_return;
+    }
+
+    // The stamina texts stand still while the result shows; they are brought up to date below.
+    UserData& user = User();
+    user.stamina.RemoveListeners(*this);
+    auto& result = Instantiate<BattleSkipResultPopupScript>(BattleSkipResultPopupScript::TEMPLATE);
+    result.Init(stage->id, count);
+    co_await popups->ShowPopup(result.GetComponent<PopupScript>());
+
+    const int32_t stamina = user.stamina.value();
+    int32_t carried = std::max(1, std::min(count, stage->stamina > 0 ? stamina / stage->stamina : 0));
+    RefreshRemainingChallengeCount();
+    if (stage->daily_limit > 0) {
+        carried = _remainingChallengeCount == 0 ? count : std::max(1, std::min(_remainingChallengeCount, carried));
+    }
+    SetCurrentSkipCount(carried);
+    RefreshStaminaText(stamina);
+    RefreshProceedButtonBlockerEnable();
+    user.stamina.AddListener(*this, &BattleStagePopupScript::OnStaminaChanged);
+
+    if (UserDataLogic::IsLvUp(user)) {
+        ClosePopupOf(*this);
+    }
 }
 
 // --- Arrows ------------------------------------------------------------------------------------------------------
@@ -859,13 +901,16 @@ Routine<> BattleStagePopupScript::OnHelpButton() {
     co_await WaitStory(static_cast<int32_t>(StoryId::ENEMY_ICON_DESCRIPTION), false, false);
 }
 
-Routine<> BattleStagePopupScript::ShowCoinRushCountHealPopup() {
+Routine<> BattleStagePopupScript::ShowCoinRushCountHealPopup(bool noPlayLeft) {
     // The coin-rush recovery popup belongs to the events' screens; it is opened by its address, once it is there.
     IPopupManager* popups = StageServices::Popups();
     if (popups == nullptr || !StageServices::HasTemplate(COIN_RUSH_COUNT_HEAL_POPUP_TEMPLATE)) {
         co_return;
     }
     Node& node = Instantiate(COIN_RUSH_COUNT_HEAL_POPUP_TEMPLATE);
+    if (auto* heal = node.GetComponent<ICoinRushCountHealPopup>()) {
+        heal->SetCalledWhenStaminaShort(noPlayLeft);
+    }
     co_await popups->ShowPopup(node.GetComponent<PopupScript>());
     RefreshCoinRushChallengeCount();
 }
@@ -931,7 +976,7 @@ Routine<> BattleStagePopupScript::StartBattle(bool debugSkipBattleScene) {
     }
     if (_isCoinRush && SettingUtil::Find("coin_rush_challenge_count_limit").int_value ==
                            UserDataLogic::GetCoinRushClearCount(user, now)) {
-        co_await ShowCoinRushCountHealPopup();
+        co_await ShowCoinRushCountHealPopup(true);
         co_return;
     }
     const auto world = WorldDataHolder::Instance().Find(stage.world_id, nullptr);

@@ -164,7 +164,8 @@ public:
     Routine<> OnDebug3StarClearButtonClicked();
     void OnSkipModeValueChanged(int selectedIndex);
     Routine<> OnHelpButton();
-    Routine<> ShowCoinRushCountHealPopup();
+    /// `noPlayLeft`: opened because a battle was asked for with no play left, which picks the popup's wording.
+    Routine<> ShowCoinRushCountHealPopup(bool noPlayLeft);
 
     // The refreshes, public so that the modes can be told apart from outside.
     void RefreshForSkipMode();

@@ -390,7 +390,10 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
         EXPECT_EQ(Shown(popup, "staminaBar"), !each.coinRush);
         EXPECT_EQ(Shown(popup, "coinRushGroup"), each.coinRushGroup);
         EXPECT_EQ(Shown(popup, "battleSkipTab"), each.tab);
-        EXPECT_FALSE(Shown(popup, "tabOff1")) << "skipping runs is not offered yet";
+        // Skipping is offered wherever the tab shows; an EX stage or a challenge covers it.
+        EXPECT_EQ(Shown(popup, "tabOff1"), each.tab);
+        EXPECT_EQ(Shown(popup, "skipTabBlocker"),
+                  each.tab && (each.tapEx || each.mode != Constants::ChallengeMode::OFF));
         EXPECT_EQ(Shown(popup, "exTitle"), each.exTitle);
         EXPECT_EQ(Shown(popup, "threeStarTitle"), !each.exTitle && !each.coinRush);
         EXPECT_EQ(Shown(popup, "challengeReward"), each.challengeReward);
@@ -438,7 +441,7 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
         }
         if (each.coinRush) {
             EXPECT_EQ(TextOf(popup, "coinRushRemaining"), "Plays left: 3/3");
-            EXPECT_FALSE(Shown(popup, "coinRushHeal")) << "the recovery popup is not in the game yet";
+            EXPECT_TRUE(Shown(popup, "coinRushHeal")) << "the recovery popup is in the game, so its button shows";
         }
         if (each.remaining) {
             EXPECT_EQ(TextOf(popup, "remaining"), "Plays left today: 3/3");

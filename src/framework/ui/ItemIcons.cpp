@@ -165,7 +165,10 @@ void ItemIconNumTextScript::SetNum(int num) {
 
 void ItemIconNumTextScript::SetCountActive(bool active) {
     if (Label* label = _numText.Get()) {
-        label->GetNode().SetActive(active);
+        // A count that stands on a pill of its own hides with it, so no empty pill is left on the icon.
+        Node& count = label->GetNode();
+        Node* pill = count.Parent();
+        (pill != nullptr && pill != &GetNode() ? *pill : count).SetActive(active);
     }
 }
 

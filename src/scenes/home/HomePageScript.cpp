@@ -65,6 +65,28 @@ void HomePageScript::Bind(Binder& bind) {
     _eventShopTvSprites = SpritesOf(bind, "tvEventShop");
     bind.Routine("OnSelectNoticeBanner", &HomePageScript::OnSelectNoticeBanner);
     bind.Handler("OnShopButton", &HomePageScript::OnShopButton);
+    bind.Handler("OnSelectMission", &HomePageScript::OnSelectMission);
+    bind.Routine("OnSelectMailbox", &HomePageScript::OnSelectMailbox);
+}
+
+void HomePageScript::OnSelectMission() {
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError("現在有効なMainScriptが見つかりません");
+        return;
+    }
+    host->ShowOnPageCanvas(MISSION_PAGE_TEMPLATE, false);
+}
+
+Routine<> HomePageScript::OnSelectMailbox() {
+    GameManager* root = GameManager::Instance();
+    IPopupManager* popups = root != nullptr ? root->popupManager() : nullptr;
+    if (popups == nullptr) {
+        co_return;
+    }
+    auto& popup = Instantiate<PopupScript>(MAILBOX_POPUP_TEMPLATE);
+    co_await popups->ShowPopup(popup);
+    RefreshPresentButtonBadgeVisible();
 }
 
 void HomePageScript::OnShopButton() {

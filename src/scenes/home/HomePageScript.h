@@ -32,7 +32,14 @@ public:
     std::vector<LocalizeUtil::LangSprite> _onEventTvSprites;
     std::vector<LocalizeUtil::LangSprite> _eventShopTvSprites;
 
+    static constexpr std::string_view MISSION_PAGE_TEMPLATE = "Pages/MissionPage";
+    static constexpr std::string_view MAILBOX_POPUP_TEMPLATE = "Present/MailboxPopup";
+
     Routine<> OnSelectNoticeBanner();
+    /// Opens the mission page through the page host.
+    void OnSelectMission();
+    /// Opens the present box; when it has closed, the present badge follows the mailbox again.
+    Routine<> OnSelectMailbox();
     /// Opens the shop page through the page host.
     void OnShopButton();
     void RefreshPresentButtonBadgeVisible();

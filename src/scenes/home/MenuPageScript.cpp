@@ -34,9 +34,12 @@ void LogCalled(std::string_view method) {
 void MenuPageScript::Bind(Binder& bind) {
     bind.Routine("OnJewelShopButtonClicked", &MenuPageScript::OnJewelShopButtonClicked);
     bind.Routine("OnNoticeButtonClicked", &MenuPageScript::OnNoticeButtonClicked);
+    bind.Handler("OnMissionButtonClicked", &MenuPageScript::OnMissionButtonClicked);
     bind.Handler("OnInquiryButtonClicked", &MenuPageScript::OnInquiryButtonClicked);
     bind.Routine("OnTransferButtonClicked", &MenuPageScript::OnTransferButtonClicked);
     bind.Handler("OnGotoTitleButtonClicked", &MenuPageScript::OnGotoTitleButtonClicked);
+    bind.Routine("OnItemButtonClicked", &MenuPageScript::OnItemButtonClicked);
+    bind.Handler("OnAlbumButtonClicked", &MenuPageScript::OnAlbumButtonClicked);
     bind.Routine("OnPushTokenCopyButtonClicked", &MenuPageScript::OnPushTokenCopyButtonClicked);
 }
 
@@ -57,6 +60,16 @@ Routine<> MenuPageScript::OnJewelShopButtonClicked() {
 Routine<> MenuPageScript::OnNoticeButtonClicked() {
     LogCalled("OnNoticeButtonClicked");
     co_await ShowPopup(NOTICE_POPUP_TEMPLATE);
+}
+
+void MenuPageScript::OnMissionButtonClicked() {
+    LogCalled("OnMissionButtonClicked");
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError("現在有効なMainScriptが見つかりません");
+        return;
+    }
+    host->ShowOnPageCanvas(MISSION_PAGE_TEMPLATE, false);
 }
 
 void MenuPageScript::OnInquiryButtonClicked() {
@@ -88,6 +101,18 @@ void MenuPageScript::OnGotoTitleButtonClicked() {
         return;
     }
     host->GotoTitleScene();
+}
+
+Routine<> MenuPageScript::OnItemButtonClicked() {
+    LogCalled("OnItemButtonClicked");
+    co_await ShowPopup(ITEMS_POPUP_TEMPLATE);
+}
+
+void MenuPageScript::OnAlbumButtonClicked() {
+    LogCalled("OnAlbumButtonClicked");
+    if (IMainScript* host = IMainScript::GetCurrentMainScript()) {
+        (void)host->ShowOnPageCanvas(ALBUM_PAGE_TEMPLATE, false);
+    }
 }
 
 Routine<> MenuPageScript::OnPushTokenCopyButtonClicked() {

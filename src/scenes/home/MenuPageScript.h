@@ -13,14 +13,22 @@ class MenuPageScript final : public Component {
 public:
     static constexpr std::string_view NOTICE_POPUP_TEMPLATE = "Common/NoticePopup";
     static constexpr std::string_view JEWEL_SHOP_POPUP_TEMPLATE = "Shop/JewelShopPopup";
+    static constexpr std::string_view MISSION_PAGE_TEMPLATE = "Pages/MissionPage";
     static constexpr std::string_view TRANSFER_CODE_POPUP_TEMPLATE = "Account/TransferCodeCheckPopup";
+    static constexpr std::string_view ITEMS_POPUP_TEMPLATE = "Items/ItemsPopup";
+    static constexpr std::string_view ALBUM_PAGE_TEMPLATE = "Pages/AlbumPage";
 
     Routine<> OnJewelShopButtonClicked();
     Routine<> OnNoticeButtonClicked();
+    /// Opens the mission page through the page host.
+    void OnMissionButtonClicked();
     void OnInquiryButtonClicked();
     /// Asks for confirmation, then opens the transfer code popup.
     Routine<> OnTransferButtonClicked();
     void OnGotoTitleButtonClicked();
+    Routine<> OnItemButtonClicked();
+    /// Shows the album page on the page canvas.
+    void OnAlbumButtonClicked();
     Routine<> OnPushTokenCopyButtonClicked();
     /// Opens the popup of `popupTemplate` and waits until it closes.
     Routine<> ShowPopup(std::string_view popupTemplate);

@@ -1,0 +1,218 @@
+// The rest of home in a whole game session: the battle skip's confirmation and result (both pages), the album page
+// and a finished picture's full view, the items popup, and the medal coupon's choice and confirmation.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/user/Stories.h"
+#include "data/user/UserData.h"
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "engine/driver/Driver.h"
+#include "framework/GameManager.h"
+#include "framework/IPopupManager.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/popup/PopupScript.h"
+#include "gallery/GalleryScreen.h"
+#include "harness/GameSession.h"
+#include "scenes/album/AlbumPageScripts.h"
+#include "scenes/items/ItemsPopupScripts.h"
+#include "scenes/main/MainScript.h"
+#include "shop/medalcoupon/MedalCouponPopups.h"
+#include "stage/BattleStagePopupScript.h"
+#include "stage/skip/BattleSkipPopups.h"
+#include "widgets/main/IMainScript.h"
+
+namespace Vesk {
+namespace {
+
+using nlohmann::json;
+using Testing::GameSession;
+
+std::vector<PopupScript*> OpenPopups() {
+    return GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
+}
+
+PopupScript* FrontPopup() {
+    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
+    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
+    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
+}
+
+template <class T>
+T* Front() {
+    PopupScript* popup = FrontPopup();
+    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
+}
+
+bool Settled() {
+    const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
+    return host != nullptr && host->isStartUpSessionEnd() && OpenPopups().empty();
+}
+
+/// Reads on through the start-up's popups, as a player taps through them.
+void TapThroughPopups(Driver& driver) {
+    for (int i = 0; i < 60 && !Settled(); ++i) {
+        if (PopupScript* popup = FrontPopup()) {
+            Node* next = popup->GetNode().FindDeep("ok");
+            (void)driver.Tap(next != nullptr && next->ActiveInHierarchy() ? *next : popup->GetNode());
+        }
+        driver.StepSeconds(0.5);
+    }
+}
+
+void TapInFront(Driver& driver, std::string_view name) {
+    if (PopupScript* popup = FrontPopup()) {
+        if (Node* button = popup->GetNode().FindDeep(name)) {
+            (void)driver.Tap(*button);
+        }
+    }
+    driver.StepSeconds(0.6);
+}
+
+json Cleared(int32_t stageId) {
+    return {{"id", stageId}, {"clearCount", 0}, {"clearEvaluation", 3}, {"ex", 0}, {"clearLastTime", 0}};
+}
+
+/// A player part way through the campaign, as the shared look shows one, holding what the screens show; on the
+/// home page with the start-up's popups read away.
+void OpenPlayer(GameSession& session) {
+    if (!session.SignUp() || !session.FinishTutorial()) {
+        return;
+    }
+    session.EditAccount([&](const std::string& text) {
+        json state = json::parse(text);
+        json& show = state["show"];
+        json& core = show["coreData"];
+        core["level"] = 12;
+        core["stamina"] = 42;
+        core["staminaRecoveryBaseTime"] = session.driver().UnixMilliseconds();
+        core["coin"] = 12480;
+        core["jewelFree"] = 1350;
+        core["gachaTicket"] = 4;
+        core["happyMedal"] = 35;
+        show["stageStatusList"] = json::array({Cleared(1001), Cleared(1002), Cleared(1003)});
+        show["albumList"] = json::array(
+            {json{{"id", 101}, {"amount", 4}}, json{{"id", 104}, {"amount", 10}}, json{{"id", 301}, {"amount", 10}}});
+        show["itemList"] = json::array({json{{"id", 22}, {"amount", 2}}, json{{"id", 31}, {"amount", 3}},
+                                        json{{"id", 32}, {"amount", 1}}, json{{"id", 10}, {"amount", 6}}});
+        show["medalList"] = json::array({json{{"towerId", 1}, {"amount", 28}}, json{{"towerId", 2}, {"amount", 12}},
+                                         json{{"towerId", 3}, {"amount", 40}}, json{{"towerId", 5}, {"amount", 7}}});
+        for (const StoryId story :
+             {StoryId::ALBUM_DESCRIPTION, StoryId::ITEM_DESCRIPTION, StoryId::THREE_STARS_EVALUATION_DESCRIPTION,
+              StoryId::ENEMY_ICON_DESCRIPTION, StoryId::EX_STAGE_DESCRIPTION, StoryId::EX_STAGE_UNLOCKED}) {
+            show["storyLog"].push_back(static_cast<int>(story));
+        }
+        return state.dump();
+    });
+    session.OpenMainScene();
+    TapThroughPopups(session.driver());
+}
+
+/// The stage popup of the second stage in skip mode, three runs asked for, and its proceed tapped.
+void OpenSkipConfirm(GameSession& session) {
+    OpenPlayer(session);
+    Driver& driver = session.driver();
+    auto& popup = Instantiate<BattleStagePopupScript>(BattleStagePopupScript::TEMPLATE);
+    popup.Init(IMainScript::GetCurrentMainScript(), 1002, nullptr, nullptr, Constants::ChallengeMode::OFF, false);
+    GameManager::Instance()->StartRoutine(
+        GameManager::Instance()->popupManager()->ShowPopup(popup.GetComponent<PopupScript>()));
+    driver.StepSeconds(0.6);
+    (void)driver.Tap("tabOff1");
+    driver.Step();
+    (void)driver.Tap("skipPlus");
+    (void)driver.Tap("skipPlus");
+    (void)driver.Tap("proceed");
+    driver.StepSeconds(0.8);
+}
+
+void OpenSkipResult(GameSession& session) {
+    OpenSkipConfirm(session);
+    (void)session.driver().Tap("skip");
+    session.driver().StepUntil(
+        [] {
+            auto* result = Front<BattleSkipResultPopupScript>();
+            return result != nullptr && result->IsLoaded();
+        },
+        10);
+    session.driver().StepSeconds(0.5);
+}
+
+void OpenMenuEntry(GameSession& session, std::string_view entry) {
+    OpenPlayer(session);
+    (void)session.driver().Tap("tab4");
+    session.driver().StepSeconds(0.5);
+    (void)session.driver().Tap(entry);
+    session.driver().StepSeconds(0.8);
+}
+
+/// The items popup with the lead coupon chosen, and its coupon popup with the third lead chosen.
+void OpenCouponPopup(GameSession& session) {
+    OpenMenuEntry(session, "itemButton");
+    auto* items = Front<ItemsPopupScript>();
+    if (items == nullptr) {
+        return;
+    }
+    for (const auto& item : items->Items()) {
+        if (item->id == 31) {
+            (void)session.driver().Tap(items->CellOf(item.get())->GetNode());
+        }
+    }
+    session.driver().StepSeconds(0.3);
+    TapInFront(session.driver(), "perform");
+    if (auto* coupon = Front<MedalCouponPopupScript>(); coupon != nullptr && coupon->Records().size() > 2) {
+        (void)session.driver().Tap(coupon->ListItemOf(coupon->Records()[2].get())->GetNode());
+        session.driver().StepSeconds(0.3);
+    }
+}
+
+const bool REGISTERED = [] {
+    RegisterGalleryGameScreen("skip_confirm", OpenSkipConfirm);
+    RegisterGalleryGameScreen("skip_result", OpenSkipResult);
+    RegisterGalleryGameScreen("skip_result_hearts", [](GameSession& session) {
+        OpenSkipResult(session);
+        (void)session.driver().Tap("ok");
+        session.driver().StepSeconds(0.8);
+    });
+    RegisterGalleryGameScreen("album_page", [](GameSession& session) { OpenMenuEntry(session, "albumButton"); });
+    RegisterGalleryGameScreen("album_page_portrait", [](GameSession& session) {
+        OpenMenuEntry(session, "albumButton");
+        if (auto* page = IMainScript::GetCurrentMainScript()->CurrentPage()) {
+            if (Node* thumb = page->FindDeep("AlbumThumb3")) {
+                (void)session.driver().Tap(*thumb);
+                session.driver().StepSeconds(0.3);
+            }
+        }
+    });
+    RegisterGalleryGameScreen("album_view", [](GameSession& session) {
+        OpenMenuEntry(session, "albumButton");
+        Node* page = IMainScript::GetCurrentMainScript()->CurrentPage();
+        Node* thumb = page != nullptr ? page->FindDeep("AlbumThumb7") : nullptr;
+        if (thumb != nullptr) {
+            (void)session.driver().Tap(*thumb);
+            session.driver().StepSeconds(0.3);
+            (void)session.driver().Tap("hView");
+            session.driver().StepSeconds(0.8);
+        }
+    });
+    RegisterGalleryGameScreen("items_popup", [](GameSession& session) {
+        OpenMenuEntry(session, "itemButton");
+        if (auto* items = Front<ItemsPopupScript>(); items != nullptr && items->Items().size() > 1) {
+            (void)session.driver().Tap(items->CellOf(items->Items()[1].get())->GetNode());
+            session.driver().StepSeconds(0.3);
+        }
+    });
+    RegisterGalleryGameScreen("medal_coupon_popup", OpenCouponPopup);
+    RegisterGalleryGameScreen("medal_coupon_confirm", [](GameSession& session) {
+        OpenCouponPopup(session);
+        TapInFront(session.driver(), "use");
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace Vesk
