@@ -153,5 +153,26 @@ TEST_F(EventPagesTest, RewardBandsNameTheirPercentilesAndGrowWithTheirRewards) {
               LocalizeUtil::GetText("ranking_reward_group_range", bands[2] + 1, bands[3]));
 }
 
+TEST_F(EventPagesTest, TheRankingButtonShowsWhileARankingIsHeldAndLeadsToItsPage) {
+    const auto user = UserData::Instance();
+    const auto schedule = UserDataLogic::GetNowHoldingRankingBattleData(*user, driver().UnixMilliseconds());
+    ASSERT_NE(schedule, nullptr);
+    Node& canvas = Node::Create("RankingButtonCanvas");
+    canvas.AddComponent<Canvas>();
+    auto& button = Instantiate<RankingButtonScript>("Events/RankingButton", &canvas);
+    driver().Step(2);
+    ASSERT_TRUE(button._button->ActiveInHierarchy());
+    // The tap takes the home page away with the frame it lands in; the page on screen is the proof.
+    (void)driver().Tap(*button._button);
+    driver().StepSeconds(1.0);
+    EXPECT_EQ(Host().GetCurrentPageName(), "RankingPage");
+
+    // From the frame the schedule ends, the button's body hides itself (the button stays, so it can come back).
+    driver().JumpClock(schedule->endTime + 1 - driver().UnixMilliseconds());
+    driver().Step(2);
+    EXPECT_FALSE(button._button->ActiveSelf());
+    EXPECT_TRUE(button.GetNode().ActiveSelf());
+}
+
 }  // namespace
 }  // namespace Vesk
