@@ -241,6 +241,12 @@ TEST_F(MainSceneTest, EntryPageFollowsTheScenePlayedBefore) {
         // A page on the entry is not on the stack: back on a tab page leaves for the title.
         EXPECT_TRUE(Host().BackStack().empty());
         TakeFaults();  // the pages of other screens may not exist yet
+        // What a page shows on its first visit (a description) is closed before the next one: pages never change
+        // under an open popup.
+        for (int i = 0; i < 10 && FrontPopup() != nullptr; ++i) {
+            FrontPopup()->Close();
+            driver().StepSeconds(0.5);
+        }
     }
 
     // Once the player has points in the event, a battle of it leads back to its page, and back from there goes home.
