@@ -67,7 +67,8 @@ void GameSession::StartClient(std::int64_t unixMilliseconds) {
     LocalizeUtil::SetSystemLanguageProvider([language = _options.deviceLanguage] { return language; });
     _http = std::make_unique<HttpClient>();
     _assets = std::make_unique<Assets>(_content, _http.get());
-    _store = std::make_unique<KeyValueStore>(_data.Path() / "device");
+    _store = std::make_unique<KeyValueStore>(
+        _data.Path() / (_device == 0 ? std::string("device") : "device" + std::to_string(_device)));
     _audio = std::make_unique<Audio>();
     RegisterAudioLoaders(*_assets, *_audio);
     FrameworkServices::Install(
@@ -146,6 +147,14 @@ bool GameSession::RestartGameAndServer(double limitSeconds) {
     _serverStopped = false;
     _server->Control("time " + std::to_string(now));
     _server->Control("seed " + std::to_string(_options.seed));
+    StartClient(now);
+    return StartFromSplash(limitSeconds);
+}
+
+bool GameSession::SwitchDevice(int device, double limitSeconds) {
+    const std::int64_t now = _driver->UnixMilliseconds();
+    StopClient();
+    _device = device;
     StartClient(now);
     return StartFromSplash(limitSeconds);
 }
