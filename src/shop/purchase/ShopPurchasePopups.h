@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -99,6 +100,9 @@ public:
     void RefleshScrollListPos();
 
     void Bind(Binder& bind) override;
+
+private:
+    std::string _productConfirmListItemTemplate{LIST_ITEM_TEMPLATE};
 };
 
 class ShopConfirmPopup : public Component {
@@ -220,6 +224,7 @@ public:
 private:
     Routine<> VideoPurchase();
 
+    std::string _rewardVideoPopupTemplate{REWARD_VIDEO_POPUP_TEMPLATE};
     ShopRows _shopDatas;
     bool _isDailyReresh = false;
     bool _result = false;
