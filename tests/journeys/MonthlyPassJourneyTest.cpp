@@ -76,6 +76,9 @@ TEST_F(MonthlyPassJourneyTest, ABattleUnderThePassHasMoreSpeedsAndARerollAndOneA
     driver().JumpClock(expiry + 1000 - driver().UnixMilliseconds());
     driver().Step();
     EXPECT_FALSE(UserDataLogic::IsMonthlyPassActive(*user, driver().UnixMilliseconds()));
+    // Back home first, so that the battle found next is the new one.
+    ASSERT_TRUE(session().OpenMainScene("BattleScene"));
+    ASSERT_EQ(BattleManager::Instance(), nullptr);
     battle = Testing::StartBattle(driver(), STAGE);
     ASSERT_NE(battle, nullptr);
     driver().StepSeconds(2.0);

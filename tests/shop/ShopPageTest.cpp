@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/driver/DriverFixture.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
@@ -25,6 +26,7 @@
 #include "shop/eventshop/EventShopPages.h"
 #include "shop/page/ShopPageScript.h"
 #include "shop/product/ShopProductList.h"
+#include "widgets/ScrollIndicatorList.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -156,8 +158,24 @@ protected:
     ShopPageScript* page = nullptr;
 };
 
-TEST_F(ShopPageTest, JewelsBuyADailyRowOnceForADoubleTapAndTheServerAgrees) {
+TEST_F(ShopPageTest, ThePageDotFollowsThePageAndJewelsBuyADailyRowOnceForADoubleTap) {
     Start(100, 0);
+    // The daily list's page dots: the first is lit, and the lit one follows the page.
+    const ScrollIndicatorList& dots = *page->_productDailyList->_scrollIndicatorList;
+    auto lit = [&dots] {
+        std::vector<bool> each;
+        for (const Ref<ScrollIndicator>& dot : dots.indicatorList) {
+            each.push_back(dot->indicatorImage->sprite == dot->selectSprite);
+        }
+        return each;
+    };
+    ASSERT_EQ(dots.indicatorList.size(), 3U);
+    EXPECT_EQ(lit(), (std::vector<bool>{true, false, false}));
+    ASSERT_TRUE(Received(driver().Tap(page->_productDailyList->_nextArrowButton->GetNode())));
+    driver().StepSeconds(1);
+    EXPECT_EQ(lit(), (std::vector<bool>{false, true, false}));
+    ASSERT_TRUE(Received(driver().Tap(page->_productDailyList->_prevArrowButton->GetNode())));
+    driver().StepSeconds(1);
     ShopProductListItem& coins = Row(*page->_productDailyList, COIN_ROW);
     const int coinsBefore = UserData::Instance()->coin.value();
     TapBuy(coins);
@@ -431,14 +449,19 @@ TEST_F(ShopPageTest, AnEventRowSellsOutAtItsLimitAndBothShopsRefuseOnceTheirPeri
 
     auto* theme = OpenEventShop<EventShopPageScript>(EventShopPageScript::TEMPLATE, event, driver());
     ASSERT_NE(theme, nullptr);
-    ShopProductListItem* jewels = nullptr;
-    for (ShopProductListItem* each : theme->_productList->Items()) {
-        if (each->GetShopData()->productId == THEME_JEWEL_ROW_NO) {
-            jewels = each;
-        }
-    }
-    ASSERT_NE(jewels, nullptr);
+    const std::vector<ShopProductListItem*> rows = theme->_productList->Items();
+    const auto found = std::find_if(rows.begin(), rows.end(), [](ShopProductListItem* each) {
+        return each->GetShopData()->productId == THEME_JEWEL_ROW_NO;
+    });
+    ASSERT_NE(found, rows.end());
+    ShopProductListItem* jewels = *found;
     ASSERT_EQ(jewels->GetShopData()->productCount, 2);
+    // The row is on the second page, and the row after it too.
+    ASSERT_EQ((found - rows.begin()) / 4, 1);
+    ASSERT_LT(found + 1, rows.end());
+    ShopProductListItem* next = *(found + 1);
+    ASSERT_TRUE(Received(driver().Tap(theme->_productList->_nextArrowButton->GetNode())));
+    driver().StepSeconds(1);
     TapBuy(*jewels);
     TapInPopup("max");
     TapInPopup("confirm");
@@ -451,9 +474,10 @@ TEST_F(ShopPageTest, AnEventRowSellsOutAtItsLimitAndBothShopsRefuseOnceTheirPeri
     EXPECT_EQ(theme->_haveEventPointText->Text(), std::to_string(points));
 
     // Both shops' periods are over; the open page stays usable and its confirm refuses.
+    // The jump brings the main scene's periodic refresh, which holds input until its calls are answered.
     driver().JumpClock(std::max(event.shopEndTime, velmor.shopEndTime) + 1000 - driver().UnixMilliseconds());
-    driver().Step();
-    TapBuy(Row(*theme->_productList, 0));
+    driver().StepSeconds(3);
+    TapBuy(*next);
     TapInPopup("confirm");
     ExpectMessage("shop_confirm_event_end");
     EXPECT_TRUE(OpenPopups().empty());
