@@ -33,6 +33,7 @@ void LogCalled(std::string_view method) {
 
 void MenuPageScript::Bind(Binder& bind) {
     bind.Routine("OnJewelShopButtonClicked", &MenuPageScript::OnJewelShopButtonClicked);
+    bind.Routine("OnIdleTreasureButtonClicked", &MenuPageScript::OnIdleTreasureButtonClicked);
     bind.Routine("OnNoticeButtonClicked", &MenuPageScript::OnNoticeButtonClicked);
     bind.Handler("OnMissionButtonClicked", &MenuPageScript::OnMissionButtonClicked);
     bind.Handler("OnInquiryButtonClicked", &MenuPageScript::OnInquiryButtonClicked);
@@ -58,6 +59,11 @@ Routine<> MenuPageScript::ShowPopup(std::string_view popupTemplate) {
 Routine<> MenuPageScript::OnJewelShopButtonClicked() {
     LogCalled("OnJewelShopButtonClicked");
     co_await ShowPopup(JEWEL_SHOP_POPUP_TEMPLATE);
+}
+
+Routine<> MenuPageScript::OnIdleTreasureButtonClicked() {
+    LogCalled("OnIdleTreasureButtonClicked");
+    co_await ShowPopup(IDLE_TREASURE_POPUP_TEMPLATE);
 }
 
 Routine<> MenuPageScript::OnNoticeButtonClicked() {
