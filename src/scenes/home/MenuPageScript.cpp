@@ -35,6 +35,7 @@ void MenuPageScript::Bind(Binder& bind) {
     bind.Routine("OnJewelShopButtonClicked", &MenuPageScript::OnJewelShopButtonClicked);
     bind.Routine("OnIdleTreasureButtonClicked", &MenuPageScript::OnIdleTreasureButtonClicked);
     bind.Routine("OnNoticeButtonClicked", &MenuPageScript::OnNoticeButtonClicked);
+    bind.Handler("OnShopButtonClicked", &MenuPageScript::OnShopButtonClicked);
     bind.Handler("OnMissionButtonClicked", &MenuPageScript::OnMissionButtonClicked);
     bind.Handler("OnInquiryButtonClicked", &MenuPageScript::OnInquiryButtonClicked);
     bind.Routine("OnTransferButtonClicked", &MenuPageScript::OnTransferButtonClicked);
@@ -69,6 +70,16 @@ Routine<> MenuPageScript::OnIdleTreasureButtonClicked() {
 Routine<> MenuPageScript::OnNoticeButtonClicked() {
     LogCalled("OnNoticeButtonClicked");
     co_await ShowPopup(NOTICE_POPUP_TEMPLATE);
+}
+
+void MenuPageScript::OnShopButtonClicked() {
+    LogCalled("OnShopButtonClicked");
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError("現在有効なMainScriptが見つかりません");
+        return;
+    }
+    host->ShowOnPageCanvas(SHOP_PAGE_TEMPLATE, false);
 }
 
 void MenuPageScript::OnMissionButtonClicked() {
