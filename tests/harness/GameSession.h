@@ -77,6 +77,14 @@ public:
     bool SwitchDevice(int device, double limitSeconds = 20);
     /// The device folder the game runs on now.
     int Device() const { return _device; }
+    /// The same, with the server program ended too while the game is down and started again on its data (a new
+    /// port), as a machine that was switched off would find both.
+    bool RestartGameAndServer(double limitSeconds = 20);
+
+    /// The account's game state as the server keeps it in its database (the users/show form, as JSON text); empty,
+    /// with the reason in `faults`, when there is no such account. Reading it opens no session, so the game's own
+    /// session stays valid.
+    std::string StoredShow(std::int32_t userId);
 
     /// Ends the server program, as a crash or a lost connection would: every request fails until `RestartServer`.
     void StopServer();
