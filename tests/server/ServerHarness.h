@@ -19,6 +19,7 @@
 #include "core/Json.h"
 #include "core/Time.h"
 #include "data/api/BattleApi.h"
+#include "data/TableText.h"  // IWYU pragma: export
 #include "data/api/NetworkRecord.h"
 
 namespace Vesk::Testing {
@@ -50,9 +51,6 @@ public:
 private:
     TempFolder _folder;
 };
-
-/// The text of a master file from rows given without their braces.
-std::string TableRows(std::initializer_list<std::string_view> rows);
 
 /// One run of the real server program.
 class ServerProcess {
