@@ -20,6 +20,7 @@
 #include "battle/TowerScript.h"
 #include "data/api/UsersShowApi.h"
 #include "data/master/ShopTables.h"
+#include "data/master/TowerTables.h"
 #include "data/user/EventState.h"
 #include "data/user/SessionData.h"
 #include "data/user/StageProgress.h"
@@ -76,6 +77,8 @@ constexpr int32_t COIN_RUSH_UNLOCK_STAGE = 1007;
 constexpr int32_t POWER_UP_SAVINGS = 150;
 /// How far from a slot the road counts as covered when a slot is chosen.
 constexpr float ROAD_REACH = 220.0F;
+/// The boon type that adds to the base's hit points.
+constexpr int32_t MENDING_BOON_TYPE = 1;
 
 class BattleEndingsTest : public DriverGameTest {
 protected:
@@ -115,9 +118,17 @@ protected:
             return "message";
         }
         if (auto* boons = FrontMost<PomberlynPopupScript>()) {
-            auto& first = *boons->_selectItem[0];
-            if (first._button->IsInteractable() && driver().Tap(first._button->GetNode())) {
-                return "boon";
+            // One who wants to win takes the first boon. One who places nothing takes none that mends the base: the
+            // base alone would then outlast a short stage's waves, and the battle would be won after all.
+            for (const auto& choice : boons->_selectItem) {
+                const bool mends = choice->senninData != nullptr && choice->senninData->type == MENDING_BOON_TYPE;
+                if (!choice->GetNode().ActiveInHierarchy() || (!place && mends)) {
+                    continue;
+                }
+                if (choice->_button->IsInteractable() && driver().Tap(choice->_button->GetNode())) {
+                    return "boon";
+                }
+                break;  // the choices are still sliding in
             }
             return {};
         }
@@ -448,7 +459,8 @@ TEST_F(BattleEndingsTest, AStageIsLostWhenNothingStandsInTheWay) {
         Call(NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0)));
     driver().StepSeconds(2.0);  // the field opens from its black-out
     PlayToTheEnd(/*place=*/false, 900);
-    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::GameOver);
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::GameOver)
+        << "the base kept " << BattleManager::Instance()->model.hp.value() << " hit points";
     CloseResult<GameOverPopupScript>();
     ExpectBackInMainScene();
     ExpectAgreesWithServer("a lost stage");
