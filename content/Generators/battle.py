@@ -160,8 +160,8 @@ def FigureTemplate(tower_id):
             f'</node>\n')
 
 
-def _effect(sprite, clips):
-    return {"fps": 30, "parts": [{"name": "root"}, {"name": "mark", "parent": "root", "sprite": f"Battle/{sprite}"}],
+def _effect(sprite, clips, fps=30):
+    return {"fps": fps, "parts": [{"name": "root"}, {"name": "mark", "parent": "root", "sprite": f"Battle/{sprite}"}],
             "clips": clips}
 
 
@@ -177,6 +177,16 @@ def Effects():
         "impact": _effect("impact", [impact("l"), impact("r")]),
         "hp_up": _effect("hp_up", [{"name": "hp_up", "frames": 30, "tracks": {"mark": {
             "y": [[0, 0], [15, 6, "InOutSine"], [30, 0, "InOutSine"]]}}}]),
+        # The splashes play at the fixed step's rate: their frames are how many steps the battle waits for them.
+        "splash": _effect("splash", [{"name": "splash", "frames": 12, "tracks": {"mark": {
+            "scaleX": [[0, 0.3], [6, 1.0, "OutQuad"], [12, 1.15]], "scaleY": [[0, 0.3], [6, 1.0, "OutQuad"], [12, 1.15]],
+            "alpha": [[0, 1], [8, 1], [12, 0]]}}}], fps=50),
+        "skill_splash": _effect("skill_splash", [{"name": "skill_splash", "frames": 20, "tracks": {"mark": {
+            "scaleX": [[0, 0.2], [10, 1.0, "OutQuad"], [20, 1.05]], "scaleY": [[0, 0.2], [10, 1.0, "OutQuad"], [20, 1.05]],
+            "alpha": [[0, 0.9], [12, 0.9], [20, 0]]}}}], fps=50),
+        "buff": _effect("powerup_ok", [{"name": "buff", "frames": 18, "tracks": {"mark": {
+            "y": [[0, 10], [18, 70, "OutQuad"]], "scaleX": [[0, 0.6], [6, 1.3, "OutQuad"], [18, 1.0]],
+            "scaleY": [[0, 0.6], [6, 1.3, "OutQuad"], [18, 1.0]], "alpha": [[0, 1], [12, 1], [18, 0]]}}}]),
         "debuff": _effect("debuff", [{"name": "debuff", "frames": 24, "tracks": {"mark": {
             "y": [[0, 16], [24, -8]], "alpha": [[0, 0], [4, 1], [18, 1], [24, 0]]}}}]),
     }

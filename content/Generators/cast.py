@@ -9,6 +9,8 @@ What it writes, for a tower <id>:
   Art/TowerMedalIconAtlas/tower_medal_icon_<id>.svg and Art/TowerMedalThumbAtlas/tower_medal_thumb_<id>.svg.
 - For a tower that shoots, Art/Bullet/shot<id>.svg and Animations/Bullet/<id>.json (looping "r" and "l").
 For each rarity 1 to 6, Art/TowerIconFrameAtlas/thumb_frame_<r>.svg and thumb_bg_<r>.svg.
+For the challenge modes, Art/ChallengeIconAtlas/challenge_mode_<mode>.svg: a badge with the head of the first tower of
+each lead (wimb, chdw, pomb, brnt), and one with all four heads (all).
 For an enemy <id>: Art/Enemy<id>/<part>.svg, Animations/Enemy/<id>.json ("r" and "l", walking) and
 Art/EnemyIconAtlas/EnemyIcon_<id>.svg; for a boss with a skill, Animations/EnemySkill/<id>.json (casting, "r" and "l"
 in the walk's order).
@@ -47,9 +49,11 @@ def generate(content, out):
     _Match("tower", towers, looks)
     _Match("enemy", enemies, creatures)
 
+    heads = {}
     for key, desc in looks.items():
         tower_id = int(key)
-        _WriteTower(out, tower_id, desc, towers[tower_id])
+        heads[tower_id] = _WriteTower(out, tower_id, desc, towers[tower_id])
+    _WriteChallengeIcons(out, towers, heads)
     for rarity in RARITY_FRAMES:
         out.write(f"Art/TowerIconFrameAtlas/thumb_frame_{rarity}.svg", _Frame(rarity))
         out.write(f"Art/TowerIconFrameAtlas/thumb_bg_{rarity}.svg", _Background(rarity))
@@ -105,6 +109,7 @@ def _WriteTower(out, tower_id, desc, row):
                  {"fps": FPS, "parts": [{"name": "root"}, {"name": "shot", "parent": "root",
                                                            "sprite": f"Bullet/shot{tower_id}"}],
                   "clips": BulletClips(12 if spin else 10, spin)})
+    return figure, down_to
 
 
 def _AttackTiming(row):
@@ -173,6 +178,37 @@ def _Medal(figure, desc, scale, down_to):
             f'<circle cx="40" cy="40" r="26" fill="none" stroke="{INK}" stroke-width="3"/>')
     drawn = f'<g transform="scale({scale:g})">{Ink(medal, 4)}{face}</g>'
     return f'<svg xmlns="{SVG_NS}" viewBox="0 -2 {size * scale:g} {(size + 8) * scale:g}" data-scale="2">{drawn}</svg>'
+
+
+# The leads of the challenge modes, in mode order after "all", and the colour of each one's badge.
+CHALLENGE_LEADS = (("wimb", "#6CC24A"), ("chdw", "#FFC933"), ("pomb", "#B78CF0"), ("brnt", "#E0955A"))
+
+
+def _WriteChallengeIcons(out, towers, heads):
+    lead_heads = []
+    for flag, tint in CHALLENGE_LEADS:
+        ids = sorted(tower_id for tower_id, row in towers.items() if row[flag] and tower_id in heads)
+        if not ids:
+            raise ValueError(f"no tower of the lead '{flag}' for its challenge icon")
+        figure, down_to = heads[ids[0]]
+        lead_heads.append((figure, down_to))
+        out.write(f"Art/ChallengeIconAtlas/challenge_mode_{flag}.svg",
+                  _ChallengeBadge(tint, [(figure, down_to, 14, 14, 52)]))
+    # Every tower: the four heads share the disc, two above and two below.
+    places = ((10, 10), (38, 10), (10, 38), (38, 38))
+    shared = [(figure, down_to, x, y, 32) for (figure, down_to), (x, y) in zip(lead_heads, places)]
+    out.write("Art/ChallengeIconAtlas/challenge_mode_all.svg", _ChallengeBadge("#FF7BA6", shared))
+
+
+def _ChallengeBadge(tint, faces):
+    """A round badge with a scalloped rim in the mode's colour and the given heads (figure, cut, x, y, box) inside."""
+    rim = Filled(Scallop(40, 40, 36, 18, 5), tint, Shade(tint), offset=(-3, -4))
+    disc = f'<circle cx="40" cy="40" r="27" fill="{Light(tint)}"/>'
+    inside = "".join(f'<g transform="translate({x} {y}) {_Fit(figure, box, 2, down_to=down_to)}">{figure}</g>'
+                     for figure, down_to, x, y, box in faces)
+    face = (f'<clipPath id="disc"><circle cx="40" cy="40" r="25"/></clipPath><g clip-path="url(#disc)">{inside}</g>'
+            f'<circle cx="40" cy="40" r="27" fill="none" stroke="{INK}" stroke-width="3"/>')
+    return f'<svg xmlns="{SVG_NS}" viewBox="0 0 80 80" data-scale="2">{Ink(rim + disc, 4)}{face}</svg>'
 
 
 def _Frame(rarity):

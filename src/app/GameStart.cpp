@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "api/MissionApiService.h"
@@ -20,6 +21,7 @@
 #include "framework/GameManager.h"
 #include "framework/IStorageManager.h"
 #include "framework/LocalizeUtil.h"
+#include "framework/SpriteSettings.h"
 #include "framework/popup/NetworkErrorCanvasScript.h"
 #include "framework/popup/SplashScreenSceneScript.h"
 #include "framework/story/StoryPresenter.h"
@@ -148,6 +150,11 @@ void WireLayers() {
             },
     });
     ExitPopupScript::SetQuitApplication(&RequestQuit);
+    // Some icons look different on the collaboration's pages; the sprite settings ask which page is open.
+    CommonSpriteSettingsScript::SetCurrentPageNameProvider([]() -> std::optional<std::string> {
+        const IMainScript* host = IMainScript::GetCurrentMainScript();
+        return host != nullptr ? std::optional<std::string>(host->GetCurrentPageName()) : std::nullopt;
+    });
 }
 
 namespace {

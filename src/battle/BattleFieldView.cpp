@@ -35,8 +35,6 @@ constexpr float HP_BAR_GAP = 12.0F;
 constexpr float HP_FILL_WIDTH = 48.0F;
 /// The meter size the bar's sprites are drawn for.
 constexpr float HP_BAR_UNIT = 52.0F;
-/// A toy being dragged shows a little smaller than one standing on the field.
-constexpr float DRAG_FIGURE_SCALE = 0.85F * FIELD_FIGURE_SCALE;
 
 SpriteRenderer& AddSprite(Node& parent, std::string name, std::string_view address, int order) {
     Node& node = Node::Create(std::move(name), &parent);
@@ -75,12 +73,12 @@ float FigureTop(const AnimationPlayer& player) {
     return top;
 }
 
+}  // namespace
+
 bool HasTemplate(const std::string& address) {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::path(ContentRoot()) / "Templates" / (address + ".xml"), error);
 }
-
-}  // namespace
 
 bool HasAnimation(const std::string& address) {
     std::error_code error;
@@ -101,19 +99,6 @@ void BattleFieldView::OnFrame() {
     }
     AttachFigures();
     ShowRange();
-    ShowStartButtons();
-}
-
-void BattleFieldView::ShowStartButtons() {
-    auto& stage = *GetComponent<BattleManager>()->stageDataScript();
-    for (const auto& child : stage.GetNode().Children()) {
-        const auto* button = child->GetComponent<WaveStartButtonScript>();
-        Node* face = button != nullptr ? child->Find("StartButtonFace") : nullptr;
-        if (face != nullptr) {
-            const auto route = static_cast<size_t>(button->routeIndex);
-            face->SetActive(route < stage.startButtonShown.size() && stage.startButtonShown[route]);
-        }
-    }
 }
 
 void BattleFieldView::OnAfterFrame() {
@@ -133,12 +118,19 @@ void BattleFieldView::BuildStage() {
     }
     for (const Ref<Node>& slot : stage.towerButtons) {
         if (Node* node = slot.Get()) {
-            AddSprite(*node, "SlotButton", "Battle/slot", BattleSorting::SLOT);
+            auto* button = node->GetComponent<TowerPositionButtonScript>();
+            SpriteRenderer& area = AddSprite(*node, "SlotButton", button->ShownSprite(), BattleSorting::SLOT);
+            SpriteRenderer& mark = AddSprite(*node, "SlotMark", "Battle/slot_dimples", BattleSorting::SLOT + 1);
+            button->Attach(area, mark.GetNode());
         }
     }
     for (const auto& child : stage.GetNode().Children()) {
-        if (child->GetComponent<WaveStartButtonScript>() != nullptr) {
-            AddSprite(*child, "StartButtonFace", "Battle/start_button", BattleSorting::STATUS_BAR);
+        if (auto* button = child->GetComponent<WaveStartButtonScript>()) {
+            SpriteRenderer& face =
+                AddSprite(*child, "StartButtonFace", "Battle/start_button", BattleSorting::STATUS_BAR);
+            SpriteRenderer& arrow =
+                AddSprite(face.GetNode(), "Arrow", "Battle/start_arrow", BattleSorting::STATUS_BAR + 1);
+            button->Attach(face, arrow.GetNode());
         }
     }
     // The base stands where the first road leaves the screen, kept fully on the field.
@@ -157,6 +149,10 @@ void BattleFieldView::BuildStage() {
     AddSprite(range, "Circle", "Battle/range", BattleSorting::RANGE);
     range.SetActive(false);
     _range = &range;
+    Node& next = Node::Create("PowerUpRange", field);
+    AddSprite(next, "Circle", "Battle/range_next", BattleSorting::RANGE - 1);
+    next.SetActive(false);
+    _powerupRange = &next;
 }
 
 void BattleFieldView::AttachFigures() {
@@ -181,75 +177,36 @@ void BattleFieldView::AttachFigures() {
 }
 
 void BattleFieldView::ShowRange() {
+    // A held tower draws its own reach; this circle is the chosen tower's.
     Node* range = _range.Get();
     if (range == nullptr) {
         return;
     }
     auto& battle = *GetComponent<BattleManager>();
-    const auto user = UserData::Instance();
-    std::optional<std::pair<glm::vec2, int32_t>> shown;
-    if (TowerScript* selected = battle.towerManager()->GetSelectedTower()) {
-        shown = {{selected->localPos, selected->BattleRange()}};
-    } else if (user != nullptr) {
-        for (const Ref<DragTowerScript>& icon : battle.formationIcons) {
-            DragTowerScript* drag = icon.Get();
-            if (drag == nullptr || !drag->IsDragging()) {
-                continue;
-            }
-            // The range the tower would have where it is held, before any power-up.
-            TowerStatus status;
-            status.towerId = drag->towerId();
-            status.towerData = TowerDataHolder::Instance().Find(drag->towerId(), nullptr);
-            status.localPos = drag->DragPosition();
-            if (status.towerData != nullptr) {
-                shown = {{drag->DragPosition(), BattleLogic::GetBattleTowerRange(battle.model, *user, status, 0)}};
-            }
-        }
-    }
-    ShowDragFigure(battle);
-    range->SetActive(shown.has_value());
-    if (shown) {
-        const float k = static_cast<float>(shown->second) / RANGE_SPRITE_RADIUS;
-        range->transform.position = {shown->first, 0.0F};
+    TowerScript* selected = battle.towerManager()->GetSelectedTower();
+    range->SetActive(selected != nullptr);
+    if (selected != nullptr) {
+        const float k = static_cast<float>(selected->BattleRange()) / RANGE_SPRITE_RADIUS;
+        range->transform.position = {selected->localPos, 0.0F};
         range->transform.scale = {k, k};
     }
-}
-
-void BattleFieldView::ShowDragFigure(BattleManager& battle) {
-    const DragTowerScript* held = nullptr;
-    for (const Ref<DragTowerScript>& icon : battle.formationIcons) {
-        if (icon.Get() != nullptr && icon->IsDragging()) {
-            held = icon.Get();
+    // The reach after the next power-up, while the chosen tower can afford one.
+    Node* next = _powerupRange.Get();
+    const auto user = UserData::Instance();
+    const bool affordable =
+        selected != nullptr && user != nullptr && selected->powerUpCount() <= 2 &&
+        battle.model.energy.value() >= BattleLogic::GetPowerupCost(battle.model, *user, *selected->towerData,
+                                                                   selected->powerUpCount(), selected->bonusArea);
+    if (next != nullptr) {
+        next->SetActive(affordable);
+        if (affordable) {
+            const int32_t reach =
+                BattleLogic::GetBattleTowerRange(battle.model, *user, *selected, selected->powerUpCount() + 1);
+            const float k = static_cast<float>(reach) / RANGE_SPRITE_RADIUS;
+            next->transform.position = {selected->localPos, 0.0F};
+            next->transform.scale = {k, k};
         }
     }
-    Node* figure = _dragFigure.Get();
-    if (held == nullptr || (figure != nullptr && _dragTowerId != held->towerId())) {
-        if (figure != nullptr) {
-            DestroyNow(*figure);
-        }
-        figure = nullptr;
-    }
-    if (held == nullptr) {
-        return;
-    }
-    if (figure == nullptr) {
-        const std::string address = TowerAnimeRoot::TemplateAddress(held->towerId());
-        if (!HasTemplate(address)) {
-            return;
-        }
-        // The held toy moves on real time, as the battle runs slowed while it is held.
-        TowerAnimeRoot* root = TowerAnimeRoot::Create(held->towerId(), *battle.gameArea);
-        root->GetNode().SetName("DragFigure");
-        root->Init(BattleSorting::LAYER);
-        if (auto* player = root->GetNode().GetComponentInChildren<AnimationPlayer>()) {
-            player->sortingOrder = BattleSorting::EFFECT;
-        }
-        root->GetNode().transform.scale = {DRAG_FIGURE_SCALE, DRAG_FIGURE_SCALE};
-        _dragFigure = &root->GetNode();
-        _dragTowerId = held->towerId();
-        figure = &root->GetNode();
-    }
-    figure->transform.position = {held->DragPosition(), -2.0F};
 }
 
 void BattleFieldView::SortFigures() {
@@ -298,6 +255,7 @@ void TowerFigureView::OnStart() {
     _root = root;
     root->GetNode().transform.scale = {FIELD_FIGURE_SCALE, FIELD_FIGURE_SCALE};
     _player = root->GetNode().GetComponentInChildren<AnimationPlayer>();
+    tower->AttachMarks(Instantiate("Battle/TowerMarks", &GetNode()));
     // On the field a tower keeps the battle's time: it stands still under a pause, like everything it fights.
     if (AnimationPlayer* player = _player.Get()) {
         player->sortingLayer = BattleSorting::LAYER;

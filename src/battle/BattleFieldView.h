@@ -2,7 +2,7 @@
 
 // What the player sees of the battle field: the stage's ground (drawn from its own routes), the deploy slots, the
 // road start buttons, the block-castle base, and a figure for every tower, enemy and projectile, with the enemies' hit
-// point bars and the range of the tower being dragged or chosen.
+// point bars and the range of the chosen tower (a dragged tower draws its own).
 //
 // The view only reads the simulation: it never changes a number of the battle, so a battle runs the same whether or
 // not anything is drawn. Each battle object gets its figure in the frame it appears; the figure is a child of the
@@ -46,6 +46,8 @@ inline constexpr float FIELD_FIGURE_SCALE = 0.6F;
 
 /// Whether the built content holds an animation at `address` ("Tower/3"), so a figure can be made for it.
 bool HasAnimation(const std::string& address);
+/// Whether the built content holds a template at `address` ("TowerAnimeRoot/TowerAnimeRoot_3").
+bool HasTemplate(const std::string& address);
 
 /// The field's drawings, on the controller's node.
 class BattleFieldView : public Component {
@@ -61,14 +63,11 @@ private:
     void BuildStage();
     void AttachFigures();
     void ShowRange();
-    void ShowStartButtons();
-    void ShowDragFigure(BattleManager& battle);
     void SortFigures();
 
     bool _built = false;
     Ref<Node> _range;
-    Ref<Node> _dragFigure;
-    int32_t _dragTowerId = 0;
+    Ref<Node> _powerupRange;
 };
 
 /// A deployed tower's figure: the tower's animation root, playing the clip the tower is in, lunging with it.

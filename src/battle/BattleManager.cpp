@@ -16,6 +16,7 @@
 #include "battle/BattleSpeedManager.h"
 #include "battle/EnemyScript.h"
 #include "battle/SafeSort.h"
+#include "battle/SplashScript.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerScript.h"
 #include "battle/TutorialHandScript.h"
@@ -217,7 +218,9 @@ Routine<> BattleManager::SetupRoutine() {
         auto& collider = button.AddComponent<Collider2D>();
         collider.shape = ColliderShape::Circle;
         collider.radius = START_BUTTON_TAP_RADIUS;
-        button.AddComponent<WaveStartButtonScript>().routeIndex = static_cast<int32_t>(i);
+        auto& start = button.AddComponent<WaveStartButtonScript>();
+        start.routeIndex = static_cast<int32_t>(i);
+        start._targetPoint = layout->routes[i].startButton.targetPoint;
     }
     stageData.HideEnemyRouteAndButton();
     _stageDataScript = &stageData;
@@ -451,30 +454,10 @@ void BattleManager::Damage(const BattleDamageInfo& info, int32_t attack) {
 
 void BattleManager::ShowSplash(std::vector<std::shared_ptr<EnemyScript>> list, const BattleDamageInfo& info,
                                int32_t damage, int32_t piercingDamage) {
+    auto& splash = Instantiate<SplashScript>(templates.splashTemplate, _effectParent.Get());
+    splash.GetNode().transform.position = {info.bombPos.x, info.bombPos.y, 0.0F};
+    splash.Init(info, std::move(list), damage, piercingDamage);
     BattleServices::PlaySe(ISoundManager::Se::Battle_Splash);
-    StartRoutine(SplashRoutine(std::move(list), std::make_shared<BattleDamageInfo>(info), damage, piercingDamage));
-}
-
-Routine<> BattleManager::SplashRoutine(std::vector<std::shared_ptr<EnemyScript>> list,
-                                       std::shared_ptr<BattleDamageInfo> info, int32_t damage, int32_t piercingDamage) {
-    for (int i = 0; i < SPLASH_EFFECT_FRAME_START + splashFrameCount; ++i) {
-        co_await FixedStepWaitUtil::WaitForFixedStep();
-    }
-    for (const auto& enemy : list) {
-        BattleDamageInfo hit;
-        hit.targetEnemy = enemy;
-        hit.tower = info->tower;
-        hit.towerId = info->towerId;
-        hit.towerRarity = info->towerRarity;
-        hit.isCritical = info->isCritical;
-        hit.stopTime = info->stopTime;
-        hit.energyUp = info->energyUp;
-        hit.slow = info->slow;
-        hit.knockback = info->knockback;
-        hit.bombPos = {info->bombPos.x, info->bombPos.y, 0.0F};
-        enemyManager()->DamageReceive(hit, BattleLogic::Percent(damage, SPLASH_DAMAGE_PERCENT),
-                                      BattleLogic::Percent(piercingDamage, SPLASH_DAMAGE_PERCENT));
-    }
 }
 
 void BattleManager::SkillEffect(TowerScript& tower) {
@@ -541,6 +524,10 @@ Routine<> BattleManager::SkillRoutine(Ref<TowerScript> towerRef) {
         hit.bonusArea = tower->bonusArea;
         Damage(hit, BattleLogic::Percent(attack, p));
     }
+    // The area the skill strikes, seen: the whole screen's half width when it strikes the whole field.
+    auto& splash = Instantiate<SkillSplashScript>(templates.skillSplashTemplate, _effectParent.Get());
+    splash.GetNode().transform.position = {tower->localPos, 0.0F};
+    splash.Init(static_cast<float>(skill.target == 999 ? SKILL_SPLASH_WHOLE_FIELD : tower->BattleRange()));
 }
 
 void BattleManager::FullPowerEffect(TowerScript& tower) {

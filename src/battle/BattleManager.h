@@ -88,6 +88,8 @@ public:
         std::string enemyBuffEffectTemplate = "Battle/EnemyBuffEffect";
         std::string coinEffectTemplate = "Battle/CoinEffect";
         std::string impactEffectTemplate = "Battle/ImpactEffect";
+        std::string splashTemplate = "Battle/Splash";
+        std::string skillSplashTemplate = "Battle/SkillSplash";
         std::string tutorialHandTemplate = "Battle/TutorialHand";
     };
 
@@ -140,7 +142,8 @@ public:
     bool ShowPowerUp = true;
     /// Battle scenes built without the root object (tests, tools) switch this off.
     bool checkRootObject = true;
-    BattleSettingScript battleSetting;
+    BattleSettingScript _battleSetting;
+    const BattleSettingScript& battleSetting() const { return _battleSetting; }
     Hooks hooks;
     Templates templates;
     Outcome outcome = Outcome::None;
@@ -191,14 +194,11 @@ public:
     bool IsClearFlag() const { return _isClearFlag; }
     int32_t EnergyUpCount() const { return _energyUpCount; }
 
-    /// The splash waits this many fixed steps before its animation starts, then the animation's frames.
-    inline static constexpr int32_t SPLASH_EFFECT_FRAME_START = 5;
     inline static constexpr float SLOT_TAP_RADIUS = 40.0F;
     inline static constexpr float START_BUTTON_TAP_RADIUS = 40.0F;
     inline static constexpr float TOWER_TAP_RADIUS = 40.0F;
-    inline static constexpr int32_t SPLASH_DAMAGE_PERCENT = 75;
-    /// The frame count of the splash animation, an asset value.
-    int32_t splashFrameCount = 12;
+    /// The skill splash's radius for a skill that strikes the whole field.
+    inline static constexpr int32_t SKILL_SPLASH_WHOLE_FIELD = 640;
 
 protected:
     void OnCreate() override;
@@ -213,8 +213,6 @@ private:
     Routine<> BossBgmRoutine();
     Routine<> CutInRoutine(std::function<Routine<>()> play);
     Routine<> SkillRoutine(Ref<TowerScript> tower);
-    Routine<> SplashRoutine(std::vector<std::shared_ptr<EnemyScript>> list, std::shared_ptr<BattleDamageInfo> info,
-                            int32_t damage, int32_t piercingDamage);
     void EnergyUp();
     /// Writes the battle's end into the run record; the clear writes the coins too.
     void RecordRun(int64_t now, bool withCoin);

@@ -1,6 +1,7 @@
 #include "battle/BattleScene.h"
 
 #include <cmath>
+#include <numbers>
 
 #include <fmt/format.h>
 
@@ -11,8 +12,10 @@
 #include "battle/BattleServices.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/CutInScript.h"
+#include "battle/DragTowerObjectScript.h"
 #include "battle/EnemyManager.h"
 #include "battle/TowerDeployNote.h"
+#include "battle/TowerIconScript.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerMenuButtons.h"
 #include "battle/TowerScript.h"
@@ -85,24 +88,21 @@ BattleManager& Build(const Options& options) {
         if (towerId <= 0) {
             continue;
         }
-        Node& icon = Node::Create(fmt::format("TowerIcon{}", slot), &canvas);
-        UiRect& rect = icon.Rect();
+        // The icon is its template: the root catches the pointer, the drag shares its node.
+        auto& icon = Instantiate<TowerIconScript>("Battle/TowerIcon", &canvas);
+        Node& node = icon.GetNode();
+        node.SetName(fmt::format("TowerIcon{}", slot));
+        UiRect& rect = node.Rect();
         rect.anchoredPosition = IconPlace(slot);
         rect.sizeDelta = ICON_SIZE;
         if (slot >= ICONS_PER_ROW) {
-            icon.transform.scale = {SECOND_ROW_SCALE, SECOND_ROW_SCALE};
+            node.transform.scale = {SECOND_ROW_SCALE, SECOND_ROW_SCALE};
         }
-        // The icon's own image only catches the pointer; its look is the template laid on it.
-        icon.AddComponent<Image>().colour = Colour::Clear();
-        auto& drag = icon.AddComponent<DragTowerScript>();
+        auto& drag = node.AddComponent<DragTowerScript>();
+        drag._dragLayer = &field;
         drag.Init(towerId, slot);
         battle.formationIcons.emplace_back(drag);
-        scene._dragTowerButtons.emplace_back(drag);
-        if (user != nullptr && TowerDataHolder::Instance().Find(towerId, nullptr) != nullptr) {
-            const int32_t rarity = BattleLogic::OwnedRarity(*user, towerId);
-            Instantiate<FormationIconScript>("Battle/FormationIcon", &icon)
-                .Init(towerId, rarity, TowerDataLogic::GetCost(towerId, rarity));
-        }
+        scene._dragTowerButtons.emplace_back(icon);
     }
     battle.towerManager()->AttachMenu(Instantiate("Battle/TowerMenu"));
     scene._towerDeployNote = &Instantiate<TowerDeployNote>("Battle/TowerDeployNote");
@@ -146,6 +146,40 @@ void WaveStartButtonScript::OnFrame() {
     if (auto* collider = GetComponent<Collider2D>()) {
         collider->SetEnabled(shown);
     }
+    if (SpriteRenderer* image = _image.Get()) {
+        image->GetNode().SetActive(shown);
+        if (shown && !_shownOnce) {
+            FirstShow();
+        }
+    }
+}
+
+void WaveStartButtonScript::Attach(SpriteRenderer& image, Node& rotate) {
+    _image = &image;
+    _rotate = &rotate;
+    image.GetNode().SetActive(false);
+}
+
+float WaveStartButtonScript::ArrowRotation(glm::vec2 from, glm::vec2 to) {
+    // The arrow points up at rest.
+    return std::atan2(to.y - from.y, to.x - from.x) * 180.0F / std::numbers::pi_v<float> - 90.0F;
+}
+
+void WaveStartButtonScript::FirstShow() {
+    _shownOnce = true;
+    Node& face = _image->GetNode();
+    _defaultScale = face.transform.scale.x;
+    _seq = Tween::Sequence().SetOwner(*this).SetLoops(-1);
+    _seq.Append(Tween::Scale(face, {_defaultScale - 0.2F, _defaultScale - 0.2F}, 1.0));
+    _seq.Append(Tween::Scale(face, {_defaultScale, _defaultScale}, 1.0));
+    if (Node* arrow = _rotate.Get()) {
+        const glm::vec2 at{GetNode().transform.position};
+        arrow->transform.rotation = ArrowRotation(at, _targetPoint);
+    }
+}
+
+void WaveStartButtonScript::OnDestroy() {
+    _seq.Kill();
 }
 
 void WaveStartButtonScript::OnPointerClick(PointerEvent& /*event*/) {
@@ -209,7 +243,13 @@ void FieldTapScript::OnPointerClick(PointerEvent& /*event*/) {
 void DragTowerScript::Init(int32_t towerId, int32_t groupIndex) {
     _towerId = towerId;
     _groupIndex = groupIndex;
+    _data = TowerDataHolder::Instance().Find(towerId, nullptr);
     Log::Debug(fmt::format("ドラッグInit:{}", towerId));
+}
+
+glm::vec2 DragTowerScript::DragPosition() const {
+    const DragTowerObjectScript* drag = _dragObject.Get();
+    return drag != nullptr ? glm::vec2(drag->GetNode().transform.position) : glm::vec2(0.0F);
 }
 
 void DragTowerScript::OnCreate() {
@@ -226,24 +266,6 @@ void DragTowerScript::OnCreate() {
             CancelDrag(_lastPointerEvent.get());
         }
     });
-}
-
-void DragTowerScript::OnFrame() {
-    auto* battle = BattleManager::Instance();
-    if (battle == nullptr) {
-        return;
-    }
-    const auto user = UserData::Instance();
-    const auto data = TowerDataHolder::Instance().Find(_towerId);
-    iconShown = !battle->model.used[static_cast<size_t>(_groupIndex)].value();
-    barred = !data->IsChallengeEnabled(SessionData::Instance().selectedChallengeMode);
-    iconEnabled = !barred && battle->model.energy.value() >=
-                                 TowerDataLogic::GetCost(_towerId, BattleLogic::OwnedRarity(*user, _towerId));
-    // The row of icons steps aside while a tower is dragged or selected; the drag in progress keeps its owner.
-    const bool rowShown = battle->towerManager()->GetSelectedTower() == nullptr && !battle->towerManager()->dragging;
-    if (auto* image = GetComponent<Image>()) {
-        image->raycastTarget = iconShown && (rowShown || _dragging);
-    }
 }
 
 void DragTowerScript::OnPointerDown(PointerEvent& event) {
@@ -269,10 +291,9 @@ void DragTowerScript::OnBeginDrag(PointerEvent& event) {
     }
     auto* battle = BattleManager::Instance();
     const auto user = UserData::Instance();
-    const auto data = TowerDataHolder::Instance().Find(_towerId);
     const bool allowed =
-        battle != nullptr && event.pointerId <= BattleScene::FIRST_TOUCH_POINTER &&
-        data->IsChallengeEnabled(SessionData::Instance().selectedChallengeMode) &&
+        battle != nullptr && _data != nullptr && event.pointerId <= BattleScene::FIRST_TOUCH_POINTER &&
+        _data->IsChallengeEnabled(SessionData::Instance().selectedChallengeMode) &&
         !battle->model.used[static_cast<size_t>(_groupIndex)].value() &&
         battle->model.energy.value() >= TowerDataLogic::GetCost(_towerId, BattleLogic::OwnedRarity(*user, _towerId)) &&
         battle->mode != BattleManager::BoonChoice;
@@ -282,22 +303,40 @@ void DragTowerScript::OnBeginDrag(PointerEvent& event) {
     }
     Log::Debug(fmt::format("ドラッグ開始:{},{}", event.position.x, event.position.y));
     BattleServices::PlaySe(ISoundManager::Se::Ok);
-    _dragging = true;
-    _dragPos = BattleScene::ScreenToField(event.position) + glm::vec2(0.0F, 40.0F);
+    StartDrag();
+    if (DragTowerObjectScript* drag = _dragObject.Get()) {
+        drag->GetNode().transform.position = {BattleScene::ScreenToField(event.position) + glm::vec2(0.0F, 40.0F),
+                                              0.0F};
+    }
+    if (auto* icon = GetComponent<TowerIconScript>()) {
+        icon->RefreshColor();
+    }
+}
+
+void DragTowerScript::StartDrag() {
+    Log::Debug(fmt::format("StartDrag towerId={}", _towerId));
+    auto* battle = BattleManager::Instance();
+    Node* layer = _dragLayer.Get() != nullptr ? _dragLayer.Get() : battle->gameArea.Get();
+    auto& drag = Instantiate<DragTowerObjectScript>(_dragTemplate, layer);
+    drag.Init(_towerId, *_data);
+    _dragObject = drag;
     battle->towerManager()->dragging = true;
     battle->battleSpeedManager()->SetDrag(true);
+    ShowTowerIconArea(false);
 }
 
 void DragTowerScript::OnDrag(PointerEvent& event) {
     auto* battle = BattleManager::Instance();
-    if (!_dragging || battle == nullptr) {
+    DragTowerObjectScript* drag = _dragObject.Get();
+    if (drag == nullptr || battle == nullptr) {
         return;
     }
     if (battle->mode == BattleManager::BoonChoice) {
         CancelDrag(&event);
         return;
     }
-    _dragPos = BattleScene::ScreenToField(event.position) + glm::vec2(0.0F, 40.0F);
+    Node& held = drag->GetNode();
+    held.transform.position = {BattleScene::ScreenToField(event.position) + glm::vec2(0.0F, 40.0F), 0.0F};
     _snapButton = -1;
     auto* layout = battle->stageDataScript();
     if (layout == nullptr) {
@@ -312,34 +351,37 @@ void DragTowerScript::OnDrag(PointerEvent& event) {
             only = 1;
         }
     }
+    const glm::vec2 at{held.transform.position};
     for (size_t i = 0; i < layout->towerButtons.size(); ++i) {
         if (only >= 0 && static_cast<int32_t>(i) != only) {
             continue;
         }
         Node* slotNode = layout->towerButtons[i].Get();
         const glm::vec2 pos{slotNode->transform.position.x, slotNode->transform.position.y};
-        const glm::vec2 d = pos - _dragPos;
+        const glm::vec2 d = pos - at;
         if (std::sqrt(d.x * d.x + d.y * d.y) < BattleScene::SNAP_DISTANCE) {
             // The first slot near enough decides, free or not: an occupied one gives no snap at all.
             if (!slotNode->GetComponent<TowerPositionButtonScript>()->IsDeploy()) {
                 _snapButton = static_cast<int32_t>(i);
-                _dragPos = pos;
+                held.transform.position = {pos, 0.0F};
             }
             break;
         }
     }
+    drag->SetSnapColor(_snapButton >= 0);
 }
 
 void DragTowerScript::OnEndDrag(PointerEvent& event) {
     Log::Debug(fmt::format("OnEndDrag towerId={}", _towerId));
     auto* battle = BattleManager::Instance();
-    if (!_dragging || battle == nullptr) {
+    if (_dragObject.Get() == nullptr || battle == nullptr) {
         return;
     }
     if (battle->mode == BattleManager::BoonChoice) {
         CancelDrag(&event);
         return;
     }
+    Log::Debug(fmt::format("ドラッグ終了:{},{}", event.position.x, event.position.y));
     EndDrag();
 }
 
@@ -354,15 +396,22 @@ void DragTowerScript::EndDrag() {
         Log::Debug(fmt::format("配置キャンセル{}", _towerId));
         BattleServices::PlaySe(ISoundManager::Se::Cancel);
     }
-    _dragging = false;
+    if (DragTowerObjectScript* drag = _dragObject.Get()) {
+        DestroyNow(drag->GetNode());
+    }
+    _dragObject = nullptr;
     _snapButton = -1;
     battle->towerManager()->dragging = false;
     battle->battleSpeedManager()->SetDrag(false);
+    ShowTowerIconArea(true);
 }
 
 void DragTowerScript::CancelDrag(PointerEvent* event) {
     Log::Debug(fmt::format("CancelDrag towerId={}", _towerId));
-    _dragging = false;
+    if (DragTowerObjectScript* drag = _dragObject.Get()) {
+        DestroyNow(drag->GetNode());
+    }
+    _dragObject = nullptr;
     _snapButton = -1;
     if (event != nullptr) {
         event->CancelDrag();
@@ -370,6 +419,13 @@ void DragTowerScript::CancelDrag(PointerEvent* event) {
     if (auto* battle = BattleManager::Instance()) {
         battle->towerManager()->dragging = false;
         battle->battleSpeedManager()->SetDrag(false);
+    }
+    ShowTowerIconArea(true);
+}
+
+void DragTowerScript::ShowTowerIconArea(bool isShow) {
+    if (auto* scene = SceneUi()) {
+        scene->ShowTowerIconArea(isShow);
     }
 }
 

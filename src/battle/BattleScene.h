@@ -6,15 +6,21 @@
 // through the engine's input. The battle's screens and popups hang on it later.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include <glm/vec2.hpp>
 
 #include "engine/Component.h"
+#include "engine/Tween.h"
 #include "engine/input/Pointer.h"
 
 namespace Vesk {
 
 class BattleManager;
+class DragTowerObjectScript;
+class SpriteRenderer;
+struct TowerData;
 
 namespace BattleScene {
 
@@ -61,17 +67,37 @@ protected:
     void OnStart() override;
 };
 
-/// A route's start button on the field: a tap starts the waiting wave while the button shows.
+/// A route's start button on the field: a tap starts the waiting wave while the button shows. Shown, it pulses
+/// and its arrow points down the road, at the route's target point.
 class WaveStartButtonScript : public Component, public IPointerClickHandler {
 public:
     int32_t routeIndex = 0;
+    /// The button's face, and the arrow on it that turns.
+    Ref<SpriteRenderer> _image;
+    Ref<Node> _rotate;
+    /// Where the arrow points, in the field's space.
+    glm::vec2 _targetPoint{0.0F};
+    /// The face's scale when the button was first shown; the pulse runs from it.
+    float _defaultScale = 1.0F;
+    Tween _seq;
+
     void OnPointerClick(PointerEvent& event) override;
+    /// Takes the face and arrow the field's view made for the button.
+    void Attach(SpriteRenderer& image, Node& rotate);
+    /// The arrow's turn, in degrees anticlockwise, for a button at `from` pointing at `to`.
+    static float ArrowRotation(glm::vec2 from, glm::vec2 to);
 
 protected:
     void OnFrame() override;
+    void OnDestroy() override;
+
+private:
+    void FirstShow();
+    bool _shownOnce = false;
 };
 
-/// A formation icon: pressing it and dragging onto a free slot deploys its tower.
+/// A formation icon's drag: pressing the icon shows its tower's note, and dragging it onto a free slot deploys the
+/// tower. While it is dragged the tower follows the finger as a drag object on the field.
 class DragTowerScript : public Component,
                         public IPointerDownHandler,
                         public IPointerUpHandler,
@@ -81,15 +107,14 @@ class DragTowerScript : public Component,
 public:
     void Init(int32_t towerId, int32_t groupIndex);
     int32_t towerId() const { return _towerId; }
-    bool IsDragging() const { return _dragging; }
+    bool IsDragging() const { return _dragObject.Get() != nullptr; }
     /// Where the dragged tower stands now, in the field's space.
-    glm::vec2 DragPosition() const { return _dragPos; }
+    glm::vec2 DragPosition() const;
+    DragTowerObjectScript* DragObject() const { return _dragObject.Get(); }
 
-    // What the icon shows, refreshed each frame: out while its tower is on the field, coloured while the energy
-    // covers its cost, barred when the challenge mode leaves its tower out.
-    bool iconShown = true;
-    bool iconEnabled = false;
-    bool barred = false;
+    /// The parent of the drag object, and its template.
+    Ref<Node> _dragLayer;
+    std::string _dragTemplate = "Battle/DragTower";
 
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;
@@ -99,16 +124,17 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnFrame() override;
 
 private:
+    void StartDrag();
     void EndDrag();
     void CancelDrag(PointerEvent* event);
+    void ShowTowerIconArea(bool isShow);
 
     int32_t _towerId = 0;
     int32_t _groupIndex = -1;
-    bool _dragging = false;
-    glm::vec2 _dragPos{0.0F};
+    std::shared_ptr<const TowerData> _data;
+    Ref<DragTowerObjectScript> _dragObject;
     int32_t _snapButton = -1;
     std::shared_ptr<PointerEvent> _lastPointerEvent;
 };

@@ -7,6 +7,8 @@
 #include "battle/BattleServices.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/TowerDeployNote.h"
+#include "battle/TowerIconScript.h"
+#include "battle/TowerManager.h"
 #include "core/Log.h"
 #include "data/api/BattleStageInfo.h"
 #include "data/master/MasterText.h"
@@ -30,7 +32,6 @@
 namespace Vesk {
 
 VESK_SCRIPT(BattleHudScript);
-VESK_SCRIPT(FormationIconScript);
 VESK_SCRIPT(PausePopupScript);
 
 namespace {
@@ -64,8 +65,8 @@ Routine<> BattleSceneScript::Init() {
     const auto& ids = battle.model.currentGroupingInfo != nullptr ? battle.model.currentGroupingInfo->towerIds
                                                                   : std::vector<int32_t>{};
     for (size_t index = 0; index < ids.size() && index < _dragTowerButtons.size(); ++index) {
-        if (DragTowerScript* icon = _dragTowerButtons[index].Get()) {
-            icon->Init(ids[index], static_cast<int32_t>(index));
+        if (TowerIconScript* icon = _dragTowerButtons[index].Get()) {
+            icon->Init(static_cast<int32_t>(index), ids[index]);
         }
     }
     HideTowerDetailNote();
@@ -92,6 +93,27 @@ void BattleSceneScript::HideTowerDetailNote() {
     if (TowerDeployNote* note = _towerDeployNote.Get()) {
         note->SetVisible(false);
     }
+}
+
+void BattleSceneScript::ShowTowerIconArea(bool isShow) {
+    Log::Debug(fmt::format("BattleSceneManager#ShowTowerIconArea:{}", isShow));
+    for (const Ref<TowerIconScript>& icon : _dragTowerButtons) {
+        if (TowerIconScript* each = icon.Get()) {
+            each->SetVisible(isShow);
+        }
+    }
+}
+
+void BattleSceneScript::ShowNewTowerArea(bool isShow, TowerPositionButtonScript* towerPos) {
+    TowerPositionButtonScript* previous = _towerPos.Get();
+    Log::Debug(fmt::format("新規設置ボタンエリア表示：{} {}", isShow, previous != nullptr ? previous->index : -1));
+    if (previous != nullptr) {
+        previous->SetSelectAnimation(false);
+    }
+    if (towerPos != nullptr) {
+        towerPos->SetSelectAnimation(true);
+    }
+    _towerPos = towerPos;
 }
 
 void BattleSceneScript::InitTutorial() {
@@ -253,47 +275,6 @@ void BattleHudScript::Attach(BattleManager& battle, BattleSceneScript& scene) {
     scene._speedButton = speedButton;
     scene._speedText = speedText;
     scene._pauseButton = pauseButton;
-}
-
-// --- Formation icons ---
-
-void FormationIconScript::Bind(Binder& bind) {
-    bind.Child("background", background);
-    bind.Child("portrait", portrait);
-    bind.Child("frame", frame);
-    bind.Child("shade", shade);
-    bind.Child("barred", barredMark);
-    bind.Child("cost", costText);
-}
-
-void FormationIconScript::Init(int32_t towerId, int32_t rarity, int32_t cost) {
-    // The atlas sprites themselves: the battle draws its icons whether or not the root's asset cache is up.
-    if (Image* image = background.Get()) {
-        image->SetSprite(fmt::format("TowerIconFrameAtlas/thumb_bg_{}", rarity));
-    }
-    if (Image* image = portrait.Get()) {
-        image->SetSprite(fmt::format("TowerIconAtlas/tower{}", towerId));
-    }
-    if (Image* image = frame.Get()) {
-        image->SetSprite(fmt::format("TowerIconFrameAtlas/thumb_frame_{}", rarity));
-    }
-    if (Label* label = costText.Get()) {
-        label->SetText(std::to_string(cost));
-    }
-}
-
-void FormationIconScript::OnFrame() {
-    const auto* drag = GetNode().Parent() != nullptr ? GetNode().Parent()->GetComponent<DragTowerScript>() : nullptr;
-    if (drag == nullptr) {
-        return;
-    }
-    GetNode().SetActive(drag->iconShown || drag->IsDragging());
-    if (Node* node = shade.Get()) {
-        node->SetActive(!drag->iconEnabled);
-    }
-    if (Node* node = barredMark.Get()) {
-        node->SetActive(drag->barred);
-    }
 }
 
 // --- The pause popup ---

@@ -19,7 +19,8 @@
 namespace Vesk {
 
 class BattleManager;
-class DragTowerScript;
+class TowerIconScript;
+class TowerPositionButtonScript;
 class TowerDeployNote;
 class Image;
 class Label;
@@ -33,9 +34,12 @@ public:
                                                   "Battle/speed_3"};
     Ref<Node> _pauseButton;
     std::string _pausePopupTemplate = "Battle/PausePopup";
-    std::vector<Ref<DragTowerScript>> _dragTowerButtons;
+    /// The formation icons, in slot order.
+    std::vector<Ref<TowerIconScript>> _dragTowerButtons;
     /// The note shown while a formation icon is held.
     Ref<TowerDeployNote> _towerDeployNote;
+    /// The slot marked as where a new tower would go, if any.
+    Ref<TowerPositionButtonScript> _towerPos;
     bool _pauseShowFlag = false;
 
     /// One step, run by the controller's set-up once the stage's layout is in place.
@@ -48,6 +52,10 @@ public:
     /// Shows the held tower's note, once the lesson has explained the towers' properties.
     void ShowTowerDetailNote(int32_t towerId);
     void HideTowerDetailNote();
+    /// Shows or hides every formation icon: they step aside while a tower is dragged or chosen.
+    void ShowTowerIconArea(bool isShow);
+    /// Moves the blinking mark to a slot, or clears it (none).
+    void ShowNewTowerArea(bool isShow, TowerPositionButtonScript* towerPos);
     void RefreshSpeed(int32_t speed);
     Routine<> PauseCoro();
     /// The speed cycle's length for the battle's user: 4 with the monthly pass, 3 for a paid user, else 2.
@@ -87,24 +95,6 @@ public:
     void Bind(Binder& bind) override;
     /// Hands the parts over; the controller's listeners start when it starts.
     void Attach(BattleManager& battle, BattleSceneScript& scene);
-};
-
-/// A formation icon's look: the tower's portrait in its rarity's frame, its cost, dimmed while the energy is short and
-/// gone while its tower stands on the field.
-class FormationIconScript : public Component {
-public:
-    Ref<Image> background;
-    Ref<Image> portrait;
-    Ref<Image> frame;
-    Ref<Node> shade;
-    Ref<Node> barredMark;
-    Ref<Label> costText;
-
-    void Bind(Binder& bind) override;
-    void Init(int32_t towerId, int32_t rarity, int32_t cost);
-
-protected:
-    void OnFrame() override;
 };
 
 /// The pause popup: the stage's name, resume, give up, and the development controls.

@@ -38,7 +38,7 @@ void EnemyScript::Init(int32_t enemyId, int32_t enemyNo, std::shared_ptr<const S
     enemySummonData = summonData;
     enemyData = EnemyDataHolder::Instance().Find(enemyId);
     auto* battle = BattleManager::Instance();
-    const int32_t hpBuff = battle != nullptr ? battle->battleSetting.HpBuffValuePercent() : 100;
+    const int32_t hpBuff = battle != nullptr ? battle->battleSetting().HpBuffValuePercent() : 100;
     const BattleModel fallback;
     const auto [newHp, newArmour] = BattleLogic::GetEnemyStatus(*enemyData, buffType, enemyLv,
                                                                 battle != nullptr ? battle->model : fallback, hpBuff);

@@ -1,12 +1,14 @@
 #include "battle/TowerManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "battle/BattleLogic.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleSceneScript.h"
 #include "battle/BattleServices.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/TowerMenuButtons.h"
@@ -42,11 +44,29 @@ bool InTutorial() {
     return user != nullptr && !TutorialManager::HasFinishedTutorial(*user);
 }
 
+BattleSceneScript* SceneUi() {
+    auto* battle = BattleManager::Instance();
+    return battle != nullptr ? battle->GetComponent<BattleSceneScript>() : nullptr;
+}
+
 int32_t DeployCost(int32_t towerId) {
     return TowerDataLogic::GetCost(towerId, BattleLogic::OwnedRarity(*UserData::Instance(), towerId));
 }
 
 }  // namespace
+
+void TowerPositionButtonScript::SetShow(bool isShow) {
+    _isShow = isShow;
+    if (Node* child = _child.Get()) {
+        child->SetActive(isShow);
+    }
+    if (isShow) {
+        const bool known = areaType >= 0 && areaType < static_cast<int32_t>(_areaTypeSprite.size());
+        ShowSprite(_areaTypeSprite[known ? static_cast<size_t>(areaType) : 0]);
+    } else {
+        ShowSprite(_areaSprite[0]);
+    }
+}
 
 void TowerPositionButtonScript::SetPowerUp(int32_t powerup) {
     if (powerup < 0 || powerup > 3) {
@@ -54,6 +74,53 @@ void TowerPositionButtonScript::SetPowerUp(int32_t powerup) {
         return;
     }
     shownPowerUp = powerup;
+    ShowSprite(_areaSprite[static_cast<size_t>(powerup)]);
+}
+
+void TowerPositionButtonScript::SetSelectAnimation(bool isSelected) {
+    SpriteRenderer* area = _area.Get();
+    if (isSelected) {
+        if (_seq.IsActive() || area == nullptr) {
+            return;
+        }
+        // Red and back: the green and blue channels fall to 0 and rise again.
+        auto tint = [area](float to) {
+            return Tween::To(
+                *area, [area] { return static_cast<float>(area->colour.g) / 255.0F; },
+                [area](float v) {
+                    const auto channel = static_cast<uint8_t>(std::lround(v * 255.0F));
+                    area->colour = Colour{255, channel, channel, 255};
+                },
+                to, 0.5);
+        };
+        _seq = Tween::Sequence().SetOwner(*this).SetLoops(-1);
+        _seq.Append(tint(0.0F)).Append(tint(1.0F));
+        return;
+    }
+    _seq.Kill();
+    if (area != nullptr) {
+        area->colour = Colour::White();
+    }
+}
+
+void TowerPositionButtonScript::Attach(SpriteRenderer& area, Node& child) {
+    _area = &area;
+    _child = &child;
+    child.SetActive(_isShow);
+    if (!_shownSprite.empty()) {
+        area.SetSprite(_shownSprite);
+    }
+}
+
+void TowerPositionButtonScript::OnDestroy() {
+    _seq.Kill();
+}
+
+void TowerPositionButtonScript::ShowSprite(const std::string& address) {
+    _shownSprite = address;
+    if (SpriteRenderer* area = _area.Get()) {
+        area->SetSprite(address);
+    }
 }
 
 Routine<> TowerManager::Init() {
@@ -79,8 +146,11 @@ TowerScript* TowerManager::DeployTower(int32_t towerId, glm::vec2 pos, TowerPosi
     tower.localPos = pos;
     tower.Setup(towerId, battle.model.currentGroupingInfo->GetGroupIndex(towerId));
     tower.Init(slot.areaType);
-    tower.deploySlot = slot.index;
+    tower.towerButtonScript = slot;
     tower.paidEnergy += cost;
+    if (auto* scene = SceneUi()) {
+        scene->ShowNewTowerArea(false, nullptr);
+    }
     slot.SetShow(false);
     _allTower.push_back(std::static_pointer_cast<TowerScript>(tower.shared_from_this()));
     return &tower;
@@ -97,6 +167,10 @@ bool TowerManager::OnNewTowerButtonClick(TowerPositionButtonScript& slot, int32_
     }
     model.used[static_cast<size_t>(index)].SetValue(true);
     slot.SetShow(false);
+    if (auto* scene = SceneUi()) {
+        scene->ShowTowerIconArea(true);
+        scene->ShowNewTowerArea(false, nullptr);
+    }
     BattleServices::PlaySe(ISoundManager::Se::Battle_ToyDeploy);
     const auto user = UserData::Instance();
     if (InTutorial() && (user->tutorialPhase.value() == TutorialPhase::_23_PLAYER_PLACE_TOWER ||
@@ -117,6 +191,10 @@ void TowerManager::SelectTower(TowerScript* tower) {
     }
     _selectedTower = tower;
     ShowSelectMenu(tower);
+    if (auto* scene = SceneUi()) {
+        scene->ShowNewTowerArea(false, nullptr);
+        scene->ShowTowerIconArea(tower == nullptr);
+    }
 }
 
 glm::vec2 TowerManager::MenuPosition(glm::vec2 towerWorld, glm::vec2 size) {
@@ -271,12 +349,8 @@ void TowerManager::OnRemoveSelectedTower() {
     if (model.recoveryEnergy.value()) {
         model.energy.SetValue(model.energy.value() + tower->paidEnergy);
     }
-    if (auto* layout = battle.stageDataScript()) {
-        if (tower->deploySlot >= 0 && tower->deploySlot < static_cast<int32_t>(layout->towerButtons.size())) {
-            if (Node* slotNode = layout->towerButtons[static_cast<size_t>(tower->deploySlot)].Get()) {
-                slotNode->GetComponent<TowerPositionButtonScript>()->SetShow(true);
-            }
-        }
+    if (TowerPositionButtonScript* towerPositionButtonScript = tower->towerButtonScript.Get()) {
+        towerPositionButtonScript->SetShow(true);
     }
     const int32_t slot = model.currentGroupingInfo->GetGroupIndex(tower->towerId);
     if (slot >= 0 && slot < BattleModel::SLOT_COUNT) {
@@ -319,10 +393,8 @@ void TowerManager::OnPowerUpTowerButtonClick() {
     if (tower->powerUpCount() == 3) {
         battle.FullPowerEffect(*tower);
     }
-    if (auto* layout = battle.stageDataScript()) {
-        if (Node* slotNode = layout->towerButtons.at(static_cast<size_t>(tower->deploySlot)).Get()) {
-            slotNode->GetComponent<TowerPositionButtonScript>()->SetPowerUp(tower->powerUpCount());
-        }
+    if (TowerPositionButtonScript* towerPositionButtonScript = tower->towerButtonScript.Get()) {
+        towerPositionButtonScript->SetPowerUp(tower->powerUpCount());
     }
     SelectTower(nullptr);
     BattleServices::PlaySe(ISoundManager::Se::Ok);

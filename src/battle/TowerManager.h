@@ -4,6 +4,7 @@
 // skill, remove), refunds before the first wave, and the query of the towers that cover a point. Towers stand in
 // placing order; removing one takes it out of the list and destroys it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "battle/BattleUnits.h"
 #include "engine/Component.h"
+#include "engine/Tween.h"
 
 namespace Vesk {
 
@@ -21,19 +23,49 @@ class Image;
 class Label;
 class PowerUpButtonScript;
 class SkillButtonScript;
+class SpriteRenderer;
 class TowerScript;
 
-/// One deploy slot of the field.
+/// One deploy slot of the field. A free slot shows the picture of its area (plain or a character's colour) and its
+/// free-slot marker; an occupied one shows the power-up count of the tower on it. The battle's state is the slot's
+/// own fields; the pictures follow them as soon as the field's view has given the slot its sprite.
 class TowerPositionButtonScript : public Component {
 public:
     int32_t index = 0;
+    /// 0 plain; 1 to 4 a character's area (1 pomb, 2 chdw, 3 wimb, 4 brnt).
     int32_t areaType = 0;
     bool _isShow = true;
     int32_t shownPowerUp = 0;
 
-    void SetShow(bool isShow) { _isShow = isShow; }
+    /// The free-slot marker, shown exactly while the slot is free.
+    Ref<Node> _child;
+    /// The slot's picture.
+    Ref<SpriteRenderer> _area;
+    /// A free slot's picture by area type.
+    std::array<std::string, 5> _areaTypeSprite{"Battle/slot_area_0", "Battle/slot_area_1", "Battle/slot_area_2",
+                                               "Battle/slot_area_3", "Battle/slot_area_4"};
+    /// An occupied slot's picture by the power-up count of its tower.
+    std::array<std::string, 4> _areaSprite{"Battle/slot_power_0", "Battle/slot_power_1", "Battle/slot_power_2",
+                                           "Battle/slot_power_3"};
+    /// The marked slot's red blink, while it runs.
+    Tween _seq;
+
+    void SetShow(bool isShow);
     bool IsDeploy() const { return !_isShow; }
     void SetPowerUp(int32_t powerup);
+    /// Starts or stops the blink that marks the slot.
+    void SetSelectAnimation(bool isSelected);
+    /// The picture the slot shows now.
+    const std::string& ShownSprite() const { return _shownSprite; }
+    /// Takes the picture and marker the view made for the slot, and brings them up to its state.
+    void Attach(SpriteRenderer& area, Node& child);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void ShowSprite(const std::string& address);
+    std::string _shownSprite;
 };
 
 class TowerManager : public Component {

@@ -7,14 +7,17 @@
 
 #include "battle/BattleConstants.h"
 #include "battle/BattleDamageInfo.h"
+#include "battle/BattleFieldView.h"
 #include "battle/BattleLogic.h"
 #include "battle/BattleManager.h"
+#include "battle/BattleScene.h"
 #include "battle/BattleServices.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/BulletScript.h"
 #include "battle/EnemyManager.h"
 #include "battle/EnemyScript.h"
 #include "battle/SafeSort.h"
+#include "battle/TowerEffects.h"
 #include "battle/TowerManager.h"
 #include "core/Log.h"
 #include "data/master/TowerTables.h"
@@ -24,6 +27,7 @@
 #include "engine/Engine.h"
 #include "engine/FixedStepWaitUtil.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 
 namespace Vesk {
 
@@ -145,6 +149,7 @@ void TowerScript::SkillTimers() {
         if (skillTime < 0.0F) {
             Log::Debug("スキルが切れた");
             skillTime = 0.0F;
+            RefreshSkill();
         }
     }
     if (skillInterval > 0.0F) {
@@ -160,9 +165,70 @@ void TowerScript::OnFrame() {
     _RefreshTime += static_cast<float>(Time::DeltaTime());
     if (_RefreshTime >= 0.1F) {
         _RefreshTime = 0.0F;
+        RefreshPowerUp();
         RefreshDkillBaseWaitTime();
         RefreshSkillInterval();
+        RefreshSkill();
     }
+}
+
+void TowerScript::OnDestroy() {
+    _powerUpOkSeq.Kill();
+    _skillOkSeq.Kill();
+}
+
+void TowerScript::AttachMarks(Node& marks) {
+    _powerUpOk = marks.FindDeep("powerUpOk");
+    _skillOkRoot = marks.FindDeep("skillOkRoot");
+    _skillOk = marks.FindDeep("skillOk");
+    if (Node* effect = marks.FindDeep("skillEffect")) {
+        _towerSkillEffect = effect->GetComponent<TowerSkillEffectScript>();
+    }
+    // The arrow hops once a second and a half; the bubble bobs up and down.
+    if (Node* arrow = _powerUpOk.Get()) {
+        const glm::vec3 rest = arrow->transform.position;
+        _powerUpOkSeq = Tween::Sequence().SetOwner(*this).SetLoops(-1);
+        _powerUpOkSeq.AppendInterval(0.5);
+        _powerUpOkSeq.Append(Tween::Move(*arrow, rest + glm::vec3(0.0F, 10.0F, 0.0F), 0.5).SetEase(Ease::OutQuad));
+        _powerUpOkSeq.Append(Tween::Move(*arrow, rest, 0.5).SetEase(Ease::InQuad));
+    }
+    if (Node* bubble = _skillOk.Get()) {
+        const glm::vec3 rest = bubble->transform.position;
+        _skillOkSeq = Tween::Sequence().SetOwner(*this).SetLoops(-1);
+        _skillOkSeq.Append(Tween::Move(*bubble, rest + glm::vec3(0.0F, 10.0F, 0.0F), 1.5).SetEase(Ease::InOutSine));
+        _skillOkSeq.Append(Tween::Move(*bubble, rest, 1.5).SetEase(Ease::InOutSine));
+    }
+    RefreshPowerUp();
+    RefreshSkill();
+}
+
+void TowerScript::RefreshPowerUp() {
+    if (Node* arrow = _powerUpOk.Get()) {
+        arrow->SetActive(PowerUpOk());
+    }
+}
+
+void TowerScript::RefreshSkill() {
+    if (TowerSkillEffectScript* effect = _towerSkillEffect.Get()) {
+        effect->Show(skillTime > 0.0F);
+    }
+    if (Node* bubble = _skillOk.Get()) {
+        bubble->SetActive(SkillOk());
+    }
+    if (Node* root = _skillOkRoot.Get()) {
+        // The root's world height: the tower's field height plus the field's and the root's own offsets.
+        const float worldY = GetNode().transform.position.y + root->transform.position.y + BattleScene::FIELD_ORIGIN.y;
+        if (worldY >= _skillOKMaxPosY) {
+            root->transform.position.y -= worldY - _skillOKMaxPosY;
+        }
+    }
+}
+
+void TowerScript::ShowBuffEffect() {
+    if (HasTemplate(_towerBuffEffectTemplate)) {
+        Instantiate<TowerBuffEffectScript>(_towerBuffEffectTemplate, &GetNode()).Init(*this);
+    }
+    BattleServices::PlaySe(ISoundManager::Se::Battle_Buff);
 }
 
 void TowerScript::RefreshDkillBaseWaitTime() {
@@ -441,7 +507,9 @@ void TowerScript::PowerUpTower() {
         return;
     }
     BattleLogic::PowerUp(battle.model, User(), *this);
-    BattleServices::PlaySe(ISoundManager::Se::Battle_Buff);
+    RefreshPowerUp();
+    RefreshSkill();
+    ShowBuffEffect();
     if (InTutorialPhase(TutorialPhase::_42_PLAYER_TOWER_POWERUP3)) {
         if (auto* blocker = BattleServices::Blocker()) {
             blocker->HideHighlight();

@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "battle/BattleUnits.h"
 #include "engine/Component.h"
+#include "engine/Tween.h"
 
 namespace Vesk {
 
@@ -21,6 +23,8 @@ class BattleManager;
 class BattleModel;
 class EnemyScript;
 class TowerManager;
+class TowerPositionButtonScript;
+class TowerSkillEffectScript;
 
 enum class TowerAttackState : int32_t { Searching = 0, Charging = 1, Resting = 2 };
 
@@ -72,17 +76,35 @@ public:
 
     void PowerUpTower();
     void UseSkill();
+    /// The marks follow what the tower can do now: the power-up arrow, the skill bubble and the running skill's
+    /// sparkle.
+    void RefreshPowerUp();
+    void RefreshSkill();
+    /// The burst of a power-up, on the tower.
+    void ShowBuffEffect();
+    /// Takes the marks the field's view made for the tower (found by name) and starts their loops.
+    void AttachMarks(Node& marks);
     void RefreshSkillInterval();
     void RefreshDkillBaseWaitTime();
 
     // Deployment.
-    int32_t deploySlot = -1;  // index of the deploy slot it stands on
+    /// The deploy slot it stands on.
+    Ref<TowerPositionButtonScript> towerButtonScript;
     int32_t paidEnergy = 0;
     // Skills.
     float skillInterval = 0.0F;
     float _skillBaseWaitTime = 0.0F;
     float skillIntervalCounter = 0.0F;
     // What shows.
+    Ref<Node> _powerUpOk;
+    Ref<Node> _skillOk;
+    Ref<Node> _skillOkRoot;
+    Ref<TowerSkillEffectScript> _towerSkillEffect;
+    std::string _towerBuffEffectTemplate = "Battle/TowerBuffEffect";
+    /// The skill bubble never stands higher on the screen than this, so it stays below the display.
+    inline static constexpr float _skillOKMaxPosY = 260.0F;
+    Tween _powerUpOkSeq;
+    Tween _skillOkSeq;
     bool towerVisible = true;
     bool selected = false;
     std::string currentAnime = AnimeNameIdle;
@@ -94,6 +116,7 @@ public:
 protected:
     void OnFixedStep() override;
     void OnFrame() override;
+    void OnDestroy() override;
 
 private:
     void SkillTimers();

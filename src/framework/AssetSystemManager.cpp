@@ -31,20 +31,20 @@ Assets& AssetSystemManager::EngineAssets() {
 
 void AssetSystemManager::Remember(Remembered remembered) {
     FrameworkDebug::Log("AssetSystemManager#GetAsset()");
-    _loadedAsset.push_back(std::move(remembered));
+    loadedAsset.push_back(std::move(remembered));
 }
 
 void AssetSystemManager::Forget(const std::string& address, std::type_index type) {
-    for (auto each = _loadedAsset.begin(); each != _loadedAsset.end(); ++each) {
+    for (auto each = loadedAsset.begin(); each != loadedAsset.end(); ++each) {
         if (each->address == address && each->type == type) {
-            _loadedAsset.erase(each);
+            loadedAsset.erase(each);
             return;
         }
     }
 }
 
 void AssetSystemManager::ReleaseAll() {
-    _loadedAsset.clear();
+    loadedAsset.clear();
 }
 
 std::shared_ptr<UpdateCatalogYield> AssetSystemManager::SetRemoteCatalogUrl(std::string path) {

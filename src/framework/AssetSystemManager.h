@@ -39,7 +39,7 @@ public:
     AssetHandle<std::string> DownloadAsset() override;
     void ClearCache() override;
     void ReleaseAll() override;
-    size_t LoadedCount() const override { return _loadedAsset.size(); }
+    size_t LoadedCount() const override { return loadedAsset.size(); }
     using IAssetSystemManager::ReleaseAll;
 
 protected:
@@ -48,7 +48,7 @@ protected:
     void Forget(const std::string& address, std::type_index type) override;
 
 private:
-    std::vector<Remembered> _loadedAsset;
+    std::vector<Remembered> loadedAsset;
 };
 
 }  // namespace Vesk

@@ -15,6 +15,7 @@
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/assets/Assets.h"
+#include "engine/ui/Label.h"
 #include "framework/AssetSystemManager.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/FrameworkServices.h"
@@ -192,7 +193,17 @@ void GameManager::OnStart() {
     FrameworkDebug::Log(fmt::format("GameManager#OnStart {} {}", Time::RealTime(), Time::FrameCount()));
     StartRoutine(GameInit());
     _fpsText.clear();
-    _isShowFps = true;
+    if (Label* label = _debugFpsText.Get()) {
+        label->SetText(_fpsText);
+    }
+    setShowFps(true);
+}
+
+void GameManager::setShowFps(bool show) {
+    isShowFps = show;
+    if (Label* label = _debugFpsText.Get()) {
+        label->GetNode().SetActive(show);
+    }
 }
 
 Routine<> GameManager::GameInit() {
@@ -254,6 +265,9 @@ void GameManager::OnFrame() {
     _time += static_cast<float>(Time::UnscaledDeltaTime());
     if (_time >= 1.0F) {
         _fpsText = std::to_string(_fps) + " fps";
+        if (Label* label = _debugFpsText.Get()) {
+            label->SetText(_fpsText);
+        }
         _fps = 0;
         _time = 0;
     }

@@ -33,6 +33,8 @@ struct DeviceScreen {
     glm::vec4 safeArea{0, 0, 1280, 720};
 };
 
+class Label;
+
 class GameManager final : public Component, public IGameManager {
 public:
     /// Builds the root: a node with a GameManager and its managers below it.
@@ -93,8 +95,11 @@ public:
 
     /// The frame-rate text: empty until a full second has passed, then "<frames> fps" each second.
     const std::string& fpsText() const { return _fpsText; }
-    bool showFps() const { return _isShowFps; }
-    void setShowFps(bool show) { _isShowFps = show; }
+    bool showFps() const { return isShowFps; }
+    /// Shows or hides the frame-rate label.
+    void setShowFps(bool show);
+    /// The label that shows the frame rate, when the root has one.
+    Ref<Label> _debugFpsText;
     /// Whether the network-error flow is under way.
     bool IsNetworkErrorShowing() const { return _networkErrorRunning; }
 
@@ -122,7 +127,7 @@ private:
     int32_t _fps = 0;
     float _time = 0;
     std::string _fpsText;
-    bool _isShowFps = false;
+    bool isShowFps = false;
     bool _networkErrorRunning = false;
 };
 

@@ -47,10 +47,10 @@ constexpr PictureKind VIEW_MODE_BG{
     "未ロードな鑑賞モード背景のアンロードはできませんでした。bgId={0}"};
 
 struct Caches {
-    std::map<std::string, SpritePtr, std::less<>> sprites;
-    std::map<std::string, AssetHandle<Atlas>, std::less<>> atlases;
-    std::map<int, SpriteLoadInfo> albums;
-    std::map<int, SpriteLoadInfo> viewModeBgs;
+    std::map<std::string, SpritePtr, std::less<>> _spriteCache;
+    std::map<std::string, AssetHandle<Atlas>, std::less<>> _spriteAtlasCache;
+    std::map<int, SpriteLoadInfo> _albumSpriteLoadInfos;
+    std::map<int, SpriteLoadInfo> _viewModeBgSpriteLoadInfos;
 };
 
 Caches& State() {
@@ -76,7 +76,7 @@ std::string TwoDigits(int number) {
 const Atlas* GetAtlas(std::string_view atlasName) {
     const std::string address = AtlasAddress(atlasName);
     Caches& caches = State();
-    if (const auto cached = caches.atlases.find(address); cached != caches.atlases.end()) {
+    if (const auto cached = caches._spriteAtlasCache.find(address); cached != caches._spriteAtlasCache.end()) {
         FrameworkDebug::Log("SpriteAtlasキャッシュから取り出し:" + address);
         return cached->second.Get();
     }
@@ -86,7 +86,7 @@ const Atlas* GetAtlas(std::string_view atlasName) {
         handle = manager->GetAssetNow<Atlas>(address);
     }
     // A failed load is kept too: the fault has been reported once, and asking again would only repeat it.
-    return caches.atlases.emplace(address, std::move(handle)).first->second.Get();
+    return caches._spriteAtlasCache.emplace(address, std::move(handle)).first->second.Get();
 }
 
 SpritePtr FindIn(std::string_view atlasName, const std::string& spriteName) {
@@ -105,12 +105,12 @@ SpritePtr FindIn(std::string_view atlasName, const std::string& spriteName) {
 /// Looks the sprite up once for its key; later calls, a miss included, are served from the cache.
 SpritePtr Keyed(const std::string& cacheKey, std::string_view atlasName, const std::string& spriteName) {
     Caches& caches = State();
-    if (const auto cached = caches.sprites.find(cacheKey); cached != caches.sprites.end()) {
+    if (const auto cached = caches._spriteCache.find(cacheKey); cached != caches._spriteCache.end()) {
         FrameworkDebug::Log("Spriteはキャッシュを返します。キャッシュキー=" + cacheKey);
         return cached->second;
     }
     SpritePtr sprite = FindIn(atlasName, spriteName);
-    caches.sprites.emplace(cacheKey, sprite);
+    caches._spriteCache.emplace(cacheKey, sprite);
     FrameworkDebug::Log("Spriteをキャッシュします。キャッシュキー=" + cacheKey);
     return sprite;
 }
@@ -337,37 +337,37 @@ std::string ViewModeBgAddress(int bgId) {
 }
 
 SpritePtr LoadAlbumSprite(int albumId) {
-    return LoadCounted(State().albums, ALBUM, albumId, AlbumAddress(albumId));
+    return LoadCounted(State()._albumSpriteLoadInfos, ALBUM, albumId, AlbumAddress(albumId));
 }
 
 void UnloadAlbumSprite(int albumId) {
-    UnloadCounted(State().albums, ALBUM, albumId);
+    UnloadCounted(State()._albumSpriteLoadInfos, ALBUM, albumId);
 }
 
 void UnloadAlbumSprite(const SpritePtr& albumSprite) {
-    UnloadCountedSprite(State().albums, ALBUM, albumSprite);
+    UnloadCountedSprite(State()._albumSpriteLoadInfos, ALBUM, albumSprite);
 }
 
 SpritePtr LoadViewModeBgSprite(int bgId) {
-    return LoadCounted(State().viewModeBgs, VIEW_MODE_BG, bgId, ViewModeBgAddress(bgId));
+    return LoadCounted(State()._viewModeBgSpriteLoadInfos, VIEW_MODE_BG, bgId, ViewModeBgAddress(bgId));
 }
 
 void UnloadViewModeBgSprite(int bgId) {
-    UnloadCounted(State().viewModeBgs, VIEW_MODE_BG, bgId);
+    UnloadCounted(State()._viewModeBgSpriteLoadInfos, VIEW_MODE_BG, bgId);
 }
 
 void UnloadViewModeBgSprite(const SpritePtr& bgSprite) {
-    UnloadCountedSprite(State().viewModeBgs, VIEW_MODE_BG, bgSprite);
+    UnloadCountedSprite(State()._viewModeBgSpriteLoadInfos, VIEW_MODE_BG, bgSprite);
 }
 
 int AlbumLoadCount(int albumId) {
-    const auto found = State().albums.find(albumId);
-    return found != State().albums.end() ? found->second.loadCount : 0;
+    const auto found = State()._albumSpriteLoadInfos.find(albumId);
+    return found != State()._albumSpriteLoadInfos.end() ? found->second.loadCount : 0;
 }
 
 int ViewModeBgLoadCount(int bgId) {
-    const auto found = State().viewModeBgs.find(bgId);
-    return found != State().viewModeBgs.end() ? found->second.loadCount : 0;
+    const auto found = State()._viewModeBgSpriteLoadInfos.find(bgId);
+    return found != State()._viewModeBgSpriteLoadInfos.end() ? found->second.loadCount : 0;
 }
 
 void ClearSpriteCache() {

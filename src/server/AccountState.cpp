@@ -234,6 +234,12 @@ void WriteBack(const UserData& user, Api::UsersShowApiRes& show) {
     if (user.velmorStatus) {
         show.velmorStatus = *user.velmorStatus;
     }
+    // The end notice's switch is kept per schedule in the user state; the stored status carries the current one's.
+    if (user.velmorData) {
+        const auto skip = user.shouldSkipClosingVelmorAnnouncement.find(user.velmorData->id);
+        show.velmorStatus.shouldSkipClosingAnnouncement =
+            skip != user.shouldSkipClosingVelmorAnnouncement.end() && skip->second;
+    }
     if (user.unprocessedVelmorStatus) {
         show.unprocessedVelmorStatus = *user.unprocessedVelmorStatus;
     }

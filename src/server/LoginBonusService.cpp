@@ -1,6 +1,7 @@
-// The login bonus. No table holds its dates, so each bonus group gets a schedule of its own, starting at the change
-// of game day and beginning again, under a fresh id, once every day of it has been received and the next day has
-// come. A received day's reward comes by mail.
+// The login bonus. No table holds its dates, so each bonus group gets a schedule of its own: it starts at the change
+// of game day and runs for twice as many game days as the group has, so a player who misses a few days can still
+// collect them all. It begins again, under a fresh id, once its period is over, or once every day of it has been
+// received and the next day has come. A received day's reward comes by mail.
 
 #include <set>
 
@@ -16,6 +17,9 @@
 namespace Vesk::Server {
 
 namespace {
+
+/// How many game days a schedule runs for each day its group gives.
+constexpr int32_t PERIOD_DAYS_PER_BONUS_DAY = 2;
 
 int32_t DaysOf(int32_t group) {
     int32_t days = 0;
@@ -51,6 +55,7 @@ Api::LoginBonusReceiveApiRes LoginBonusReceive(RequestContext& context, const Ap
     const int64_t now = context.now.ToUnixMilliseconds();
     const auto* schedule = FindSchedule(user, request.loginBonusId);
     Require(schedule != nullptr, "no such login bonus");
+    Require(schedule->startTime <= now && now <= schedule->endTime, "the login bonus is not running");
     Require(request.day == UserDataLogic::GetLoginBonusLastReceivedIndex(user, schedule->id) + 1,
             "not the next day of the login bonus");
     Require(UserDataLogic::CanReceiveLoginBonus(user, *schedule, now), "today's login bonus has been received");
@@ -108,17 +113,21 @@ void RollLoginBonuses(RequestContext& context) {
         }
         const bool usedUp =
             current != nullptr && UserDataLogic::GetLoginBonusLastReceivedIndex(user, current->id) >= DaysOf(group);
-        if (current != nullptr && !(usedUp && NextDayHasCome(user, *current, now))) {
+        const bool over = current != nullptr && now > current->endTime;
+        if (current != nullptr && !over && !(usedUp && NextDayHasCome(user, *current, now))) {
             schedules.push_back(*current);
             continue;
         }
         if (current != nullptr) {
             user.loginBonusStatusList.erase(current->id);
         }
-        schedules.push_back({.endTime = Timestamp::MaxValue().ToUnixMilliseconds(),
+        // The last moment of the period's last game day, which is what the popup shows as its end.
+        const Timestamp start = Schedules::GameDayStart(context.now);
+        const Timestamp end = start.AddDays(PERIOD_DAYS_PER_BONUS_DAY * DaysOf(group)).AddMilliseconds(-1);
+        schedules.push_back({.endTime = end.ToUnixMilliseconds(),
                              .groupId = group,
                              .id = context.state.nextScheduleId++,
-                             .startTime = Schedules::GameDayStart(context.now).ToUnixMilliseconds()});
+                             .startTime = start.ToUnixMilliseconds()});
     }
     user.loginBonusList = std::move(schedules);
 }

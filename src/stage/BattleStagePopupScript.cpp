@@ -51,6 +51,7 @@
 #include "stage/StaminaHealConfirmPopupScript.h"
 #include "stage/skip/BattleSkipPopups.h"
 #include "stage/world/WorldPageScript.h"
+#include "widgets/ChallengeIconScript.h"
 #include "widgets/MonthlyPassIcon.h"
 #include "widgets/TowerIcon.h"
 #include "widgets/campaign/CampaignScripts.h"
@@ -185,7 +186,8 @@ void BattleStagePopupScript::Bind(Binder& bind) {
     bind.Child("exClearCrown", _exClearCrown);
     bind.Child("exClearCrownImage", _exClearCrownImage);
     bind.Child("challengeClear", _challengeClearImage);
-    bind.Child("challengeIcon", _challengeModeIcon);
+    bind.Child("challengeModeIcon", _challengeModeIcon);
+    bind.Child("challengeModeIconZh", _challengeModeIconZh);
     bind.Child("challengeReward", _challengeRewardObj);
     bind.Child("challengeRewardText", _challengeRewardText);
 
@@ -508,6 +510,27 @@ void BattleStagePopupScript::RefreshForExMode() {
     RefreshEnemyIconForExStage();
 }
 
+void BattleStagePopupScript::ShowChallengeIcon() {
+    const bool chinese = LocalizeUtil::lang() == LocalizeUtil::Lang::Zh_hant;
+    const Ref<ChallengeIconScript>& shown = chinese ? _challengeModeIconZh : _challengeModeIcon;
+    const Ref<ChallengeIconScript>& other = chinese ? _challengeModeIcon : _challengeModeIconZh;
+    for (const Ref<ChallengeIconScript>* icon : {&shown, &other}) {
+        if (ChallengeIconScript* script = icon->Get()) {
+            if (Node* parent = script->GetNode().Parent()) {
+                parent->SetActive(false);
+            }
+        }
+    }
+    ChallengeIconScript* script = shown.Get();
+    if (script == nullptr || _challengeMode == ChallengeMode::ALL) {
+        return;
+    }
+    script->SetIcon(_challengeMode);
+    if (Node* parent = script->GetNode().Parent()) {
+        parent->SetActive(true);
+    }
+}
+
 void BattleStagePopupScript::RefreshForChallengeMode() {
     if (_challengeMode == ChallengeMode::OFF) {
         return;
@@ -518,8 +541,8 @@ void BattleStagePopupScript::RefreshForChallengeMode() {
         RefreshForSkipMode();
     }
     const StageData& stage = *_currentStageData;
-    // The mode's character icon stands on its own parent; the events' challenge icon fills it.
-    Show(_challengeModeIcon, _challengeMode != ChallengeMode::ALL);
+    // The mode's picture stands on a parent of its own, one for Traditional Chinese and one for the rest.
+    ShowChallengeIcon();
     const bool cleared =
         UserDataLogic::HasChallengeStageCleared(User(), stage.id, static_cast<int32_t>(_challengeMode) - 1);
     Show(_challengeClearImage, cleared);

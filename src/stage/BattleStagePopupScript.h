@@ -38,6 +38,7 @@ struct RankingBattleData;
 
 class EnemyIconScript;
 class IMainScript;
+class ChallengeIconScript;
 class Image;
 class Label;
 class Node;
@@ -135,7 +136,8 @@ public:
     Ref<Node> _exClearCrown;
     Ref<Image> _exClearCrownImage;
     Ref<Node> _challengeClearImage;
-    Ref<Node> _challengeModeIcon;
+    Ref<ChallengeIconScript> _challengeModeIcon;
+    Ref<ChallengeIconScript> _challengeModeIconZh;
     Ref<Node> _challengeRewardObj;
     Ref<Label> _challengeRewardText;
 
@@ -169,6 +171,7 @@ public:
     void RefreshForSkipMode();
     void RefreshForExMode();
     void RefreshForChallengeMode();
+    void ShowChallengeIcon();
     void RefreshStaminaText();
     void RefreshStaminaText(int32_t newStamina);
     void RefreshProceedButtonBlockerEnable();

@@ -6,13 +6,19 @@
 #include "BattleSceneFixture.h"
 #include "battle/BattleEffects.h"
 #include "battle/BattleFieldView.h"
+#include "battle/BattleScene.h"
 #include "battle/BattleSceneScript.h"
 #include "battle/BattleSpeedManager.h"
+#include "battle/DragTowerObjectScript.h"
 #include "battle/EnemyScript.h"
+#include "battle/TowerIconScript.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerScript.h"
 #include "engine/Template.h"
 #include "engine/animation/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiContext.h"
 #include "engine/world/WorldSprites.h"
 #include "widgets/TowerAnimeRoot.h"
 
@@ -234,20 +240,101 @@ TEST_F(BattleViewTest, EffectsEndByThemselvesAndCoinsFlyOnlyInACoinRush) {
     EXPECT_TRUE(Named("Effects").GetComponentsInChildren<CoinEffectScript>().empty());
 }
 
+TEST_F(BattleViewTest, SlotsShowTheirAreaAndPowerUpsAndStartButtonsPointDownTheirRoad) {
+    Begin();
+    Frames(1);
+    auto& slots = battle->stageDataScript()->towerButtons;
+    auto picture = [](const Node& slot) { return slot.Find("SlotButton")->GetComponent<SpriteRenderer>()->sprite; };
+    auto button = [&slots](size_t i) { return slots[i]->GetComponent<TowerPositionButtonScript>(); };
+    // A free slot is drawn by its area (the fixture's slots are plain, Wimbleroot's and Pomberlyn's), dimples on.
+    const std::pair<size_t, const char*> free[] = {
+        {0, "Battle/slot_area_0"}, {1, "Battle/slot_area_3"}, {2, "Battle/slot_area_1"}};
+    for (const auto& [i, address] : free) {
+        EXPECT_EQ(picture(*slots[i]), UiContext::FindSprite(address)) << i;
+        EXPECT_TRUE(slots[i]->Find("SlotMark")->ActiveSelf()) << i;
+    }
+    EXPECT_NE(picture(*slots[1]), picture(*slots[2]));
+    // Taken, it shows its tower's power-ups; a count out of range changes nothing; freed, its area again.
+    Drag(Icon(0), {300.0F, 380.0F});
+    ASSERT_EQ(battle->towerManager()->allTower().size(), 1U);
+    EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_0"));
+    EXPECT_FALSE(slots[1]->Find("SlotMark")->ActiveSelf());
+    button(1)->SetPowerUp(2);
+    EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_2"));
+    button(1)->SetPowerUp(4);
+    EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_2"));
+    // Chosen, the tower shows its reach, and the reach after its next power-up while it can afford one.
+    TowerScript* placed = battle->towerManager()->allTower()[0].get();
+    battle->towerManager()->SelectTower(placed);
+    battle->model.energy.SetValue(0);
+    Frames(1);
+    EXPECT_TRUE(battle->gameArea->Find("Range")->ActiveSelf());
+    EXPECT_FALSE(battle->gameArea->Find("PowerUpRange")->ActiveSelf());
+    battle->model.energy.SetValue(5000);
+    Frames(1);
+    EXPECT_TRUE(battle->gameArea->Find("PowerUpRange")->ActiveSelf());
+    battle->towerManager()->SelectTower(nullptr);
+    Frames(1);
+    EXPECT_FALSE(battle->gameArea->Find("PowerUpRange")->ActiveSelf());
+    button(1)->SetShow(true);
+    EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_area_3"));
+
+    // The marked slot blinks red and back on real time; the mark moves away with its blink.
+    Scene().ShowNewTowerArea(true, button(0));
+    auto* area = slots[0]->Find("SlotButton")->GetComponent<SpriteRenderer>();
+    Seconds(0.5);
+    EXPECT_LT(area->colour.g, 30);
+    EXPECT_EQ(area->colour.r, 255);
+    Seconds(0.5);
+    EXPECT_GT(area->colour.g, 225);
+    Seconds(0.25);
+    Scene().ShowNewTowerArea(false, nullptr);
+    EXPECT_EQ(area->colour, Colour::White());
+    EXPECT_FALSE(button(0)->_seq.IsActive());
+
+    // The start buttons of the waiting wave: the arrow turns to the road's target, and the face pulses.
+    EXPECT_NEAR(WaveStartButtonScript::ArrowRotation({0.0F, 0.0F}, {0.0F, 10.0F}), 0.0F, 1e-4F);
+    EXPECT_NEAR(WaveStartButtonScript::ArrowRotation({0.0F, 0.0F}, {10.0F, 0.0F}), -90.0F, 1e-4F);
+    Node& start = *battle->stageDataScript()->GetNode().Find("StartButton0");
+    Node& face = *start.Find("StartButtonFace");
+    ASSERT_TRUE(face.ActiveSelf());
+    EXPECT_NEAR(face.Find("Arrow")->transform.rotation, -130.6F, 0.1F);  // from (60, 420) to (200, 300)
+    EXPECT_FALSE(battle->stageDataScript()->GetNode().Find("StartButton1")->Find("StartButtonFace")->ActiveSelf());
+    float smallest = 2.0F;
+    float largest = 0.0F;
+    for (int i = 0; i < 40; ++i) {
+        Seconds(0.05);
+        smallest = std::min(smallest, face.transform.scale.x);
+        largest = std::max(largest, face.transform.scale.x);
+    }
+    EXPECT_NEAR(smallest, 0.8F, 0.03F);
+    EXPECT_NEAR(largest, 1.0F, 0.03F);
+    StartWave(battle);
+    EXPECT_FALSE(face.ActiveSelf());
+}
+
 TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     Begin();
     // A held toy follows the pointer with its range around it, and goes when it is let go.
     Push(InputEventType::PointerDown, Icon(0));
     Push(InputEventType::PointerMove, BattleScene::FieldToScreen({700.0F, 500.0F}));
     Frames(1);
-    Node* held = battle->gameArea->Find("DragFigure");
+    DragTowerObjectScript* held = battle->formationIcons[0]->DragObject();
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(glm::vec2(held->transform.position), battle->formationIcons[0]->DragPosition());
-    EXPECT_TRUE(battle->gameArea->Find("Range")->ActiveSelf());
+    EXPECT_EQ(held->GetNode().Parent(), battle->gameArea.Get());
+    EXPECT_EQ(glm::vec2(held->GetNode().transform.position), glm::vec2(700.0F, 540.0F));
+    EXPECT_NE(held->GetNode().Find("DragFigure"), nullptr);
+    // Away from every slot the reach shows the refusing tint.
+    EXPECT_EQ(held->_range->colour, held->_dragNgColor);
+    EXPECT_FALSE(battle->gameArea->Find("Range")->ActiveSelf());
+    // The tray's icons step aside while a tower is held, and come back when it is let go.
+    auto* other = Named("TowerIcon1").GetComponent<TowerIconScript>();
+    EXPECT_FALSE(other->_displayObject->ActiveSelf());
     Push(InputEventType::PointerUp, BattleScene::FieldToScreen({700.0F, 500.0F}));
     Frames(1);
-    EXPECT_EQ(battle->gameArea->Find("DragFigure"), nullptr);
-    EXPECT_FALSE(battle->gameArea->Find("Range")->ActiveSelf());
+    EXPECT_TRUE(other->_displayObject->ActiveSelf());
+    EXPECT_EQ(battle->formationIcons[0]->DragObject(), nullptr);
+    EXPECT_TRUE(battle->gameArea->GetComponentsInChildren<DragTowerObjectScript>().empty());
     Drag(Icon(0), {500.0F, 380.0F});
     ASSERT_EQ(battle->towerManager()->allTower().size(), 1U);
     StartWave(battle);

@@ -13,8 +13,12 @@
 #include "battle/BulletScript.h"
 #include "battle/CutInScript.h"
 #include "battle/EnemyScript.h"
+#include "battle/SplashScript.h"
 #include "battle/TowerDeployNote.h"
+#include "battle/TowerEffects.h"
+#include "battle/TowerIconScript.h"
 #include "battle/TowerMenuButtons.h"
+#include "engine/animation/Animation.h"
 #include "engine/ui/Label.h"
 
 namespace Vesk::Testing {
@@ -258,7 +262,8 @@ TEST_F(TowerTest, AStraightShotPiercesEveryEnemyOnItsWayOnceAndASplashHurtsTheLi
     EXPECT_EQ(hitFirst.maxHp - hitFirst.hp, 101);
     EXPECT_EQ(splashed.hp, splashed.maxHp);
     const int delay = StepsUntil([&] { return splashed.hp < splashed.maxHp; });
-    EXPECT_EQ(delay, BattleManager::SPLASH_EFFECT_FRAME_START + battle->splashFrameCount);
+    // Five steps before the splash's animation, then its 12 frames.
+    EXPECT_EQ(delay, SplashScript::effectFrameStart + 12);
     EXPECT_EQ(splashed.maxHp - splashed.hp, 75);
 }
 
@@ -319,6 +324,14 @@ TEST_F(TowerTest, AnAreaSkillStrikesEveryEnemyOnTheFieldAsSkillHits) {
     EXPECT_EQ(far.maxHp - far.hp, 100);
     EXPECT_NEAR(far.stopTime, 2.0F, 0.05F);
     EXPECT_NEAR(near.stopTime, 2.0F, 0.05F) << "a skill's stop renews a running one";
+    // The struck area is seen: a skill on the whole field spreads its splash over half the screen's width, and the
+    // splash goes once its animation has played.
+    const auto splashes = battle->gameArea->GetComponentsInChildren<SkillSplashScript>();
+    ASSERT_EQ(splashes.size(), 1U);
+    EXPECT_EQ(splashes[0]->_size, 640.0F);
+    EXPECT_EQ(splashes[0]->GetNode().transform.scale.x, 6.4F);
+    Frames(SkillSplashScript::effectFrameStart + 20 + 1);
+    EXPECT_TRUE(battle->gameArea->GetComponentsInChildren<SkillSplashScript>().empty());
 }
 
 TEST_F(TowerTest, TheSameSeedAndInputGiveTheSameBattleTwice) {
@@ -459,6 +472,31 @@ TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
     EXPECT_FALSE(tower.SkillOk());
     tower.skillTime = 2.0F;
     EXPECT_EQ(tower.SkillTimerText("on"), "<size=75%>on");
+
+    // The marks over the tower follow within a tenth of a second: the arrow with the energy, the bubble with the
+    // skill's readiness, the sparkle with the running skill; a power-up bursts on the tower.
+    Frames(6);
+    ASSERT_NE(tower._powerUpOk.Get(), nullptr);
+    ASSERT_NE(tower._towerSkillEffect.Get(), nullptr);
+    EXPECT_TRUE(tower._powerUpOk->ActiveSelf());
+    EXPECT_FALSE(tower._skillOk->ActiveSelf());
+    EXPECT_TRUE(tower._towerSkillEffect->_animRoot->GetNode().ActiveSelf());
+    battle->model.energy.SetValue(149);
+    battle->ShowSkillOk = true;
+    tower.skillTime = 0.0F;
+    tower.skillInterval = 0.0F;
+    tower.skillIntervalCounter = tower._skillBaseWaitTime;
+    Frames(6);
+    EXPECT_FALSE(tower._powerUpOk->ActiveSelf());
+    EXPECT_EQ(tower._skillOk->ActiveSelf(), tower.SkillOk());
+    EXPECT_FALSE(tower._towerSkillEffect->_animRoot->GetNode().ActiveSelf());
+    battle->model.energy.SetValue(1000);
+    Frames(6);
+    EXPECT_TRUE(tower._skillOk->ActiveSelf());
+    tower.PowerUpTower();
+    EXPECT_EQ(tower.GetNode().GetComponentsInChildren<TowerBuffEffectScript>().size(), 1U);
+    Seconds(1.0);
+    EXPECT_TRUE(tower.GetNode().GetComponentsInChildren<TowerBuffEffectScript>().empty());
 }
 
 }  // namespace
@@ -536,27 +574,30 @@ TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy
     Begin();
     battle->model.energy.SetValue(5000);
     Frames(1);
-    auto* icon0 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon0")->GetComponent<DragTowerScript>();
-    auto* icon2 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon2")->GetComponent<DragTowerScript>();
-    EXPECT_TRUE(icon0->barred);
-    EXPECT_FALSE(icon0->iconEnabled);
-    EXPECT_TRUE(icon2->iconEnabled);
+    auto* icon0 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon0")->GetComponent<TowerIconScript>();
+    auto* icon2 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon2")->GetComponent<TowerIconScript>();
+    EXPECT_TRUE(icon0->IsBarred());
+    EXPECT_TRUE(icon0->_disabledText->ActiveSelf());
+    EXPECT_FALSE(icon0->IsEnabled());
+    EXPECT_TRUE(icon2->IsEnabled());
     Drag(Icon(0), {500.0F, 380.0F});
     EXPECT_TRUE(battle->towerManager()->allTower().empty());
     Drag(Icon(2), {500.0F, 380.0F});
     EXPECT_EQ(battle->towerManager()->allTower().size(), 1U);
     Frames(1);
-    EXPECT_FALSE(icon2->iconShown);
+    EXPECT_FALSE(icon2->GetNode().ActiveSelf());
     // Without the challenge, tower 2's icon is coloured exactly while the energy covers its cost of 80.
     SessionData::Instance().selectedChallengeMode = Constants::ChallengeMode::OFF;
-    auto* icon1 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon1")->GetComponent<DragTowerScript>();
+    auto* icon1 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon1")->GetComponent<TowerIconScript>();
     battle->model.energy.SetValue(79);
     Frames(1);
-    EXPECT_FALSE(icon1->iconEnabled);
+    EXPECT_FALSE(icon1->IsEnabled());
+    EXPECT_EQ(icon1->_costText->colour, icon1->_redColor);
     battle->model.energy.SetValue(80);
     Frames(1);
-    EXPECT_TRUE(icon1->iconEnabled);
-    EXPECT_FALSE(icon1->barred);
+    EXPECT_TRUE(icon1->IsEnabled());
+    EXPECT_EQ(icon1->_costText->colour, icon1->_baseTextColor);
+    EXPECT_FALSE(icon1->IsBarred());
 }
 
 }  // namespace

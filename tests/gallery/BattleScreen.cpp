@@ -60,7 +60,8 @@ void UseShippedTexts() {
     MasterText::SetProvider([table, language](std::string_view key) { return table->Get(key, language); });
 }
 
-void BuildBattle(Driver& driver) {
+/// The stage with the formation's first three towers placed, waiting for its first wave.
+Ref<BattleManager> PlaceTowers(Driver& driver) {
     UseShippedTexts();
     MasterContent::SetRoot(ContentRoot());
     Random::Shared() = Random(20260401);
@@ -92,12 +93,42 @@ void BuildBattle(Driver& driver) {
                                       FORMATION[i]);
     }
     battle->AddEnergy(142 - battle->model.energy.value());
+    return Ref<BattleManager>(*battle);
+}
+
+void BuildBattle(Driver& driver) {
+    const auto battle = PlaceTowers(driver).Keep();
+    auto* towers = battle->towerManager();
     battle->model.gameSpeed.SetValue(1);
     battle->stageDataScript()->OnWaveStart();
     driver.StepSeconds(SWING_SECONDS);
     if (!towers->allTower().empty()) {
         towers->SelectTower(towers->allTower()[1].get());
     }
+}
+
+/// Before the first wave: the slots by their areas, one tower powered up twice, the road's start button, and the
+/// last toy of the formation held over Cheddowick's free slot, its reach green.
+void BuildDeploy(Driver& driver) {
+    const auto battle = PlaceTowers(driver).Keep();
+    auto* towers = battle->towerManager();
+    battle->AddEnergy(1000);
+    if (!towers->allTower().empty()) {
+        for (int i = 0; i < 2; ++i) {
+            towers->SelectTower(towers->allTower()[0].get());
+            towers->OnPowerUpTowerButtonClick();
+        }
+    }
+    battle->AddEnergy(142 - battle->model.energy.value());
+    DragTowerScript* held = battle->formationIcons.back().Get();
+    const glm::vec2 slot{battle->stageDataScript()->towerButtons.at(1)->transform.position};
+    auto event = std::make_shared<PointerEvent>();
+    event->position = Driver::ScreenPlace(held->GetNode());
+    event->dragging = true;
+    held->OnBeginDrag(*event);
+    event->position = BattleScene::FieldToScreen(slot + glm::vec2(8.0F, -30.0F));
+    held->OnDrag(*event);
+    driver.StepSeconds(0.5);
 }
 
 /// A dimmed layer over the battle, on a canvas of its own as the popup stack would draw a popup.
@@ -161,6 +192,7 @@ void BuildBoons(Driver& driver) {
 }
 
 const bool registered = RegisterGalleryScreen("battle", &BuildBattle);
+const bool registeredDeploy = RegisterGalleryScreen("battle-deploy", &BuildDeploy);
 const bool registeredPause = RegisterGalleryScreen("battle-pause", &BuildPause);
 const bool registeredBoons = RegisterGalleryScreen("battle-boons", &BuildBoons);
 

@@ -19,11 +19,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiContext.h"
 #include "framework/FrameworkServices.h"
+#include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/blocker/BlockerManager.h"
 #include "framework/blocker/Overlays.h"
 #include "framework/popup/NetworkErrorCanvasScript.h"
 #include "framework/popup/PopupManager.h"
+#include "framework/popup/SplashScreenSceneScript.h"
 #include "framework/popup/UiManagers.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/ui/PurchaseCountSelectArea.h"
@@ -179,6 +181,32 @@ const bool registered = [] {
     });
     Register("highlight", [](Driver&, Stage& stage) {
         stage.blockers->ShowHighlight(HighlightType::CIRCLE, {200, -80}, {160, 160}, false, false);
+    });
+    // The iris closing over a screen, about two thirds shut. The black-out shuts over 0.75 s, less than the gallery
+    // waits before its picture, so the window is held where the closing tween passes at about 0.6 s.
+    Register("black-out", [](Driver& driver, Stage& stage) {
+        stage.Run(stage.popups->ShowMessagePopup(T::T("system_connection_error_title_base"),
+                                                 T::T("system_connection_error_message_base"), T::T("ui_common_ok")));
+        driver.StepSeconds(0.5);
+        stage.blockers->BlackOutImmediate(true);
+        Node* blackOut = stage.blockers->GetNode().Parent()->Find("BlackOut");
+        if (Node* window = blackOut != nullptr ? blackOut->Find("Window") : nullptr) {
+            const float scale = BlockerManager::MAX_SCALE.x * (1.0F - 0.6F / 0.75F);
+            window->transform.scale = {scale, scale};
+        }
+    });
+    // The splash with its logo fully in. Its logo would be gone before the gallery's picture, so it is given a
+    // longer time, whose held third spans the picture; its root object is an empty stand-in with the framework's
+    // root component, so it never moves on to the title.
+    Register("splash", [](Driver& driver, Stage&) {
+        auto& splash = Instantiate<SplashScreenSceneScript>("Scenes/SplashScene");
+        splash._duration = 9.0F;
+        splash._gameManagerLoader = []() -> Node& {
+            Node& root = Node::Create("StandInRoot");
+            root.AddComponent<GameManager>();
+            return root;
+        };
+        driver.StepSeconds(0.5 + 3.0 + 0.5);
     });
     return true;
 }();

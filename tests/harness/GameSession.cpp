@@ -67,7 +67,8 @@ void GameSession::StartClient(std::int64_t unixMilliseconds) {
     LocalizeUtil::SetSystemLanguageProvider([language = _options.deviceLanguage] { return language; });
     _http = std::make_unique<HttpClient>();
     _assets = std::make_unique<Assets>(_content, _http.get());
-    _store = std::make_unique<KeyValueStore>(_data.Path() / "device");
+    _store = std::make_unique<KeyValueStore>(
+        _data.Path() / (_device == 0 ? std::string("device") : "device" + std::to_string(_device)));
     _audio = std::make_unique<Audio>();
     RegisterAudioLoaders(*_assets, *_audio);
     FrameworkServices::Install(
@@ -133,6 +134,41 @@ bool GameSession::RestartGame(double limitSeconds) {
     StopClient();
     StartClient(now);
     return StartFromSplash(limitSeconds);
+}
+
+bool GameSession::SwitchDevice(int device, double limitSeconds) {
+    const std::int64_t now = _driver->UnixMilliseconds();
+    StopClient();
+    _device = device;
+    StartClient(now);
+    return StartFromSplash(limitSeconds);
+}
+
+bool GameSession::RestartGameAndServer(double limitSeconds) {
+    const std::int64_t now = _driver->UnixMilliseconds();
+    StopClient();
+    _server->Stop();
+    _server = std::make_unique<ServerProcess>(_data.Path() / "server", _content);
+    if (!_server->Listening()) {
+        faults.push_back("the server did not start again: " + _server->Errors());
+        return false;
+    }
+    _serverStopped = false;
+    _server->Control("time " + std::to_string(now));
+    _server->Control("seed " + std::to_string(_options.seed));
+    StartClient(now);
+    return StartFromSplash(limitSeconds);
+}
+
+std::string GameSession::StoredShow(std::int32_t userId) {
+    SQLite::Database db((_data.Path() / "server" / "vesk.db").string(), SQLite::OPEN_READONLY);
+    SQLite::Statement query(db, "SELECT state FROM accounts WHERE user_id = ?");
+    query.bind(1, userId);
+    if (!query.executeStep()) {
+        faults.push_back("the server has no account " + std::to_string(userId));
+        return {};
+    }
+    return nlohmann::json::parse(query.getColumn(0).getString())["show"].dump();
 }
 
 bool GameSession::StartFromSplash(double limitSeconds) {

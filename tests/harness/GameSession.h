@@ -73,6 +73,19 @@ public:
     /// Ends the game without a goodbye, as a player who kills it does, and starts it again from the splash on the
     /// same data folder and server, at the clock where it stopped; steps until the title scene is active.
     bool RestartGame(double limitSeconds = 20);
+    /// Ends the game as `RestartGame` does and starts it again from the splash as another device would: on device
+    /// folder `device` (0 is the first one's) of the same server, with its own stored account and settings.
+    bool SwitchDevice(int device, double limitSeconds = 20);
+    /// The device folder the game runs on now.
+    int Device() const { return _device; }
+    /// The same, with the server program ended too while the game is down and started again on its data (a new
+    /// port), as a machine that was switched off would find both.
+    bool RestartGameAndServer(double limitSeconds = 20);
+
+    /// The account's game state as the server keeps it in its database (the users/show form, as JSON text); empty,
+    /// with the reason in `faults`, when there is no such account. Reading it opens no session, so the game's own
+    /// session stays valid.
+    std::string StoredShow(std::int32_t userId);
 
     /// Ends the server program, as a crash or a lost connection would: every request fails until `RestartServer`.
     void StopServer();
@@ -103,6 +116,7 @@ private:
     std::filesystem::path _content;
     std::unique_ptr<ServerProcess> _server;
     bool _serverStopped = false;
+    int _device = 0;
     std::unique_ptr<HttpClient> _http;
     std::unique_ptr<Assets> _assets;
     std::unique_ptr<KeyValueStore> _store;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BattleJourney.h"
+#include "BattlePlayer.h"
 #include "api/BattleApiService.h"
 #include "api/LoginApiService.h"
 #include "battle/BattleEndPopups.h"
@@ -20,7 +21,6 @@
 #include "battle/TowerScript.h"
 #include "data/api/UsersShowApi.h"
 #include "data/master/ShopTables.h"
-#include "data/master/TowerTables.h"
 #include "data/user/EventState.h"
 #include "data/user/SessionData.h"
 #include "data/user/StageProgress.h"
@@ -52,33 +52,11 @@ namespace {
 using Testing::DriverGameTest;
 using Testing::FrontMost;
 
-/// Every node under the loaded scenes that carries a T, active or not.
-template <class T>
-std::vector<T*> AllOf() {
-    std::vector<T*> found;
-    for (Scene* scene : {&Engine::Instance().PersistentScene(), &Engine::Instance().ActiveScene()}) {
-        for (const auto& root : scene->Roots()) {
-            if (root->IsAlive()) {
-                for (T* each : root->GetComponentsInChildren<T>(true)) {
-                    found.push_back(each);
-                }
-            }
-        }
-    }
-    return found;
-}
-
 /// The first meadow stage, which the starting formation wins when its towers stand by the road.
 constexpr int32_t WON_STAGE = 1001;
 constexpr int32_t RANKING_STAGE = 16001;
 constexpr int32_t COIN_RUSH_STAGE = 18001;
 constexpr int32_t COIN_RUSH_UNLOCK_STAGE = 1007;
-/// The energy a player keeps before spending it on a power-up.
-constexpr int32_t POWER_UP_SAVINGS = 150;
-/// How far from a slot the road counts as covered when a slot is chosen.
-constexpr float ROAD_REACH = 220.0F;
-/// The boon type that adds to the base's hit points.
-constexpr int32_t MENDING_BOON_TYPE = 1;
 
 class BattleEndingsTest : public DriverGameTest {
 protected:
@@ -97,137 +75,9 @@ protected:
 
     INetworkManager& Network() { return *static_cast<IGameManager*>(GameManager::Instance())->networkManager(); }
 
-    /// One move of a player who wants to win: drag the first tower the energy pays for onto the nearest free slot,
-    /// or start the waiting wave. Empty when there was nothing to do.
-    std::string Play(BattleManager& battle, bool place) {
-        // What the battle shows first is read and tapped away: the stage's talk and help, and the boons.
-        if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
-            driver().Tap(help->_proceedButton->GetNode());
-            return "help";
-        }
-        if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
-            driver().Tap(talk->GetNode());
-            return "talk";
-        }
-        if (auto* talk = FrontMost<TalkPopupScript>()) {
-            driver().Tap(talk->GetNode());
-            return "talk";
-        }
-        if (auto* message = FrontMost<SystemMessageWindowScript>()) {
-            driver().Tap(message->GetNode());
-            return "message";
-        }
-        if (auto* boons = FrontMost<PomberlynPopupScript>()) {
-            // One who wants to win takes the first boon. One who places nothing takes none that mends the base: the
-            // base alone would then outlast a short stage's waves, and the battle would be won after all.
-            for (const auto& choice : boons->_selectItem) {
-                const bool mends = choice->senninData != nullptr && choice->senninData->type == MENDING_BOON_TYPE;
-                if (!choice->GetNode().ActiveInHierarchy() || (!place && mends)) {
-                    continue;
-                }
-                if (choice->_button->IsInteractable() && driver().Tap(choice->_button->GetNode())) {
-                    return "boon";
-                }
-                break;  // the choices are still sliding in
-            }
-            return {};
-        }
-        if (place) {
-            for (const auto& icon : battle.formationIcons) {
-                if (icon.Get() == nullptr || !icon->iconShown || !icon->iconEnabled) {
-                    continue;
-                }
-                // The free slot that covers most of the road: the one with the most road points near it.
-                Node* best = nullptr;
-                int bestScore = -1;
-                for (const auto& slot : battle.stageDataScript()->towerButtons) {
-                    auto* button = slot->GetComponent<TowerPositionButtonScript>();
-                    if (button == nullptr || button->IsDeploy()) {
-                        continue;
-                    }
-                    const glm::vec3 world = slot->WorldPosition();
-                    const glm::vec2 field = glm::vec2(world.x, world.y) - BattleScene::FIELD_ORIGIN;
-                    int score = 0;
-                    for (const auto& route : battle.newWaveRoute()) {
-                        for (const auto& line : route.routeLines) {
-                            for (size_t i = 1; i < line.size(); ++i) {
-                                for (int step = 0; step <= 20; ++step) {
-                                    const glm::vec2 point = glm::mix(line[i - 1], line[i], step / 20.0F);
-                                    score += glm::length(point - field) < ROAD_REACH ? 1 : 0;
-                                }
-                            }
-                        }
-                    }
-                    if (score > bestScore) {
-                        bestScore = score;
-                        best = slot.Get();
-                    }
-                }
-                if (best != nullptr) {
-                    const glm::vec3 at = best->WorldPosition();
-                    const auto dragged = driver().Drag(icon->GetNode(), Testing::WorldOnScreen({at.x, at.y}));
-                    EXPECT_TRUE(dragged) << dragged.problem;
-                    return fmt::format("drag {}", icon->towerId());
-                }
-            }
-        }
-        if (place && battle.mode == BattleManager::WaveRunning) {
-            // Everything placed that the energy pays for: the energy goes into power-ups, through the tower's menu.
-            if (auto* menu = FrontMost<PowerUpButtonScript>(); menu != nullptr && menu->ButtonEnabled()) {
-                const auto tapped = driver().Tap(menu->GetNode());
-                EXPECT_TRUE(tapped) << tapped.problem;
-                return "power-up";
-            }
-            if (battle.model.energy.value() >= POWER_UP_SAVINGS &&
-                battle.towerManager()->GetSelectedTower() == nullptr) {
-                TowerScript* weakest = nullptr;
-                for (const auto& tower : battle.towerManager()->allTower()) {
-                    if (tower->powerUpCount() < 3 &&
-                        (weakest == nullptr || tower->powerUpCount() < weakest->powerUpCount())) {
-                        weakest = tower.get();
-                    }
-                }
-                if (weakest != nullptr) {
-                    const glm::vec3 at = weakest->GetNode().WorldPosition();
-                    const auto tapped = driver().TapAt(Testing::WorldOnScreen({at.x, at.y}));
-                    EXPECT_TRUE(tapped) << tapped.problem;
-                    return "select";
-                }
-            }
-        }
-        if (battle.mode == BattleManager::WaveWait) {
-            for (auto* start : AllOf<WaveStartButtonScript>()) {
-                const auto& shown = battle.stageDataScript()->startButtonShown;
-                if (start->routeIndex < static_cast<int32_t>(shown.size()) &&
-                    shown[static_cast<size_t>(start->routeIndex)]) {
-                    const glm::vec3 at = start->GetNode().WorldPosition();
-                    const auto tapped = driver().TapAt(Testing::WorldOnScreen({at.x, at.y}));
-                    EXPECT_TRUE(tapped) << tapped.problem;
-                    return "start";
-                }
-            }
-        }
-        return {};
-    }
-
-    /// Plays until the battle's end flow has shown its result popup; the moves made.
+    std::string Play(BattleManager& battle, bool place) { return Testing::BattlePlayer(driver()).Play(battle, place); }
     std::vector<std::string> PlayToTheEnd(bool place, double limitSeconds) {
-        std::vector<std::string> moves;
-        double spent = 0;
-        while (spent < limitSeconds) {
-            BattleManager* battle = BattleManager::Instance();
-            if (battle == nullptr || battle->mode == BattleManager::Finishing) {
-                break;
-            }
-            const std::string move = Play(*battle, place);
-            if (!move.empty()) {
-                moves.push_back(move);
-            }
-            driver().Step(10);
-            spent += 10 * driver().FrameSeconds();
-        }
-        EXPECT_LT(spent, limitSeconds) << "the battle did not end";
-        return moves;
+        return Testing::BattlePlayer(driver()).PlayToTheEnd(place, limitSeconds);
     }
 
     /// Taps the front popup's button named `name` until no popup of type T is left.

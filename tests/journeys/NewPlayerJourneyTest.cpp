@@ -5,6 +5,7 @@
 // starts again and finishes it, and stray taps and the back key between the steps never strand it.
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -13,24 +14,47 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "BattleJourney.h"
+#include "BattlePlayer.h"
+#include "TutorialPlayer.h"
+#include "battle/BattleEndPopups.h"
 #include "battle/PomberlynPopupScript.h"
 #include "battle/TutorialHandScript.h"
+#include "core/Json.h"
 #include "data/Constants.h"
 #include "data/api/UsersShowApi.h"
+#include "data/master/GachaResult.h"
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "framework/GameManager.h"
+#include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/talk/CharaTalkPopupScript.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
+#include "scenes/main/MainScript.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
+#include "shop/gacha/GachaEffectPopupScript.h"
+#include "shop/gacha/GachaPageScript.h"
+#include "shop/gacha/GachaResultPopupScript.h"
+#include "stage/BattleStagePopupScript.h"
+#include "stage/world/WorldPageScript.h"
+#include "tower/awake/TowerAwake.h"
+#include "tower/detail/TowerDetailPopup.h"
+#include "tower/detail/TowerLevelUpPopup.h"
+#include "tower/formation/GroupingPopupScript.h"
+#include "tower/shelf/TowerPage.h"
+#include "widgets/TowerIcon.h"
+#include "widgets/main/BottomMenuScript.h"
+#include "widgets/main/IMainScript.h"
 
 namespace Vesk {
 namespace {
@@ -38,187 +62,14 @@ namespace {
 using Testing::FrontMost;
 using Testing::HighlightHole;
 
-/// Frames to let pass after each move, so the next look sees what the move opened.
-constexpr int SETTLE_FRAMES = 20;
-/// Game seconds a phase may stand without the player's moves taking it on before the road counts as stranded.
-constexpr double STRANDED_SECONDS = 240;
+/// The first lead, whom a new player owns from the start, and the stage after the tutorial's.
+constexpr int32_t FIRST_LEAD = 1;
+constexpr int32_t NEXT_STAGE = 1002;
 
-TutorialPhase Phase() {
-    const auto user = UserData::Instance();
-    return user != nullptr ? user->tutorialPhase.value() : TutorialPhase::_X_INVALID;
-}
-
-int32_t PhaseNumber() {
-    return static_cast<int32_t>(Phase());
-}
-
-std::string ActiveSceneName() {
-    return Engine::Instance().ActiveScene().Name();
-}
-
-/// The centre of the part of `node`'s rectangle that lies inside the hole, if any does.
-std::optional<glm::vec2> InsideHole(const Node& node, glm::vec2 centre, glm::vec2 size) {
-    const Rect rect = UiLayout::WorldRect(node);
-    const float left = std::max(rect.x, centre.x - size.x / 2);
-    const float right = std::min(rect.x + rect.width, centre.x + size.x / 2);
-    const float bottom = std::max(rect.y, centre.y - size.y / 2);
-    const float top = std::min(rect.y + rect.height, centre.y + size.y / 2);
-    if (left >= right || bottom >= top) {
-        return std::nullopt;
-    }
-    return glm::vec2{(left + right) / 2, (bottom + top) / 2};
-}
-
-bool Usable(const Node* node) {
-    if (node == nullptr || !node->ActiveInHierarchy()) {
-        return false;
-    }
-    const auto* button = node->GetComponent<Button>();
-    return button == nullptr || button->IsInteractable();
-}
-
-/// A player who does what the screen asks, one move at a time.
-class Player {
-public:
-    explicit Player(Testing::GameSession& session) : _session(session) {}
-
-    /// One move; what it did, or empty when there was nothing to do.
-    std::string Move() {
-        Driver& d = _session.driver();
-        if (ActiveSceneName() == Constants::Scenes::TitleScene) {
-            if (Node* area = d.Find("tapArea"); Usable(area)) {
-                (void)d.Tap(*area);
-                return "title";
-            }
-        }
-        if (auto* message = FrontMost<SystemMessageWindowScript>()) {
-            d.Tap(message->GetNode());
-            return "message";
-        }
-        if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
-            d.Tap(help->_proceedButton->GetNode());
-            return "help";
-        }
-        if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
-            d.Tap(talk->GetNode());
-            return "talk";
-        }
-        if (auto* talk = FrontMost<TalkPopupScript>()) {
-            d.Tap(talk->GetNode());
-            return "talk";
-        }
-        if (auto* hand = FrontMost<TutorialHandScript>()) {
-            if (auto* battle = BattleManager::Instance()) {
-                for (const auto& icon : battle->formationIcons) {
-                    if (icon.Get() == nullptr) {
-                        continue;
-                    }
-                    const glm::vec2 at = Driver::ScreenPlace(icon->GetNode());
-                    if (glm::length(at - Testing::WorldOnScreen(hand->From())) < 30.0F) {
-                        const auto result = d.Drag(icon->GetNode(), Testing::WorldOnScreen(hand->To()));
-                        EXPECT_TRUE(result) << result.problem << " at phase " << PhaseNumber();
-                        return "drag";
-                    }
-                }
-            }
-        }
-        if (const auto hole = HighlightHole()) {
-            const auto [centre, size] = *hole;
-            // The boon band cuts its hole over one of the choices: tap the choice the hole shows.
-            if (auto* boons = FrontMost<PomberlynPopupScript>()) {
-                for (const auto& choice : boons->_selectItem) {
-                    if (choice->GetNode().ActiveInHierarchy() && choice->_button->IsInteractable()) {
-                        if (const auto at = InsideHole(choice->_button->GetNode(), centre, size)) {
-                            const auto result = d.TapAt(*at);
-                            EXPECT_TRUE(result) << result.problem;
-                            return "boon";
-                        }
-                    }
-                }
-                return {};
-            }
-            const auto result = d.TapAt(centre);
-            return fmt::format("hole {:.0f},{:.0f}{}", centre.x, centre.y, result ? "" : "(" + result.problem + ")") +
-                   result.receiver;
-        }
-        // No highlight: the front popup's own button that moves on.
-        for (const char* name : {"next", "okButton", "ok", "OK", "closeButton", "close", "skip", "screen"}) {
-            if (Node* button = d.Find(name); Usable(button)) {
-                if (d.Tap(*button)) {
-                    return name;
-                }
-            }
-        }
-        return {};
-    }
-
-    /// Moves until the phase reaches `until` (or passes it); false, with the trail in the failure, when it stands
-    /// still too long. `stray` is called between the moves.
-    bool PlayUntil(TutorialPhase until, const std::function<void()>& stray = {}) {
-        Driver& d = _session.driver();
-        TutorialPhase last = Phase();
-        double still = 0;
-        while (Phase() == TutorialPhase::_X_INVALID || TutorialManager::IsBefore(Phase(), until)) {
-            const std::string move = Move();
-            if (!move.empty()) {
-                Remember(fmt::format("{}@{}", move, PhaseNumber()));
-                d.Step(SETTLE_FRAMES);
-                still += SETTLE_FRAMES * d.FrameSeconds();
-                if (stray) {
-                    stray();
-                }
-            } else {
-                d.Step(2);
-                still += 2 * d.FrameSeconds();
-            }
-            if (Phase() != last) {
-                last = Phase();
-                still = 0;
-            }
-            if (still > STRANDED_SECONDS) {
-                ADD_FAILURE() << "stranded at phase " << PhaseNumber() << " in " << ActiveSceneName() << ", popup "
-                              << (FrontMost<PopupScript>() ? FrontMost<PopupScript>()->GetNode().Name() : "none")
-                              << " (" << Buttons() << "); last moves: " << Trail();
-                return false;
-            }
-        }
-        return true;
-    }
-
-    /// The names of the live buttons in the front popup, for a stranded road's report.
-    static std::string Buttons() {
-        std::string names;
-        if (const auto* popup = FrontMost<PopupScript>()) {
-            for (const Button* button : popup->GetNode().GetComponentsInChildren<Button>()) {
-                if (button->GetNode().ActiveInHierarchy()) {
-                    const glm::vec2 at = Driver::ScreenPlace(button->GetNode());
-                    names += fmt::format("{}@{:.0f},{:.0f}{} ", button->GetNode().Name(), at.x, at.y,
-                                         button->IsInteractable() ? "" : "(off)");
-                }
-            }
-        }
-        return names;
-    }
-
-    std::string Trail() const {
-        std::string text;
-        for (const auto& move : _moves) {
-            text += move + " ";
-        }
-        return text;
-    }
-
-private:
-    void Remember(std::string move) {
-        _moves.push_back(std::move(move));
-        if (_moves.size() > 40) {
-            _moves.erase(_moves.begin());
-        }
-    }
-
-    Testing::GameSession& _session;
-    std::vector<std::string> _moves;
-};
+using Testing::ActiveSceneName;
+using Testing::Phase;
+using Testing::PhaseNumber;
+using Testing::Player;
 
 /// A fresh game on an empty data folder; its faults fail the test unless taken.
 class NewPlayerJourneyTest : public ::testing::TestWithParam<std::string> {
@@ -254,6 +105,116 @@ protected:
         Testing::ExpectSameUserState(*user, *reply.record, Timestamp::FromUnixMilliseconds(request.showTime), context);
     }
 
+    /// The same law, checked against the account as the server keeps it; this opens no session, so the game plays
+    /// on. Right after a start the home page may already have taken a newcomer from phase 0 to the introduction
+    /// (phase 1), which the server never hears of; that one step is allowed.
+    void ExpectAgreesWithStored(const std::string& context) {
+        auto user = UserData::Instance();
+        ASSERT_NE(user, nullptr);
+        const std::string stored = session().StoredShow(user->userId);
+        ASSERT_FALSE(stored.empty());
+        auto shown = Json::Read<Api::UsersShowApiRes>(stored);
+        if (shown.coreData.tutorialProgress == 0 && Phase() == TutorialPhase::_1_INTRO_TALK) {
+            shown.coreData.tutorialProgress = 1;
+        }
+        Testing::ExpectSameUserState(*user, shown, Timestamp::FromUnixMilliseconds(driver().UnixMilliseconds()),
+                                     context + " (stored)");
+    }
+
+    /// The popup on top of the stack, the one a tap reaches; none when no popup is open.
+    static PopupScript* FrontPopup() {
+        const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
+        const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
+        return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
+    }
+
+    /// Reads away what opens by itself (the day's login bonus, notices, a level-up, an unlock, help), as a player
+    /// taps through it: the front popup's own button that moves on, else the popup itself. True once nothing has
+    /// been open for a second and, on the main scene, its start-up sequence has ended.
+    bool ReadPopupsAway(double limitSeconds = 60) {
+        double quiet = 0;
+        for (double spent = 0; spent < limitSeconds; spent += 0.5) {
+            const auto* host = dynamic_cast<MainScript*>(IMainScript::GetCurrentMainScript());
+            PopupScript* popup = FrontPopup();
+            if (popup == nullptr && (host == nullptr || host->isStartUpSessionEnd())) {
+                quiet += 0.5;
+                if (quiet >= 1.0) {
+                    return true;
+                }
+            } else if (popup != nullptr) {
+                quiet = 0;
+                Node& front = popup->GetNode();
+                Node* next = nullptr;
+                for (const char* name : {"proceed", "next", "ok", "close", "closeButton", "PanelClose"}) {
+                    next = front.FindDeep(name);
+                    if (next != nullptr && next->ActiveInHierarchy()) {
+                        break;
+                    }
+                    next = nullptr;
+                }
+                (void)driver().Tap(next != nullptr ? *next : front);
+            }
+            driver().StepSeconds(0.5);
+        }
+        std::string texts;
+        if (PopupScript* popup = FrontPopup()) {
+            for (const Label* label : popup->GetNode().GetComponentsInChildren<Label>()) {
+                texts += "'" + label->Text() + "' ";
+            }
+        }
+        ADD_FAILURE() << "popups kept opening: " << (FrontPopup() ? FrontPopup()->GetNode().Name() : "none") << " "
+                      << Player::Buttons() << texts;
+        return false;
+    }
+
+    /// Taps a node that must be there and take the tap, then lets the screen settle.
+    void TapOn(Node* node, std::string_view what, double settleSeconds = 0.6) {
+        ASSERT_NE(node, nullptr) << what;
+        const auto tapped = driver().Tap(*node);
+        ASSERT_TRUE(tapped.received) << what << ": " << tapped.problem;
+        driver().StepSeconds(settleSeconds);
+    }
+    void TapOn(std::string_view name, double settleSeconds = 0.6) {
+        Node* node = driver().Find(name);
+        TapOn(node != nullptr && node->ActiveInHierarchy() ? node : nullptr, name, settleSeconds);
+    }
+    /// One of the bottom bar's tabs (0 home, 1 towers, 2 world, 3 gacha, 4 menu).
+    void TapTab(int index) {
+        IMainScript* host = IMainScript::GetCurrentMainScript();
+        ASSERT_NE(host, nullptr);
+        BottomMenuScript* bar = host->GetBottomMenuScript();
+        ASSERT_TRUE(bar != nullptr && bar->GetButtons().size() > static_cast<size_t>(index));
+        Image* button = bar->GetButtons()[static_cast<size_t>(index)].Get();
+        TapOn(button != nullptr ? &button->GetNode() : nullptr, fmt::format("tab {}", index), 1.0);
+        // A page may open with something to read first (a help story on a first visit).
+        ASSERT_TRUE(ReadPopupsAway());
+    }
+
+    /// The game's state that a player would miss after a restart: level, coins and jewels, each tower's level and
+    /// rarity, the formations and the cleared stages.
+    struct Progress {
+        int32_t playerLv = 0;
+        int32_t coin = 0;
+        int32_t jewel = 0;
+        std::map<int32_t, std::pair<int32_t, int32_t>> towers;
+        std::map<int32_t, std::vector<int32_t>> formations;
+        std::map<int32_t, int32_t> clears;
+        bool operator==(const Progress&) const = default;
+    };
+    static Progress ProgressOf(const UserData& user) {
+        Progress progress{user.playerLv.value(), user.coin.value(), user.jewel.value(), {}, {}, {}};
+        for (const auto& [id, tower] : user.tower) {
+            progress.towers[id] = {tower->towerLv.value(), tower->rarity.value()};
+        }
+        for (const auto& [idx, grouping] : user.groupings) {
+            progress.formations[idx] = grouping->towerIds;
+        }
+        for (const auto& [id, rank] : user.clearStages) {
+            progress.clears[id] = rank;
+        }
+        return progress;
+    }
+
 private:
     std::unique_ptr<Testing::GameSession> _session;
 };
@@ -266,9 +227,9 @@ TEST_P(NewPlayerJourneyTest, FromTheSplashThroughEveryPhaseByTheHighlightsAlone)
     ExpectAgreesWithServer("after the tutorial");
 }
 
-// Known fault, not yet mended: after the tutorial ends on the home page, a game started again logs in at phase 0,
-// without the tutorial's tower, level or formation; the end of the tutorial does not reach the server.
-TEST_P(NewPlayerJourneyTest, DISABLED_AfterTheTutorialAGameStartedAgainFindsItAsItWas) {
+// After the tutorial, a game killed and started again (once with its server ended and started again too) logs the
+// same account in and finds the tutorial's end, its tower, its level and its formation as the server keeps them.
+TEST_P(NewPlayerJourneyTest, AfterTheTutorialAGameStartedAgainFindsItAsItWas) {
     if (GetParam() != "en") {
         GTEST_SKIP() << "one language is enough for the restart";
     }
@@ -277,7 +238,7 @@ TEST_P(NewPlayerJourneyTest, DISABLED_AfterTheTutorialAGameStartedAgainFindsItAs
     ASSERT_TRUE(player.PlayUntil(TutorialPhase::_100_COMPLETE));
     // The end of the tutorial is sent without waiting; the player stays on the home page a moment.
     driver().StepSeconds(5);
-    // The tutorial's pull and formation: the new tower stands in formation 0.
+    // The tutorial's pull, level-up and formation: the new tower stands in formation 0.
     const auto user = UserData::Instance();
     ASSERT_TRUE(user->tower.contains(50001));
     ASSERT_TRUE(user->groupings.contains(0));
@@ -285,23 +246,33 @@ TEST_P(NewPlayerJourneyTest, DISABLED_AfterTheTutorialAGameStartedAgainFindsItAs
     EXPECT_NE(std::find(formation.begin(), formation.end(), 50001), formation.end());
     const int32_t userId = user->userId;
     const int32_t playerLv = user->playerLv.value();
+    const int32_t towerLv = user->tower.find(50001)->second->towerLv.value();
+    EXPECT_EQ(towerLv, 2);
+    ExpectAgreesWithStored("the end of the tutorial");
 
-    // Killed and started again, the game finds all of it as it was.
-    ASSERT_TRUE(session().RestartGame());
-    ASSERT_TRUE(player.PlayUntil(TutorialPhase::_0_FIRST_LOGIN));
-    const auto again = UserData::Instance();
-    EXPECT_EQ(again->userId, userId);
-    EXPECT_EQ(Phase(), TutorialPhase::_100_COMPLETE);
-    EXPECT_EQ(again->playerLv.value(), playerLv);
-    EXPECT_TRUE(again->tower.contains(50001));
-    ASSERT_TRUE(again->groupings.contains(0));
-    EXPECT_EQ(again->groupings.at(0)->towerIds, formation);
-    ExpectAgreesWithServer("after a restart");
+    for (const bool serverToo : {false, true}) {
+        SCOPED_TRACE(serverToo ? "game and server started again" : "game started again");
+        ASSERT_TRUE(serverToo ? session().RestartGameAndServer() : session().RestartGame());
+        ASSERT_TRUE(player.PlayIntoMainScene());
+        const auto again = UserData::Instance();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->userId, userId);
+        EXPECT_EQ(Phase(), TutorialPhase::_100_COMPLETE);
+        EXPECT_EQ(again->playerLv.value(), playerLv);
+        ASSERT_TRUE(again->tower.contains(50001));
+        EXPECT_EQ(again->tower.find(50001)->second->towerLv.value(), towerLv);
+        ASSERT_TRUE(again->groupings.contains(0));
+        EXPECT_EQ(again->groupings.at(0)->towerIds, formation);
+        ExpectAgreesWithStored("a restart");
+    }
+    ExpectAgreesWithServer("the restarts");
 }
 
 // One game killed at phases spread over the whole tutorial, each screen's at least once (home, world map, stage
 // popup, battle, clear popup, gacha, tower page, detail and level-up, formation editor, the way home and the
-// missions), and started again on the same folder each time: it always takes up the tutorial and ends it.
+// missions), and started again on the same folder each time. The tutorial's steps are the client's until its end,
+// so each start logs the same account in, finds it as the server keeps it (a newcomer's: no tutorial grant has
+// leaked, nothing is lost), takes the tutorial up from its start and ends it, and the end reaches the server.
 TEST_P(NewPlayerJourneyTest, AGameKilledAtAnyPhaseStartsAgainAndFinishesTheTutorial) {
     if (GetParam() != "en") {
         GTEST_SKIP() << "one language is enough for the restarts";
@@ -321,17 +292,195 @@ TEST_P(NewPlayerJourneyTest, AGameKilledAtAnyPhaseStartsAgainAndFinishesTheTutor
           TutorialPhase::_97_PLAYER_GOTO_HOME, TutorialPhase::_99_GUIDE_MISSION_2}) {
         ASSERT_TRUE(player.PlayUntil(stop)) << "before the stop at " << static_cast<int32_t>(stop);
         const int32_t stoppedAt = PhaseNumber();
-        ASSERT_TRUE(session().RestartGame()) << "killed at phase " << stoppedAt;
-        ASSERT_TRUE(player.PlayUntil(TutorialPhase::_0_FIRST_LOGIN));
-        // The same account logs in again; the tutorial's steps are the client's until its end, so it starts over.
-        EXPECT_EQ(UserData::Instance()->userId, userId) << "killed at phase " << stoppedAt;
-        EXPECT_EQ(Phase(), TutorialPhase::_0_FIRST_LOGIN) << "killed at phase " << stoppedAt;
-        ASSERT_TRUE(player.PlayUntil(TutorialManager::GetNextPhase(
-            Phase() == TutorialPhase::_X_INVALID ? TutorialPhase::_0_FIRST_LOGIN : Phase())))
-            << "after a kill at phase " << stoppedAt;
+        SCOPED_TRACE(fmt::format("killed at phase {}", stoppedAt));
+        ASSERT_TRUE(session().RestartGame());
+        ASSERT_TRUE(player.PlayIntoMainScene());
+        const auto again = UserData::Instance();
+        EXPECT_EQ(again->userId, userId);
+        // The home page takes a newcomer from phase 0 straight to the introduction.
+        EXPECT_LE(PhaseNumber(), static_cast<int32_t>(TutorialPhase::_1_INTRO_TALK));
+        EXPECT_FALSE(again->tower.contains(50001));
+        EXPECT_EQ(again->playerLv.value(), 1);
+        ExpectAgreesWithStored(fmt::format("a kill at phase {}", stoppedAt));
+        ASSERT_TRUE(player.PlayUntil(TutorialManager::GetNextPhase(Phase())));
     }
     ASSERT_TRUE(player.PlayUntil(TutorialPhase::_100_COMPLETE));
-    ExpectAgreesWithServer("after a tutorial with restarts");
+    driver().StepSeconds(5);
+    ExpectAgreesWithStored("a tutorial with restarts");
+    ASSERT_TRUE(session().RestartGame());
+    ASSERT_TRUE(player.PlayIntoMainScene());
+    EXPECT_EQ(Phase(), TutorialPhase::_100_COMPLETE);
+    EXPECT_TRUE(UserData::Instance()->tower.contains(50001));
+    ExpectAgreesWithServer("a tutorial with restarts, and one more");
+}
+
+// The first day after the tutorial, played by taps and drags: the next stage won on the map, a pull, a level-up, an
+// awakening and a formation edited. A game killed and started again, and then a game and server both started again,
+// find all of it as it was and as the server keeps it.
+TEST_P(NewPlayerJourneyTest, TheFirstDayAfterTheTutorialSurvivesRestarts) {
+    if (GetParam() != "en") {
+        GTEST_SKIP() << "one language is enough for the first day";
+    }
+    ASSERT_TRUE(session().StartFromSplash());
+    Player player(session());
+    ASSERT_TRUE(player.PlayUntil(TutorialPhase::_100_COMPLETE));
+    ASSERT_TRUE(ReadPopupsAway());
+    // A player who has saved up since: jewels for a pull, coins for a level-up, and the medals and happy medals an
+    // awakening of the first lead asks for.
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        nlohmann::json& show = state["show"];
+        show["coreData"]["jewelFree"] = 3000;
+        show["coreData"]["coin"] = 200000;
+        show["coreData"]["happyMedal"] = 100;
+        show["medalList"] = nlohmann::json::array({{{"towerId", FIRST_LEAD}, {"amount", 500}}});
+        return state.dump();
+    }));
+    const auto user = UserData::Instance();
+
+    // The next stage, from the world map, won by drags and taps.
+    TapTab(2);
+    StageButtonScript* stage = nullptr;
+    for (auto* button : Testing::AllOf<StageButtonScript>()) {
+        stage = button->_stageId == NEXT_STAGE && button->GetNode().ActiveInHierarchy() ? button : stage;
+    }
+    TapOn(stage != nullptr ? &stage->GetNode() : nullptr, "the next stage's button");
+    ASSERT_NE(FrontMost<BattleStagePopupScript>(), nullptr);
+    TapOn("proceed");
+    ASSERT_TRUE(driver().StepUntil(
+        [] {
+            auto* battle = BattleManager::Instance();
+            return battle != nullptr && battle->mode == BattleManager::WaveWait;
+        },
+        30));
+    driver().StepSeconds(2.0);
+    Testing::BattlePlayer(driver()).PlayToTheEnd(/*place=*/true, 900);
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear);
+    ASSERT_TRUE(driver().StepUntil([] { return FrontMost<StageClearPopupScript>() != nullptr; }, 30));
+    for (int i = 0; i < 20 && FrontMost<StageClearPopupScript>() != nullptr; ++i) {
+        driver().StepSeconds(2.0);
+        if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+            (void)driver().Tap(help->_proceedButton->GetNode());
+        } else if (auto* clear = FrontMost<StageClearPopupScript>()) {
+            (void)driver().Tap(*clear->GetNode().FindDeep("next"));
+        }
+    }
+    ASSERT_TRUE(driver().StepUntil([] { return Player::InMainScene(); }, 30));
+    ASSERT_TRUE(ReadPopupsAway());
+    EXPECT_TRUE(user->clearStages.contains(NEXT_STAGE));
+
+    // A single pull, watched to its result.
+    TapTab(3);
+    auto* gacha = FrontMost<GachaPageScript>();
+    ASSERT_NE(gacha, nullptr);
+    const size_t towersBefore = user->tower.size();
+    const int32_t jewelsBefore = user->jewel.value();
+    TapOn(&gacha->singleGachaButton->GetNode(), "the single pull");
+    // A paid pull asks first; the new player's free first pull does not.
+    if (Node* ok = driver().Find("ok"); ok != nullptr && ok->ActiveInHierarchy()) {
+        TapOn(ok, "the pull's confirmation");
+    }
+    ASSERT_TRUE(driver().StepUntil([] { return FrontMost<GachaEffectPopupScript>() != nullptr; }, 10));
+    const std::vector<GachaResult> pulled = FrontMost<GachaEffectPopupScript>()->results();
+    ASSERT_FALSE(pulled.empty());
+    for (int taps = 0; taps < 40 && FrontMost<GachaEffectPopupScript>() != nullptr; ++taps) {
+        driver().StepUntil(
+            [] {
+                auto* effect = FrontMost<GachaEffectPopupScript>();
+                return effect == nullptr || effect->touchEnable();
+            },
+            8);
+        if (FrontMost<GachaEffectPopupScript>() != nullptr) {
+            (void)driver().Tap("screen");
+            driver().Step();
+        }
+    }
+    ASSERT_TRUE(driver().StepUntil([] { return FrontMost<GachaResultPopupScript>() != nullptr; }, 10));
+    driver().StepSeconds(0.5);
+    TapOn("close");
+    EXPECT_LE(user->jewel.value(), jewelsBefore);
+    EXPECT_GE(user->tower.size(), towersBefore);
+    for (const GachaResult& result : pulled) {
+        EXPECT_TRUE(user->tower.contains(result.TowerId())) << result.TowerId();
+    }
+
+    // The first lead levelled up and awakened, from its figure on the shelves.
+    TapTab(1);
+    auto* shelves = FrontMost<ShelfListScript>();
+    ASSERT_NE(shelves, nullptr);
+    ShelfTowerIconScript* figure = shelves->GetTowerIcon(FIRST_LEAD);
+    ASSERT_NE(figure, nullptr);
+    const int32_t levelBefore = user->tower.find(FIRST_LEAD)->second->towerLv.value();
+    const int32_t rarityBefore = user->tower.find(FIRST_LEAD)->second->rarity.value();
+    TapOn(&figure->_button->GetNode(), "the first lead's figure");
+    auto* detail = FrontMost<TowerDetailPopupScript>();
+    ASSERT_NE(detail, nullptr);
+    TapOn("levelUpButton");
+    ASSERT_NE(FrontMost<TowerLevelUpPopupScript>(), nullptr);
+    TapOn("levelUp", 1.0);
+    // The level-up is told in a message, and the popup closes after it.
+    for (int i = 0; i < 10 && FrontMost<TowerLevelUpPopupScript>() != nullptr; ++i) {
+        if (Node* ok = driver().Find("ok"); ok != nullptr && ok->ActiveInHierarchy()) {
+            (void)driver().Tap(*ok);
+        }
+        driver().StepSeconds(0.6);
+    }
+    ASSERT_EQ(FrontMost<TowerLevelUpPopupScript>(), nullptr);
+    EXPECT_GT(user->tower.find(FIRST_LEAD)->second->towerLv.value(), levelBefore);
+
+    TapOn("tabOff2", 0.3);
+    TapOn(&detail->_awakePanel->_awakeButton->GetNode(), "the awakening");
+    ASSERT_NE(FrontMost<AwakeConfirmPopupScript>(), nullptr);
+    TapOn(FrontMost<AwakeConfirmPopupScript>()->GetNode().FindDeep("awake"), "the awakening's confirmation");
+    if (auto* medals = FrontMost<AwakeMedalConfirmPopupScript>()) {
+        TapOn(medals->GetNode().FindDeep("awake"), "the happy medals' confirmation");
+    }
+    ASSERT_TRUE(driver().StepUntil([] { return FrontMost<AwakeAnimationScript>() != nullptr; }, 10));
+    {
+        const Ref<AwakeAnimationScript> effect(FrontMost<AwakeAnimationScript>());
+        ASSERT_TRUE(driver().StepUntil([&] { return effect.Get() == nullptr || effect->IsEnd(); }, 10));
+        if (effect.Get() != nullptr) {
+            (void)driver().Tap(effect->_touchScreen->GetNode());
+        }
+    }
+    ASSERT_TRUE(driver().StepUntil([] { return FrontMost<AwakeResultPopupScript>() != nullptr; }, 10));
+    driver().StepSeconds(0.4);
+    TapOn("ok");
+    EXPECT_EQ(user->tower.find(FIRST_LEAD)->second->rarity.value(), rarityBefore + 1);
+    ASSERT_TRUE(ReadPopupsAway());
+
+    // The selected formation takes one more tower: a tap on the first listed tower that is not in it.
+    TapOn("showGroupButton", 1.0);
+    auto* editor = FrontMost<GroupingPopupScript>();
+    ASSERT_NE(editor, nullptr);
+    const std::vector<int32_t> slotsBefore = editor->SlotTowerIds();
+    for (const auto& icon : editor->ListIcons()) {
+        if (std::find(slotsBefore.begin(), slotsBefore.end(), icon->towerId()) == slotsBefore.end()) {
+            TapOn(&icon->GetTouchArea()->GetNode(), "a tower not yet in the formation", 0.3);
+            break;
+        }
+    }
+    ASSERT_NE(editor->SlotTowerIds(), slotsBefore);
+    TapOn("ok", 1.0);
+    ASSERT_TRUE(ReadPopupsAway());
+    const int32_t selected = user->selectedFormationIdx.value();
+    ASSERT_TRUE(user->groupings.contains(selected));
+    EXPECT_NE(user->groupings.at(selected)->towerIds, slotsBefore);
+
+    const Progress before = ProgressOf(*user);
+    ExpectAgreesWithStored("the first day");
+
+    for (const bool serverToo : {false, true}) {
+        SCOPED_TRACE(serverToo ? "game and server started again" : "game started again");
+        ASSERT_TRUE(serverToo ? session().RestartGameAndServer() : session().RestartGame());
+        ASSERT_TRUE(player.PlayIntoMainScene());
+        const auto again = UserData::Instance();
+        EXPECT_EQ(Phase(), TutorialPhase::_100_COMPLETE);
+        EXPECT_EQ(ProgressOf(*again), before);
+        ExpectAgreesWithStored("a restart after the first day");
+        ASSERT_TRUE(ReadPopupsAway());
+    }
+    ExpectAgreesWithServer("the first day and its restarts");
 }
 
 // Stray taps anywhere and the back key between the steps never strand the tutorial.

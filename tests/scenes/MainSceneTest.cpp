@@ -322,6 +322,16 @@ TEST_F(MainSceneTest, LastStepsOfTheTutorialCompleteItThenRunTheDaysPopupsAndThe
     ASSERT_TRUE(TapThroughPopupsUntil([] { return Phase() == TutorialPhase::_100_COMPLETE; }));
     // The home page now shows the day's login bonus, and the start-up sequence goes on beside it.
     ASSERT_TRUE(driver().StepUntil([] { return OpenPopup<LoginBonusPopupScript>() != nullptr; }, 5));
+    // The shipped bonus runs two game days for each of its seven, and the popup shows where that period ends.
+    const auto& schedules = UserData::Instance()->loginBonusList;
+    ASSERT_FALSE(schedules.empty());
+    constexpr int64_t DAY = 86'400'000;
+    EXPECT_EQ(schedules.front().endTime - schedules.front().startTime, 14 * DAY - 1);
+    const Node* period = OpenPopup<LoginBonusPopupScript>()->GetNode().FindDeep("period");
+    ASSERT_NE(period, nullptr);
+    const std::string periodText = period->GetComponent<Label>()->Text();
+    EXPECT_NE(periodText.find(" 〜 "), std::string::npos) << periodText;
+    EXPECT_EQ(periodText.find("9999"), std::string::npos) << periodText;
     ASSERT_TRUE(TapThroughPopupsUntil([] { return Host().isStartUpSessionEnd(); }));
 
     bool completed = false;

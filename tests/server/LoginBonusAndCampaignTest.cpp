@@ -57,6 +57,24 @@ TEST_F(LoginBonusAndCampaignTest, ALoginBonusGivesADayADayByMailAndBeginsAgain) 
     EXPECT_EQ(MailCount(T + 3 * DAY), 4u);
 }
 
+// A schedule runs twice as many game days as its bonus has (three here), ending at the last moment of its last game
+// day; once that is past, the bonus cannot be received on it, and the next look begins a fresh one, days unreceived.
+TEST_F(LoginBonusAndCampaignTest, ALoginBonusRunsForItsPeriodAndIsRenewedWhenItEnds) {
+    const auto schedule = Show(T).loginBonusList.at(0);
+    EXPECT_EQ(schedule.startTime, T - 5 * 60 * MINUTE);
+    EXPECT_EQ(schedule.endTime, schedule.startTime + 6 * DAY - 1) << "six game days";
+    ASSERT_EQ(Receive(schedule.id, 1, T), 200);
+
+    const int64_t lastMoment = schedule.endTime;
+    EXPECT_EQ(Show(lastMoment).loginBonusList.at(0).id, schedule.id) << "still running at its last moment";
+    EXPECT_EQ(Receive(schedule.id, 2, lastMoment + 1), 400) << "its period is over";
+    const auto fresh = Show(lastMoment + 1).loginBonusList.at(0);
+    EXPECT_NE(fresh.id, schedule.id);
+    EXPECT_EQ(fresh.startTime, lastMoment + 1) << "from the change of day";
+    EXPECT_EQ(fresh.endTime, fresh.startTime + 6 * DAY - 1);
+    EXPECT_EQ(Receive(fresh.id, 1, lastMoment + 1), 200) << "day 1 again";
+}
+
 TEST_F(LoginBonusAndCampaignTest, TheDaysCampaignBoostsTheBattlesThatNameIt) {
     CompleteTutorial(T);
     const auto shown = Show(T);

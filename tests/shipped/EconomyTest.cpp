@@ -296,6 +296,13 @@ TEST_F(ShippedEconomy, TheCollaborationAndTheRankingPayOutRealThings) {
         for (const auto& prize : prizes) {
             weights += prize->weighting;
             EXPECT_TRUE(IsItem(prize->item_id)) << "omikuji prize " << prize->id;
+            // The prize table shows one prize a row; it must be the one the draw gives.
+            const int32_t shownId = prize->omikuji_count > 0 ? 9 : prize->event_point > 0 ? 6 : prize->item_id;
+            const int32_t shownCount = prize->omikuji_count > 0 ? prize->omikuji_count
+                                       : prize->event_point > 0 ? prize->event_point
+                                                                : prize->item_count;
+            EXPECT_EQ(shownId, prize->item_id) << "omikuji prize " << prize->id;
+            EXPECT_EQ(shownCount, prize->item_count) << "omikuji prize " << prize->id;
         }
         EXPECT_EQ(weights, 100);
 

@@ -29,6 +29,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiContext.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
@@ -42,6 +43,7 @@
 #include "stage/EnemyPreview.h"
 #include "stage/StaminaHealConfirmPopupScript.h"
 #include "stage/world/WorldPageScript.h"
+#include "widgets/ChallengeIconScript.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -416,6 +418,18 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(TextOf(popup, "challengeRewardText"), std::to_string(row->GetReward(each.mode)));
             EXPECT_EQ(Shown(popup, "challengeClear"), each.done);
+            // The mode's own picture, in the icon of the language in use; the other language's stays hidden.
+            const Node* icon = popup.GetNode().FindDeep("challengeModeIcon");
+            ASSERT_NE(icon, nullptr);
+            EXPECT_TRUE(icon->ActiveInHierarchy());
+            EXPECT_FALSE(Shown(popup, "challengeIconZh"));
+            const auto wanted =
+                UiContext::FindSprite(ChallengeIconScript::MODE_SPRITES.at(static_cast<size_t>(each.mode) - 1));
+            ASSERT_NE(wanted, nullptr);
+            const auto* image = icon->GetComponent<Image>();
+            ASSERT_TRUE(image != nullptr && image->sprite != nullptr);
+            EXPECT_EQ(image->sprite->uvMin, wanted->uvMin);
+            EXPECT_EQ(image->sprite->page, wanted->page);
             EXPECT_FALSE(Shown(popup, "firstClearNormalReward"));
             const auto plain =
                 EnemyPreview::GetEnemyIdLevelArray(*popup.currentStage(), false, Constants::ChallengeMode::OFF);

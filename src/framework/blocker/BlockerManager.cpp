@@ -18,7 +18,6 @@ namespace {
 constexpr Colour MASK_COLOUR{0x4A, 0x2C, 0x2A, 178};  // ink at 70 %
 /// Points on a round hole's edge; a multiple of four, a quarter of them to each quarter of the hole.
 constexpr int CIRCLE_SEGMENTS = 64;
-constexpr int CIRCLE_STRIPS = 48;
 
 void AppendBox(Mesh& mesh, float left, float bottom, float right, float top, Colour colour) {
     if (right <= left || top <= bottom) {
@@ -40,6 +39,50 @@ void AppendTriangleBox(Mesh& mesh, float left, float bottom, float right, float 
     mesh.vertices.push_back({left, top, colour, 0.0F, 0.0F});
     for (const int corner : {0, 1, 2, 0, 2, 3}) {
         mesh.indices.push_back(base + corner);
+    }
+}
+
+/// The screen's rectangle in `colour` but for a round hole of half-size `half` at `centre`, which may reach past the
+/// rectangle: a grid of boxes around the hole's box, cut along its edges and through its centre, and in each quarter
+/// of the box a fan from its corner to that quarter of the ellipse. Every piece is drawn as triangles that meet vertex
+/// to vertex, so no hairline opens where they touch.
+void AppendRoundHole(Mesh& mesh, const Rect& rect, glm::vec2 holeCentre, glm::vec2 half, Colour colour) {
+    const float left = holeCentre.x - half.x;
+    const float right = holeCentre.x + half.x;
+    const float bottom = holeCentre.y - half.y;
+    const float top = holeCentre.y + half.y;
+    const float xs[] = {rect.x, left, holeCentre.x, right, rect.Right()};
+    const float ys[] = {rect.y, bottom, holeCentre.y, top, rect.Top()};
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            const bool inBox = column >= 1 && column <= 2 && row >= 1 && row <= 2;
+            if (!inBox) {
+                AppendTriangleBox(mesh, xs[column], ys[row], xs[column + 1], ys[row + 1], colour);
+            }
+        }
+    }
+    // Each quarter runs anticlockwise from one axis to the next; its ends are set exactly, on the box's edges.
+    constexpr glm::vec2 AXES[] = {{1.0F, 0.0F}, {0.0F, 1.0F}, {-1.0F, 0.0F}, {0.0F, -1.0F}};
+    constexpr int STEPS = CIRCLE_SEGMENTS / 4;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const glm::vec2 from = AXES[quarter];
+        const glm::vec2 to = AXES[(quarter + 1) % 4];
+        const glm::vec2 corner = holeCentre + (from + to) * half;
+        const int base = static_cast<int>(mesh.vertices.size());
+        mesh.vertices.push_back({corner.x, corner.y, colour, 0.0F, 0.0F});
+        for (int step = 0; step <= STEPS; ++step) {
+            const float angle =
+                std::numbers::pi_v<float> * 0.5F * (static_cast<float>(quarter) + static_cast<float>(step) / STEPS);
+            const glm::vec2 direction =
+                step == 0 ? from : (step == STEPS ? to : glm::vec2{std::cos(angle), std::sin(angle)});
+            const glm::vec2 point = holeCentre + direction * half;
+            mesh.vertices.push_back({point.x, point.y, colour, 1.0F, 1.0F});
+        }
+        for (int step = 0; step < STEPS; ++step) {
+            for (const int index : {base, base + 1 + step, base + 2 + step}) {
+                mesh.indices.push_back(index);
+            }
+        }
     }
 }
 
@@ -80,42 +123,7 @@ void HighlightMask::Populate(Mesh& mesh, const Rect& rect, float /*rasterScale*/
         AppendBox(mesh, std::max(right, rect.x), bottom, rect.Right(), top, colour);
         return;
     }
-    // A round hole: a grid of boxes around the hole's box, cut along its edges and through its centre, and in each
-    // quarter of the box a fan from its corner to that quarter of the ellipse. Every piece is drawn as triangles that
-    // meet vertex to vertex, so no hairline opens where they touch.
-    const float xs[] = {rect.x, left, holeCentre.x, right, rect.Right()};
-    const float ys[] = {rect.y, bottom, holeCentre.y, top, rect.Top()};
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            const bool inBox = column >= 1 && column <= 2 && row >= 1 && row <= 2;
-            if (!inBox) {
-                AppendTriangleBox(mesh, xs[column], ys[row], xs[column + 1], ys[row + 1], colour);
-            }
-        }
-    }
-    // Each quarter runs anticlockwise from one axis to the next; its ends are set exactly, on the box's edges.
-    constexpr glm::vec2 AXES[] = {{1.0F, 0.0F}, {0.0F, 1.0F}, {-1.0F, 0.0F}, {0.0F, -1.0F}};
-    constexpr int STEPS = CIRCLE_SEGMENTS / 4;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const glm::vec2 from = AXES[quarter];
-        const glm::vec2 to = AXES[(quarter + 1) % 4];
-        const glm::vec2 corner = holeCentre + (from + to) * half;
-        const int base = static_cast<int>(mesh.vertices.size());
-        mesh.vertices.push_back({corner.x, corner.y, colour, 0.0F, 0.0F});
-        for (int step = 0; step <= STEPS; ++step) {
-            const float angle =
-                std::numbers::pi_v<float> * 0.5F * (static_cast<float>(quarter) + static_cast<float>(step) / STEPS);
-            const glm::vec2 direction =
-                step == 0 ? from : (step == STEPS ? to : glm::vec2{std::cos(angle), std::sin(angle)});
-            const glm::vec2 point = holeCentre + direction * half;
-            mesh.vertices.push_back({point.x, point.y, colour, 1.0F, 1.0F});
-        }
-        for (int step = 0; step < STEPS; ++step) {
-            for (const int index : {base, base + 1 + step, base + 2 + step}) {
-                mesh.indices.push_back(index);
-            }
-        }
-    }
+    AppendRoundHole(mesh, rect, holeCentre, half, colour);
 }
 
 void HighlightManager::Show(Type type, glm::vec2 pos, glm::vec2 size, bool useWorldPos, bool showInFrontOfPopups) {
@@ -360,18 +368,7 @@ public:
             AppendBox(mesh, rect.x, rect.y, rect.Right(), rect.Top(), colour);
             return;
         }
-        const float bottom = std::max(rect.y, centre.y - half.y);
-        const float top = std::min(rect.Top(), centre.y + half.y);
-        AppendBox(mesh, rect.x, top, rect.Right(), rect.Top(), colour);
-        AppendBox(mesh, rect.x, rect.y, rect.Right(), bottom, colour);
-        const float strip = (top - bottom) / CIRCLE_STRIPS;
-        for (int i = 0; i < CIRCLE_STRIPS && strip > 0.0F; ++i) {
-            const float y0 = bottom + strip * static_cast<float>(i);
-            const float mid = (y0 + strip * 0.5F - centre.y) / half.y;
-            const float w = half.x * std::sqrt(std::max(0.0F, 1.0F - mid * mid));
-            AppendBox(mesh, rect.x, y0, std::min(centre.x - w, rect.Right()), y0 + strip, colour);
-            AppendBox(mesh, std::max(centre.x + w, rect.x), y0, rect.Right(), y0 + strip, colour);
-        }
+        AppendRoundHole(mesh, rect, centre, half, colour);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/IStorageManager.h"
 #include "framework/LocalizeUtil.h"
@@ -21,6 +22,12 @@ void AddUiManagers(Node& root) {
     BalloonTipManager::Create(root);
     LoadingProgressBlockerManager::Create(root);
     Instantiate("Common/NetworkError", &root);
+    Node& fps = Instantiate("Common/DebugFps", &root);
+    if (auto* manager = root.GetComponent<GameManager>()) {
+        if (Node* label = fps.FindDeep("fps")) {
+            manager->_debugFpsText = label->GetComponent<Label>();
+        }
+    }
 }
 
 Node& StandardRootWithUi() {
@@ -90,8 +97,8 @@ void SplashScreenSceneScript::OnFrame() {
     // The root's template is code and templates read at once, so its load is done by the first frame.
     if (!_rootAsked && GameManager::Instance() == nullptr) {
         _rootAsked = true;
-        GameManager::InstantiateRootTemplate(rootTemplate ? rootTemplate
-                                                          : GameManager::RootTemplate(StandardRootWithUi));
+        GameManager::InstantiateRootTemplate(_gameManagerLoader ? _gameManagerLoader
+                                                                : GameManager::RootTemplate(StandardRootWithUi));
         if (GameManager* root = GameManager::Instance()) {
             if (IStorageManager* storage = root->storageManager()) {
                 const int32_t lang = storage->LoadInt(IStorageManager::WriteKey::LANG_SETTING, 0);

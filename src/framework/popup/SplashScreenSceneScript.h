@@ -26,7 +26,7 @@ public:
     std::vector<std::shared_ptr<const Sprite>> _logo;
     float _duration = 0.75F;
     /// How the root object is made; the framework's standard root with its UI managers unless the app says.
-    GameManager::RootTemplate rootTemplate;
+    GameManager::RootTemplate _gameManagerLoader;
 
     bool IsFinished() const { return _isFinished; }
     int32_t LogoIndex() const { return _logoIndex; }

@@ -41,6 +41,9 @@ void MenuPageScript::Bind(Binder& bind) {
     bind.Routine("OnItemButtonClicked", &MenuPageScript::OnItemButtonClicked);
     bind.Handler("OnAlbumButtonClicked", &MenuPageScript::OnAlbumButtonClicked);
     bind.Routine("OnPushTokenCopyButtonClicked", &MenuPageScript::OnPushTokenCopyButtonClicked);
+    bind.Routine("OnSettingButtonClicked", &MenuPageScript::OnSettingButtonClicked);
+    bind.Routine("OnAboutButtonClicked", &MenuPageScript::OnAboutButtonClicked);
+    bind.Routine("OnHelpMenuButtonClicked", &MenuPageScript::OnHelpMenuButtonClicked);
 }
 
 Routine<> MenuPageScript::ShowPopup(std::string_view popupTemplate) {
@@ -124,6 +127,21 @@ Routine<> MenuPageScript::OnPushTokenCopyButtonClicked() {
         co_await popups->ShowMessagePopup(
             "コピー完了", "プッシュトークンをクリップボードにコピーしました。通知のテストに使ってください。", "OK");
     }
+}
+
+Routine<> MenuPageScript::OnSettingButtonClicked() {
+    LogCalled("OnSettingButtonClicked");
+    co_await ShowPopup(SETTING_POPUP_TEMPLATE);
+}
+
+Routine<> MenuPageScript::OnAboutButtonClicked() {
+    LogCalled("OnAboutButtonClicked");
+    co_await ShowPopup(ABOUT_POPUP_TEMPLATE);
+}
+
+Routine<> MenuPageScript::OnHelpMenuButtonClicked() {
+    LogCalled("OnHelpMenuButtonClicked");
+    co_await ShowPopup(HELP_POPUP_TEMPLATE);
 }
 
 VESK_SCRIPT(MenuPageScript);

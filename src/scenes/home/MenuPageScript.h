@@ -15,6 +15,9 @@ public:
     static constexpr std::string_view JEWEL_SHOP_POPUP_TEMPLATE = "Shop/JewelShopPopup";
     static constexpr std::string_view MISSION_PAGE_TEMPLATE = "Pages/MissionPage";
     static constexpr std::string_view TRANSFER_CODE_POPUP_TEMPLATE = "Account/TransferCodeCheckPopup";
+    static constexpr std::string_view SETTING_POPUP_TEMPLATE = "Settings/SettingPopup";
+    static constexpr std::string_view ABOUT_POPUP_TEMPLATE = "About/AboutAppPopup";
+    static constexpr std::string_view HELP_POPUP_TEMPLATE = "Settings/HelpMenuPopup";
     static constexpr std::string_view ITEMS_POPUP_TEMPLATE = "Items/ItemsPopup";
     static constexpr std::string_view ALBUM_PAGE_TEMPLATE = "Pages/AlbumPage";
 
@@ -30,6 +33,9 @@ public:
     /// Shows the album page on the page canvas.
     void OnAlbumButtonClicked();
     Routine<> OnPushTokenCopyButtonClicked();
+    Routine<> OnSettingButtonClicked();
+    Routine<> OnAboutButtonClicked();
+    Routine<> OnHelpMenuButtonClicked();
     /// Opens the popup of `popupTemplate` and waits until it closes.
     Routine<> ShowPopup(std::string_view popupTemplate);
 

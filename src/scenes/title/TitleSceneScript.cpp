@@ -48,6 +48,7 @@
 #include "platform/PlatformIapManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/ServiceKeys.h"
+#include "scenes/settings/SettingPopupScripts.h"
 
 namespace Vesk {
 
@@ -210,6 +211,8 @@ void TitleSceneScript::Bind(Binder& bind) {
     bind.Child("tutorialSkip", _tutorialSkip);
     bind.Handler("OnClearSaveData", &TitleSceneScript::OnClearSaveData);
     bind.Routine("OnTransferButtonClicked", &TitleSceneScript::OnTransferButtonClicked);
+    bind.Routine("OnAboutButtonClicked", &TitleSceneScript::OnAboutButtonClicked);
+    bind.Routine("OnLanguageButtonClicked", &TitleSceneScript::OnLanguageButtonClicked);
 }
 
 void TitleSceneScript::OnCreate() {
@@ -729,6 +732,28 @@ Routine<> TitleSceneScript::OnTransferButtonClicked() {
     auto& popup = Instantiate<PopupScript>("Account/TransferExecutePopup");
     co_await root->popupManager()->ShowPopup(popup);
     RefreshUserIdText();
+}
+
+Routine<> TitleSceneScript::OnAboutButtonClicked() {
+    GameManager* root = GameManager::Instance();
+    if (root == nullptr || root->popupManager() == nullptr) {
+        co_return;
+    }
+    auto& popup = Instantiate<PopupScript>("About/AboutAppPopup");
+    co_await root->popupManager()->ShowPopup(popup);
+}
+
+Routine<> TitleSceneScript::OnLanguageButtonClicked() {
+    GameManager* root = GameManager::Instance();
+    if (root == nullptr || root->popupManager() == nullptr) {
+        co_return;
+    }
+    auto& popup = Instantiate<PopupScript>("Settings/LanguageSettingPopup");
+    const Ref<LanguageSettingPopupScript> language(popup.GetComponent<LanguageSettingPopupScript>());
+    co_await root->popupManager()->ShowPopup(popup);
+    if (language) {
+        (void)language->ApplyLangSetting();
+    }
 }
 
 void TitleSceneScript::OnClearSaveData() {

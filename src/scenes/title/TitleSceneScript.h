@@ -64,6 +64,10 @@ public:
     void OnClearSaveData();
     /// Opens the transfer popup and, once it has closed, shows the account that is stored then.
     Routine<> OnTransferButtonClicked();
+    /// Opens the about popup and waits for it.
+    Routine<> OnAboutButtonClicked();
+    /// Opens the language popup; a confirmed language reloads the title in it.
+    Routine<> OnLanguageButtonClicked();
     void ResetServerName();
     void RefreshUserIdText();
     void ShowRequestGDPRPopup();

@@ -154,7 +154,7 @@ std::string SortAreaScript::SortButtonText(SortType sortType) {
         case SortType::Cheddowick:
             return "チェドウィック";
         case SortType::Pomberlyn:
-            return "ポンバーリン";
+            return "ポンベリン";
         case SortType::Bramblenut:
             return "ブランブルナット";
         default:

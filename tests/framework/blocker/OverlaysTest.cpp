@@ -71,7 +71,7 @@ TEST_F(OverlaysTest, TheSplashAsksForTheTitleOnceBothTheLogoAndTheRootAreDone) {
     Node& logo = MakeRect(node, "Logo", {0, 0}, {100, 100});
     splash._logoImage = logo.AddComponent<Image>();
     splash._logo = {nullptr, nullptr};  // two logos
-    splash.rootTemplate = []() -> Node& {
+    splash._gameManagerLoader = []() -> Node& {
         Node& root = Node::Create("Root");
         root.AddComponent<GameManager>();
         return root;

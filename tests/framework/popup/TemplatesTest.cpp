@@ -244,7 +244,7 @@ TEST_F(TemplatesTest, TheNetworkErrorScreenAndTheSplashBuild) {
 
         Node& splash = Instantiate("Scenes/SplashScene");
         // A bare root behind it: the picture is of the logo.
-        splash.GetComponent<SplashScreenSceneScript>()->rootTemplate = []() -> Node& {
+        splash.GetComponent<SplashScreenSceneScript>()->_gameManagerLoader = []() -> Node& {
             Node& root = Node::Create("Root");
             root.AddComponent<GameManager>();
             return root;

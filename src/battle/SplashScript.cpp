@@ -1,0 +1,116 @@
+#include "battle/SplashScript.h"
+
+#include "battle/BattleEffects.h"
+#include "battle/BattleLogic.h"
+#include "battle/BattleManager.h"
+#include "battle/EnemyManager.h"
+#include "engine/FixedStepWaitUtil.h"
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "engine/animation/Animation.h"
+
+namespace Vesk {
+
+VESK_SCRIPT(SplashScript);
+VESK_SCRIPT(SkillSplashScript);
+
+int32_t FirstAnimationFrames(const AnimationPlayer& player) {
+    const auto* data = player.Data();
+    return data != nullptr && !data->clips.empty() ? data->clips.front().frames : 0;
+}
+
+// --- The splash of a hit ---
+
+void SplashScript::Bind(Binder& bind) {
+    bind.Child("effect", _effect);
+}
+
+void SplashScript::Init(const BattleDamageInfo& battleDamageInfo,
+                        std::vector<std::shared_ptr<EnemyScript>> splashRangeEnemy, int32_t damage,
+                        int32_t piercingDamage) {
+    _hit = battleDamageInfo;
+    _splashRangeEnemy = std::move(splashRangeEnemy);
+    _damage = damage;
+    _piercingDamage = piercingDamage;
+    if (AnimationPlayer* effect = _effect.Get()) {
+        BattleSorting::PutOnLayer(*effect, _sortingLayername);
+    }
+    StartRoutine(Run());
+}
+
+Routine<> SplashScript::Run() {
+    AnimationPlayer* effect = _effect.Get();
+    if (effect != nullptr) {
+        effect->GetNode().SetActive(false);
+    }
+    for (int32_t i = 0; i < effectFrameStart; ++i) {
+        co_await FixedStepWaitUtil::WaitForFixedStep();
+    }
+    int32_t frames = 0;
+    if (effect = _effect.Get(); effect != nullptr) {
+        frames = FirstAnimationFrames(*effect);
+        if (_hit.IsShowSplashEffect) {
+            effect->GetNode().SetActive(true);
+            effect->Play(0, false);
+        } else {
+            effect->SetEnabled(false);
+        }
+    }
+    for (int32_t i = 0; i < frames; ++i) {
+        co_await FixedStepWaitUtil::WaitForFixedStep();
+    }
+    if (auto* battle = BattleManager::Instance()) {
+        for (const auto& enemy : _splashRangeEnemy) {
+            // The splash carries what the hit did, but not where the tower stood, nor a splash of its own.
+            BattleDamageInfo hit;
+            hit.targetEnemy = enemy;
+            hit.tower = _hit.tower;
+            hit.towerId = _hit.towerId;
+            hit.towerRarity = _hit.towerRarity;
+            hit.isCritical = _hit.isCritical;
+            hit.stopTime = _hit.stopTime;
+            hit.energyUp = _hit.energyUp;
+            hit.slow = _hit.slow;
+            hit.knockback = _hit.knockback;
+            hit.bombPos = {_hit.bombPos.x, _hit.bombPos.y, 0.0F};
+            battle->enemyManager()->DamageReceive(hit, BattleLogic::Percent(_damage, damagePercent),
+                                                  BattleLogic::Percent(_piercingDamage, damagePercent));
+        }
+    }
+    Destroy(GetNode());
+}
+
+// --- The skill splash ---
+
+void SkillSplashScript::Bind(Binder& bind) {
+    bind.Child("effect", _effect);
+}
+
+void SkillSplashScript::Init(float splashRange) {
+    _size = splashRange;
+    const float scale = splashRange / ANIMATION_RADIUS;
+    GetNode().transform.scale = {scale, scale};
+    if (AnimationPlayer* effect = _effect.Get()) {
+        BattleSorting::PutOnLayer(*effect, _sortingLayername);
+        effect->GetNode().SetActive(false);
+    }
+    StartRoutine(Run());
+}
+
+Routine<> SkillSplashScript::Run() {
+    for (int32_t i = 0; i < effectFrameStart; ++i) {
+        co_await FixedStepWaitUtil::WaitForFixedStep();
+    }
+    int32_t frames = 0;
+    if (AnimationPlayer* effect = _effect.Get()) {
+        frames = FirstAnimationFrames(*effect);
+        effect->GetNode().SetActive(true);
+        effect->Play(0, false);
+    }
+    for (int32_t i = 0; i < frames; ++i) {
+        co_await FixedStepWaitUtil::WaitForFixedStep();
+    }
+    Destroy(GetNode());
+}
+
+}  // namespace Vesk
