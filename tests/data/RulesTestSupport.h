@@ -14,12 +14,12 @@
 
 #include "core/Fault.h"
 #include "core/Time.h"
+#include "data/TableText.h"
 #include "data/master/MasterTables.h"
 #include "data/master/SettingUtil.h"
 #include "data/user/MissionAnnouncementQueue.h"
 #include "data/user/SessionData.h"
 #include "data/user/UserData.h"
-#include "data/TableText.h"
 
 namespace Vesk::Testing {
 

@@ -44,9 +44,9 @@ Services& ServicesOf(std::string_view storeName) {
     auto* made = new Services();
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     made->assets = std::make_unique<Assets>(ContentRoot(), &made->http);
-    made->store = std::make_unique<KeyValueStore>(
-        std::filesystem::temp_directory_path() /
-        ("vesk-gallery-" + std::string(storeName) + "-" + std::to_string(::getpid())));
+    made->store =
+        std::make_unique<KeyValueStore>(std::filesystem::temp_directory_path() /
+                                        ("vesk-gallery-" + std::string(storeName) + "-" + std::to_string(::getpid())));
     made->audio = std::make_unique<Audio>();
     sets->emplace(std::string(storeName), made);
     return *made;

@@ -18,8 +18,8 @@
 #include "core/Bytes.h"
 #include "core/Json.h"
 #include "core/Time.h"
-#include "data/api/BattleApi.h"
 #include "data/TableText.h"  // IWYU pragma: export
+#include "data/api/BattleApi.h"
 #include "data/api/NetworkRecord.h"
 
 namespace Vesk::Testing {
