@@ -9,7 +9,8 @@ What it writes, for a tower <id>:
   Art/TowerMedalIconAtlas/tower_medal_icon_<id>.svg and Art/TowerMedalThumbAtlas/tower_medal_thumb_<id>.svg.
 - For a tower that shoots, Art/Bullet/shot<id>.svg and Animations/Bullet/<id>.json (looping "r" and "l").
 For each rarity 1 to 6, Art/TowerIconFrameAtlas/thumb_frame_<r>.svg and thumb_bg_<r>.svg.
-For the challenge modes, Art/ChallengeIconAtlas/challenge_mode_<mode>.svg: a badge with the head of the first tower of
+For the challenge modes, Art/ChallengeIconAtlas/challenge_mode_<mode>.svg (and, for the leads' modes, an unlit
+challenge_mode_<mode>_off.svg): a badge with the head of the first tower of
 each lead (wimb, chdw, pomb, brnt), and one with all four heads (all).
 For an enemy <id>: Art/Enemy<id>/<part>.svg, Animations/Enemy/<id>.json ("r" and "l", walking) and
 Art/EnemyIconAtlas/EnemyIcon_<id>.svg; for a boss with a skill, Animations/EnemySkill/<id>.json (casting, "r" and "l"
@@ -192,12 +193,21 @@ def _WriteChallengeIcons(out, towers, heads):
             raise ValueError(f"no tower of the lead '{flag}' for its challenge icon")
         figure, down_to = heads[ids[0]]
         lead_heads.append((figure, down_to))
-        out.write(f"Art/ChallengeIconAtlas/challenge_mode_{flag}.svg",
-                  _ChallengeBadge(tint, [(figure, down_to, 14, 14, 52)]))
+        badge = _ChallengeBadge(tint, [(figure, down_to, 14, 14, 52)])
+        out.write(f"Art/ChallengeIconAtlas/challenge_mode_{flag}.svg", badge)
+        out.write(f"Art/ChallengeIconAtlas/challenge_mode_{flag}_off.svg", _Unlit(badge))
     # Every tower: the four heads share the disc, two above and two below.
     places = ((10, 10), (38, 10), (10, 38), (38, 38))
     shared = [(figure, down_to, x, y, 32) for (figure, down_to), (x, y) in zip(lead_heads, places)]
     out.write("Art/ChallengeIconAtlas/challenge_mode_all.svg", _ChallengeBadge("#FF7BA6", shared))
+
+
+def _Unlit(svg):
+    """The same badge greyed and faded: a mode not cleared yet."""
+    start = svg.index(">") + 1
+    end = svg.rindex("</svg>")
+    grey = '<defs><filter id="unlit"><feColorMatrix type="saturate" values="0"/></filter></defs>'
+    return f'{svg[:start]}{grey}<g filter="url(#unlit)" opacity="0.55">{svg[start:end]}</g></svg>'
 
 
 def _ChallengeBadge(tint, faces):

@@ -115,10 +115,6 @@ protected:
 
     void ExpectBackInMainScene() {
         EXPECT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
-        // After a ranking battle the host opens its page, which the events' screens bring: until it exists, its
-        // missing template is the one fault expected.
-        std::erase_if(session().faults,
-                      [](const std::string& f) { return f.find("Pages/RankingPage") != std::string::npos; });
     }
 
     /// Opens coin rush (its meadow stage cleared) with `used` of today's plays spent and the monthly pass as asked;

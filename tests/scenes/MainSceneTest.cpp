@@ -205,6 +205,9 @@ TEST_F(MainSceneTest, EntryPageFollowsTheScenePlayedBefore) {
         int32_t stageId;
         std::string page;
     };
+    // The ranking page's first talks were read before, so that no page leaves a popup open for the next visit.
+    UserDataLogic::CheckOnceOnlyStoryAsComplete(*UserData::Instance(), 30001);
+    UserDataLogic::CheckOnceOnlyStoryAsComplete(*UserData::Instance(), 20006);
     // The account's first theme event (world 10) runs from sign-up; the player has not entered it yet.
     constexpr int32_t EVENT_STAGE = 10001;
     for (const Case& each :
@@ -218,12 +221,22 @@ TEST_F(MainSceneTest, EntryPageFollowsTheScenePlayedBefore) {
         // A page on the entry is not on the stack: back on a tab page leaves for the title.
         EXPECT_TRUE(Host().BackStack().empty());
         TakeFaults();  // the pages of other screens may not exist yet
+        // What a page shows on its first visit (a description) is closed before the next one: pages never change
+        // under an open popup.
+        for (int i = 0; i < 10 && FrontPopup() != nullptr; ++i) {
+            FrontPopup()->Close();
+            driver().StepSeconds(0.5);
+        }
     }
 
     // Once the player has points in the event, a battle of it leads back to its page, and back from there goes home.
     const auto user = UserData::Instance();
     ASSERT_NE(user->eventData, nullptr);
     user->eventPoint[user->eventData->id] = 0;
+    // Its talk and helps were read on an earlier visit, so the page opens with nothing in front of it.
+    user->eventRead[user->eventData->id] = 1;
+    UserDataLogic::CheckOnceOnlyStoryAsComplete(*user, 20011);
+    UserDataLogic::CheckOnceOnlyStoryAsComplete(*user, 20014);
     SessionData::Instance().selectedStageId = EVENT_STAGE;
     ASSERT_TRUE(session().OpenMainScene("BattleScene"));
     EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/ThemeEventPage");
@@ -368,7 +381,8 @@ TEST_F(MainSceneTest, EventEndsWithOneNoticePerVisitThenItsPointsAreSettledOnceI
     (void)driver().Tap("eventButton");
     driver().Step();
     EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/ThemeEventPage");
-    TakeFaults();  // the event's page is another screen's, and may not be built here
+    // The page's first talk and help are read before the player leaves.
+    EXPECT_TRUE(TapThroughPopupsUntil([] { return FrontPopup() == nullptr; }));
     driver().JumpClock(user->eventData->endTime - 12 * HOUR - driver().UnixMilliseconds());
     ASSERT_TRUE(session().OpenMainScene());
     EXPECT_EQ(Count(TapThroughStartUp(), "notice"), 1);

@@ -1,5 +1,7 @@
 #include "OneLaw.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +42,18 @@ std::shared_ptr<UserData> UserStateFromShow(const Api::UsersShowApiRes& shown, T
     return user;
 }
 
+/// The challenge clear flags of the stages with any mode cleared: reading a stage's flags gives it an entry of five
+/// false flags, which says no more than no entry.
+static std::map<int32_t, std::array<bool, 5>> ClearedChallenges(const UserData& user) {
+    std::map<int32_t, std::array<bool, 5>> cleared;
+    for (const auto& [stage, flags] : user.clearChallengeStages) {
+        if (std::find(flags.begin(), flags.end(), true) != flags.end()) {
+            cleared.emplace(stage, flags);
+        }
+    }
+    return cleared;
+}
+
 void ExpectSameUserState(UserData& client, const Api::UsersShowApiRes& shown, Timestamp now,
                          const std::string& context) {
     SCOPED_TRACE("after " + context);
@@ -67,7 +81,7 @@ void ExpectSameUserState(UserData& client, const Api::UsersShowApiRes& shown, Ti
     EXPECT_EQ(client.albumPeace, server->albumPeace);
     EXPECT_EQ(client.clearStages, server->clearStages);
     EXPECT_EQ(client.clearExStages, server->clearExStages);
-    EXPECT_EQ(client.clearChallengeStages, server->clearChallengeStages);
+    EXPECT_EQ(ClearedChallenges(client), ClearedChallenges(*server));
     EXPECT_EQ(client.storyLog, server->storyLog);
     EXPECT_EQ(std::vector(client.eventPoint.begin(), client.eventPoint.end()),
               std::vector(server->eventPoint.begin(), server->eventPoint.end()));

@@ -2,6 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/animation/Animation.h"
 #include "engine/ui/Label.h"
 #include "framework/LocalizeUtil.h"
 
@@ -68,11 +69,32 @@ int RankingBoardHeights::CalcPercentageFromHeight(float height) const {
 
 void RankingBoardScript::Bind(Binder& bind) {
     bind.Child("percentage", _rankingPercentageText);
+    bind.Optional("chara", _cheddowickAnim);
 }
 
 void RankingBoardScript::Init(int percentage) {
     _rankingPercentageText->SetText(LocalizeUtil::GetText("common_percent", percentage));
     GetNode().Rect().sizeDelta.y = heights.CalcHeight(percentage);
+    SetLang();
+}
+
+void RankingBoardScript::SetLang() {
+    AnimationPlayer* chara = _cheddowickAnim.Get();
+    if (chara == nullptr) {
+        return;
+    }
+    std::string clip = "idle";
+    switch (LocalizeUtil::lang()) {
+        case LocalizeUtil::Lang::En:
+            clip += "_en";
+            break;
+        case LocalizeUtil::Lang::Zh_hant:
+            clip += "_zh";
+            break;
+        default:
+            break;
+    }
+    chara->Play(clip, false);
 }
 
 void RankingBoardScript::ShowHyphenPercentageText() {

@@ -4,7 +4,8 @@
 //
 // `RankingBoardHeights` holds the board's heights at eight percentiles and maps a percentile to a height and back;
 // between two of them the height runs linearly. `RankingBoardScript` sizes its own node to the height of a
-// percentile and writes the percentage on it. Neither keeps anything beyond its own node's life.
+// percentile and writes the percentage on it; the character on it plays its idle in the player's language. Neither
+// keeps anything beyond its own node's life.
 
 #include <string>
 
@@ -13,6 +14,7 @@
 
 namespace Vesk {
 
+class AnimationPlayer;
 class Label;
 
 struct RankingBoardHeights {
@@ -37,6 +39,8 @@ struct RankingBoardHeights {
 class RankingBoardScript : public Component {
 public:
     Ref<Label> _rankingPercentageText;
+    /// Cheddowick on the board, holding up a sign in the player's language.
+    Ref<AnimationPlayer> _cheddowickAnim;
     RankingBoardHeights heights;
 
     /// Writes `percentage` on the board and sets the board's height to that of `percentage`; its width stays.
@@ -47,6 +51,8 @@ public:
     float GetHeight100() const { return heights._height100; }
     float GetHeight1() const { return heights._height1; }
     void ShowHyphenPercentageText();
+    /// Plays the character's idle clip of the current language, once.
+    void SetLang();
 
     void Bind(Binder& bind) override;
 };

@@ -32,6 +32,8 @@
 #include "engine/Template.h"
 #include "engine/ui/Label.h"
 #include "events/loginbonus/LoginBonusPopupScript.h"
+#include "events/ranking/RankingPageScript.h"
+#include "events/themeevent/ThemeEventPageScript.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/GameManager.h"
 #include "framework/ILoadingProgressBlockerManager.h"
@@ -266,8 +268,10 @@ void MainScript::ShowRankingPage() {
         FrameworkDebug::Log("MainScript#ShowRankingPage: no ranking battle is held");
         return;
     }
-    SessionData::Instance().lastOpenedRankingScheduleId = schedule->id;
-    (void)ShowOnPageCanvas(RANKING_PAGE_TEMPLATE, false);
+    Node* page = ShowOnPageCanvas(RANKING_PAGE_TEMPLATE, false);
+    if (auto* ranking = page != nullptr ? page->GetComponent<RankingPageScript>() : nullptr) {
+        ranking->Init(schedule);
+    }
 }
 
 Routine<> MainScript::ShowEventPage() {
@@ -289,7 +293,10 @@ Routine<> MainScript::ShowEventPage() {
             co_return;
         }
     }
-    (void)ShowOnPageCanvas(EVENT_PAGE_TEMPLATE, false);
+    Node* page = ShowOnPageCanvas(EVENT_PAGE_TEMPLATE, false);
+    if (auto* eventPage = page != nullptr ? page->GetComponent<ThemeEventPageScript>() : nullptr) {
+        eventPage->Init(event);
+    }
 }
 
 Routine<> MainScript::ShowVelmorPage() {
@@ -344,7 +351,10 @@ void MainScript::ShowEntryPage() {
             const int32_t pointEvent =
                 user != nullptr && !user->eventPoint.empty() ? user->eventPoint.begin()->first : 0;
             if (event != nullptr && event->id == pointEvent) {
-                (void)ShowOnPageCanvas(EVENT_PAGE_TEMPLATE, false);
+                Node* page = ShowOnPageCanvas(EVENT_PAGE_TEMPLATE, false);
+                if (auto* eventPage = page != nullptr ? page->GetComponent<ThemeEventPageScript>() : nullptr) {
+                    eventPage->Init(event);
+                }
             } else {
                 OnselectBottomButton(0);
             }

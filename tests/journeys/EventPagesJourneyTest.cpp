@@ -1,0 +1,547 @@
+// The theme event and the ranking battle as a player meets them, by taps only, on the real server: an event played
+// in a challenge mode in its second half, its point shop, the clock moved on through its end notice, its shop-only
+// days, the settlement of its points and the next edition; and a ranking battle with the board that follows it.
+// After each, the client's user state is the one the server shows.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "BattleJourney.h"
+#include "BattlePlayer.h"
+#include "battle/BattleEndPopups.h"
+#include "battle/BattleManager.h"
+#include "core/Format.h"
+#include "data/api/KeptRecords.h"
+#include "data/api/UsersShowApi.h"
+#include "data/master/SettingUtil.h"
+#include "data/master/StageTables.h"
+#include "data/user/EventState.h"
+#include "data/user/ItemLedger.h"
+#include "data/user/SessionData.h"
+#include "data/user/StageProgress.h"
+#include "data/user/UserData.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/SceneDrawing.h"
+#include "engine/ui/ScrollView.h"
+#include "events/ranking/RankingBoard.h"
+#include "events/ranking/RankingPageScript.h"
+#include "events/themeevent/SelectChallengeModePopup.h"
+#include "events/themeevent/ThemeEventButton.h"
+#include "events/themeevent/ThemeEventPageScript.h"
+#include "framework/GameManager.h"
+#include "framework/LocalizeUtil.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
+#include "framework/tutorial/HelpImageAndTextPopupScript.h"
+#include "framework/ui/UiButtonScript.h"
+#include "harness/GameSession.h"
+#include "scenes/main/MainScript.h"
+#include "server/OneLaw.h"
+#include "server/ServerHarness.h"
+#include "shop/eventshop/EventShopPages.h"
+#include "shop/product/ShopProductList.h"
+#include "stage/BattleStagePopupScript.h"
+#include "widgets/main/IMainScript.h"
+
+namespace Vesk {
+namespace {
+
+using Testing::DriverGameTest;
+using Testing::FrontMost;
+
+constexpr int64_t HOUR = 60LL * 60 * 1000;
+/// The level of a player's towers who has cleared an event's every stage with three stars.
+constexpr int32_t GROWN_TOWER_LEVEL = 30;
+
+/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
+PopupScript* FrontPopup() {
+    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
+    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
+    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
+}
+
+std::string TextOf(const Node* node) {
+    const Label* label = node != nullptr ? node->GetComponent<Label>() : nullptr;
+    return label != nullptr ? label->Text() : std::string("<none>");
+}
+
+class EventPagesJourneyTest : public DriverGameTest {
+protected:
+    void SetUp() override {
+        DriverGameTest::SetUp();
+        ASSERT_TRUE(session().SignUp());
+        ASSERT_TRUE(session().FinishTutorial());
+    }
+
+    IMainScript& Host() { return *IMainScript::GetCurrentMainScript(); }
+
+    /// Opens the home side and reads away what its start-up shows, as a player does, until the start-up sequence
+    /// has ended; what each popup was.
+    std::vector<std::string> EnterHome(const std::string& from = "TitleScene") {
+        EXPECT_TRUE(session().OpenMainScene(from));
+        std::vector<std::string> seen;
+        for (int i = 0; i < 20; ++i) {
+            const auto more = ReadAwayPopups();
+            seen.insert(seen.end(), more.begin(), more.end());
+            const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
+            if (host != nullptr && host->isStartUpSessionEnd() && FrontPopup() == nullptr) {
+                break;
+            }
+        }
+        return seen;
+    }
+
+    /// Logs in again and fetches the user state, as the title does when the game is started again: the server
+    /// starts the editions that are due at that call only.
+    void LogInAgain() {
+        // Away from the home side, whose hourly refreshes would meet the server while it is edited.
+        session().OpenBareScene();
+        ASSERT_TRUE(session().EditAccount([](const std::string& text) { return text; }))
+            << ::testing::PrintToString(session().faults);
+    }
+
+    /// Taps through the popups in front (talks, helps, messages, notices, the login bonus) until none is open and
+    /// none comes for a second; what each was: the notice, a message with its text, or "other".
+    std::vector<std::string> ReadAwayPopups(int taps = 120) {
+        std::vector<std::string> seen;
+        const Node* last = nullptr;
+        int quiet = 0;
+        for (int i = 0; i < taps && quiet < 4; ++i) {
+            driver().StepSeconds(0.5);
+            PopupScript* popup = FrontPopup();
+            if (popup == nullptr) {
+                ++quiet;
+                continue;
+            }
+            quiet = 0;
+            Node& front = popup->GetNode();
+            if (&front != last) {
+                last = &front;
+                seen.push_back(Describe(*popup));
+            }
+            Node* next = nullptr;
+            for (const char* name : {"proceed", "ok", "close", "PanelClose"}) {
+                next = front.FindDeep(name);
+                if (next != nullptr && next->ActiveInHierarchy()) {
+                    break;
+                }
+                next = nullptr;
+            }
+            (void)driver().Tap(next != nullptr ? *next : front);
+        }
+        return seen;
+    }
+
+    static std::string Describe(const PopupScript& popup) {
+        if (popup.GetComponent<ThemeEventEndNoticePopupScript>() != nullptr) {
+            return "notice";
+        }
+        if (const auto* message = popup.GetComponent<MessagePopupScript>()) {
+            return "message:" + (message->GetNoteText() != nullptr ? message->GetNoteText()->Text() : std::string());
+        }
+        return "other";
+    }
+
+    /// The theme event's page on screen, or null.
+    ThemeEventPageScript* EventPage() {
+        Node* page = Host().CurrentPage();
+        return page != nullptr ? page->GetComponent<ThemeEventPageScript>() : nullptr;
+    }
+
+    /// From the home tab, the home page's event button to the event's page, its talks and helps read.
+    ThemeEventPageScript* OpenEventPageFromHome() {
+        if (Host().GetCurrentPageName() != "HomePage") {
+            Host().ShowHomePage();
+            driver().Step(2);
+        }
+        EXPECT_TRUE(session().StepUntilFound("eventButton"));
+        // The tap takes the home page, and the button with it, away in the frame it lands.
+        (void)driver().Tap("eventButton");
+        EXPECT_TRUE(driver().StepUntil([this] { return EventPage() != nullptr; }, 10));
+        ReadAwayPopups();
+        return EventPage();
+    }
+
+    /// Taps a node and steps half a second; the tap may take the node away.
+    bool Tap(Node* node) {
+        if (node == nullptr) {
+            ADD_FAILURE() << "nothing to tap";
+            return false;
+        }
+        const std::string name = node->Name();
+        const auto result = driver().Tap(*node);
+        EXPECT_TRUE(result) << name << ": " << result.problem;
+        driver().StepSeconds(0.5);
+        return static_cast<bool>(result);
+    }
+
+    /// Taps a button that leaves its page: the page, and the button with it, goes in the frame the tap lands, so only
+    /// the outcome can be seen (the page on screen is another).
+    void TapAway(std::string_view name) {
+        Node* node = driver().Find(name);
+        ASSERT_NE(node, nullptr) << name;
+        const Node* before = Host().CurrentPage();
+        (void)driver().Tap(*node);
+        driver().StepSeconds(0.5);
+        EXPECT_NE(Host().CurrentPage(), before) << name << " left the page on screen";
+    }
+
+    /// Marks the stages of an event world cleared with three stars on the server, as if played before.
+    void ClearEventStages(int32_t worldId) {
+        session().OpenBareScene();
+        ASSERT_TRUE(session().EditAccount([worldId](const std::string& text) {
+            nlohmann::json state = nlohmann::json::parse(text);
+            for (const auto& stage : StageDataHolder::Instance().FindByEventWorldId(worldId)) {
+                state["show"]["stageStatusList"].push_back(
+                    {{"id", stage->id}, {"clearCount", 1}, {"clearEvaluation", 3}});
+            }
+            // The towers grew with the stages they cleared.
+            for (auto& tower : state["show"]["towerList"]) {
+                tower["level"] = GROWN_TOWER_LEVEL;
+            }
+            return state.dump();
+        }));
+    }
+
+    /// Taps a challenge row of the page, picks the all-towers mode and starts the battle from the stage popup.
+    void StartChallengeBattle(ThemeEventPageScript& page, int32_t stageId) {
+        ThemeEventStageListItem* row = nullptr;
+        for (ThemeEventStageListItem* each : page._stageList->Rows()) {
+            if (each->isChallenge() && each->stageData()->id == stageId) {
+                row = each;
+            }
+        }
+        ASSERT_NE(row, nullptr) << "no challenge row for stage " << stageId;
+        // The list runs from the highest stage down: the player scrolls to the row first.
+        Node& list = page._stageList->ChallengeScrollView()->GetNode();
+        SceneDrawing::UpdateLayouts();
+        for (int i = 0; i < 8 && Driver::ScreenPlace(row->_showStagePopupButton->GetNode()).y <
+                                     Driver::ScreenPlace(list).y - 120.0F;
+             ++i) {
+            const auto dragged = driver().Drag(list, Driver::ScreenPlace(list) + glm::vec2(0.0F, 300.0F));
+            EXPECT_TRUE(dragged) << dragged.problem;
+            driver().StepSeconds(0.5);
+            SceneDrawing::UpdateLayouts();
+        }
+        ASSERT_TRUE(Tap(&row->_showStagePopupButton->GetNode()));
+        auto* modes = FrontMost<SelectChallengeModePopupScript>();
+        ASSERT_NE(modes, nullptr);
+        // The leads' modes wait for the all-towers one.
+        for (size_t i = 1; i < SelectChallengeModePopupScript::MODE_COUNT; ++i) {
+            EXPECT_FALSE(driver().Tap(modes->_listItems[i]->_button->GetNode())) << "mode " << i;
+        }
+        ASSERT_TRUE(Tap(&modes->_listItems[0]->_button->GetNode()));
+        driver().StepSeconds(1);
+        auto* stagePopup = FrontMost<BattleStagePopupScript>();
+        ASSERT_NE(stagePopup, nullptr);
+        EXPECT_EQ(stagePopup->challengeMode(), Constants::ChallengeMode::ALL);
+        ASSERT_TRUE(Tap(stagePopup->GetNode().FindDeep("proceed")));
+        ASSERT_TRUE(driver().StepUntil(
+            [] {
+                return BattleManager::Instance() != nullptr &&
+                       BattleManager::Instance()->mode == BattleManager::WaveWait;
+            },
+            30));
+    }
+
+    /// Taps the result popup's button named `name` until no popup of type T is left, reading a story it brings.
+    template <class T>
+    void CloseResult(std::string_view name = "close") {
+        ASSERT_TRUE(driver().StepUntil([] { return FrontMost<T>() != nullptr; }, 30)) << "no result popup";
+        for (int i = 0; i < 20 && FrontMost<T>() != nullptr; ++i) {
+            driver().StepSeconds(2.0);
+            if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+                driver().Tap(help->_proceedButton->GetNode());
+                continue;
+            }
+            T* popup = FrontMost<T>();
+            if (popup == nullptr) {
+                break;
+            }
+            Node* button = popup->GetNode().FindDeep(name);
+            ASSERT_NE(button, nullptr) << name;
+            const auto tapped = driver().Tap(*button);
+            EXPECT_TRUE(tapped) << tapped.problem;
+        }
+        EXPECT_EQ(FrontMost<T>(), nullptr);
+    }
+
+    void ExpectAgreesWithServer(const std::string& context) {
+        auto user = UserData::Instance();
+        Testing::GameClient client(session().server().Port());
+        client.userId = user->userId;
+        client.uuid = user->uuid;
+        client.Login();
+        Api::UsersShowApiReq request;
+        request.userId = user->userId;
+        request.showTime = driver().UnixMilliseconds();
+        const auto reply = client.Call(request);
+        ASSERT_EQ(reply.status, 200) << reply.message;
+        Testing::ExpectSameUserState(*user, *reply.record, Timestamp::FromUnixMilliseconds(request.showTime), context);
+    }
+};
+
+TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndAChallengeIsWonThere) {
+    auto user = UserData::Instance();
+    // The account's first edition has no second half; the next one, of the other event type, has.
+    ASSERT_NE(user->eventData, nullptr);
+    driver().JumpClock(user->eventData->shopEndTime + HOUR - driver().UnixMilliseconds());
+    LogInAgain();
+    EnterHome();
+    ASSERT_NE(user->eventData, nullptr);
+    const Api::EventData event = *user->eventData;
+    ASSERT_GT(event.secondHalfStartTime, 0) << "the second edition has a second half";
+    const auto eventType = EventTypeHolder::Instance().Find(event.eventTypeId, nullptr);
+    ASSERT_NE(eventType, nullptr);
+
+    // First half: the event starts on the first visit; its talk is read and recorded.
+    ThemeEventPageScript* page = OpenEventPageFromHome();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(UserDataLogic::IsEventStart(*user, event.id));
+    EXPECT_TRUE(UserDataLogic::IsEventTalkRead(*user, event.id, 1));
+    EXPECT_FALSE(UserDataLogic::IsEventTalkRead(*user, event.id, 2));
+    // Every normal stage is listed, the highest first; the challenge tabs are locked with the time to the second half.
+    const auto rows = page->_stageList->Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_FALSE(rows.front()->isChallenge());
+    EXPECT_GE(rows.front()->stageData()->stage_no, rows.back()->stageData()->stage_no);
+    EXPECT_TRUE(page->_listSelectTabLockText->ActiveInHierarchy());
+    const std::string countdown = TextOf(page->GetNode().FindDeep("challengeUnlockPeriod"));
+    EXPECT_FALSE(countdown.empty());
+    EXPECT_FALSE(driver().Tap("tabOff1")) << "the challenge tab is locked";
+    ExpectAgreesWithServer("the event's first visit");
+
+    // The world's stages cleared with three stars, the page is seen again: still locked, the half has not begun.
+    ClearEventStages(eventType->world_id);
+    EnterHome();
+    page = OpenEventPageFromHome();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(driver().Tap("tabOff1")) << "locked until the second half";
+
+    // The second half: its talk plays once, the tabs open and the challenge list holds every cleared stage.
+    driver().JumpClock(event.secondHalfStartTime + HOUR - driver().UnixMilliseconds());
+    LogInAgain();
+    EnterHome();
+    page = OpenEventPageFromHome();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(UserDataLogic::IsEventTalkRead(*user, event.id, 2));
+    EXPECT_FALSE(page->_listSelectTabLockText->ActiveInHierarchy());
+    ASSERT_TRUE(Tap(driver().Find("tabOff1")));
+    EXPECT_TRUE(page->_stageList->ChallengeScrollView()->GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(page->_stageList->GetScrollView()->GetNode().ActiveInHierarchy());
+    const auto first = StageDataHolder::Instance().FindByEventStageInfo(eventType->world_id, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(UserDataLogic::HasChallengeStageCleared(*user, first->id, 0));
+
+    // The first stage in the all-towers mode, played to a win.
+    StartChallengeBattle(*page, first->id);
+    ASSERT_FALSE(HasFatalFailure());
+    driver().StepSeconds(2.0);
+    const auto moves = Testing::BattlePlayer(driver()).PlayToTheEnd(/*place=*/true, 900);
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear)
+        << ::testing::PrintToString(moves) << " hp " << BattleManager::Instance()->model.hp.value() << " wave "
+        << BattleManager::Instance()->model.currentWave.value();
+    CloseResult<StageClearPopupScript>("next");
+    ASSERT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
+
+    // Back on the event's page, on the challenge list it was played from, with the mode's stamp on its row.
+    ASSERT_TRUE(driver().StepUntil([this] { return EventPage() != nullptr; }, 10));
+    ReadAwayPopups();
+    page = EventPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(SessionData::Instance().selectedChallengeMode, Constants::ChallengeMode::OFF);
+    EXPECT_EQ(page->_listSelectTab->selectedIndex(), 1);
+    EXPECT_TRUE(UserDataLogic::HasChallengeStageCleared(*user, first->id, 0));
+    for (ThemeEventStageListItem* row : page->_stageList->Rows()) {
+        if (row->isChallenge() && row->stageData()->id == first->id) {
+            EXPECT_TRUE(row->_clearStampImage->ActiveSelf());
+        }
+    }
+    ExpectAgreesWithServer("a challenge won in the second half");
+}
+
+TEST_F(EventPagesJourneyTest, PointsAreSpentInTheEventShopReachedFromItsPage) {
+    auto user = UserData::Instance();
+    ASSERT_NE(user->eventData, nullptr);
+    static constexpr int32_t POINTS = 500;
+    EnterHome();
+    ThemeEventPageScript* page = OpenEventPageFromHome();
+    ASSERT_NE(page, nullptr);
+    const int32_t eventId = user->eventData->id;
+    session().OpenBareScene();
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        state["show"]["eventStatus"]["point"] = POINTS;
+        return state.dump();
+    }));
+    EnterHome();
+    page = OpenEventPageFromHome();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(TextOf(&page->_pointText->GetNode()), std::to_string(POINTS));
+
+    TapAway("shop");
+    ReadAwayPopups();
+    Node* shopNode = Host().CurrentPage();
+    ASSERT_NE(shopNode, nullptr);
+    auto* shop = shopNode->GetComponent<EventShopPageScript>();
+    ASSERT_NE(shop, nullptr) << Host().GetCurrentPageName();
+    EXPECT_EQ(shop->EventData().id, eventId);
+    ShopProductListItem* row = nullptr;
+    for (ShopProductListItem* each : shopNode->GetComponentsInChildren<ShopProductListItem>()) {
+        if (row == nullptr && each->GetShopData()->price <= POINTS) {
+            row = each;
+        }
+    }
+    ASSERT_NE(row, nullptr) << "a row the points pay for";
+    const int32_t price = row->GetShopData()->price;
+    ASSERT_TRUE(Tap(row->GetNode().FindDeep("buy")));
+    ASSERT_NE(FrontMost<ShopConfirmPopup>(), nullptr);
+    ASSERT_TRUE(Tap(FrontMost<ShopConfirmPopup>()->GetNode().FindDeep("confirm")));
+    ASSERT_TRUE(driver().StepUntil([] { return FrontMost<ShopResultPopup>() != nullptr; }, 10));
+    ASSERT_TRUE(Tap(FrontMost<ShopResultPopup>()->GetNode().FindDeep("ok")));
+    ReadAwayPopups();
+    EXPECT_EQ(UserDataLogic::GetEventPointCount(*user, eventId), POINTS - price);
+    EXPECT_EQ(TextOf(shopNode->FindDeep("point")), std::to_string(POINTS - price));
+
+    // Back leads to the event's page again, which shows what is left.
+    TapAway("back");
+    page = EventPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(TextOf(&page->_pointText->GetNode()), std::to_string(POINTS - price));
+    ExpectAgreesWithServer("a purchase in the event shop");
+}
+
+TEST_F(EventPagesJourneyTest, TheClockMovedOnShowsTheEndNoticeTheShopOnlyDaysTheSettlementAndTheNextEdition) {
+    auto user = UserData::Instance();
+    ASSERT_NE(user->eventData, nullptr);
+    const Api::EventData event = *user->eventData;
+    static constexpr int32_t POINTS = 40;
+    EnterHome();
+    ASSERT_NE(OpenEventPageFromHome(), nullptr);
+    session().OpenBareScene();
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        state["show"]["eventStatus"]["point"] = POINTS;
+        return state.dump();
+    }));
+
+    // Half a day before the end, the home side says so once.
+    driver().JumpClock(event.endTime - 12 * HOUR - driver().UnixMilliseconds());
+    auto seen = EnterHome();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "notice"), 1) << ::testing::PrintToString(seen);
+
+    // After the end the shop stays open: the page shows the ended label with the shop's end, no rows, no tabs.
+    driver().JumpClock(event.endTime + HOUR - driver().UnixMilliseconds());
+    EnterHome();
+    ThemeEventPageScript* page = OpenEventPageFromHome();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isEventEnd());
+    EXPECT_TRUE(page->_stageList->Rows().empty());
+    const Label* ended = page->_stageList->_endText.Get();
+    ASSERT_NE(ended, nullptr);
+    EXPECT_TRUE(ended->GetNode().ActiveInHierarchy());
+    const std::string shopEnd = LocalizeUtil::GetText(
+        "event_finished_shop_end_time",
+        Format::Date(Timestamp::FromUnixMilliseconds(event.shopEndTime).ToLocal(), "MM/dd HH:mm"));
+    EXPECT_EQ(ended->Text(), shopEnd);
+    EXPECT_FALSE(driver().Tap("tabOff1"));
+    EXPECT_FALSE(driver().Tap("tabOff0"));
+    TapAway("shop");
+    EXPECT_NE(Host().CurrentPage()->GetComponent<EventShopPageScript>(), nullptr) << "the shop still opens";
+    ExpectAgreesWithServer("the shop-only days");
+
+    // Once the shop has closed too, the points are paid in coins, and the next edition takes the page.
+    driver().JumpClock(event.shopEndTime + HOUR - driver().UnixMilliseconds());
+    const int32_t coins = user->coin.value();
+    LogInAgain();
+    seen = EnterHome();
+    const int32_t perPoint = SettingUtil::Find("coin_per_event_point").int_value;
+    const std::string said = "message:" + LocalizeUtil::GetText("event_end_message", POINTS, POINTS * perPoint);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), said), 1) << ::testing::PrintToString(seen);
+    EXPECT_EQ(user->coin.value(), coins + POINTS * perPoint);
+    ASSERT_NE(user->eventData, nullptr);
+    EXPECT_NE(user->eventData->id, event.id);
+    EXPECT_NE(user->eventData->eventTypeId, event.eventTypeId);
+    page = OpenEventPageFromHome();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->eventData(), nullptr);
+    EXPECT_EQ(page->eventData()->id, user->eventData->id);
+    EXPECT_FALSE(page->isEventEnd());
+    EXPECT_FALSE(page->_stageList->Rows().empty());
+    EXPECT_EQ(TextOf(&page->_pointText->GetNode()), "0");
+    ExpectAgreesWithServer("the next edition");
+}
+
+TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsToTheRankWon) {
+    auto user = UserData::Instance();
+    EnterHome();
+    const auto schedule = UserDataLogic::GetNowHoldingRankingBattleData(*user, driver().UnixMilliseconds());
+    ASSERT_NE(schedule, nullptr) << "a ranking battle is held from the start";
+    // The world page's ranking button leads to the page; nothing played yet: "---" on the page and the board.
+    Host().OnselectBottomButton(2);
+    ReadAwayPopups();
+    TapAway("ranking");
+    ReadAwayPopups();
+    Node* pageNode = Host().CurrentPage();
+    ASSERT_NE(pageNode, nullptr);
+    auto* page = pageNode->GetComponent<RankingPageScript>();
+    ASSERT_NE(page, nullptr) << Host().GetCurrentPageName();
+    EXPECT_EQ(SessionData::Instance().lastOpenedRankingScheduleId, schedule->id);
+    EXPECT_EQ(TextOf(&page->_percentageText->GetNode()), "---");
+    EXPECT_EQ(TextOf(&page->_board->_rankingPercentageText->GetNode()), LocalizeUtil::GetText("common_percent", "---"));
+    EXPECT_NEAR(page->_board->GetNode().Rect().sizeDelta.y, page->_board->GetHeight100(), 0.01F);
+
+    // The two popups open and close.
+    for (const char* button : {"bonusInfo", "rewardInfo"}) {
+        ASSERT_TRUE(Tap(pageNode->FindDeep(button)));
+        ASSERT_NE(FrontPopup(), nullptr) << button;
+        ReadAwayPopups();
+        EXPECT_EQ(FrontPopup(), nullptr) << button;
+    }
+
+    // The challenge button opens the stage popup of the ranking's stage, which starts the battle.
+    ASSERT_TRUE(Tap(pageNode->FindDeep("challenge")));
+    auto* stagePopup = FrontMost<BattleStagePopupScript>();
+    ASSERT_NE(stagePopup, nullptr);
+    ASSERT_TRUE(Tap(stagePopup->GetNode().FindDeep("proceed")));
+    ASSERT_TRUE(driver().StepUntil(
+        [] {
+            return BattleManager::Instance() != nullptr && BattleManager::Instance()->mode == BattleManager::WaveWait;
+        },
+        30));
+    driver().StepSeconds(2.0);
+    Testing::BattlePlayer(driver()).PlayToTheEnd(/*place=*/true, 1200);
+    const int32_t score = BattleManager::Instance()->model.rankingScore.value();
+    CloseResult<RankingResultPopupScript>();
+    ASSERT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
+
+    // Back on the page, made again without being told the schedule: the board grows to the rank the score won.
+    ASSERT_TRUE(driver().StepUntil([this] { return Host().GetCurrentPageName() == "RankingPage"; }, 10));
+    ReadAwayPopups();
+    page = Host().CurrentPage()->GetComponent<RankingPageScript>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(user->rankingBattleStatus, nullptr);
+    EXPECT_EQ(user->rankingBattleStatus->highScore, score);
+    const int rank = user->rankingBattleStatus->rank;
+    ASSERT_GT(rank, 0);
+    ASSERT_TRUE(driver().StepUntil([page] { return page->grown(); }, 10));
+    EXPECT_EQ(TextOf(&page->_highScoreText->GetNode()), std::to_string(score));
+    EXPECT_EQ(TextOf(&page->_percentageText->GetNode()), std::to_string(std::clamp(rank, 1, 100)));
+    EXPECT_NEAR(page->_board->GetNode().Rect().sizeDelta.y,
+                page->_board->CalcHeight(page->_board->CalcPercentageFromHeight(page->_board->CalcHeight(rank))),
+                0.01F);
+    ExpectAgreesWithServer("a ranking battle from its page");
+}
+
+}  // namespace
+}  // namespace Vesk
