@@ -27,9 +27,9 @@
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
 #include "framework/LocalizeUtil.h"
-#include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/home/LvUpPopupScript.h"
 #include "scenes/main/MainScript.h"
@@ -39,6 +39,7 @@ namespace Vesk {
 namespace {
 
 using Testing::DriverGameTest;
+using Testing::FrontPopup;
 using Testing::Received;
 
 MainScript& Host() {
@@ -55,13 +56,6 @@ std::string TextOf(Driver& driver, std::string_view name) {
 template <class T>
 T* OpenPopup() {
     return GameManager::Instance()->GetNode().GetComponentInChildren<T>();
-}
-
-/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
 }
 
 TutorialPhase Phase() {
@@ -109,21 +103,7 @@ protected:
     /// Plays on as a player reads the tutorial's popups: the front popup's "next" or OK button when it has one, else a
     /// tap on the popup itself. False when `done` never came.
     bool TapThroughPopupsUntil(const std::function<bool()>& done, int taps = 80) {
-        for (int i = 0; i < taps; ++i) {
-            if (done()) {
-                return true;
-            }
-            if (PopupScript* popup = FrontPopup()) {
-                Node& front = popup->GetNode();
-                Node* next = front.FindDeep("proceed");
-                if (next == nullptr || !next->ActiveInHierarchy()) {
-                    next = front.FindDeep("ok");
-                }
-                (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
-            }
-            driver().StepSeconds(0.5);
-        }
-        return done();
+        return Testing::TapThroughPopupsUntil(driver(), done, taps);
     }
 
     /// A player past the tutorial, standing on the home page.
