@@ -209,12 +209,14 @@ TEST_F(MainSceneTest, HomeCarriesTheCampaignAndRankingEntriesWhileTheyRun) {
     ASSERT_EQ(FrontPopup(), nullptr);
 
     // The ranking entry opens the ranking page on the schedule held now.
-    ASSERT_TRUE(Received(driver().Tap("rankingButton")));
+    // The tap replaces the page that holds the button, so it cannot report back; the page shows that it worked.
+    (void)driver().Tap("rankingButton");
     driver().Step();
     EXPECT_EQ(Host().GetCurrentPageName(), "RankingPage");
+    // Its first visit tells the ranking's stories; then back leads home.
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return FrontPopup() == nullptr; }));
     Host().OnBack();
     driver().StepSeconds(1);
-    TapThroughPopupsUntil([] { return FrontPopup() == nullptr; });
     ASSERT_EQ(Host().GetCurrentPageName(), "HomePage");
 
     // Once the ranking battle has ended its entry hides; the button's own node stays, so it can come back.
