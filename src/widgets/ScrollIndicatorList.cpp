@@ -23,17 +23,27 @@ void ScrollIndicator::Bind(Binder& bind) {
 }
 
 void ScrollIndicator::OnCreate() {
+    TakePictures();
+    // A dot made under a hidden list is created only when the list shows: it is lit as it was told before that.
+    SetSelected(_selected);
+}
+
+void ScrollIndicator::TakePictures() {
     // The template carries both pictures as hidden swatches; the dot itself is the root's image.
-    indicatorImage = GetComponent<Image>();
-    if (Image* swatch = _selectSwatch.Get()) {
+    if (indicatorImage.Get() == nullptr) {
+        indicatorImage = GetComponent<Image>();
+    }
+    if (Image* swatch = _selectSwatch.Get(); swatch != nullptr && !selectSprite) {
         selectSprite = swatch->sprite;
     }
-    if (Image* swatch = _unselectedSwatch.Get()) {
+    if (Image* swatch = _unselectedSwatch.Get(); swatch != nullptr && !unselectedSprite) {
         unselectedSprite = swatch->sprite;
     }
 }
 
 void ScrollIndicator::SetSelected(bool selected) {
+    _selected = selected;
+    TakePictures();
     Image* image = indicatorImage.Get();
     if (image == nullptr) {
         return;

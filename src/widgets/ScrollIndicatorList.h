@@ -32,8 +32,11 @@ protected:
     void OnCreate() override;
 
 private:
+    void TakePictures();
+
     Ref<Image> _selectSwatch;
     Ref<Image> _unselectedSwatch;
+    bool _selected = false;
 };
 
 class ScrollIndicatorList : public Component {

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/driver/DriverFixture.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
@@ -25,6 +26,7 @@
 #include "shop/eventshop/EventShopPages.h"
 #include "shop/page/ShopPageScript.h"
 #include "shop/product/ShopProductList.h"
+#include "widgets/ScrollIndicatorList.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -38,6 +40,11 @@ constexpr int64_t DAY = 24LL * 60 * 60 * 1000;
 // The shipped daily rows used here: stamina for free (limit 1) and 3000 coins for 30 jewels (limit 3).
 constexpr int FREE_STAMINA_ROW = 0;
 constexpr int COIN_ROW = 2;
+// A gacha ticket for a video (limit 3), and 100 happy medals for 50 jewels.
+constexpr int VIDEO_TICKET_ROW = 1;
+constexpr int HAPPY_MEDAL_ROW = 3;
+// The theme shop's row number of 50 jewels for 500 points, twice at most.
+constexpr int THEME_JEWEL_ROW_NO = 9;
 
 std::vector<PopupScript*> OpenPopups() {
     return GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
@@ -122,6 +129,23 @@ protected:
         driver().StepSeconds(0.6);
     }
 
+    /// Changes the stored account (the client fetches it again) and finds the page anew.
+    void Edit(const std::function<void(json&)>& edit) {
+        ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
+            json state = json::parse(text);
+            edit(state["show"]);
+            return state.dump();
+        }));
+        page = Live<ShopPageScript>();
+        ASSERT_NE(page, nullptr);
+    }
+
+    /// Taps the OK of the message that reads `key`'s text, which must be in front.
+    void ExpectMessage(const std::string& key) {
+        EXPECT_NE(driver().FindText(LocalizeUtil::GetText(key)), nullptr) << key;
+        TapInPopup("ok");
+    }
+
     json ServerState() {
         std::string stored;
         EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
@@ -134,8 +158,24 @@ protected:
     ShopPageScript* page = nullptr;
 };
 
-TEST_F(ShopPageTest, JewelsBuyADailyRowOnceForADoubleTapAndTheServerAgrees) {
+TEST_F(ShopPageTest, ThePageDotFollowsThePageAndJewelsBuyADailyRowOnceForADoubleTap) {
     Start(100, 0);
+    // The daily list's page dots: the first is lit, and the lit one follows the page.
+    const ScrollIndicatorList& dots = *page->_productDailyList->_scrollIndicatorList;
+    auto lit = [&dots] {
+        std::vector<bool> each;
+        for (const Ref<ScrollIndicator>& dot : dots.indicatorList) {
+            each.push_back(dot->indicatorImage->sprite == dot->selectSprite);
+        }
+        return each;
+    };
+    ASSERT_EQ(dots.indicatorList.size(), 3U);
+    EXPECT_EQ(lit(), (std::vector<bool>{true, false, false}));
+    ASSERT_TRUE(Received(driver().Tap(page->_productDailyList->_nextArrowButton->GetNode())));
+    driver().StepSeconds(1);
+    EXPECT_EQ(lit(), (std::vector<bool>{false, true, false}));
+    ASSERT_TRUE(Received(driver().Tap(page->_productDailyList->_prevArrowButton->GetNode())));
+    driver().StepSeconds(1);
     ShopProductListItem& coins = Row(*page->_productDailyList, COIN_ROW);
     const int coinsBefore = UserData::Instance()->coin.value();
     TapBuy(coins);
@@ -274,6 +314,70 @@ TEST_F(ShopPageTest, AChangeOfDayOnTheMedalTabRefusesAndKeepsThatTab) {
     EXPECT_EQ(ServerState()["coreData"]["happyMedal"], 5);
 }
 
+TEST_F(ShopPageTest, AVideoRowGoesThroughItsConfirmAndVideoOrStraightThroughUnderThePass) {
+    Start(0, 0);
+    const auto user = UserData::Instance();
+    const int tickets = user->gachaTicket.value();
+    ShopProductListItem* row = &Row(*page->_productDailyList, VIDEO_TICKET_ROW);
+    ASSERT_TRUE(row->GetShopData()->movie);
+    EXPECT_TRUE(row->_adIconImage->ActiveInHierarchy());
+
+    // Without the pass the video confirm comes first; cancelled, it buys nothing.
+    TapBuy(*row);
+    ASSERT_NE(Live<ShopAdConfirmPopupScript>(), nullptr);
+    TapInPopup("cancel");
+    EXPECT_TRUE(OpenPopups().empty());
+    EXPECT_EQ(ServerState()["coreData"]["gachaTicket"], tickets);
+
+    // Confirmed: the video plays (at once off a phone) and the ticket comes with the free result.
+    TapBuy(*row);
+    TapInPopup("confirm");
+    driver().StepSeconds(1);
+    ASSERT_NE(Live<ShopFreeResultPopupScript>(), nullptr);
+    EXPECT_EQ(Live<ShopAdConfirmPopupScript>(), nullptr);
+    TapInPopup("ok");
+    EXPECT_EQ(user->gachaTicket.value(), tickets + 1);
+    EXPECT_EQ(row->_productCountText->Text(), LocalizeUtil::GetText("shop_purchase_remaining", 2));
+
+    // Under the pass there is neither confirm nor video; the server takes the skip only while a pass runs.
+    Edit([&](json& show) {
+        show["iapStatus"]["iapMonthlyPassStatus"] = {{"isActive", true},
+                                                     {"expiredAt", driver().UnixMilliseconds() + DAY}};
+    });
+    row = &Row(*page->_productDailyList, VIDEO_TICKET_ROW);
+    TapBuy(*row);
+    EXPECT_EQ(Live<ShopAdConfirmPopupScript>(), nullptr);
+    ASSERT_TRUE(driver().StepUntil([] { return Live<ShopFreeResultPopupScript>() != nullptr; }, 3));
+    TapInPopup("ok");
+    EXPECT_EQ(user->gachaTicket.value(), tickets + 2);
+    const json server = ServerState();
+    EXPECT_EQ(server["coreData"]["gachaTicket"], tickets + 2);
+    EXPECT_EQ(server["coreData"]["jewelFree"], 0);
+}
+
+TEST_F(ShopPageTest, AHoldingLimitRefusesOnThePageAndInTheConfirmAndCostsNothing) {
+    Start(100, 0);
+    Edit([](json& show) {
+        show["coreData"]["gachaTicket"] = 999;
+        show["coreData"]["happyMedal"] = 999950;
+    });
+    // A video row whose ticket would pass the limit: refused before any confirm or video.
+    TapBuy(Row(*page->_productDailyList, VIDEO_TICKET_ROW));
+    EXPECT_EQ(Live<ShopAdConfirmPopupScript>(), nullptr);
+    ExpectMessage("common_upper_limit_error");
+    EXPECT_TRUE(OpenPopups().empty());
+
+    // A priced row: the confirm refuses and closes.
+    TapBuy(Row(*page->_productDailyList, HAPPY_MEDAL_ROW));
+    TapInPopup("confirm");
+    ExpectMessage("common_upper_limit_error");
+    EXPECT_TRUE(OpenPopups().empty());
+    const json server = ServerState();
+    EXPECT_EQ(server["coreData"]["jewelFree"], 100);
+    EXPECT_EQ(server["coreData"]["gachaTicket"], 999);
+    EXPECT_EQ(server["coreData"]["happyMedal"], 999950);
+}
+
 /// Opens an event shop directly, as its event page does, with the account's edition.
 template <class Page, class Record>
 Page* OpenEventShop(std::string_view address, const Record& record, Driver& driver) {
@@ -335,6 +439,59 @@ TEST_F(ShopPageTest, EachEventShopSellsForItsPointsAndCountsInItsOwnBooks) {
     const json server = ServerState();
     EXPECT_EQ(server["eventStatus"]["point"], themePoints);
     EXPECT_EQ(server["velmorStatus"]["eventPoint"], 1000 - ticketPrice);
+}
+
+TEST_F(ShopPageTest, AnEventRowSellsOutAtItsLimitAndBothShopsRefuseOnceTheirPeriodIsOver) {
+    Start(0, 0, 1000);
+    const auto user = UserData::Instance();
+    const Api::EventData event = *user->eventData;
+    const Api::VelmorApiData velmor = *user->velmorData;
+
+    auto* theme = OpenEventShop<EventShopPageScript>(EventShopPageScript::TEMPLATE, event, driver());
+    ASSERT_NE(theme, nullptr);
+    const std::vector<ShopProductListItem*> rows = theme->_productList->Items();
+    const auto found = std::find_if(rows.begin(), rows.end(), [](ShopProductListItem* each) {
+        return each->GetShopData()->productId == THEME_JEWEL_ROW_NO;
+    });
+    ASSERT_NE(found, rows.end());
+    ShopProductListItem* jewels = *found;
+    ASSERT_EQ(jewels->GetShopData()->productCount, 2);
+    // The row is on the second page, and the row after it too.
+    ASSERT_EQ((found - rows.begin()) / 4, 1);
+    ASSERT_LT(found + 1, rows.end());
+    ShopProductListItem* next = *(found + 1);
+    ASSERT_TRUE(Received(driver().Tap(theme->_productList->_nextArrowButton->GetNode())));
+    driver().StepSeconds(1);
+    TapBuy(*jewels);
+    TapInPopup("max");
+    TapInPopup("confirm");
+    TapInPopup("ok");
+    EXPECT_TRUE(jewels->IsSoldout());
+    EXPECT_TRUE(jewels->_soldoutImage->ActiveInHierarchy());
+    EXPECT_FALSE(jewels->_buyButton->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(jewels->_productCountText->Text(), LocalizeUtil::GetText("shop_purchase_remaining", 0));
+    const int points = 1000 - 2 * jewels->GetPrice();
+    EXPECT_EQ(theme->_haveEventPointText->Text(), std::to_string(points));
+
+    // Both shops' periods are over; the open page stays usable and its confirm refuses.
+    // The jump brings the main scene's periodic refresh, which holds input until its calls are answered.
+    driver().JumpClock(std::max(event.shopEndTime, velmor.shopEndTime) + 1000 - driver().UnixMilliseconds());
+    driver().StepSeconds(3);
+    TapBuy(*next);
+    TapInPopup("confirm");
+    ExpectMessage("shop_confirm_event_end");
+    EXPECT_TRUE(OpenPopups().empty());
+
+    auto* shop = OpenEventShop<VelmorShopPageScript>(VelmorShopPageScript::TEMPLATE, velmor, driver());
+    ASSERT_NE(shop, nullptr);
+    TapBuy(Row(*shop->_productList, 2));
+    TapInPopup("confirm");
+    ExpectMessage("velmor_finished_event");
+    EXPECT_TRUE(OpenPopups().empty());
+
+    const json server = ServerState();
+    EXPECT_EQ(server["eventStatus"]["point"], points);
+    EXPECT_EQ(server["velmorStatus"]["eventPoint"], 1000);
 }
 
 }  // namespace

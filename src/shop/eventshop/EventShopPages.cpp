@@ -71,7 +71,7 @@ void EventShopPageBase::Buy(ShopProductListItem& row) {
 
 Routine<> EventShopPageBase::PurchaseRoutine(ShopRows rows) {
     auto reported = std::make_shared<std::pair<int, int>>(0, 0);
-    auto& confirm = Instantiate<ShopConfirmPopup>(ShopConfirmPopup::TEMPLATE);
+    auto& confirm = Instantiate<ShopConfirmPopup>(_shopConfirmPopupTemplate);
     const Ref<EventShopPageBase> self(this);
     confirm.Init(
         rows,
@@ -85,7 +85,7 @@ Routine<> EventShopPageBase::PurchaseRoutine(ShopRows rows) {
         EventRecord(), VelmorRecord());
     co_await TowerScreens::ShowAndWait(confirm.GetComponent<PopupScript>());
     if (reported->first > 0) {
-        auto& result = Instantiate<ShopResultPopup>(ShopResultPopup::TEMPLATE);
+        auto& result = Instantiate<ShopResultPopup>(_shopResultPopupTemplate);
         result.Init(rows, reported->first, reported->second, EventRecord(), VelmorRecord());
         co_await TowerScreens::ShowAndWait(result.GetComponent<PopupScript>());
     }
@@ -114,7 +114,7 @@ ShopRows EventShopPageScript::RowsOf(const Api::EventData& eventData, int64_t no
         row->price = each->point;
         row->currencyType = ItemType::EventPoint;
         row->itemData = ItemCountData(each->GetItemType(), each->item_id, each->number);
-        row->name = row->itemData.GetItemName(true, false);
+        row->name = ShopRowName(row->itemData);
         row->productCount = each->limited;
         rows.push_back(std::move(row));
     }
@@ -148,7 +148,7 @@ ShopRows VelmorShopPageScript::RowsOf(const Api::VelmorApiData& velmorData) {
         row->price = each->point > 0 ? each->point : each->medal;
         row->currencyType = each->medal > 0 ? ItemType::TowerMedal : ItemType::EventPoint;
         row->itemData = ItemCountData::CreateWithItemIdAndCount(each->item_id, each->item_count);
-        row->name = row->itemData.GetItemName(true, false);
+        row->name = ShopRowName(row->itemData);
         row->productCount = each->buy_limit;
         rows.push_back(std::move(row));
     }

@@ -6,6 +6,7 @@
 // has ended: the confirm popup refuses the purchase then. The held-points text changes only after a purchase here.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "data/api/KeptRecords.h"
@@ -44,6 +45,9 @@ protected:
 
 private:
     Routine<> PurchaseRoutine(ShopRows rows);
+
+    std::string _shopConfirmPopupTemplate{ShopConfirmPopup::TEMPLATE};
+    std::string _shopResultPopupTemplate{ShopResultPopup::TEMPLATE};
 };
 
 class EventShopPageScript : public EventShopPageBase {

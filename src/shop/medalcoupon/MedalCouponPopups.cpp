@@ -74,7 +74,7 @@ void MedalCouponPopupScript::Init(int32_t couponId, std::function<void()> onUsed
 }
 
 void MedalCouponPopupScript::AddListIcon(std::shared_ptr<const ItemCountData> record) {
-    auto& item = Instantiate<MedalListItemScript>(LIST_ITEM_TEMPLATE, _scrollContentParent.Get());
+    auto& item = Instantiate<MedalListItemScript>(_medalListItemTemplate, _scrollContentParent.Get());
     item.SetData(*record);
     auto& press = item.GetNode().AddComponent<LongPressAndClickEvent>();
     const std::weak_ptr<const ItemCountData> weak(record);
@@ -119,7 +119,7 @@ Routine<> MedalCouponPopupScript::OnUse() {
     if (row == nullptr) {
         co_return;
     }
-    auto& confirm = Instantiate<MedalCouponConfirmPopupScript>(CONFIRM_POPUP_TEMPLATE);
+    auto& confirm = Instantiate<MedalCouponConfirmPopupScript>(_medalCouponConfirmPopupTemplate);
     confirm.Init(*row);
     const Ref<MedalCouponConfirmPopupScript> confirmRef(confirm);
     co_await popups->ShowPopup(confirm.GetComponent<PopupScript>());

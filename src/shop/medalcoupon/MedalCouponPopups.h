@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/master/ItemCountData.h"
@@ -60,6 +61,8 @@ public:
     void Bind(Binder& bind) override;
 
 private:
+    std::string _medalListItemTemplate{LIST_ITEM_TEMPLATE};
+    std::string _medalCouponConfirmPopupTemplate{CONFIRM_POPUP_TEMPLATE};
     int32_t _couponId = 0;
     std::function<void()> _onUsed;
     std::shared_ptr<const ItemCountData> _selectingItemCountData;

@@ -78,7 +78,7 @@ Routine<> MonthlyPassButtonScript::OnClick() {
     if (!PassActive()) {
         co_return;
     }
-    auto& popup = Vesk::Instantiate<PopupScript>(POPUP_TEMPLATE);
+    auto& popup = Vesk::Instantiate<PopupScript>(_monthlyPassPopupTemplate);
     co_await TowerScreens::ShowAndWait(popup);
 }
 

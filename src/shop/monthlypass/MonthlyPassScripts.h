@@ -4,6 +4,7 @@
 // tutorial is over, and the popup it opens, which counts the time left down to 0. Both look at the pass every frame
 // and keep no answer of their own; the pass itself is the server's, replaced at every fetch and purchase.
 
+#include <string>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -32,6 +33,9 @@ public:
 protected:
     void OnCreate() override;
     void OnFrame() override;
+
+private:
+    std::string _monthlyPassPopupTemplate{POPUP_TEMPLATE};
 };
 
 class MonthlyPassPopupScript final : public Component {

@@ -88,7 +88,7 @@ ShopRows ShopPageScript::DailyRows() {
         row->price = each->movie || each->jewel_paid > 0 ? each->jewel_paid : each->jewel;
         row->currencyType = each->jewel_paid > 0 ? ItemType::Paid_Jewel : ItemType::FreeJewel;
         row->itemData = ItemCountData::CreateWithItemIdAndCount(each->item_id, each->item_count);
-        row->name = row->itemData.GetItemName(true, false);
+        row->name = ShopRowName(row->itemData);
         row->productCount = each->limit;
         row->movie = each->movie;
         row->paidProduct = each->jewel_paid > 0;
@@ -356,7 +356,7 @@ void ShopPageScript::MarkBought(const ShopRows& rows) {
 }
 
 Routine<> ShopPageScript::ShowFreeResult(ShopRows rows) {
-    auto& popup = Instantiate<ShopFreeResultPopupScript>(ShopFreeResultPopupScript::TEMPLATE);
+    auto& popup = Instantiate<ShopFreeResultPopupScript>(_shopFreeResultPopupTemplate);
     popup.Init(std::move(rows));
     co_await TowerScreens::ShowAndWait(popup.GetComponent<PopupScript>());
 }
@@ -374,7 +374,7 @@ Routine<> ShopPageScript::VideoRoad(ShopRows rows, int64_t now) {
     }
     if (UserDataLogic::IsMonthlyPassActive(*user, now)) {
         // The pass skips the video and its confirmation both.
-        auto& video = Instantiate<RewardVideoPopupScript>(ShopAdConfirmPopupScript::REWARD_VIDEO_POPUP_TEMPLATE);
+        auto& video = Instantiate<RewardVideoPopupScript>(_rewardVideoPopupTemplate);
         video.Init(Util::AdUtil::Type::DAILY_SHOP, nullptr);
         const Ref<RewardVideoPopupScript> watched(&video);
         co_await TowerScreens::ShowAndWait(video.Popup());
@@ -398,7 +398,7 @@ Routine<> ShopPageScript::VideoRoad(ShopRows rows, int64_t now) {
             }
         }
     } else {
-        auto& confirm = Instantiate<ShopAdConfirmPopupScript>(ShopAdConfirmPopupScript::TEMPLATE);
+        auto& confirm = Instantiate<ShopAdConfirmPopupScript>(_shopAdConfirmPopupTemplate);
         confirm.Init(rows);
         const Ref<ShopAdConfirmPopupScript> popup(&confirm);
         co_await TowerScreens::ShowAndWait(confirm.GetComponent<PopupScript>());
@@ -450,7 +450,7 @@ Routine<> ShopPageScript::FreeRoad(ShopRows rows, int64_t now) {
 
 Routine<> ShopPageScript::PricedRoad(ShopRows rows) {
     auto reported = std::make_shared<std::pair<int, int>>(0, 0);
-    auto& confirm = Instantiate<ShopConfirmPopup>(ShopConfirmPopup::TEMPLATE);
+    auto& confirm = Instantiate<ShopConfirmPopup>(_shopConfirmPopupTemplate);
     const Ref<ShopPageScript> self(this);
     const ShopRows tapped = rows;
     confirm.Init(
@@ -492,7 +492,7 @@ Routine<> ShopPageScript::PricedRoad(ShopRows rows) {
         co_return;
     }
     if (reported->first > 0) {
-        auto& result = Instantiate<ShopResultPopup>(ShopResultPopup::TEMPLATE);
+        auto& result = Instantiate<ShopResultPopup>(_shopResultPopupTemplate);
         result.Init(std::move(rows), reported->first, reported->second, std::nullopt, std::nullopt);
         co_await TowerScreens::ShowAndWait(result.GetComponent<PopupScript>());
     }

@@ -10,6 +10,7 @@
 // medals from creation until it is destroyed.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +88,11 @@ private:
     void MarkBought(const ShopRows& rows);
     Routine<> ShowFreeResult(ShopRows rows);
 
+    std::string _shopConfirmPopupTemplate{ShopConfirmPopup::TEMPLATE};
+    std::string _shopAdConfirmPopupTemplate{ShopAdConfirmPopupScript::TEMPLATE};
+    std::string _shopResultPopupTemplate{ShopResultPopup::TEMPLATE};
+    std::string _shopFreeResultPopupTemplate{ShopFreeResultPopupScript::TEMPLATE};
+    std::string _rewardVideoPopupTemplate{ShopAdConfirmPopupScript::REWARD_VIDEO_POPUP_TEMPLATE};
     ShopType _shopType = ShopType::Daily;
 };
 

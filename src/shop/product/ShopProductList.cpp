@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Format.h"
 #include "core/Time.h"
 #include "data/master/ItemType.h"
 #include "data/master/TowerTables.h"
@@ -38,6 +39,10 @@ VESK_SCRIPT(TowerShopBadge);
 VESK_SCRIPT(DailyShopRemainingAreaScript);
 VESK_SCRIPT(ShopProductListItem);
 VESK_SCRIPT(ShopProductList);
+
+std::string ShopRowName(const ItemCountData& item) {
+    return Format::String("{0} x{1}", item.GetItemName(false, false), item.count);
+}
 
 namespace {
 
@@ -458,7 +463,7 @@ Routine<> ShopProductListItem::ShowInfo() {
     if (item.itemType == ItemType::UniqueItem) {
         co_await TowerScreens::ShowMessage("", item.GetItemNote());
     } else if (item.itemType == ItemType::Tower) {
-        auto& popup = Instantiate<TowerDetailPopupScript>(TOWER_DETAIL_POPUP_TEMPLATE);
+        auto& popup = Instantiate<TowerDetailPopupScript>(_towerDetailPopupTemplate);
         popup.Init({item.id}, true, 0);
         co_await TowerScreens::ShowAndWait(popup.GetComponent<PopupScript>());
     }
@@ -550,7 +555,7 @@ void ShopProductList::Init(const ShopRows& rows, Action purchaseAction, std::fun
     }
     ShopProductListItem* last = nullptr;
     for (const ShopRow& row : rows) {
-        auto& item = Instantiate<ShopProductListItem>(ITEM_TEMPLATE, &parent);
+        auto& item = Instantiate<ShopProductListItem>(_productListItemTemplate, &parent);
         item.Init(row);
         item.SetPurchaseAction(purchaseAction);
         if (selectAction) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -80,6 +81,9 @@ private:
     int64_t _endTime = 0;
 };
 
+/// The name a shop row shows for what one unit gives: the item's name and its count, apart, as players read them.
+std::string ShopRowName(const ItemCountData& item);
+
 class ShopProductListItem : public Component {
 public:
     static constexpr std::string_view TOWER_DETAIL_POPUP_TEMPLATE = "Tower/TowerDetailPopup";
@@ -139,6 +143,7 @@ private:
     /// Purchases left under the row's limit; 0 without one.
     int32_t Left() const;
 
+    std::string _towerDetailPopupTemplate{TOWER_DETAIL_POPUP_TEMPLATE};
     ShopRow _shopData;
     Action _purchaseAction;
     std::function<void()> _selectAction;
@@ -187,6 +192,7 @@ private:
     void RefreshArrows();
     static int PagesFor(int rows);
 
+    std::string _productListItemTemplate{ITEM_TEMPLATE};
     Ref<SnapScroll::SnapScrollView> _view;
 };
 

@@ -298,7 +298,7 @@ void ShopConfirmMultipleItemArea::Init(const std::vector<ItemCountData>& items, 
         return;
     }
     for (const ItemCountData& item : items) {
-        Instantiate<ShopConfirmListItem>(LIST_ITEM_TEMPLATE, parent).Init(item, isResult);
+        Instantiate<ShopConfirmListItem>(_productConfirmListItemTemplate, parent).Init(item, isResult);
     }
 }
 
@@ -830,7 +830,7 @@ Routine<> ShopAdConfirmPopupScript::VideoPurchase() {
                                            LocalizeUtil::GetText("video_not_available"));
         co_return;
     }
-    auto& video = Instantiate<RewardVideoPopupScript>(REWARD_VIDEO_POPUP_TEMPLATE);
+    auto& video = Instantiate<RewardVideoPopupScript>(_rewardVideoPopupTemplate);
     video.Init(Util::AdUtil::Type::DAILY_SHOP, nullptr);
     const Ref<RewardVideoPopupScript> watched(&video);
     co_await TowerScreens::ShowAndWait(video.Popup());

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/api/KeptRecords.h"
@@ -99,6 +100,9 @@ public:
     void RefleshScrollListPos();
 
     void Bind(Binder& bind) override;
+
+private:
+    std::string _productConfirmListItemTemplate{LIST_ITEM_TEMPLATE};
 };
 
 class ShopConfirmPopup : public Component {
@@ -220,6 +224,7 @@ public:
 private:
     Routine<> VideoPurchase();
 
+    std::string _rewardVideoPopupTemplate{REWARD_VIDEO_POPUP_TEMPLATE};
     ShopRows _shopDatas;
     bool _isDailyReresh = false;
     bool _result = false;

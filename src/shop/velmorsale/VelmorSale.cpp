@@ -307,7 +307,7 @@ Routine<> VelmorSalePopupScript::WatchVideo(IapData row, int64_t /*now*/) {
         co_await StoreFlow::ShowMessageKeys("video_not_play_title", "video_not_available");
         co_return;
     }
-    auto& video = Vesk::Instantiate<RewardVideoPopupScript>(REWARD_VIDEO_TEMPLATE);
+    auto& video = Vesk::Instantiate<RewardVideoPopupScript>(_rewardVideoPopupTemplate);
     video.Init(Util::AdUtil::Type::VELMOR_SALE_SHOP, nullptr);
     const auto kept = Ref<RewardVideoPopupScript>(video).Keep();
     co_await TowerScreens::ShowAndWait(video.Popup());
