@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/master/SettingUtil.h"
+#include "data/user/Campaigns.h"
+#include "data/user/EventState.h"
 #include "data/user/SessionData.h"
 #include "data/user/Stories.h"
 #include "data/user/TutorialManager.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "events/loginbonus/LoginBonusPopupScript.h"
+#include "events/ranking/RankingPageScript.h"
 #include "events/themeevent/ThemeEventButton.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
@@ -33,6 +36,7 @@
 #include "harness/GameSession.h"
 #include "scenes/home/LvUpPopupScript.h"
 #include "scenes/main/MainScript.h"
+#include "widgets/campaign/CampaignScripts.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -165,6 +169,45 @@ TEST_F(MainSceneTest, TabsOpenTheirPagesOnlyWithoutAPopupAndOnce) {
     driver().Step();
     EXPECT_EQ(Host().GetCurrentPageName(), "MenuPage");
     EXPECT_EQ(driver().Find("HomePage"), nullptr);
+}
+
+TEST_F(MainSceneTest, HomeCarriesTheCampaignAndRankingEntriesWhileTheyRun) {
+    OpenAsPlayer();
+    const int64_t now = driver().UnixMilliseconds();
+    const auto user = UserData::Instance();
+    ASSERT_FALSE(UserDataLogic::GetHeldingCampaignData(*user, now).empty()) << "the server runs a campaign every day";
+    ASSERT_NE(UserDataLogic::GetNowHoldingRankingBattleData(*user, now), nullptr) << "a ranking battle is held";
+
+    // The campaign entry lists the running campaigns.
+    ASSERT_TRUE(Received(driver().Tap("campaignButton")));
+    driver().StepSeconds(0.5);
+    auto* campaigns = OpenPopup<CampaignPopupScript>();
+    ASSERT_NE(campaigns, nullptr);
+    EXPECT_FALSE(campaigns->Rows().empty());
+    ASSERT_TRUE(Received(driver().Tap("PanelClose")));
+    driver().StepSeconds(0.5);
+    ASSERT_EQ(FrontPopup(), nullptr);
+
+    // The ranking entry opens the ranking page on the schedule held now.
+    // The tap replaces the page that holds the button, so it cannot report back; the page shows that it worked.
+    (void)driver().Tap("rankingButton");
+    driver().Step();
+    EXPECT_EQ(Host().GetCurrentPageName(), "RankingPage");
+    // Its first visit tells the ranking's stories; then back leads home.
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return FrontPopup() == nullptr; }));
+    Host().OnBack();
+    driver().StepSeconds(1);
+    ASSERT_EQ(Host().GetCurrentPageName(), "HomePage");
+
+    // Once the ranking battle has ended its entry hides; the button's own node stays, so it can come back.
+    auto ended = std::make_shared<Api::RankingBattleData>(*user->rankingBattleData);
+    ended->endTime = driver().UnixMilliseconds() - Timestamp::MS_PER_MINUTE;
+    user->rankingBattleData = ended;
+    driver().Step(2);
+    Node* ranking = driver().Find("rankingButton");
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_TRUE(ranking->ActiveSelf());
+    EXPECT_FALSE(ranking->FindDeep("button")->ActiveInHierarchy());
 }
 
 TEST_F(MainSceneTest, BackReturnsThroughTheStackThenHomeThenTitle) {
