@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "BattleJourney.h"
@@ -51,6 +52,28 @@ std::optional<glm::vec2> InsideHole(const Node& node, glm::vec2 centre, glm::vec
         return std::nullopt;
     }
     return glm::vec2{(left + right) / 2, (bottom + top) / 2};
+}
+
+/// Every active placement slot of the battle field.
+std::vector<TowerPositionButtonScript*> Slots() {
+    std::vector<TowerPositionButtonScript*> found;
+    auto walk = [&found](auto& self, Node& node) -> void {
+        if (!node.ActiveInHierarchy()) {
+            return;
+        }
+        if (auto* each = node.GetComponent<TowerPositionButtonScript>()) {
+            found.push_back(each);
+        }
+        for (const auto& child : node.Children()) {
+            self(self, *child);
+        }
+    };
+    for (const auto& root : Engine::Instance().ActiveScene().Roots()) {
+        if (root->IsAlive()) {
+            walk(walk, *root);
+        }
+    }
+    return found;
 }
 
 class BattleTutorialTest : public DriverGameTest {
@@ -136,6 +159,7 @@ TEST_F(BattleTutorialTest, ANewPlayerFollowsTheLessonFromItsFirstMessageToTheClo
     std::vector<TutorialPhase> phases{Phase()};
     const double limit = 900.0;
     double spent = 0.0;
+    bool firstDragSeen = false;
     while (Phase() < TutorialPhase::_70_LEVELUP_EXPLAIN && spent < limit) {
         battle = BattleManager::Instance();
         const std::string move = Move(battle);
@@ -150,6 +174,16 @@ TEST_F(BattleTutorialTest, ANewPlayerFollowsTheLessonFromItsFirstMessageToTheClo
         if (Phase() == TutorialPhase::_22_GUIDE_PLACE_TOWER) {
             EXPECT_FALSE(driver().Find("pauseButton")->ActiveInHierarchy()) << "no pause in the lesson";
             EXPECT_FALSE(driver().Find("speedButton")->ActiveInHierarchy()) << "no speed in the lesson";
+        }
+        if (Phase() == TutorialPhase::_23_PLAYER_PLACE_TOWER && FrontMost<TutorialHandScript>() != nullptr &&
+            !firstDragSeen) {
+            // The message before the first drag sends the player to where the hand points: no slot is marked.
+            firstDragSeen = true;
+            const auto slots = Slots();
+            EXPECT_FALSE(slots.empty());
+            for (TowerPositionButtonScript* slot : slots) {
+                EXPECT_FALSE(slot->_seq.IsActive()) << "slot " << slot->index << " blinks before the first drag";
+            }
         }
         if (phases.back() != Phase()) {
             phases.push_back(Phase());
@@ -185,6 +219,7 @@ TEST_F(BattleTutorialTest, ANewPlayerFollowsTheLessonFromItsFirstMessageToTheClo
         EXPECT_NE(std::find(phases.begin(), phases.end(), waits), phases.end()) << static_cast<int32_t>(waits);
     }
     EXPECT_EQ(phases.front(), TutorialPhase::_20_BATTLE_RULE_EXPLAIN_1);
+    EXPECT_TRUE(firstDragSeen) << "the hand of the first drag was never shown";
     // The player placed two towers: the first on slot 0, the second on slot 1.
     const auto count = [&](std::string_view what) {
         return std::count_if(moves.begin(), moves.end(), [&](const std::string& m) { return m.starts_with(what); });
