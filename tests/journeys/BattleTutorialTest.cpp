@@ -2,9 +2,10 @@
 // talk tapped through, each tower dragged where the hand points, and every tap made inside the highlight's hole, on
 // whatever lies there. Nothing is called on the battle itself; the lesson must lead the way to its end.
 
+#include <vector>
+
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
-#include <vector>
 #include <gtest/gtest.h>
 
 #include "BattleJourney.h"
