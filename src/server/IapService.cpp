@@ -10,6 +10,7 @@
 #include "data/master/ItemType.h"
 #include "data/master/ShopTables.h"
 #include "data/user/ItemLedger.h"
+#include "data/user/MissionDataLogic.h"
 #include "data/user/StorePurchases.h"
 #include "data/user/UserData.h"
 #include "server/HandlerRegistration.h"
@@ -128,6 +129,11 @@ Api::IapShopAndroidApiRes Grant(RequestContext& context, const Purchase& purchas
     UserDataLogic::ApplyIapDataPurchare(user, applied, Timestamp::FromUnixMilliseconds(purchase.callTime),
                                         static_cast<IapCaller>(purchase.caller), *context.state.show.iapStatus, now);
     MailContents(context, applied, now);
+    if (row->video_reward) {
+        // A video product counts for the watch-a-video missions, skipped by the monthly pass or watched, as the
+        // client counts it.
+        MissionDataLogic::AddWatchAdCountMissionProgress(user);
+    }
     Api::IapShopAndroidApiRes answer;
     answer.iapStatus = *context.state.show.iapStatus;
     answer.purchaseTime = now;

@@ -91,7 +91,8 @@ Api::ShopDailyBuyApiRes ShopDailyBuy(RequestContext& context, const Api::ShopDai
     if (item.itemType == ItemType::Stamina) {
         VelmorMissionDataLogic::AddStaminaHealMissionProgress(user, 1);
     }
-    if (row->movie && request.videoWatched) {
+    // The client counts a video that the monthly pass skipped as one watched, so the server does too.
+    if (row->movie) {
         MissionDataLogic::AddWatchAdCountMissionProgress(user);
     }
     return {};

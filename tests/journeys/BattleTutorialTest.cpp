@@ -2,6 +2,8 @@
 // talk tapped through, each tower dragged where the hand points, and every tap made inside the highlight's hole, on
 // whatever lies there. Nothing is called on the battle itself; the lesson must lead the way to its end.
 
+#include <vector>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include "battle/TutorialHandScript.h"
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/UiButtonScript.h"
@@ -35,6 +39,28 @@ constexpr int SETTLE_FRAMES = 30;
 
 TutorialPhase Phase() {
     return UserData::Instance()->tutorialPhase.value();
+}
+
+/// Every active placement slot of the battle field.
+std::vector<TowerPositionButtonScript*> Slots() {
+    std::vector<TowerPositionButtonScript*> found;
+    auto walk = [&found](auto& self, Node& node) -> void {
+        if (!node.ActiveInHierarchy()) {
+            return;
+        }
+        if (auto* each = node.GetComponent<TowerPositionButtonScript>()) {
+            found.push_back(each);
+        }
+        for (const auto& child : node.Children()) {
+            self(self, *child);
+        }
+    };
+    for (const auto& root : Engine::Instance().ActiveScene().Roots()) {
+        if (root->IsAlive()) {
+            walk(walk, *root);
+        }
+    }
+    return found;
 }
 
 class BattleTutorialTest : public DriverGameTest {
@@ -91,6 +117,7 @@ TEST_F(BattleTutorialTest, ANewPlayerFollowsTheLessonFromItsFirstMessageToTheClo
     std::vector<TutorialPhase> phases{Phase()};
     const double limit = 900.0;
     double spent = 0.0;
+    bool firstDragSeen = false;
     while (Phase() < TutorialPhase::_70_LEVELUP_EXPLAIN && spent < limit) {
         battle = BattleManager::Instance();
         const std::string move = Move(battle);
@@ -105,6 +132,16 @@ TEST_F(BattleTutorialTest, ANewPlayerFollowsTheLessonFromItsFirstMessageToTheClo
         if (Phase() == TutorialPhase::_22_GUIDE_PLACE_TOWER) {
             EXPECT_FALSE(driver().Find("pauseButton")->ActiveInHierarchy()) << "no pause in the lesson";
             EXPECT_FALSE(driver().Find("speedButton")->ActiveInHierarchy()) << "no speed in the lesson";
+        }
+        if (Phase() == TutorialPhase::_23_PLAYER_PLACE_TOWER && FrontMost<TutorialHandScript>() != nullptr &&
+            !firstDragSeen) {
+            // The message before the first drag sends the player to where the hand points: no slot is marked.
+            firstDragSeen = true;
+            const auto slots = Slots();
+            EXPECT_FALSE(slots.empty());
+            for (TowerPositionButtonScript* slot : slots) {
+                EXPECT_FALSE(slot->_seq.IsActive()) << "slot " << slot->index << " blinks before the first drag";
+            }
         }
         if (phases.back() != Phase()) {
             phases.push_back(Phase());
@@ -140,6 +177,7 @@ TEST_F(BattleTutorialTest, ANewPlayerFollowsTheLessonFromItsFirstMessageToTheClo
         EXPECT_NE(std::find(phases.begin(), phases.end(), waits), phases.end()) << static_cast<int32_t>(waits);
     }
     EXPECT_EQ(phases.front(), TutorialPhase::_20_BATTLE_RULE_EXPLAIN_1);
+    EXPECT_TRUE(firstDragSeen) << "the hand of the first drag was never shown";
     // The player placed two towers: the first on slot 0, the second on slot 1.
     const auto count = [&](std::string_view what) {
         return std::count_if(moves.begin(), moves.end(), [&](const std::string& m) { return m.starts_with(what); });

@@ -1,15 +1,20 @@
 // Missions and the mailbox: the server counts what the client counts, hands over the next missions of a chain,
 // pays rewards within the holding limits and mails the rest, once.
 
+#include <nlohmann/json.hpp>
+
 #include "OneLaw.h"
 #include "ServerHarness.h"
 #include "data/api/BattleApi.h"
+#include "data/api/IapApi.h"
 #include "data/api/MissionApi.h"
 #include "data/api/ProgressApi.h"
+#include "data/api/ShopApi.h"
 #include "data/master/MasterTables.h"
 #include "data/master/MissionTables.h"
 #include "data/user/Mailbox.h"
 #include "data/user/MissionDataLogic.h"
+#include "data/user/StorePurchases.h"
 #include "data/user/TowerDataLogic.h"
 #include "data/user/UserData.h"
 
@@ -185,6 +190,62 @@ TEST_F(MissionAndMailTest, CrownMissionsCountTheStagesWithAnExtraLevelCleared) {
     EXPECT_EQ(crowns(302), 2);
     EXPECT_EQ(ReceiveMission(302, T + 9 * MINUTE), 200);
     CheckBoth(T + 9 * MINUTE, "the crown missions");
+}
+
+TEST_F(MissionAndMailTest, AVideoTheMonthlyPassSkipsCountsForTheVideoMissionAsTheClientCountsIt) {
+    content.WriteTable("mission.json",
+                       TableRows({
+                           R"("id": 1, "category": 8, "type": 1, "target_number": 1, "reward_coin": 100)",
+                           R"("id": 401, "category": 8, "type": 6, "target_number": 5, "reward_jewel": 50)",
+                       }));
+    MasterTables::ClearAll();
+    Start();
+    client->CreateAndLogin();
+    Relogin(T);
+    CompleteTutorial(T);
+    EditAccount(
+        [](const std::string& text) {
+            auto state = nlohmann::json::parse(text);
+            state["show"]["iapStatus"]["iapMonthlyPassStatus"] = {{"isActive", true}, {"expiredAt", T + DAY}};
+            return state.dump();
+        },
+        T);
+    ASSERT_TRUE(UserDataLogic::IsMonthlyPassActive(*user, T + MINUTE));
+    FetchMissions(T);
+    const auto videos = [&] { return MissionDataLogic::GetMissionProgress(*user, 401); };
+    ASSERT_EQ(videos(), 0);
+
+    // The daily shop's video product and a video store product, both skipped by the pass: the client counts each.
+    Api::ShopDailyBuyApiReq daily;
+    daily.dailyShopId = 2;
+    daily.count = 1;
+    daily.buyTime = T + MINUTE;
+    daily.videoSkipped = true;
+    ASSERT_EQ(Send(daily).status, 200);
+    MissionDataLogic::AddWatchAdCountMissionProgress(*user);
+    Api::IapShopAndroidApiReq store;
+    store.caller = 1;
+    store.callTime = T + MINUTE;
+    store.receipt.productId = "video_91";
+    store.videoSkipped = true;
+    ASSERT_EQ(Send(store).status, 200);
+    MissionDataLogic::AddWatchAdCountMissionProgress(*user);
+    // The coin bank counts a watched video only, on both sides.
+    Api::CoinBankOpenApiReq bank;
+    bank.receiveTime = T + MINUTE;
+    bank.videoSkipped = true;
+    ASSERT_EQ(Send(bank).status, 200);
+    EXPECT_EQ(videos(), 2);
+    ExpectSameMissions(*user, ShowMissions(T + MINUTE), "videos skipped by the monthly pass");
+
+    // A watched one counts the same.
+    bank.receiveTime = T + 2 * MINUTE;
+    bank.videoSkipped = false;
+    bank.videoWatched = true;
+    ASSERT_EQ(Send(bank).status, 200);
+    MissionDataLogic::AddWatchAdCountMissionProgress(*user);
+    EXPECT_EQ(videos(), 3);
+    ExpectSameMissions(*user, ShowMissions(T + 2 * MINUTE), "a watched video");
 }
 
 }  // namespace

@@ -163,5 +163,27 @@ TEST_F(MissionToastTest, AShowWhileShowingNeitherRestartsNorSkipsAndNewEntriesFo
     EXPECT_TRUE(MissionAnnouncementQueue::Entries().empty());
 }
 
+TEST_F(MissionToastTest, TheSlidInToastLeavesATallPopupsTitleReadable) {
+    // A popup tall enough that its title plate reaches the top band of the screen, where the toast slides in.
+    const auto closed = Run(popups->ShowScrollMessagePopup("A title", "Some text", "OK"));
+    Seconds(0.5);
+    const Node* plate = popups->GetNode().FindDeep("PanelTitle");
+    ASSERT_NE(plate, nullptr);
+    MissionAnnouncementScript::AddDisplayMission(1, false);
+    popups->ShowMissionAnnouncement();
+    Seconds(0.5 + 0.1);
+    ASSERT_FLOAT_EQ(BannerY(), 0.0F);
+    SceneDrawing::UpdateLayouts();
+    const Rect banner = UiLayout::WorldRect(*Toast()->FindDeep("banner"));
+    const Rect title = UiLayout::WorldRect(*plate);
+    EXPECT_GT(title.Top(), banner.y) << "the popup reaches the toast's band, so the two must lie side by side";
+    const bool apart =
+        banner.Right() <= title.x || title.Right() <= banner.x || banner.Top() <= title.y || title.Top() <= banner.y;
+    EXPECT_TRUE(apart) << "the toast [" << banner.x << ", " << banner.Right() << "] x [" << banner.y << ", "
+                       << banner.Top() << "] covers the title plate [" << title.x << ", " << title.Right() << "] x ["
+                       << title.y << ", " << title.Top() << "]";
+    EXPECT_FALSE(*closed);
+}
+
 }  // namespace
 }  // namespace Vesk::Testing
