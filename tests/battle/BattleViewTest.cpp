@@ -362,7 +362,7 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     ASSERT_GT(near.hp, 0);
     ASSERT_LT(near.hp, near.maxHp);
     EXPECT_TRUE(near.GetNode().Find("HpBar")->ActiveSelf());
-    EXPECT_LT(near.GetComponent<EnemyFigureView>()->HpShare(), 1.0F);
+    EXPECT_LT(near.GetNode().FindDeep("NormalFill")->transform.scale.x, 1.0F);
     bool breathing = false;
     for (int i = 0; i < 200 && !breathing; ++i) {
         Steps(1);
