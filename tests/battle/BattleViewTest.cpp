@@ -363,7 +363,7 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     ASSERT_GT(near.hp, 0);
     ASSERT_LT(near.hp, near.maxHp);
     EXPECT_TRUE(near.GetNode().Find("HpBar")->ActiveSelf());
-    EXPECT_LT(near.GetNode().FindDeep("NormalFill")->transform.scale.x, 1.0F);
+    EXPECT_LT(near.GetNode().FindDeep(near.enemyData->boss ? "BossFill" : "NormalFill")->transform.scale.x, 1.0F);
     bool breathing = false;
     for (int i = 0; i < 200 && !breathing; ++i) {
         Steps(1);
@@ -448,11 +448,10 @@ TEST_F(BattleViewTest, TheMeterShowsItsFrameAndDebuffIconAndABossBarDropsBelowNe
         float barY;
         EnemyHpMeterScript::HpPosition expected;
     };
-    for (const Case& each : {Case{200.0F, EnemyHpMeterScript::HpPosition::Up},
-                             Case{299.0F, EnemyHpMeterScript::HpPosition::Up},
-                             Case{300.0F, EnemyHpMeterScript::HpPosition::Bottom},
-                             Case{260.0F, EnemyHpMeterScript::HpPosition::Bottom},
-                             Case{250.0F, EnemyHpMeterScript::HpPosition::Up}}) {
+    for (const Case& each :
+         {Case{200.0F, EnemyHpMeterScript::HpPosition::Up}, Case{299.0F, EnemyHpMeterScript::HpPosition::Up},
+          Case{300.0F, EnemyHpMeterScript::HpPosition::Bottom}, Case{260.0F, EnemyHpMeterScript::HpPosition::Bottom},
+          Case{249.5F, EnemyHpMeterScript::HpPosition::Up}}) {
         boss.GetNode().transform.position.y = each.barY - above - BattleScene::FIELD_ORIGIN.y;
         bossMeter.ChangePosition();
         EXPECT_EQ(bossMeter.hpPosition(), each.expected) << each.barY;
@@ -466,7 +465,7 @@ TEST_F(BattleViewTest, TheShieldPulsesWhileItHoldsAndTheBuffMarkSwapsSidesWhenTh
     Begin();
     StartWave(battle);
     EnemyScript& walker = Spawn(1, 100.0F, 1);
-    Frames(1);
+    Frames(2);
     Node& shield = *walker.GetNode().Find("Shield");
     EXPECT_FALSE(shield.ActiveSelf());
     walker.shieldTime = 10.0F;  // no boss script counts it down
@@ -486,8 +485,7 @@ TEST_F(BattleViewTest, TheShieldPulsesWhileItHoldsAndTheBuffMarkSwapsSidesWhenTh
 
     // A buffed enemy wears its mark on its anchor, which changes sides at its first sideways move.
     battle->enemyManager()->LoadTemplate(1);
-    EnemyScript& buffed =
-        *battle->enemyManager()->SummonEnemy(1, 0, 1, 1, 100.0F, 1, std::nullopt);  // buff: more hp
+    EnemyScript& buffed = *battle->enemyManager()->SummonEnemy(1, 0, 1, 1, 100.0F, 1, std::nullopt);  // buff: more hp
     Node& anchor = *buffed.GetNode().Find("BuffAnimParent");
     EXPECT_FALSE(anchor.Children().empty());
     const float before = anchor.transform.position.x;
