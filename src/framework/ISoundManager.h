@@ -5,6 +5,8 @@
 // old one's one-second fade-out, and each track resumes where it last stopped. An effect asked for several times in
 // one frame sounds once. Main thread only.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -52,6 +54,11 @@ public:
     static constexpr int32_t SE_COUNT = 25;
 
     static std::string_view BgmName(Bgm bgm);
+    /// A level as the whole percent it is stored as, and back; a stored value outside 0 to 100 is clamped.
+    static int32_t VolumePercent(float volume) {
+        return static_cast<int32_t>(std::lround(std::clamp(volume, 0.0F, 1.0F) * 100.0F));
+    }
+    static float VolumeFromPercent(int32_t percent) { return static_cast<float>(std::clamp(percent, 0, 100)) / 100.0F; }
     static std::string_view SeName(Se se);
 
     virtual ~ISoundManager() = default;
@@ -59,6 +66,8 @@ public:
     virtual bool SoundEnabled() const = 0;
     /// Applies the levels at once. Storing the switch is the settings screen's.
     virtual void SetSoundEnabled(bool enabled) = 0;
+    /// The player's music and effect levels, 0 (silent) to 1 (full); they apply at once, and a level outside is
+    /// clamped. Storing them is the settings screen's; the manager reads the stored ones when it starts.
     virtual float BgmVolume() const = 0;
     virtual void SetBgmVolume(float volume) = 0;
     virtual float SeVolume() const = 0;

@@ -39,6 +39,8 @@ public:
 
     /// The default every reader of a key passes (the keys nobody reads give 0 or empty).
     static constexpr int32_t DEFAULT_SOUND_ENABLED = 1;
+    /// The music and effect levels are kept as whole percents.
+    static constexpr int32_t DEFAULT_VOLUME_PERCENT = 100;
     static constexpr int32_t DEFAULT_SERVER_NAME_OPTION = 2;
     static constexpr std::string_view DEFAULT_SPECIFIC_SERVER_PROTOCOL = "http";
     static constexpr std::string_view DEFAULT_SPECIFIC_SERVER_NAME = "localhost";

@@ -1,5 +1,6 @@
 #include "framework/SoundManager.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -116,6 +117,10 @@ void SoundManager::OnStart() {
                                        : nullptr) {
         _soundEnabled =
             storage->LoadInt(IStorageManager::WriteKey::SOUND_ENABLED_INT, IStorageManager::DEFAULT_SOUND_ENABLED) == 1;
+        _bgmVolume = VolumeFromPercent(
+            storage->LoadInt(IStorageManager::WriteKey::BGM_VOLUME_INT, IStorageManager::DEFAULT_VOLUME_PERCENT));
+        _seVolume = VolumeFromPercent(
+            storage->LoadInt(IStorageManager::WriteKey::SE_VOLUME_INT, IStorageManager::DEFAULT_VOLUME_PERCENT));
     }
     ApplyVolumes();
 }
@@ -126,8 +131,8 @@ void SoundManager::ApplyVolumes() {
         return;
     }
     // Switched off, the music goes on playing silently, so its position keeps moving.
-    audio->SetMusicVolume(_soundEnabled ? _bgmVolume : 0.0F);
-    audio->SetEffectsVolume(_soundEnabled ? _seVolume : 0.0F);
+    audio->SetMusicVolume(_soundEnabled ? _bgmVolume * _bgmFade * MAX_VOLUME : 0.0F);
+    audio->SetEffectsVolume(_soundEnabled ? _seVolume * MAX_VOLUME : 0.0F);
 }
 
 void SoundManager::SetSoundEnabled(bool enabled) {
@@ -136,12 +141,12 @@ void SoundManager::SetSoundEnabled(bool enabled) {
 }
 
 void SoundManager::SetBgmVolume(float volume) {
-    _bgmVolume = volume;
+    _bgmVolume = std::clamp(volume, 0.0F, 1.0F);
     ApplyVolumes();
 }
 
 void SoundManager::SetSeVolume(float volume) {
-    _seVolume = volume;
+    _seVolume = std::clamp(volume, 0.0F, 1.0F);
     ApplyVolumes();
 }
 
@@ -243,7 +248,7 @@ void SoundManager::RunMusicCommands() {
             // Real time, so a fade completes while the game is paused.
             command.time -= static_cast<float>(Time::UnscaledDeltaTime());
             if (command.time > 0) {
-                _bgmVolume = command.time * MAX_VOLUME;
+                _bgmFade = command.time / BgmCommand::FADE_TIME;
                 ApplyVolumes();
             } else {
                 StopTrack();
@@ -261,7 +266,7 @@ void SoundManager::StartTrack(Bgm bgm) {
         _bgmList.at(index)->SetPosition(_bgmPosition.at(index));
         audio->PlayMusic(_bgmList.at(index), true);
     }
-    _bgmVolume = MAX_VOLUME;
+    _bgmFade = 1.0F;
     ApplyVolumes();
     FrameworkDebug::Log(fmt::format("bgm再生後:bgm.isPlaying={}", audio != nullptr && audio->IsMusicPlaying()));
 }

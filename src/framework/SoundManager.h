@@ -72,8 +72,11 @@ private:
     std::array<std::shared_ptr<MusicTrack>, BGM_COUNT> _bgmList;
     std::array<std::shared_ptr<SoundEffect>, SE_COUNT> _seList;
     bool _soundEnabled = true;
-    float _bgmVolume = MAX_VOLUME;
-    float _seVolume = MAX_VOLUME;
+    // The player's levels, 0 to 1; full is MAX_VOLUME on the channel.
+    float _bgmVolume = 1.0F;
+    float _seVolume = 1.0F;
+    // How far a stop's fade-out has come down, 1 to 0; kept apart so a fade never moves the player's level.
+    float _bgmFade = 1.0F;
     std::array<bool, SE_FLAG_COUNT> _seFlag{};
     std::array<double, BGM_COUNT> _bgmPosition{};
     std::optional<Bgm> _currentBgm;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Node.h"
 #include "engine/audio/Audio.h"
 #include "framework/FrameworkFixture.h"
 #include "framework/SoundManager.h"
@@ -117,6 +118,50 @@ TEST_F(SoundManagerTest, AnotherTrackWaitsForAOneSecondFadeOnRealTime) {
     EXPECT_EQ(sound->GetBgm(), std::nullopt);
     Frames(1);
     EXPECT_EQ(sound->GetBgm(), Bgm::Main);
+}
+
+TEST_F(SoundManagerTest, ThePlayersLevelsScaleEachChannelAndAFadeNeverMovesThem) {
+    sound->PlayBgm(Bgm::Main);
+    Frames(1);
+    sound->SetBgmVolume(0.4F);
+    sound->SetSeVolume(0.3F);
+    EXPECT_NEAR(audio().MusicVolume(), 0.4 * SoundManager::MAX_VOLUME, 1e-4);
+    EXPECT_NEAR(audio().EffectsVolume(), 0.3 * SoundManager::MAX_VOLUME, 1e-4);
+
+    // Fading out goes down from the player's level, and the next track plays at it again.
+    sound->PlayBgm(Bgm::Battle);
+    Frames(1, 0.25);
+    EXPECT_NEAR(audio().MusicVolume(), 0.75 * 0.4 * SoundManager::MAX_VOLUME, 1e-4);
+    EXPECT_FLOAT_EQ(sound->BgmVolume(), 0.4F);
+    Frames(3, 0.25);
+    Frames(1);
+    EXPECT_EQ(sound->GetBgm(), Bgm::Battle);
+    EXPECT_NEAR(audio().MusicVolume(), 0.4 * SoundManager::MAX_VOLUME, 1e-4);
+
+    // Off silences both whatever the levels; a level outside 0 to 1 is clamped.
+    sound->SetSoundEnabled(false);
+    EXPECT_EQ(audio().MusicVolume(), 0.0F);
+    EXPECT_EQ(audio().EffectsVolume(), 0.0F);
+    sound->SetSoundEnabled(true);
+    sound->SetBgmVolume(1.5F);
+    sound->SetSeVolume(-1.0F);
+    EXPECT_FLOAT_EQ(sound->BgmVolume(), 1.0F);
+    EXPECT_FLOAT_EQ(audio().EffectsVolume(), 0.0F);
+}
+
+TEST_F(SoundManagerTest, StartsAtTheStoredLevels) {
+    // As a later start of the game would find them; a stored value out of range is clamped.
+    store->SetInt("VESK_BGM_VOLUME_INT", 30);
+    store->SetInt("VESK_SE_VOLUME_INT", 250);
+    DestroyNow(GameManager::Instance()->GetNode());
+    GameManager::ResetForTesting();
+    GameManager::InstantiateRootTemplate();
+    auto* restarted = dynamic_cast<SoundManager*>(GameManager::Instance()->soundManager());
+    ASSERT_NE(restarted, nullptr);
+    Frames(1);
+    EXPECT_FLOAT_EQ(restarted->BgmVolume(), 0.3F);
+    EXPECT_FLOAT_EQ(restarted->SeVolume(), 1.0F);
+    EXPECT_NEAR(audio().EffectsVolume(), SoundManager::MAX_VOLUME, 1e-4);
 }
 
 TEST_F(SoundManagerTest, EachTrackResumesWhereItStoppedUntilItsPositionIsReset) {

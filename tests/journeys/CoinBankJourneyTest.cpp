@@ -1,6 +1,7 @@
 // The coin bank played by taps from the home page: the bank shows what it saved, is raised a level for jewels while
 // it is open, gets a boost from its boost button, and is collected; later its boost item is used from the unique-item
-// confirm as the items popup opens it. After each step the client's user state is the one the server shows.
+// confirm as the items popup opens it, and the menu's tile opens the bank as the home button does. After each step the
+// client's user state is the one the server shows.
 
 #include <string>
 
@@ -220,6 +221,24 @@ TEST_F(CoinBankJourneyTest, TheBankIsLevelledUpBoostedAndCollectedByTaps) {
     driver().StepUntil([&] { return driver().UnixMilliseconds() > opened + MINUTE; }, 60);
     EXPECT_EQ(UserDataLogic::CalcCoinBankCoinCount(user, driver().UnixMilliseconds()), 10);
     ExpectAgreesWithServer("a bank levelled up, boosted and collected");
+}
+
+TEST_F(CoinBankJourneyTest, TheMenuOpensTheBankAndItCollectsFromThere) {
+    GrowBank();
+    ASSERT_TRUE(session().OpenMainScene());
+    ReadStartUp();
+    auto& user = *UserData::Instance();
+    Tap("tab4");
+    Tap("coinBankButton");
+    auto* bank = FrontMost<IdleTreasurePopupScript>();
+    ASSERT_NE(bank, nullptr) << "the menu's coin-bank tile opened no bank";
+    EXPECT_EQ(TextOf(*bank, "note"), "350/3000");
+    const int32_t coin = user.coin.value();
+    Tap("get");
+    TapOk();
+    EXPECT_EQ(FrontMost<IdleTreasurePopupScript>(), nullptr);
+    EXPECT_EQ(user.coin.value(), coin + 350);
+    ExpectAgreesWithServer("a bank collected from the menu");
 }
 
 TEST_F(CoinBankJourneyTest, TheItemsPopupUsesTheBoostItemThroughTheConfirmAddress) {

@@ -367,6 +367,59 @@ TEST_F(MissionsAndPresentsJourneyTest, MailsAreReceivedSinglyAndAllWithOneOverIt
     ExpectAgreesWithServer("mails received", true);
 }
 
+TEST_F(MissionsAndPresentsJourneyTest, TheStaminaSwitchLeavesStaminaMailsBehindAndOutlivesARestart) {
+    const int64_t t = Testing::ServerTest::START_TIME;
+    SignUpWith([&](json& state) {
+        state["mails"] = json::array({Mail(1, 4, 10, t - 1000), Mail(2, 1, 100, t - 2000)});
+        state["nextMailId"] = 3;
+        state["show"]["storyLog"].push_back(static_cast<int>(StoryId::PRESENT_DESCRIPTION));
+    });
+    auto user = UserData::Instance();
+    auto openBox = [&] {
+        EXPECT_TRUE(Received(driver().Tap("presentButton")));
+        driver().StepSeconds(2);
+        return GameManager::Instance()->GetNode().GetComponentInChildren<MailboxPopupScript>();
+    };
+    MailboxPopupScript* box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->_staminaExclusionToggle->IsOn());
+    ASSERT_TRUE(Received(driver().Tap("staminaExclusion")));
+    driver().Step(2);
+    ASSERT_TRUE(box->_staminaExclusionToggle->IsOn());
+
+    // All, with the switch on: the coins come, the stamina stays, and the note says why.
+    const int32_t stamina = user->stamina.value();
+    ASSERT_TRUE(Received(driver().Tap("allReceive")));
+    ASSERT_NE(WaitForRewardPopup(), nullptr);
+    EXPECT_TRUE(ShowsText(LocalizeUtil::GetText("present_stamina_exclusion_note")));
+    CloseRewardPopup();
+    EXPECT_EQ(MailRow("mailRows", 1, 100), nullptr);
+    EXPECT_NE(MailRow("historyRows", 1, 100), nullptr);
+    ASSERT_NE(MailRow("mailRows", 4, 10), nullptr);
+    EXPECT_EQ(user->stamina.value(), stamina);
+    EXPECT_FALSE(box->_allReceiveButton->interactable) << "only stamina is left, which the switch leaves behind";
+
+    // Killed and started again, the box opens with the switch as the player left it.
+    ASSERT_TRUE(session().RestartGame());
+    // The title takes the tap that starts its loading (the tap ends the title, so only its outcome is seen).
+    driver().Step(2);
+    (void)driver().Tap("tapArea");
+    ASSERT_TRUE(session().StepUntilFound("HomePage", 40));
+    // The day's notice comes again after the restart; the player closes it.
+    for (int i = 0; i < 10; ++i) {
+        driver().StepSeconds(1);
+        if (PopupScript* popup = FrontPopup(); popup != nullptr && popup->GetNode().FindDeep("ok") == nullptr) {
+            popup->Close();
+        }
+    }
+    PlayThroughStartUp();
+    user = UserData::Instance();
+    box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->_staminaExclusionToggle->IsOn());
+    ExpectAgreesWithServer("mails received with the stamina switch on", true);
+}
+
 TEST_F(MissionsAndPresentsJourneyTest, AFailedReceiveEndsTheRunWithNothingShownOrAdded) {
     SignUpWith(
         [](json& state) { state["dailyMissions"] = json::array({Mission(1, 3), Mission(2, 1), Mission(3, 3)}); });

@@ -1,5 +1,6 @@
 // The album page as a player meets it, by taps from the menu: which albums it lists, the cover over each missing
-// piece, the full view of a finished picture, and that every picture it loads is released again.
+// piece, the way to the event shop that sells its pieces, the full view of a finished picture, and that every picture
+// it loads is released again.
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "harness/GameSession.h"
 #include "scenes/album/AlbumPageScripts.h"
 #include "scenes/main/MainScript.h"
+#include "shop/eventshop/EventShopPages.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -78,6 +80,7 @@ protected:
                 json::array({json{{"id", PORTRAIT_DONE}, {"amount", 10}}, json{{"id", LIMITED_PART}, {"amount", 3}},
                              json{{"id", PLAIN_DONE}, {"amount", 12}}});
             show["storyLog"].push_back(static_cast<int>(StoryId::ALBUM_DESCRIPTION));
+            show["storyLog"].push_back(static_cast<int>(StoryId::THEME_EVEN_SHOPT_DESCRIPTION));
             return state.dump();
         }));
     }
@@ -140,6 +143,15 @@ TEST_F(AlbumPageTest, ListsWhatThePlayerMaySeeAndUncoversThePiecesHeld) {
     const auto open = ListedIds(*page);
     EXPECT_EQ(std::set<int32_t>(open.begin(), open.end()), expected);
     EXPECT_TRUE(std::is_sorted(open.begin(), open.end()));
+
+    // The open event shop sells pieces of this album: the shop button leads there, to that event's shop.
+    TapThumb(*page, PLAIN_DONE);
+    (void)driver().Tap("gotoShop");
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(IMainScript::GetCurrentMainScript()->GetCurrentPageName(), "EventShopPage");
+    auto* shop = Live<EventShopPageScript>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->EventData().id, UserData::Instance()->eventData->id);
 
     // Once the shop has closed, only the albums held and the one that is never limited stay.
     (void)driver().Tap("back");

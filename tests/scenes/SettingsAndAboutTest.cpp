@@ -1,6 +1,6 @@
-// The menu's settings, about and help, and the title's language and about buttons, as a player taps them: the sound
-// and the language survive a restart, the legal texts are the game's own, an account moves to another device folder
-// of the same server with its code (and not with a wrong one), and a deleted account makes way for a new one.
+// The menu's settings, about and help, and the title's language and about buttons, as a player taps them: the sound,
+// its levels and the language survive a restart, the legal texts are the game's own, an account moves to another device
+// folder of the same server with its code (and not with a wrong one), and a deleted account makes way for a new one.
 
 #include <string>
 #include <utility>
@@ -12,6 +12,7 @@
 #include "engine/Node.h"
 #include "engine/driver/DriverFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextInput.h"
@@ -135,6 +136,23 @@ TEST_F(SettingsAndAboutTest, SoundRemindersAndLanguageAreKeptAfterARestart) {
     EXPECT_TRUE(settings->volumeTabContent->ActiveSelf());
     EXPECT_FALSE(settings->notificationTabContent->ActiveSelf());
 
+    // The volume tab: the music dragged down to a fifth, the effects pressed at their middle; both heard at once.
+    ISoundManager& sound = *GameManager::Instance()->soundManager();
+    ASSERT_FLOAT_EQ(sound.BgmVolume(), 1.0F);
+    Node* music = settings->volumeTabContent->FindDeep("bgmSlider");
+    Node* effects = settings->volumeTabContent->FindDeep("seSlider");
+    ASSERT_TRUE(music != nullptr && effects != nullptr);
+    const Rect track = UiLayout::WorldRect(*music);
+    (void)driver().Drag(*music, {track.x + track.width * 0.2F, track.y + track.height / 2});
+    driver().Step();
+    EXPECT_NEAR(sound.BgmVolume(), 0.2F, 0.02F);
+    (void)driver().Tap(*effects);
+    driver().Step();
+    EXPECT_NEAR(sound.SeVolume(), 0.5F, 0.02F);
+    EXPECT_EQ(StoredInt(IStorageManager::WriteKey::BGM_VOLUME_INT), ISoundManager::VolumePercent(sound.BgmVolume()));
+    EXPECT_EQ(StoredInt(IStorageManager::WriteKey::SE_VOLUME_INT), ISoundManager::VolumePercent(sound.SeVolume()));
+    const float musicSet = sound.BgmVolume();
+
     TapInFront("tabOff1");
     ASSERT_TRUE(settings->notificationTabContent->ActiveSelf());
     EXPECT_FALSE(settings->volumeTabContent->ActiveSelf());
@@ -173,6 +191,8 @@ TEST_F(SettingsAndAboutTest, SoundRemindersAndLanguageAreKeptAfterARestart) {
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("title_tap_to_start")), nullptr);
     EXPECT_FALSE(SoundOn());
     EXPECT_FALSE(ScheduleType::ScheduleList()[1]->Enabled());
+    EXPECT_NEAR(GameManager::Instance()->soundManager()->BgmVolume(), musicSet, 0.006F);
+    EXPECT_NEAR(GameManager::Instance()->soundManager()->SeVolume(), 0.5F, 0.02F);
 
     // On the title the language button asks with the title's own question, and a choice reloads it in English.
     ASSERT_TRUE(Received(driver().Tap("languageButton")));

@@ -13,9 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "events/velmor/VelmorCommon.h"
 #include "framework/FrameworkDebug.h"
-#include "framework/GameManager.h"
-#include "framework/IBlockerManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
 #include "widgets/main/IMainScript.h"
@@ -119,26 +118,19 @@ void VelmorEndNoticePopupScript::OnCreate() {
 }
 
 Routine<> VelmorEndNoticePopupScript::Close() {
-    auto* popup = GetComponent<PopupScript>();
-    if (!_noticeDisabledToggle->IsOn()) {
-        if (popup != nullptr) {
-            popup->Close();
+    if (_noticeDisabledToggle->IsOn()) {
+        INetworkManager* network = VelmorScreens::Network();
+        if (network == nullptr) {
+            co_return;
         }
-        co_return;
+        const VelmorScreens::HeldBlock block(*this);
+        auto call = NetworkService::VelmorApiService::VelmorAnnouncementDisable(*network, velmorScheduleId,
+                                                                                Clock::NowUnixMilliseconds());
+        co_await std::move(call.routine);
     }
-    GameManager* root = GameManager::Instance();
-    IBlockerManager* blockers = root != nullptr ? root->blockerManager() : nullptr;
-    INetworkManager* network = root != nullptr ? root->networkManager() : nullptr;
-    if (blockers == nullptr || network == nullptr) {
-        co_return;
-    }
-    const BlockKey key = static_cast<const void*>(this);
-    blockers->ShowBlocker(key, true);
-    auto call = NetworkService::VelmorApiService::VelmorAnnouncementDisable(*network, velmorScheduleId,
-                                                                            Clock::NowUnixMilliseconds());
-    co_await std::move(call.routine);
-    blockers->HideBlocker(key);
-    if (call.result->IsSuccess() && popup != nullptr) {
+    // Closed whatever the answer: a refused request has already put the network-error screen up, and the skip is
+    // recorded only by a successful one.
+    if (auto* popup = GetComponent<PopupScript>()) {
         popup->Close();
     }
 }

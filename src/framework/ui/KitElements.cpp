@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Slider.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/ButtonSePlayScript.h"
 #include "framework/ui/StretchOverParent.h"
@@ -183,6 +184,33 @@ void BuildGauge(Node& node, const ElementContext& context) {
     fill.FillAmount(amount);
 }
 
+/// A gauge the player drags: the gauge's track and fill, and a knob at the value.
+void BuildSlider(Node& node, const ElementContext& context) {
+    node.Rect();
+    ReadLayoutElement(node, context);
+    AddImage(node, "Kit/gauge_track", ImageType::Sliced);
+    std::string colour = "blue";
+    context.Read("colour", colour);
+    if (colour != "green" && colour != "blue" && colour != "gold") {
+        context.Fault("a slider is green, blue or gold: " + colour);
+        colour = "blue";
+    }
+    Node& fillNode = Node::Create("fill", &node);
+    StretchOverParent(fillNode, {6.0F, 6.0F});
+    Image& fill = AddImage(fillNode, "Kit/gauge_fill_" + colour, ImageType::Filled);
+    fill.fill.method = FillMethod::Horizontal;
+    fill.raycastTarget = false;
+    const float knob = 44.0F;
+    Node& handle = Child(node, "handle", {0.0F, 0.0F}, {knob, knob});
+    AddImage(handle, "Kit/page_dot_on", ImageType::Simple).raycastTarget = false;
+    auto& slider = node.AddComponent<Slider>();
+    context.Read("interactable", slider.interactable);
+    float value = 0.0F;
+    if (context.Read("value", value)) {
+        slider.SetValue(value);
+    }
+}
+
 /// The stitched straight runs along each edge, between the corners the frame draws itself.
 void AddStitches(Node& frame, glm::vec2 size) {
     const float run = 40.0F;
@@ -261,6 +289,7 @@ const bool REGISTERED = [] {
     RegisterElement("kit-text", BuildText);
     RegisterElement("kit-button", BuildButton);
     RegisterElement("kit-gauge", BuildGauge);
+    RegisterElement("kit-slider", BuildSlider);
     // A press area over an icon: it catches touches invisibly and tells a hold from a tap.
     RegisterElement("kit-press", [](Node& node, const ElementContext& context) {
         node.Rect();

@@ -33,7 +33,9 @@ void LogCalled(std::string_view method) {
 
 void MenuPageScript::Bind(Binder& bind) {
     bind.Routine("OnJewelShopButtonClicked", &MenuPageScript::OnJewelShopButtonClicked);
+    bind.Routine("OnIdleTreasureButtonClicked", &MenuPageScript::OnIdleTreasureButtonClicked);
     bind.Routine("OnNoticeButtonClicked", &MenuPageScript::OnNoticeButtonClicked);
+    bind.Handler("OnShopButtonClicked", &MenuPageScript::OnShopButtonClicked);
     bind.Handler("OnMissionButtonClicked", &MenuPageScript::OnMissionButtonClicked);
     bind.Handler("OnInquiryButtonClicked", &MenuPageScript::OnInquiryButtonClicked);
     bind.Routine("OnTransferButtonClicked", &MenuPageScript::OnTransferButtonClicked);
@@ -60,9 +62,24 @@ Routine<> MenuPageScript::OnJewelShopButtonClicked() {
     co_await ShowPopup(JEWEL_SHOP_POPUP_TEMPLATE);
 }
 
+Routine<> MenuPageScript::OnIdleTreasureButtonClicked() {
+    LogCalled("OnIdleTreasureButtonClicked");
+    co_await ShowPopup(IDLE_TREASURE_POPUP_TEMPLATE);
+}
+
 Routine<> MenuPageScript::OnNoticeButtonClicked() {
     LogCalled("OnNoticeButtonClicked");
     co_await ShowPopup(NOTICE_POPUP_TEMPLATE);
+}
+
+void MenuPageScript::OnShopButtonClicked() {
+    LogCalled("OnShopButtonClicked");
+    IMainScript* host = IMainScript::GetCurrentMainScript();
+    if (host == nullptr) {
+        FrameworkDebug::LogError("現在有効なMainScriptが見つかりません");
+        return;
+    }
+    host->ShowOnPageCanvas(SHOP_PAGE_TEMPLATE, false);
 }
 
 void MenuPageScript::OnMissionButtonClicked() {

@@ -13,7 +13,9 @@ class MenuPageScript final : public Component {
 public:
     static constexpr std::string_view NOTICE_POPUP_TEMPLATE = "Common/NoticePopup";
     static constexpr std::string_view JEWEL_SHOP_POPUP_TEMPLATE = "Shop/JewelShopPopup";
+    static constexpr std::string_view IDLE_TREASURE_POPUP_TEMPLATE = "Events/IdleTreasurePopup";
     static constexpr std::string_view MISSION_PAGE_TEMPLATE = "Pages/MissionPage";
+    static constexpr std::string_view SHOP_PAGE_TEMPLATE = "Pages/ShopPage";
     static constexpr std::string_view TRANSFER_CODE_POPUP_TEMPLATE = "Account/TransferCodeCheckPopup";
     static constexpr std::string_view SETTING_POPUP_TEMPLATE = "Settings/SettingPopup";
     static constexpr std::string_view ABOUT_POPUP_TEMPLATE = "About/AboutAppPopup";
@@ -22,8 +24,11 @@ public:
     static constexpr std::string_view ALBUM_PAGE_TEMPLATE = "Pages/AlbumPage";
 
     Routine<> OnJewelShopButtonClicked();
+    /// Opens the coin bank popup.
+    Routine<> OnIdleTreasureButtonClicked();
     Routine<> OnNoticeButtonClicked();
     /// Opens the mission page through the page host.
+    void OnShopButtonClicked();
     void OnMissionButtonClicked();
     void OnInquiryButtonClicked();
     /// Asks for confirmation, then opens the transfer code popup.

@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "framework/GameManager.h"
 #include "framework/IPopupManager.h"
 #include "framework/ISoundManager.h"
@@ -208,6 +209,44 @@ void NotificationTabContentsScript::OnCoinBankToggleChanged(bool enabled) {
     NotificationKind(1).SetEnabled(enabled);
 }
 
+// --- The volume tab ---
+
+void VolumeTabContentsScript::Bind(Binder& bind) {
+    bind.Child("bgmSlider", _bgmSlider);
+    bind.Child("seSlider", _seSlider);
+}
+
+void VolumeTabContentsScript::OnCreate() {
+    GameManager* root = GameManager::Instance();
+    ISoundManager* sound = root != nullptr ? root->soundManager() : nullptr;
+    // Shown before the listeners are attached, so showing the levels stores nothing.
+    _bgmSlider->SetValue(sound != nullptr ? sound->BgmVolume() : 1.0F);
+    _seSlider->SetValue(sound != nullptr ? sound->SeVolume() : 1.0F);
+    _bgmSlider->onValueChanged.AddListener(*this, &VolumeTabContentsScript::OnBgmVolumeChanged);
+    _seSlider->onValueChanged.AddListener(*this, &VolumeTabContentsScript::OnSeVolumeChanged);
+}
+
+void VolumeTabContentsScript::OnBgmVolumeChanged(float volume) {
+    GameManager* root = GameManager::Instance();
+    if (root != nullptr && root->soundManager() != nullptr) {
+        root->soundManager()->SetBgmVolume(volume);
+    }
+    if (IStorageManager* storage = Storage()) {
+        storage->SaveInt(IStorageManager::WriteKey::BGM_VOLUME_INT, ISoundManager::VolumePercent(volume));
+    }
+}
+
+void VolumeTabContentsScript::OnSeVolumeChanged(float volume) {
+    GameManager* root = GameManager::Instance();
+    ISoundManager* sound = root != nullptr ? root->soundManager() : nullptr;
+    if (sound != nullptr) {
+        sound->SetSeVolume(volume);
+    }
+    if (IStorageManager* storage = Storage()) {
+        storage->SaveInt(IStorageManager::WriteKey::SE_VOLUME_INT, ISoundManager::VolumePercent(volume));
+    }
+}
+
 // --- The settings popup ---
 
 void SettingPopupScript::Bind(Binder& bind) {
@@ -341,6 +380,7 @@ void HelpMenuPopupScript::OnTabClick(int index) {
 
 VESK_SCRIPT(LanguageSettingPopupScript);
 VESK_SCRIPT(NotificationTabContentsScript);
+VESK_SCRIPT(VolumeTabContentsScript);
 VESK_SCRIPT(SettingPopupScript);
 VESK_SCRIPT(HelpListItemScript);
 VESK_SCRIPT(HelpMenuPopupScript);

@@ -4,6 +4,7 @@
 // the title open, and the help popup whose entries are numbered texts of the localisation table.
 //
 // Guarantees:
+// - The music and effect levels apply and are stored the moment a slider moves.
 // - The sound and the two notification kinds are stored on the device the moment a toggle changes; the sound manager
 //   applies the sound at once.
 // - A confirmed language is set, stored and followed by a reload of the title scene; a cancelled one changes nothing.
@@ -27,6 +28,7 @@ class Button;
 class Image;
 class Label;
 class ScrollView;
+class Slider;
 class TabScript;
 class Toggle;
 class UiButtonScript;
@@ -82,6 +84,21 @@ protected:
 
 private:
     std::vector<std::pair<Ref<Toggle>*, Ref<Node>>> _checks;
+};
+
+/// The volume tab: the music and the sound effects each on a slider, heard at once and kept on the device.
+class VolumeTabContentsScript final : public Component {
+public:
+    Ref<Slider> _bgmSlider;
+    Ref<Slider> _seSlider;
+
+    void Bind(Binder& bind) override;
+
+    void OnBgmVolumeChanged(float volume);
+    void OnSeVolumeChanged(float volume);
+
+protected:
+    void OnCreate() override;
 };
 
 /// The settings popup: a tab bar over the volume, notification and system contents.
