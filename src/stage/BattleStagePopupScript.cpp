@@ -250,6 +250,14 @@ void BattleStagePopupScript::OnStart() {
         help->onClick.AddListener(*this, [this] { StartRoutine(OnHelpButton()); });
     }
     UserData::Instance()->stamina.AddListener(*this, &BattleStagePopupScript::OnStaminaChanged);
+    // A play given back, from this popup's own recovery button or its short-of-plays check, shows at once.
+    const Ref<BattleStagePopupScript> self(this);
+    ICoinRushCountHealPopup::OnCountHeal.Add(this, [self] {
+        if (BattleStagePopupScript* popup = self.Get();
+            popup != nullptr && popup->_currentStageData != nullptr && popup->_isCoinRush) {
+            popup->RefreshCoinRushChallengeCount();
+        }
+    });
     // The grid itself carries the icons' size, so they keep their own layout inside it.
     for (int i = 0; i < FORMATION_SLOTS; ++i) {
         (void)GetTowerIcon(i);
@@ -264,6 +272,7 @@ void BattleStagePopupScript::OnDestroy() {
     if (auto user = UserData::Instance()) {
         user->stamina.RemoveListeners(*this);
     }
+    ICoinRushCountHealPopup::OnCountHeal.Remove(this);
 }
 
 void BattleStagePopupScript::OnStaminaChanged(const int32_t& stamina) {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,6 +39,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/support/RealTimeFrames.h"
 #include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
 #include "framework/INetworkErrorScreen.h"
@@ -220,23 +220,15 @@ protected:
 
     INetworkManager& Network() { return *GameManager::Instance()->networkManager(); }
 
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            Engine::Instance().Step(Time::FIXED_STEP);
-        }
-    }
+    static void Frames(int count) { StepFrames(count); }
 
     /// Starts the call on the host and steps frames until its outcome settles; false when it never does.
     template <class T>
     bool Run(NetworkService::ApiCall<T>& call, double limitSeconds = 20) {
         host->StartRoutine(std::move(call.routine));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-        while (call.result->IsRunning()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Engine::Instance().Step(Time::FIXED_STEP);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!StepUntilInRealTime([&] { return !call.result->IsRunning(); }, limitSeconds,
+                                 std::chrono::milliseconds(1))) {
+            return false;
         }
         // Let anything the call left behind in this frame run out.
         Frames(2);
@@ -245,15 +237,7 @@ protected:
 
     /// Steps frames, letting real time pass for the transfers, until `done` or the limit.
     static bool RunUntil(const std::function<bool()>& done, double limitSeconds = 20) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Engine::Instance().Step(Time::FIXED_STEP);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return StepUntilInRealTime(done, limitSeconds, std::chrono::milliseconds(1));
     }
 
     template <class T>

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "battle/BattleManager.h"
@@ -161,13 +162,27 @@ void KeepEnemies(BattleManager& battle, size_t count, Random& random) {
     battle.model.hp.SetValue(battle.model.maxHp.value());
 }
 
-FrameTimes TimeFrames(BattleManager& battle, size_t enemies, int frames, Random& random) {
-    FrameTimes times;
+/// The game thread's own CPU time: on a shared machine the wall clock also counts the time it waited for a core.
+double ThreadCpuSeconds() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
+struct TimedFrames {
+    FrameTimes wall;
+    FrameTimes cpu;
+};
+
+TimedFrames TimeFrames(BattleManager& battle, size_t enemies, int frames, Random& random) {
+    TimedFrames times;
     for (int i = 0; i < frames; ++i) {
         KeepEnemies(battle, enemies, random);
         const double start = WallSeconds();
+        const double startCpu = ThreadCpuSeconds();
         Engine::Instance().Step(FRAME_SECONDS);
-        times.Add((WallSeconds() - start) * 1000.0);
+        times.cpu.Add((ThreadCpuSeconds() - startCpu) * 1000.0);
+        times.wall.Add((WallSeconds() - start) * 1000.0);
     }
     return times;
 }
@@ -197,13 +212,15 @@ VESK_BENCH_CASE(BattleCase, "battle",
         }
         const int frames = std::max(120, context.frames);
         (void)TimeFrames(*battle, 200, 120, random);  // warm up: templates, atlases, glyphs
-        const FrameTimes two = TimeFrames(*battle, 200, frames, random);
+        const TimedFrames two = TimeFrames(*battle, 200, frames, random);
         (void)TimeFrames(*battle, 800, 120, random);
-        const FrameTimes eight = TimeFrames(*battle, 800, frames, random);
-        std::printf("  200 enemies: median %.2f ms  p99 %.2f ms  (%zu towers, %zu frames)\n", two.Median(),
-                    two.Percentile(0.99), battle->towerManager()->allTower().size(), two.Count());
-        std::printf("  800 enemies: median %.2f ms  p99 %.2f ms  (%.1f x the median of 200)\n", eight.Median(),
-                    eight.Percentile(0.99), eight.Median() / two.Median());
+        const TimedFrames eight = TimeFrames(*battle, 800, frames, random);
+        std::printf("  200 enemies: median %.2f ms  p99 %.2f ms  (%zu towers, %zu frames)\n", two.wall.Median(),
+                    two.wall.Percentile(0.99), battle->towerManager()->allTower().size(), two.wall.Count());
+        std::printf("  800 enemies: median %.2f ms  p99 %.2f ms  (%.1f x the median of 200)\n", eight.wall.Median(),
+                    eight.wall.Percentile(0.99), eight.wall.Median() / two.wall.Median());
+        std::printf("  the game thread's CPU time: 200 enemies median %.2f ms, 800 enemies median %.2f ms (%.1f x)\n",
+                    two.cpu.Median(), eight.cpu.Median(), eight.cpu.Median() / two.cpu.Median());
     }
 
     // The ranking battle as it is played: its own waves, nobody topping them up, for ten minutes of game time.

@@ -14,6 +14,7 @@
 
 #include "core/Fault.h"
 #include "core/Time.h"
+#include "data/TableText.h"
 #include "data/master/MasterTables.h"
 #include "data/master/SettingUtil.h"
 #include "data/user/MissionAnnouncementQueue.h"
@@ -22,35 +23,13 @@
 
 namespace Vesk::Testing {
 
-/// A table text of enabled rows, each given as its members without the braces: `Rows({R"("id": 1, "type": 2)"})`.
-inline std::string Rows(std::initializer_list<std::string_view> rows) {
-    std::string text = R"({"rows": [)";
-    bool first = true;
-    for (const auto row : rows) {
-        text += first ? "" : ",";
-        text += R"({"enabled": true, )";
-        text += row;
-        text += "}";
-        first = false;
-    }
-    return text + "]}";
-}
-
 template <class Holder>
 void LoadTable(std::initializer_list<std::string_view> rows) {
-    ASSERT_TRUE(Holder::Instance().Load(Rows(rows))) << "the fixture rows of a table were refused";
+    ASSERT_TRUE(Holder::Instance().Load(TableRows(rows))) << "the fixture rows of a table were refused";
 }
 
 inline void LoadSettings(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
-    std::string text = R"({"rows": [)";
-    bool first = true;
-    for (const auto& [key, value] : values) {
-        text += first ? "" : ",";
-        text +=
-            R"({"enabled": true, "key": ")" + std::string(key) + R"(", "int_value": )" + std::to_string(value) + "}";
-        first = false;
-    }
-    ASSERT_TRUE(SettingUtil::Load(text + "]}"));
+    ASSERT_TRUE(SettingUtil::Load(SettingRows(values)));
 }
 
 /// Unix milliseconds of a UTC date and time.

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/support/RealTimeFrames.h"
 #include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
@@ -84,23 +84,11 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    static void Frames(int count, double seconds = Time::FIXED_STEP) {
-        for (int i = 0; i < count; ++i) {
-            Engine::Instance().Step(seconds);
-        }
-    }
+    static void Frames(int count, double seconds = Time::FIXED_STEP) { StepFrames(count, seconds); }
 
     /// Steps frames, letting real time pass for the background transfers, until `done` or the limit.
     static bool RunUntil(const std::function<bool()>& done, double limitSeconds = 10) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Engine::Instance().Step(Time::FIXED_STEP);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return StepUntilInRealTime(done, limitSeconds, std::chrono::milliseconds(2));
     }
 
     HttpClient http;

@@ -2,22 +2,15 @@
 // two looks, and the reward popups with real rewards. Each screen stands on a root object of its own over the built
 // content, with the master tables it reads loaded from there and a player who owns a few towers.
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "data/api/KeptRecords.h"
 #include "data/master/ItemTables.h"
-#include "data/master/MasterText.h"
 #include "data/master/MissionTables.h"
 #include "data/master/RankingTables.h"
-#include "data/master/SettingUtil.h"
 #include "data/master/TowerTables.h"
 #include "data/master/VelmorTables.h"
 #include "data/user/MissionAnnouncementQueue.h"
@@ -26,22 +19,15 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
-#include "engine/assets/Assets.h"
-#include "engine/audio/Audio.h"
 #include "engine/driver/Driver.h"
-#include "engine/net/HttpClient.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
 #include "framework/IPopupManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/SpriteSettings.h"
 #include "framework/UiResourceUtil.h"
 #include "framework/popup/PopupScript.h"
-#include "framework/popup/SplashScreenSceneScript.h"
 #include "framework/ui/ItemIcons.h"
+#include "gallery/GalleryRoot.h"
 #include "gallery/GalleryScreen.h"
 #include "widgets/MissionAnnouncementScript.h"
 #include "widgets/RewardPopups.h"
@@ -57,64 +43,17 @@ const std::map<std::string_view, std::pair<std::string_view, std::string_view>> 
     {"zh_hant", {"拿不下的部分已送到禮物箱。", "已送到禮物箱"}},
 };
 
-/// The engine services the root stands on, made once for the whole run.
-struct Services {
-    HttpClient http;
-    std::unique_ptr<Assets> assets;
-    std::unique_ptr<KeyValueStore> store;
-    std::unique_ptr<Audio> audio;
-};
-
-Services& TheServices() {
-    static Services* services = [] {
-        auto* made = new Services();
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        made->assets = std::make_unique<Assets>(ContentRoot(), &made->http);
-        made->store = std::make_unique<KeyValueStore>(std::filesystem::temp_directory_path() /
-                                                      ("vesk-gallery-widgets-" + std::to_string(::getpid())));
-        made->audio = std::make_unique<Audio>();
-        return made;
-    }();
-    return *services;
-}
-
-template <class Holder>
-void LoadShipped(const std::string& table) {
-    std::ifstream file(std::filesystem::path(ContentRoot()) / "Local/StaticData" / (table + ".json"));
-    std::stringstream text;
-    text << file.rdbuf();
-    Holder::Instance().Load(text.str());
-}
-
-LocalizeUtil::Lang LangOf(std::string_view language) {
-    return language == "ja"        ? LocalizeUtil::Lang::Ja
-           : language == "zh_hant" ? LocalizeUtil::Lang::Zh_hant
-                                   : LocalizeUtil::Lang::En;
-}
-
 /// A root object in the driver's fresh engine, the tables the widgets read, and a player with towers 1 to 6 at
 /// rarities 1 to 6.
 void Stage() {
-    Services& services = TheServices();
-    FrameworkServices::Install({.http = &services.http,
-                                .assets = services.assets.get(),
-                                .store = services.store.get(),
-                                .audio = services.audio.get()});
-    UiResourceUtil::ClearSpriteCache();  // each picture has a renderer of its own
-    GameManager::ResetForTesting();
-    MasterText::SetProvider([](std::string_view key) { return LocalizeUtil::GetText(key); });
-    GameManager::InstantiateRootTemplate(StandardRootWithUi);
-    LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
-    LoadShipped<TowerDataHolder>("tower");
-    LoadShipped<TowerLoveDataHolder>("tower_love");
-    LoadShipped<ItemDataHolder>("item");
-    LoadShipped<MissionDataHolder>("mission");
-    LoadShipped<VelmorMissionDataHolder>("velmor_mission");
-    LoadShipped<RankingDataHolder>("ranking");
-    std::ifstream settings(std::filesystem::path(ContentRoot()) / "Local/StaticData/setting.json");
-    std::stringstream settingText;
-    settingText << settings.rdbuf();
-    SettingUtil::Load(settingText.str());
+    Testing::StandGalleryRoot("widgets");
+    Testing::LoadShippedTable<TowerDataHolder>("tower");
+    Testing::LoadShippedTable<TowerLoveDataHolder>("tower_love");
+    Testing::LoadShippedTable<ItemDataHolder>("item");
+    Testing::LoadShippedTable<MissionDataHolder>("mission");
+    Testing::LoadShippedTable<VelmorMissionDataHolder>("velmor_mission");
+    Testing::LoadShippedTable<RankingDataHolder>("ranking");
+    Testing::LoadShippedSettings();
     auto user = std::make_shared<UserData>();
     for (int id = 1; id <= 6; ++id) {
         auto tower = std::make_shared<UserDataTower>(id, id);
@@ -129,19 +68,6 @@ void Stage() {
     CommonSpriteSettingsScript::SetCurrentPageNameProvider([] { return std::optional<std::string>("HomePage"); });
 }
 
-Node& Backdrop() {
-    Node& canvas = Node::Create("Canvas");
-    canvas.AddComponent<Canvas>();
-    Node& back = Node::Create("Backdrop", &canvas);
-    back.Rect().anchorMin = {0, 0};
-    back.Rect().anchorMax = {1, 1};
-    back.Rect().sizeDelta = {0, 0};
-    auto& image = back.AddComponent<Image>();
-    image.colour = {0xE8, 0xCF, 0xA0, 0xFF};
-    image.raycastTarget = false;
-    return canvas;
-}
-
 TowerIconCanvasScript& Icon(Node& canvas, int column, int row) {
     auto& icon = Instantiate<TowerIconCanvasScript>("Widget/TowerIcon", &canvas);
     icon.GetNode().Rect().anchoredPosition = {-440.0F + 176.0F * static_cast<float>(column),
@@ -151,7 +77,7 @@ TowerIconCanvasScript& Icon(Node& canvas, int column, int row) {
 
 void BuildTowerIcons(Driver& /*driver*/) {
     Stage();
-    Node& canvas = Backdrop();
+    Node& canvas = Testing::Backdrop();
     using TowerDataLogic::SortType;
     // The first row: each rarity as the player owns it, sorted by level, by rarity, by cost, by speed, by love.
     const SortType sorts[] = {SortType::Level, SortType::Rare, SortType::Cost,
@@ -215,7 +141,7 @@ void ShowToast(int missionId, bool isVelmorMission) {
 
 void BuildMissionToast(Driver& driver) {
     Stage();
-    Backdrop();
+    Testing::Backdrop();
     auto user = UserData::Instance();
     // A mission of the lasting list, half way to its target.
     std::shared_ptr<const MissionData> row;
@@ -235,7 +161,7 @@ void BuildMissionToast(Driver& driver) {
 
 void BuildCollabToast(Driver& driver) {
     Stage();
-    Backdrop();
+    Testing::Backdrop();
     const auto rows = VelmorMissionDataHolder::Instance().FindAll();
     const auto& row = rows.front();
     Api::VelmorMission mission;
@@ -256,7 +182,7 @@ void Open(Component& popup) {
 
 void BuildReceiveReward(Driver& /*driver*/) {
     Stage();
-    Backdrop();
+    Testing::Backdrop();
     static std::vector<ItemCountData> rewards;
     rewards = {
         {ItemType::Coin, 1, 500}, {ItemType::Xp, 5, 120}, {ItemType::Tower, 3, 1}, {ItemType::Gacha_Ticket, 7, 2}};
@@ -269,7 +195,7 @@ void BuildReceiveReward(Driver& /*driver*/) {
 
 void BuildItemDisplayOne(Driver& /*driver*/) {
     Stage();
-    Backdrop();
+    Testing::Backdrop();
     auto& popup = Instantiate<ItemDisplayPopupScript>(ItemDisplayPopupScript::TEMPLATE);
     popup.Init(LocalizeUtil::GetText("reward_receive_title"), LocalizeUtil::GetText("ui_common_ok"),
                ItemCountData{ItemType::FreeJewel, 2, 50}, true);
@@ -278,7 +204,7 @@ void BuildItemDisplayOne(Driver& /*driver*/) {
 
 void BuildItemDisplayMany(Driver& /*driver*/) {
     Stage();
-    Backdrop();
+    Testing::Backdrop();
     auto& popup = Instantiate<ItemDisplayPopupScript>(ItemDisplayPopupScript::TEMPLATE);
     popup.Init(LocalizeUtil::GetText("reward_receive_title"), LocalizeUtil::GetText("ui_common_cancel"),
                std::vector<ItemCountData>{{ItemType::Coin, 1, 3000},

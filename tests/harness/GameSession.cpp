@@ -83,6 +83,7 @@ void GameSession::StartClient(std::int64_t unixMilliseconds) {
 
     DriverOptions driverOptions;
     driverOptions.startUnixMilliseconds = unixMilliseconds;
+    driverOptions.seed = _options.seed;
     driverOptions.buildScene = [](std::string_view sceneName) {
         if (sceneName != BARE_SCENE) {
             GameStart::BuildScene(sceneName);

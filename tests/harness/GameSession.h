@@ -36,6 +36,7 @@ namespace Vesk::Testing {
 struct GameSessionOptions {
     /// Unix time the game and the server start at (the server tests' own start).
     std::int64_t startUnixMilliseconds = ServerTest::START_TIME;
+    /// The random seed of the server and of the game's own draws.
     std::uint32_t seed = 7;
     /// Whether every frame is drawn (slower; pictures are drawn whenever one is saved anyway).
     bool drawEveryFrame = false;

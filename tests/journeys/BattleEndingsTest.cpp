@@ -305,7 +305,8 @@ TEST_F(BattleEndingsTest, AStageIsLostWhenNothingStandsInTheWay) {
         Call(NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0)));
     driver().StepSeconds(2.0);  // the field opens from its black-out
     PlayToTheEnd(/*place=*/false, 900);
-    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::GameOver);
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::GameOver)
+        << "the base kept " << BattleManager::Instance()->model.hp.value() << " hit points";
     CloseResult<GameOverPopupScript>();
     ExpectBackInMainScene();
     ExpectAgreesWithServer("a lost stage");

@@ -20,6 +20,7 @@
 #include "battle/TowerManager.h"
 #include "battle/TowerMenuButtons.h"
 #include "battle/TowerScript.h"
+#include "data/master/TowerTables.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/driver/Driver.h"
@@ -53,6 +54,8 @@ public:
     static constexpr int32_t POWER_UP_SAVINGS = 150;
     /// How far from a slot the road counts as covered when a slot is chosen.
     static constexpr float ROAD_REACH = 220.0F;
+    /// The boon type that adds to the base's hit points.
+    static constexpr int32_t MENDING_BOON_TYPE = 1;
 
     explicit BattlePlayer(Driver& driver) : _driver(driver) {}
 
@@ -77,9 +80,17 @@ public:
             return "message";
         }
         if (auto* boons = FrontMost<PomberlynPopupScript>()) {
-            auto& first = *boons->_selectItem[0];
-            if (first._button->IsInteractable() && _driver.Tap(first._button->GetNode())) {
-                return "boon";
+            // One who wants to win takes the first boon. One who places nothing takes none that mends the base: the
+            // base alone would then outlast a short stage's waves, and the battle would be won after all.
+            for (const auto& choice : boons->_selectItem) {
+                const bool mends = choice->senninData != nullptr && choice->senninData->type == MENDING_BOON_TYPE;
+                if (!choice->GetNode().ActiveInHierarchy() || (!place && mends)) {
+                    continue;
+                }
+                if (choice->_button->IsInteractable() && _driver.Tap(choice->_button->GetNode())) {
+                    return "boon";
+                }
+                break;  // the choices are still sliding in
             }
             return {};
         }

@@ -3,10 +3,10 @@
 // whatever lies there. Nothing is called on the battle itself; the lesson must lead the way to its end.
 
 #include <fmt/format.h>
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "BattleJourney.h"
+#include "TutorialPlayer.h"
 #include "battle/BattleEndPopups.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/BattleTutorialManager.h"
@@ -19,9 +19,6 @@
 #include "data/user/UserData.h"
 #include "engine/ui/Button.h"
 #include "framework/popup/PopupScript.h"
-#include "framework/talk/CharaTalkPopupScript.h"
-#include "framework/tutorial/HelpImageAndTextPopupScript.h"
-#include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
 
@@ -40,75 +37,33 @@ TutorialPhase Phase() {
     return UserData::Instance()->tutorialPhase.value();
 }
 
-/// The centre of the part of `node`'s rectangle that lies inside the hole, if any does.
-std::optional<glm::vec2> InsideHole(const Node& node, glm::vec2 centre, glm::vec2 size) {
-    const Rect rect = UiLayout::WorldRect(node);
-    const float left = std::max(rect.x, centre.x - size.x / 2);
-    const float right = std::min(rect.x + rect.width, centre.x + size.x / 2);
-    const float bottom = std::max(rect.y, centre.y - size.y / 2);
-    const float top = std::min(rect.y + rect.height, centre.y + size.y / 2);
-    if (left >= right || bottom >= top) {
-        return std::nullopt;
-    }
-    return glm::vec2{(left + right) / 2, (bottom + top) / 2};
-}
-
 class BattleTutorialTest : public DriverGameTest {
 protected:
     /// One move of a player who does what the screen asks; what it did, or empty when there was nothing to do.
     std::string Move(BattleManager* battle) {
         Driver& d = driver();
-        if (auto* message = FrontMost<SystemMessageWindowScript>()) {
-            d.Tap(message->GetNode());
-            return "message";
-        }
-        if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
-            d.Tap(help->_proceedButton->GetNode());
-            return "help";
-        }
-        if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
-            d.Tap(talk->GetNode());
-            return "talk";
-        }
-        if (auto* talk = FrontMost<TalkPopupScript>()) {
-            d.Tap(talk->GetNode());
-            return "talk";
+        if (std::string read = Testing::ReadTutorialText(d); !read.empty()) {
+            return read;
         }
         if (auto* hand = FrontMost<TutorialHandScript>(); hand != nullptr && battle != nullptr) {
-            for (const auto& icon : battle->formationIcons) {
-                if (icon.Get() == nullptr) {
-                    continue;
-                }
-                const glm::vec2 at = Driver::ScreenPlace(icon->GetNode());
-                if (glm::length(at - Testing::WorldOnScreen(hand->From())) < 30.0F) {
-                    const auto result = d.Drag(icon->GetNode(), Testing::WorldOnScreen(hand->To()));
-                    EXPECT_TRUE(result) << result.problem << " (tower " << icon->towerId() << ", energy "
-                                        << battle->model.energy.value() << ", mode " << battle->mode << ", popup "
-                                        << (FrontMost<PopupScript>() != nullptr
-                                                ? FrontMost<PopupScript>()->GetNode().Name()
-                                                : std::string("none"))
-                                        << (FrontMost<PomberlynPopupScript>() != nullptr ? " boons" : "")
-                                        << (FrontMost<StageClearPopupScript>() != nullptr ? " clear" : "") << ")";
-                    return "drag";
-                }
+            DragTowerScript* icon = Testing::IconUnderTheHand(*battle, *hand);
+            if (icon == nullptr) {
+                ADD_FAILURE() << "the hand starts on no formation icon";
+                return {};
             }
-            ADD_FAILURE() << "the hand starts on no formation icon";
-            return {};
+            const auto result = d.Drag(icon->GetNode(), Testing::WorldOnScreen(hand->To()));
+            EXPECT_TRUE(result) << result.problem << " (tower " << icon->towerId() << ", energy "
+                                << battle->model.energy.value() << ", mode " << battle->mode << ", popup "
+                                << (FrontMost<PopupScript>() != nullptr ? FrontMost<PopupScript>()->GetNode().Name()
+                                                                        : std::string("none"))
+                                << (FrontMost<PomberlynPopupScript>() != nullptr ? " boons" : "")
+                                << (FrontMost<StageClearPopupScript>() != nullptr ? " clear" : "") << ")";
+            return "drag";
         }
         if (const auto hole = HighlightHole()) {
             const auto [centre, size] = *hole;
-            // The boon band cuts its hole over one of the choices: tap the choice the hole shows.
-            if (auto* boons = FrontMost<PomberlynPopupScript>()) {
-                for (const auto& choice : boons->_selectItem) {
-                    if (choice->GetNode().ActiveInHierarchy() && choice->_button->IsInteractable()) {
-                        if (const auto at = InsideHole(choice->_button->GetNode(), centre, size)) {
-                            const auto result = d.TapAt(*at);
-                            EXPECT_TRUE(result) << result.problem;
-                            return "boon";
-                        }
-                    }
-                }
-                return {};
+            if (auto boon = Testing::ChooseTheBoonInTheHole(d, centre, size)) {
+                return *boon;
             }
             const auto result = d.TapAt(centre);
             EXPECT_TRUE(result) << "the highlight at " << centre.x << "," << centre.y << ": " << result.problem;

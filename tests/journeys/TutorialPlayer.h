@@ -72,6 +72,58 @@ inline bool Usable(const Node* node) {
     return button == nullptr || button->IsInteractable();
 }
 
+/// Taps away what the tutorial gives to read: a system message, a help page (on to its next page) or a talk. What
+/// was read ("message", "help", "talk"), or empty when nothing was shown.
+inline std::string ReadTutorialText(Driver& d) {
+    if (auto* message = FrontMost<SystemMessageWindowScript>()) {
+        d.Tap(message->GetNode());
+        return "message";
+    }
+    if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+        d.Tap(help->_proceedButton->GetNode());
+        return "help";
+    }
+    if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
+        d.Tap(talk->GetNode());
+        return "talk";
+    }
+    if (auto* talk = FrontMost<TalkPopupScript>()) {
+        d.Tap(talk->GetNode());
+        return "talk";
+    }
+    return {};
+}
+
+/// The formation icon under the start of the tutorial hand's drag, or null.
+inline DragTowerScript* IconUnderTheHand(const BattleManager& battle, const TutorialHandScript& hand) {
+    for (const auto& icon : battle.formationIcons) {
+        if (icon.Get() != nullptr &&
+            glm::length(Driver::ScreenPlace(icon->GetNode()) - WorldOnScreen(hand.From())) < 30.0F) {
+            return icon.Get();
+        }
+    }
+    return nullptr;
+}
+
+/// With the boon choice open, taps the choice that the highlight's hole shows (the lesson's band cuts its hole over
+/// one of them): "boon" once tapped, empty while none lies in the hole. Nothing when no boon choice is open.
+inline std::optional<std::string> ChooseTheBoonInTheHole(Driver& d, glm::vec2 centre, glm::vec2 size) {
+    auto* boons = FrontMost<PomberlynPopupScript>();
+    if (boons == nullptr) {
+        return std::nullopt;
+    }
+    for (const auto& choice : boons->_selectItem) {
+        if (choice->GetNode().ActiveInHierarchy() && choice->_button->IsInteractable()) {
+            if (const auto at = InsideHole(choice->_button->GetNode(), centre, size)) {
+                const auto result = d.TapAt(*at);
+                EXPECT_TRUE(result) << result.problem;
+                return "boon";
+            }
+        }
+    }
+    return std::string();
+}
+
 /// A player who does what the screen asks, one move at a time.
 class Player {
 public:
@@ -86,51 +138,22 @@ public:
                 return "title";
             }
         }
-        if (auto* message = FrontMost<SystemMessageWindowScript>()) {
-            d.Tap(message->GetNode());
-            return "message";
-        }
-        if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
-            d.Tap(help->_proceedButton->GetNode());
-            return "help";
-        }
-        if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
-            d.Tap(talk->GetNode());
-            return "talk";
-        }
-        if (auto* talk = FrontMost<TalkPopupScript>()) {
-            d.Tap(talk->GetNode());
-            return "talk";
+        if (std::string read = ReadTutorialText(d); !read.empty()) {
+            return read;
         }
         if (auto* hand = FrontMost<TutorialHandScript>()) {
             if (auto* battle = BattleManager::Instance()) {
-                for (const auto& icon : battle->formationIcons) {
-                    if (icon.Get() == nullptr) {
-                        continue;
-                    }
-                    const glm::vec2 at = Driver::ScreenPlace(icon->GetNode());
-                    if (glm::length(at - WorldOnScreen(hand->From())) < 30.0F) {
-                        const auto result = d.Drag(icon->GetNode(), WorldOnScreen(hand->To()));
-                        EXPECT_TRUE(result) << result.problem << " at phase " << PhaseNumber();
-                        return "drag";
-                    }
+                if (DragTowerScript* icon = IconUnderTheHand(*battle, *hand)) {
+                    const auto result = d.Drag(icon->GetNode(), WorldOnScreen(hand->To()));
+                    EXPECT_TRUE(result) << result.problem << " at phase " << PhaseNumber();
+                    return "drag";
                 }
             }
         }
         if (const auto hole = HighlightHole()) {
             const auto [centre, size] = *hole;
-            // The boon band cuts its hole over one of the choices: tap the choice the hole shows.
-            if (auto* boons = FrontMost<PomberlynPopupScript>()) {
-                for (const auto& choice : boons->_selectItem) {
-                    if (choice->GetNode().ActiveInHierarchy() && choice->_button->IsInteractable()) {
-                        if (const auto at = InsideHole(choice->_button->GetNode(), centre, size)) {
-                            const auto result = d.TapAt(*at);
-                            EXPECT_TRUE(result) << result.problem;
-                            return "boon";
-                        }
-                    }
-                }
-                return {};
+            if (auto boon = ChooseTheBoonInTheHole(d, centre, size)) {
+                return *boon;
             }
             const auto result = d.TapAt(centre);
             return fmt::format("hole {:.0f},{:.0f}{}", centre.x, centre.y, result ? "" : "(" + result.problem + ")") +

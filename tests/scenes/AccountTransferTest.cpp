@@ -19,40 +19,20 @@
 #include "framework/IPopupManager.h"
 #include "framework/IStorageManager.h"
 #include "framework/LocalizeUtil.h"
-#include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
+#include "harness/StoredAccount.h"
 #include "scenes/account/TransferPopupScripts.h"
 
 namespace Vesk {
 namespace {
 
 using Testing::DriverGameTest;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-template <class T>
-T* Front() {
-    PopupScript* popup = FrontPopup();
-    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
-}
-
-std::pair<std::string, std::string> StoredAccount() {
-    auto [id, uuid] = GameManager::Instance()->storageManager()->LoadUserData();
-    const auto trim = [](std::string& text) {
-        while (!text.empty() && text.back() == '\0') {
-            text.pop_back();
-        }
-    };
-    trim(id);
-    trim(uuid);
-    return {id, uuid};
-}
+using Testing::Front;
+using Testing::FrontPopup;
+using Testing::StoredAccount;
 
 std::string FrontMessage() {
     auto* message = Front<MessagePopupScript>();
@@ -61,14 +41,7 @@ std::string FrontMessage() {
 
 class AccountTransferTest : public DriverGameTest {
 protected:
-    void TapInFront(std::string_view name) {
-        PopupScript* popup = FrontPopup();
-        ASSERT_NE(popup, nullptr) << "no popup to tap " << name << " on";
-        Node* button = popup->GetNode().FindDeep(name);
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(driver().Tap(*button)) << name;
-        driver().StepSeconds(0.5);
-    }
+    void TapInFront(std::string_view name) { Testing::TapInFront(driver(), name); }
     void TypeInto(TextInput& input, const std::string& text) {
         input.SetText("");
         (void)driver().Tap(input.GetNode());

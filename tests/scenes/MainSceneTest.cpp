@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/master/SettingUtil.h"
+#include "data/user/Campaigns.h"
+#include "data/user/EventState.h"
 #include "data/user/SessionData.h"
 #include "data/user/Stories.h"
 #include "data/user/TutorialManager.h"
@@ -22,23 +24,26 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "events/loginbonus/LoginBonusPopupScript.h"
+#include "events/ranking/RankingPageScript.h"
 #include "events/themeevent/ThemeEventButton.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
 #include "framework/LocalizeUtil.h"
-#include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/home/LvUpPopupScript.h"
 #include "scenes/main/MainScript.h"
+#include "widgets/campaign/CampaignScripts.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
 namespace {
 
 using Testing::DriverGameTest;
+using Testing::FrontPopup;
 using Testing::Received;
 
 MainScript& Host() {
@@ -55,13 +60,6 @@ std::string TextOf(Driver& driver, std::string_view name) {
 template <class T>
 T* OpenPopup() {
     return GameManager::Instance()->GetNode().GetComponentInChildren<T>();
-}
-
-/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
 }
 
 TutorialPhase Phase() {
@@ -109,21 +107,7 @@ protected:
     /// Plays on as a player reads the tutorial's popups: the front popup's "next" or OK button when it has one, else a
     /// tap on the popup itself. False when `done` never came.
     bool TapThroughPopupsUntil(const std::function<bool()>& done, int taps = 80) {
-        for (int i = 0; i < taps; ++i) {
-            if (done()) {
-                return true;
-            }
-            if (PopupScript* popup = FrontPopup()) {
-                Node& front = popup->GetNode();
-                Node* next = front.FindDeep("proceed");
-                if (next == nullptr || !next->ActiveInHierarchy()) {
-                    next = front.FindDeep("ok");
-                }
-                (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
-            }
-            driver().StepSeconds(0.5);
-        }
-        return done();
+        return Testing::TapThroughPopupsUntil(driver(), done, taps);
     }
 
     /// A player past the tutorial, standing on the home page.
@@ -185,6 +169,45 @@ TEST_F(MainSceneTest, TabsOpenTheirPagesOnlyWithoutAPopupAndOnce) {
     driver().Step();
     EXPECT_EQ(Host().GetCurrentPageName(), "MenuPage");
     EXPECT_EQ(driver().Find("HomePage"), nullptr);
+}
+
+TEST_F(MainSceneTest, HomeCarriesTheCampaignAndRankingEntriesWhileTheyRun) {
+    OpenAsPlayer();
+    const int64_t now = driver().UnixMilliseconds();
+    const auto user = UserData::Instance();
+    ASSERT_FALSE(UserDataLogic::GetHeldingCampaignData(*user, now).empty()) << "the server runs a campaign every day";
+    ASSERT_NE(UserDataLogic::GetNowHoldingRankingBattleData(*user, now), nullptr) << "a ranking battle is held";
+
+    // The campaign entry lists the running campaigns.
+    ASSERT_TRUE(Received(driver().Tap("campaignButton")));
+    driver().StepSeconds(0.5);
+    auto* campaigns = OpenPopup<CampaignPopupScript>();
+    ASSERT_NE(campaigns, nullptr);
+    EXPECT_FALSE(campaigns->Rows().empty());
+    ASSERT_TRUE(Received(driver().Tap("PanelClose")));
+    driver().StepSeconds(0.5);
+    ASSERT_EQ(FrontPopup(), nullptr);
+
+    // The ranking entry opens the ranking page on the schedule held now.
+    // The tap replaces the page that holds the button, so it cannot report back; the page shows that it worked.
+    (void)driver().Tap("rankingButton");
+    driver().Step();
+    EXPECT_EQ(Host().GetCurrentPageName(), "RankingPage");
+    // Its first visit tells the ranking's stories; then back leads home.
+    ASSERT_TRUE(TapThroughPopupsUntil([] { return FrontPopup() == nullptr; }));
+    Host().OnBack();
+    driver().StepSeconds(1);
+    ASSERT_EQ(Host().GetCurrentPageName(), "HomePage");
+
+    // Once the ranking battle has ended its entry hides; the button's own node stays, so it can come back.
+    auto ended = std::make_shared<Api::RankingBattleData>(*user->rankingBattleData);
+    ended->endTime = driver().UnixMilliseconds() - Timestamp::MS_PER_MINUTE;
+    user->rankingBattleData = ended;
+    driver().Step(2);
+    Node* ranking = driver().Find("rankingButton");
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_TRUE(ranking->ActiveSelf());
+    EXPECT_FALSE(ranking->FindDeep("button")->ActiveInHierarchy());
 }
 
 TEST_F(MainSceneTest, BackReturnsThroughTheStackThenHomeThenTitle) {

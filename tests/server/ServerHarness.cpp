@@ -51,18 +51,6 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     out << text;
 }
 
-std::string SettingRows(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
-    std::string text = R"({"rows": [)";
-    bool first = true;
-    for (const auto& [key, value] : values) {
-        text += first ? "" : ",";
-        text +=
-            R"({"enabled": true, "key": ")" + std::string(key) + R"(", "int_value": )" + std::to_string(value) + "}";
-        first = false;
-    }
-    return text + "]}";
-}
-
 /// Reads what is there within `timeout`, up to a line's end.
 std::optional<std::string> ReadLine(int fd, std::chrono::milliseconds timeout) {
     std::string line;
@@ -100,19 +88,6 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(_path, ignored);
-}
-
-std::string TableRows(std::initializer_list<std::string_view> rows) {
-    std::string text = R"({"rows": [)";
-    bool first = true;
-    for (const auto row : rows) {
-        text += first ? "" : ",";
-        text += R"({"enabled": true, )";
-        text += row;
-        text += "}";
-        first = false;
-    }
-    return text + "]}";
 }
 
 void FixtureContent::InstallKeys() {

@@ -18,6 +18,7 @@
 #include "core/Bytes.h"
 #include "core/Json.h"
 #include "core/Time.h"
+#include "data/TableText.h"  // IWYU pragma: export
 #include "data/api/BattleApi.h"
 #include "data/api/NetworkRecord.h"
 
@@ -50,9 +51,6 @@ public:
 private:
     TempFolder _folder;
 };
-
-/// The text of a master file from rows given without their braces.
-std::string TableRows(std::initializer_list<std::string_view> rows);
 
 /// One run of the real server program.
 class ServerProcess {

@@ -22,10 +22,10 @@
 #include "framework/GameManager.h"
 #include "framework/IPopupManager.h"
 #include "framework/LocalizeUtil.h"
-#include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "framework/ui/Widgets.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "platform/PlatformIapManager.h"
 #include "platform/desktop/StoreSheetScript.h"
@@ -40,6 +40,8 @@ namespace {
 
 using NetworkService::PlatformIapManager;
 using Testing::DriverGameTest;
+using Testing::Front;
+using Testing::FrontPopup;
 using Testing::Received;
 
 constexpr int32_t JEWEL_60 = 1;  // 60 bought jewels
@@ -47,19 +49,6 @@ constexpr int32_t PERIOD_JEWEL = 9;
 constexpr int32_t PASS = 10;
 constexpr int32_t COUPON_PACK = 13;
 constexpr int32_t SALE_VIDEO = 20;  // the collaboration sale's free product, one a player
-
-/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-template <class T>
-T* Front() {
-    PopupScript* popup = FrontPopup();
-    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
-}
 
 class JewelShopTest : public DriverGameTest {
 protected:
@@ -81,21 +70,7 @@ protected:
 
     /// Reads on through the popups in front, as a player taps through them, until `done` holds.
     bool TapThroughPopupsUntil(const std::function<bool()>& done, int taps = 60) {
-        for (int i = 0; i < taps; ++i) {
-            if (done()) {
-                return true;
-            }
-            if (PopupScript* popup = FrontPopup()) {
-                Node& front = popup->GetNode();
-                Node* next = front.FindDeep("proceed");
-                if (next == nullptr || !next->ActiveInHierarchy()) {
-                    next = front.FindDeep("ok");
-                }
-                (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
-            }
-            driver().StepSeconds(0.5);
-        }
-        return done();
+        return Testing::TapThroughPopupsUntil(driver(), done, taps);
     }
 
     /// Opens the shop from the header's jewel button and reads its explanation away.

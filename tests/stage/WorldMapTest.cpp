@@ -12,9 +12,11 @@
 
 #include "battle/BattleManager.h"
 #include "battle/StageData.h"
+#include "core/Time.h"
 #include "data/api/BattleStageInfo.h"
 #include "data/api/KeptRecords.h"
 #include "data/master/StageTables.h"
+#include "data/user/CoinRush.h"
 #include "data/user/FormationSelection.h"
 #include "data/user/SessionData.h"
 #include "data/user/Stories.h"
@@ -40,6 +42,7 @@
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
 #include "stage/BattleStagePopupScript.h"
+#include "stage/CoinRushCountHealPopup.h"
 #include "stage/EnemyPreview.h"
 #include "stage/StaminaHealConfirmPopupScript.h"
 #include "stage/world/WorldPageScript.h"
@@ -442,6 +445,14 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
         if (each.coinRush) {
             EXPECT_EQ(TextOf(popup, "coinRushRemaining"), "Plays left: 3/3");
             EXPECT_TRUE(Shown(popup, "coinRushHeal")) << "the recovery popup is in the game, so its button shows";
+            // A recovery's news reaches the count at once, not only at the popup's look once a second.
+            auto& user = *UserData::Instance();
+            UserDataLogic::AddCoinRushClearCount(user, Clock::Now());
+            ICoinRushCountHealPopup::OnCountHeal.Raise();
+            EXPECT_EQ(TextOf(popup, "coinRushRemaining"), "Plays left: 2/3");
+            UserDataLogic::AddCoinRushCountHealLimitByJewel(user, Clock::Now());
+            ICoinRushCountHealPopup::OnCountHeal.Raise();
+            EXPECT_EQ(TextOf(popup, "coinRushRemaining"), "Plays left: 3/3");
         }
         if (each.remaining) {
             EXPECT_EQ(TextOf(popup, "remaining"), "Plays left today: 3/3");

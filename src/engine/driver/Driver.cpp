@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/Fault.h"
+#include "core/Random.h"
 #include "core/Utf8.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -175,6 +176,7 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)), _probe(std
     }
     Engine::Instance().Reset(std::move(engine));
 
+    Random::Seed(_options.seed);
     _now = _options.startUnixMilliseconds;
     _clock.emplace(Clock::Set([this] { return _now.load(); }, _options.offsetMinutes));
     if (_options.onClock) {

@@ -8,6 +8,7 @@
 //   and the core clock's Unix time is the start time plus that sum (plus any jump). The previous clock comes back
 //   when the driver ends. Whoever else keeps time (a server run for a test) is told each new time before the frame
 //   that sees it.
+// - The shared random stream is seeded from the options as the driver starts, so draws repeat from run to run.
 // - Before each frame the driver hands back the results of background work (HTTP transfers, asset loads) and, while
 //   any is still under way, waits for it without moving its clock, so a result always arrives in the same frame.
 // - Taps, presses and drags go through the engine's own input pass and hit test, aimed at where a node is drawn.
@@ -60,6 +61,8 @@ struct DriverOptions {
     /// Where the Unix clock starts, and the local offset it reads in.
     std::int64_t startUnixMilliseconds = 1775001600000;  // 2026-04-01 00:00 UTC
     std::int32_t offsetMinutes = 0;
+    /// What the shared random stream is seeded with as the driver starts.
+    std::uint64_t seed = 1;
     /// Builds a scene when one is loaded (see Engine::Options).
     std::function<void(std::string_view sceneName)> buildScene;
     /// Background work the driver polls each frame and waits for.

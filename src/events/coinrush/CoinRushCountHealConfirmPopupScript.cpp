@@ -25,8 +25,6 @@ namespace Vesk {
 
 VESK_SCRIPT(CoinRushCountHealConfirmPopupScript);
 
-CoinRushCountHealConfirmPopupScript::CountHealEvent CoinRushCountHealConfirmPopupScript::OnCountHeal;
-
 namespace {
 
 int32_t Setting(std::string_view key) {
@@ -34,22 +32,6 @@ int32_t Setting(std::string_view key) {
 }
 
 }  // namespace
-
-void CoinRushCountHealConfirmPopupScript::CountHealEvent::Add(const void* owner, std::function<void()> callback) {
-    _subscribers.emplace_back(owner, std::move(callback));
-}
-
-void CoinRushCountHealConfirmPopupScript::CountHealEvent::Remove(const void* owner) {
-    std::erase_if(_subscribers, [owner](const auto& entry) { return entry.first == owner; });
-}
-
-void CoinRushCountHealConfirmPopupScript::CountHealEvent::Raise() {
-    // A subscriber may remove itself while it runs; raise a copy.
-    const auto subscribers = _subscribers;
-    for (const auto& [owner, callback] : subscribers) {
-        callback();
-    }
-}
 
 void CoinRushCountHealConfirmPopupScript::Bind(Binder& bind) {
     bind.Child("message", _message);

@@ -28,17 +28,6 @@ public:
     static constexpr const char* TEMPLATE = "Events/CoinRushCountHealPopup";
     static constexpr const char* REWARD_VIDEO_POPUP_TEMPLATE = "Platform/RewardVideoPopup";
 
-    /// Raised after a recovery succeeded. Subscribers are keyed by their owner so that each can remove itself.
-    struct CountHealEvent {
-        void Add(const void* owner, std::function<void()> callback);
-        void Remove(const void* owner);
-        void Raise();
-
-    private:
-        std::vector<std::pair<const void*, std::function<void()>>> _subscribers;
-    };
-    static CountHealEvent OnCountHeal;
-
     Ref<Label> _message;
     Ref<Label> _jewelCostText;
     Ref<Selectable> _jewelHealButton;

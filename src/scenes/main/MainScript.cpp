@@ -265,7 +265,7 @@ void MainScript::ShowRankingPage() {
     const auto schedule =
         user != nullptr ? UserDataLogic::GetNowHoldingRankingBattleData(*user, Clock::NowUnixMilliseconds()) : nullptr;
     if (schedule == nullptr) {
-        FrameworkDebug::Log("MainScript#ShowRankingPage: no ranking battle is held");
+        FrameworkDebug::Log("現在開催中のランキングイベントは見つからなかったよ");
         return;
     }
     Node* page = ShowOnPageCanvas(RANKING_PAGE_TEMPLATE, false);

@@ -4,9 +4,11 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/Random.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/LoopbackServer.h"
@@ -306,6 +308,25 @@ TEST(DriverClock, ControlsUnixAndRealTimeAndTellsOthersFirst) {
         EXPECT_DOUBLE_EQ(Time::RealTime(), 1.06 + 0.1 + 0.1);
     }
     EXPECT_EQ(Clock::NowUnixMilliseconds(), 5000);  // the clock that was there comes back
+}
+
+TEST(DriverChance, EachDriverStartsTheSharedDrawsFromItsSeed) {
+    // Draws made before the driver, by whatever ran earlier in the process, must not reach into its run.
+    Random::Seed(99);
+    (void)Random::Range(0, 10);
+    const auto drawsOf = [](std::uint64_t seed) {
+        DriverOptions options;
+        options.seed = seed;
+        Driver driver(std::move(options));
+        std::vector<int32_t> draws;
+        for (int i = 0; i < 8; ++i) {
+            draws.push_back(Random::Range(0, 1'000'000));
+        }
+        return draws;
+    };
+    const auto first = drawsOf(7);
+    EXPECT_EQ(drawsOf(7), first);
+    EXPECT_NE(drawsOf(8), first);
 }
 
 /// Sends a request as it starts and notes the frame in which the answer is seen.

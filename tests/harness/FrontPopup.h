@@ -1,0 +1,64 @@
+#pragma once
+
+// The popup a player faces in a game session: the one on top of the popup manager's stack, which a tap reaches; a
+// tap on one of its buttons, and a reader who taps through whatever popups come until the screen behind is reached.
+
+#include <functional>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "engine/Node.h"
+#include "engine/driver/Driver.h"
+#include "framework/GameManager.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/popup/PopupScript.h"
+
+namespace Vesk::Testing {
+
+/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
+inline PopupScript* FrontPopup() {
+    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
+    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
+    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
+}
+
+/// The script T of the popup on top, when the popup on top has one.
+template <class T>
+T* Front() {
+    PopupScript* popup = FrontPopup();
+    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
+}
+
+/// Taps the button named `name` in the popup on top and lets half a second pass. A missing popup or button, or a
+/// tap nothing took, fails the test.
+inline void TapInFront(Driver& driver, std::string_view name) {
+    PopupScript* popup = FrontPopup();
+    ASSERT_NE(popup, nullptr) << "no popup to tap " << name << " on";
+    Node* button = popup->GetNode().FindDeep(name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(driver.Tap(*button)) << name;
+    driver.StepSeconds(0.5);
+}
+
+/// Reads on through the popups in front as a player does, half a second a tap, until `done` holds: the front popup's
+/// "proceed" or "ok" button when it shows one, else a tap on the popup itself. False when `done` never came.
+inline bool TapThroughPopupsUntil(Driver& driver, const std::function<bool()>& done, int taps) {
+    for (int i = 0; i < taps; ++i) {
+        if (done()) {
+            return true;
+        }
+        if (PopupScript* popup = FrontPopup()) {
+            Node& front = popup->GetNode();
+            Node* next = front.FindDeep("proceed");
+            if (next == nullptr || !next->ActiveInHierarchy()) {
+                next = front.FindDeep("ok");
+            }
+            (void)driver.Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
+        }
+        driver.StepSeconds(0.5);
+    }
+    return done();
+}
+
+}  // namespace Vesk::Testing
