@@ -36,7 +36,6 @@ constexpr float DEGREES = std::numbers::pi_v<float> / 180.0F;
 constexpr int COIN_FRAMES = 4;
 constexpr int BOSS_COINS = 12;
 /// Where the buff and debuff marks stand above an enemy's feet.
-constexpr float BUFF_MARK_HEIGHT = 64.0F;
 constexpr float DEBUFF_MARK_HEIGHT = 40.0F;
 // (0, 1, 1) and (1, 0.92156863, 0.015686275) in eight-bit channels.
 constexpr Colour SKILL_COLOUR{0, 255, 255, 255};
@@ -332,13 +331,12 @@ void EnemyDebuffEffectScript::OnFrame() {
     }
 }
 
-void ShowEnemyBuffEffect(const std::shared_ptr<EnemyScript>& enemy) {
+void ShowEnemyBuffEffect(const std::shared_ptr<EnemyScript>& enemy, Node& parent) {
     auto* battle = BattleManager::Instance();
     if (battle == nullptr || enemy == nullptr) {
         return;
     }
-    auto& effect = Instantiate<EnemyBuffEffectScript>(battle->templates.enemyBuffEffectTemplate, &enemy->GetNode());
-    effect.GetNode().transform.position = {0.0F, BUFF_MARK_HEIGHT, 0.0F};
+    auto& effect = Instantiate<EnemyBuffEffectScript>(battle->templates.enemyBuffEffectTemplate, &parent);
     effect.Init(enemy);
 }
 

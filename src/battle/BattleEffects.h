@@ -32,8 +32,8 @@ namespace BattleSorting {
 void PutOnLayer(AnimationPlayer& player, std::string_view layerName);
 }  // namespace BattleSorting
 
-/// The marks an enemy wears: its buff from its set-up on, a debuff when one takes hold.
-void ShowEnemyBuffEffect(const std::shared_ptr<EnemyScript>& enemy);
+/// The marks an enemy wears: its buff from its set-up on (under the anchor it gives), a debuff when one takes hold.
+void ShowEnemyBuffEffect(const std::shared_ptr<EnemyScript>& enemy, Node& parent);
 void ShowEnemyDebuffEffect(EnemyScript& enemy);
 
 /// The flash where a hit lands; it lasts its animation's frames and five fixed steps more.

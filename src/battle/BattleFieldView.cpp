@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -28,13 +29,14 @@ namespace Vesk {
 
 namespace {
 
-/// The range sprite's radius at scale 1.
-constexpr float RANGE_SPRITE_RADIUS = 170.0F;
 /// How far an enemy's hit point bar stands above the top of its figure, and its fill's full width.
 constexpr float HP_BAR_GAP = 12.0F;
-constexpr float HP_FILL_WIDTH = 48.0F;
-/// The meter size the bar's sprites are drawn for.
+/// The widths the two bars are drawn at, and the gap left of a bar for its debuff icon.
 constexpr float HP_BAR_UNIT = 52.0F;
+constexpr float HP_BOSS_BAR_UNIT = 108.0F;
+constexpr float HP_ICON_GAP = 12.0F;
+/// The shield bubble's height against the figure's.
+constexpr float SHIELD_SIZE = 1.3F;
 
 SpriteRenderer& AddSprite(Node& parent, std::string name, std::string_view address, int order) {
     Node& node = Node::Create(std::move(name), &parent);
@@ -256,6 +258,12 @@ void TowerFigureView::OnStart() {
     root->GetNode().transform.scale = {FIELD_FIGURE_SCALE, FIELD_FIGURE_SCALE};
     _player = root->GetNode().GetComponentInChildren<AnimationPlayer>();
     tower->AttachMarks(Instantiate("Battle/TowerMarks", &GetNode()));
+    if (tower->IsRankingBonusTower()) {
+        SpriteRenderer& area =
+            AddSprite(GetNode(), "RankingBonusArea", "Battle/ranking_area", BattleSorting::RANGE + 1);
+        area.GetNode().SetActive(false);
+        tower->_rankingBonusAreaImage = &area.GetNode();
+    }
     // On the field a tower keeps the battle's time: it stands still under a pause, like everything it fights.
     if (AnimationPlayer* player = _player.Get()) {
         player->sortingLayer = BattleSorting::LAYER;
@@ -292,10 +300,32 @@ void EnemyFigureView::OnStart() {
     Node& bar = Node::Create("HpBar", &GetNode());
     const float top = _player.Get() != nullptr ? FigureTop(*_player) * FIELD_FIGURE_SCALE : 0.0F;
     bar.transform.position = {0.0F, top + HP_BAR_GAP, 0.0F};
-    AddSprite(bar, "Back", "Battle/hp_back", BattleSorting::STATUS_BAR);
-    SpriteRenderer& fill = AddSprite(bar, "Fill", "Battle/hp_green", BattleSorting::STATUS_BAR + 1);
+    // Two frames, the small one and the boss's; the meter shows the one its enemy needs.
+    for (const auto& [root, back, fill, width] :
+         {std::tuple{"NormalRoot", "Battle/hp_back", "Battle/hp_green", HP_BAR_UNIT},
+          std::tuple{"BossRoot", "Battle/hp_boss_back", "Battle/hp_boss_green", HP_BOSS_BAR_UNIT}}) {
+        Node& frame = Node::Create(root, &bar);
+        AddSprite(frame, "Back", back, BattleSorting::STATUS_BAR);
+        const std::string kind = std::string_view(root) == "BossRoot" ? "Boss" : "Normal";
+        AddSprite(frame, kind + "Fill", fill, BattleSorting::STATUS_BAR + 1);
+        SpriteRenderer& icon = AddSprite(frame, kind + "DebuffIcon", "", BattleSorting::STATUS_BAR + 2);
+        icon.GetNode().transform.position = {-(width / 2.0F + HP_ICON_GAP), 0.0F, 0.0F};
+        icon.GetNode().SetActive(false);
+    }
     _bar = &bar;
-    _fill = &fill.GetNode();
+    if (auto* meter = GetComponent<EnemyHpMeterScript>()) {
+        meter->Attach(bar);
+    }
+    // A boss's shell, shown while its shield holds.
+    Node& shield = Node::Create("Shield", &GetNode());
+    shield.transform.position = {0.0F, top / 2.0F, 0.0F};
+    SpriteRenderer& bubble = AddSprite(shield, "Bubble", "Battle/shield", BattleSorting::STATUS_BAR - 1);
+    const float drawn = bubble.sprite != nullptr && bubble.sprite->size.y > 0.0F ? bubble.sprite->size.y : 1.0F;
+    const float across = std::max(top, 60.0F) * SHIELD_SIZE / drawn;
+    bubble.GetNode().transform.scale = {across, across};
+    shield.AddComponent<EnemyShield>()._image = &bubble;
+    enemy->_shieldEffectObject = &shield;
+    enemy->UpdateShield();
 }
 
 void EnemyFigureView::OnFrame() {
@@ -303,30 +333,9 @@ void EnemyFigureView::OnFrame() {
     if (enemy == nullptr) {
         return;
     }
-    // The meter's numbers are the enemy's own (shown after the first hit, its fill and its debuff colour).
-    const auto* meter = GetComponent<EnemyHpMeterScript>();
-    if (Node* bar = _bar.Get()) {
-        bar->SetActive(meter != nullptr && meter->meterShown && !enemy->IsFlyingOff());
-        // A boss's meter is wider: the bar stretches to the meter's size.
-        if (meter != nullptr) {
-            bar->transform.scale = {static_cast<float>(meter->maxSize) / HP_BAR_UNIT, 1.0F};
-        }
-    }
-    if (Node* fill = _fill.Get(); fill != nullptr && meter != nullptr) {
-        _share = meter->maxSize > 0
-                     ? std::clamp(static_cast<float>(meter->fillWidth) / static_cast<float>(meter->maxSize), 0.0F, 1.0F)
-                     : 0.0F;
-        fill->transform.scale = {_share, 1.0F};
-        fill->transform.position = {-(1.0F - _share) * HP_FILL_WIDTH / 2.0F, 0.0F, 0.0F};
-        if (auto* sprite = fill->GetComponent<SpriteRenderer>()) {
-            const char* look = meter->debuff == EnemyHpMeterScript::Debuff::Slow   ? "Battle/hp_blue"
-                               : meter->debuff == EnemyHpMeterScript::Debuff::Stop ? "Battle/hp_grey"
-                                                                                   : "Battle/hp_green";
-            if (_fillLook != look) {
-                _fillLook = look;
-                sprite->SetSprite(look);
-            }
-        }
+    // The meter draws its own numbers; a flying enemy is past needing them.
+    if (Node* bar = _bar.Get(); bar != nullptr && enemy->IsFlyingOff()) {
+        bar->SetActive(false);
     }
     AnimationPlayer* player = _player.Get();
     if (player == nullptr) {

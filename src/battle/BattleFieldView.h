@@ -40,6 +40,9 @@ inline constexpr int EFFECT = -2000;
 inline constexpr int LAYER = 0;
 }  // namespace BattleSorting
 
+/// The range circles' radius at scale 1: a circle is scaled by the reach over this.
+inline constexpr float RANGE_SPRITE_RADIUS = 170.0F;
+
 /// The cast is drawn at the size the detail and awakening screens show it; the field shows every figure (tower,
 /// enemy and projectile) at this share of it, so a toy stands on its slot and an enemy fits its road.
 inline constexpr float FIELD_FIGURE_SCALE = 0.6F;
@@ -90,8 +93,6 @@ private:
 class EnemyFigureView : public Component {
 public:
     AnimationPlayer* Player() const { return _player.Get(); }
-    /// The bar's share of its full width, 0 to 1.
-    float HpShare() const { return _share; }
 
 protected:
     void OnStart() override;
@@ -100,14 +101,11 @@ protected:
 private:
     Ref<AnimationPlayer> _player;
     Ref<Node> _bar;
-    Ref<Node> _fill;
     std::string _clip;
     bool _casting = false;
     bool _hasSkillAnimation = false;
     std::string _walkAddress;
     std::string _skillAddress;
-    std::string _fillLook = "Battle/hp_green";
-    float _share = 1.0F;
 };
 
 /// A projectile's figure.

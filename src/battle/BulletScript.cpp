@@ -40,8 +40,16 @@ void BulletScript::Init(std::shared_ptr<EnemyScript> enemy, glm::vec2 enemyLocal
     _towerRef = _tower.get();
     // The attack is fixed now: a power-up or skill that starts during the flight does not change it.
     _attack = _tower->BattleAttack();
-    _hit = lockOn;
-    _hit.enemy.reset();
+    _isLeftAnime = lockOn.isLeftAnime;
+    _isCritical = lockOn.isCritical;
+    _stopTime = lockOn.stopTime;
+    _energyUp = lockOn.energyUp;
+    _slow = lockOn.slowTime;
+    _splash = lockOn.splash;
+    _knockback = lockOn.kb;
+    _bulletHitSize = lockOn.bulletHitSize;
+    _towerRarity = lockOn.towerRarity;
+    _skillData = _tower->skillData;
     _attackType = _tower->towerData->type;
     _towerLocaldPos = _tower->localPos;
     _startLocaldPos = _towerLocaldPos;
@@ -50,8 +58,11 @@ void BulletScript::Init(std::shared_ptr<EnemyScript> enemy, glm::vec2 enemyLocal
             _hitTime = _GRAVITY_TIME_SEC;
             break;
         case 4:
+            _hitTime = _HEAD_TIME_SEC;
+            _moveStartTime = _BODY_START_TIME_SEC;
+            break;
         case 5:
-            _hitTime = _GRAVITY_TIME_SEC;
+            _hitTime = _BODY_TIME_SEC;
             _moveStartTime = _BODY_START_TIME_SEC;
             break;
         case 7:
@@ -74,6 +85,14 @@ void BulletScript::Init(std::shared_ptr<EnemyScript> enemy, glm::vec2 enemyLocal
     StartRoutine(MoveRoutine());
 }
 
+glm::vec2 BulletScript::GetLocalPosition(float ratio) const {
+    return _startLocaldPos + (_targetLocaldPos - _startLocaldPos) * std::clamp(ratio, 0.0F, 1.0F);
+}
+
+glm::vec2 BulletScript::GetReturnLocalPosition(float ratio) const {
+    return _targetLocaldPos + (_startLocaldPos - _targetLocaldPos) * std::clamp(ratio, 0.0F, 1.0F);
+}
+
 glm::vec2 BulletScript::Pos() const {
     return {GetNode().transform.position.x, GetNode().transform.position.y};
 }
@@ -89,18 +108,18 @@ bool BulletScript::EnemyAlive() const {
 BattleDamageInfo BulletScript::MakeInfo() const {
     BattleDamageInfo info;
     info.targetEnemy = _enemy != nullptr && _enemy->hp > 0 ? _enemy : nullptr;
-    info.isCritical = _hit.isCritical;
-    info.stopTime = _hit.stopTime;
-    info.energyUp = _hit.energyUp;
-    info.slow = _hit.slowTime;
-    info.knockback = _hit.kb;
-    info.splash = _hit.splash;
+    info.isCritical = _isCritical;
+    info.stopTime = _stopTime;
+    info.energyUp = _energyUp;
+    info.slow = _slow;
+    info.knockback = _knockback;
+    info.splash = _splash;
     info.towerPos = {_towerLocaldPos, 0.0F};
     info.bombPos = {Pos(), 0.0F};
     info.IsShowSplashEffect = _isShowSplashEffect;
     info.tower = _tower;
     info.towerId = _tower->towerId;
-    info.towerRarity = _hit.towerRarity;
+    info.towerRarity = _towerRarity;
     info.bonusArea = _tower->bonusArea;
     return info;
 }
@@ -113,7 +132,7 @@ Routine<> BulletScript::MoveRoutine() {
             co_await FixedStepWaitUtil::WaitForFixedStep();
             clock += STEP;
             SetPos(Pos() + _attack2Vec);
-            HitEnemy(45 + _hit.bulletHitSize);
+            HitEnemy(45 + _bulletHitSize);
             if (clock >= _hitTime) {
                 Vesk::Destroy(GetNode());
                 co_return;
@@ -137,7 +156,7 @@ Routine<> BulletScript::MoveRoutine() {
     if (_attackType == 7) {
         ++impactEffects;  // the strike shows its impact at once, and no second one when it lands
         if (auto* battle = BattleManager::Instance()) {
-            battle->ShowHitEffect({Pos(), 0.0F}, battle->templates.impactEffectTemplate, _hit.isLeftAnime);
+            battle->ShowHitEffect({Pos(), 0.0F}, battle->templates.impactEffectTemplate, _isLeftAnime);
         }
     }
     if (_attackType == 4 || _attackType == 5) {
@@ -147,11 +166,10 @@ Routine<> BulletScript::MoveRoutine() {
     if (_attackType == 4 || _attackType == 5) {
         co_await FixedStepWaitUtil::WaitForFixedStepSeconds(_HIT_STOP_SEC);
         float clock = 0.0F;
-        const glm::vec2 landed = Pos();
         while (clock < _RETURN_SEC) {
             co_await FixedStepWaitUtil::WaitForFixedStep();
             clock += STEP;
-            SetPos(landed + (_startLocaldPos - landed) * std::clamp(clock * 2.0F, 0.0F, 1.0F));
+            SetPos(GetReturnLocalPosition(clock / _RETURN_SEC));
         }
         co_await FixedStepWaitUtil::WaitForFixedStepSeconds(_RETURN_WAIT_SEC);
         // The tower may have been removed meanwhile; its node is gone then, and there is nothing to show.
@@ -171,7 +189,7 @@ Routine<> BulletScript::ArcFlight() {
         if (EnemyAlive()) {
             _targetLocaldPos = _enemy->LocalPos();
         }
-        SetPos(_startLocaldPos + (_targetLocaldPos - _startLocaldPos) * ratio);
+        SetPos(GetLocalPosition(ratio));
         if (clock >= _hitTime) {
             FinalHit();
             ShowImpactEffect();
@@ -204,12 +222,12 @@ void BulletScript::HitEnemy(int32_t range) {
 }
 
 void BulletScript::ShowImpactEffect() {
-    if (_attackType == 7 || (_ImpactEffectType == ImpactEffectType::SplashOnly && _hit.splash <= 0)) {
+    if (_attackType == 7 || (_ImpactEffectType == ImpactEffectType::SplashOnly && _splash <= 0)) {
         return;
     }
     ++impactEffects;
     if (auto* battle = BattleManager::Instance()) {
-        battle->ShowHitEffect({Pos(), 0.0F}, battle->templates.impactEffectTemplate, _hit.isLeftAnime);
+        battle->ShowHitEffect({Pos(), 0.0F}, battle->templates.impactEffectTemplate, _isLeftAnime);
     }
 }
 

@@ -11,6 +11,9 @@
 #include "data/master/TowerTables.h"
 #include "engine/Engine.h"
 #include "engine/FixedStepWaitUtil.h"
+#include "engine/Node.h"
+#include "engine/render/Sprite.h"
+#include "engine/world/WorldSprites.h"
 
 namespace Vesk {
 
@@ -56,11 +59,9 @@ void EnemyBossScript::OnFixedStep() {
         boss->enemyRoute->maxDistance - boss->distance < 500.0F) {
         return;
     }
-    const float anime = static_cast<float>(row.skill_anime) / 1000.0F;
     switch (row.skill_type) {
         case 1:
-            StartRoutine(SummonRoutine(row.summon_enemy_id, row.summon_count, anime,
-                                       static_cast<float>(row.summon_interval) / 1000.0F, false));
+            StartRoutine(FixedSkill1Coro());
             break;
         case 2:
             StartRoutine(FixedSkill2Coro());
@@ -73,9 +74,7 @@ void EnemyBossScript::OnFixedStep() {
             break;
         case 5:
             if (boss->enemySummonData) {
-                const auto& data = *boss->enemySummonData;
-                StartRoutine(
-                    SummonRoutine(data.summonEnemyId, data.summonCount, data.skillAnime, data.summonInterval, true));
+                StartRoutine(FixedSkill5Coro());
             }
             break;
         default:
@@ -106,6 +105,18 @@ Routine<> EnemyBossScript::CommonEnd() {
     }
     _intervalTime = 0.0F;
     _casting = false;
+}
+
+Routine<> EnemyBossScript::FixedSkill1Coro() {
+    const auto& row = *_enemyScript->enemyData;
+    co_await SummonRoutine(row.summon_enemy_id, row.summon_count, static_cast<float>(row.skill_anime) / 1000.0F,
+                           static_cast<float>(row.summon_interval) / 1000.0F, false);
+}
+
+Routine<> EnemyBossScript::FixedSkill5Coro() {
+    // The spawn's own summon data: its minions come buffed.
+    const EnemySummonData data = *_enemyScript->enemySummonData;
+    co_await SummonRoutine(data.summonEnemyId, data.summonCount, data.skillAnime, data.summonInterval, true);
 }
 
 Routine<> EnemyBossScript::SummonRoutine(int32_t enemyId, int32_t count, float anime, float interval, bool buffed) {
@@ -187,29 +198,140 @@ Routine<> EnemyBossScript::FixedSkill4Coro() {
     _casting = false;
 }
 
-void EnemyHpMeterScript::Init(const EnemyScript& enemy) {
-    maxSize = enemy.enemyData->boss ? 104 : 52;
+void EnemyHpMeterScript::Init(EnemyScript& enemy) {
+    _enemyscript = &enemy;
+    _maxSize = enemy.enemyData->boss ? 104 : 52;
     _displayHp = -1;
-    UpdateMeter(enemy);
+    ChooseFrame();
+    UpdateMeter();
 }
 
-void EnemyHpMeterScript::UpdateMeter(const EnemyScript& enemy) {
-    const bool stopped = enemy.stopTime > 0.0F;
-    const bool slowed = enemy.slowTime > 0.0F;
-    const bool iconCurrent = (stopped && debuff == Debuff::Stop) || (!stopped && slowed && debuff == Debuff::Slow) ||
-                             (!stopped && !slowed && debuff == Debuff::None);
-    if (enemy.hp == _displayHp && iconCurrent) {
+void EnemyHpMeterScript::Attach(Node& meter) {
+    _meter = &meter;
+    _defaultHpPosY = meter.transform.position.y;
+    _hpPos = HpPosition::Up;
+    const auto part = [&meter](const char* name) { return meter.FindDeep(name); };
+    _normalRoot = part("NormalRoot");
+    _bossRoot = part("BossRoot");
+    const auto sprite = [&part](const char* name) {
+        Node* node = part(name);
+        return Ref<SpriteRenderer>(node != nullptr ? node->GetComponent<SpriteRenderer>() : nullptr);
+    };
+    _normalHpImage = sprite("NormalFill");
+    _bossHpImage = sprite("BossFill");
+    _normalDebuffIcon = sprite("NormalDebuffIcon");
+    _bossDebuffIcon = sprite("BossDebuffIcon");
+    ChooseFrame();
+    // Draw the numbers as they stand now, the icon too.
+    const Debuff shown = _debuff;
+    _debuff = Debuff::None;
+    if (SpriteRenderer* icon = _currentDebuffIcon.Get()) {
+        icon->GetNode().SetActive(false);
+    }
+    SetDebuffIcon(shown);
+    meter.SetActive(meterShown);
+    DrawFill();
+}
+
+void EnemyHpMeterScript::ChooseFrame() {
+    const EnemyScript* enemy = _enemyscript.Get();
+    if (enemy == nullptr) {
         return;
     }
-    _displayHp = enemy.hp;
-    if (enemy.hp <= 0 || (enemy.hp == enemy.maxHp && !stopped && !slowed)) {
+    const bool boss = enemy->enemyData->boss;
+    if (Node* root = _bossRoot.Get()) {
+        root->SetActive(boss);
+    }
+    if (Node* root = _normalRoot.Get()) {
+        root->SetActive(!boss);
+    }
+    _currentHpImage = boss ? _bossHpImage : _normalHpImage;
+    _currentDebuffIcon = boss ? _bossDebuffIcon : _normalDebuffIcon;
+    if (SpriteRenderer* fill = _currentHpImage.Get()) {
+        if (enemy->buffType == EnemyStatus::BuffType::HP_UP) {
+            fill->SetSprite(boss ? _bossHpBuffSprite : _normalHpBuffSprite);
+            fill->colour = Colour::White();
+        }
+        _fillSpriteWidth = fill->sprite != nullptr ? fill->sprite->size.x : 1.0F;
+    }
+}
+
+void EnemyHpMeterScript::UpdateMeter() {
+    const EnemyScript* enemy = _enemyscript.Get();
+    if (enemy == nullptr) {
+        return;
+    }
+    const bool stopped = enemy->stopTime > 0.0F;
+    const bool slowed = enemy->slowTime > 0.0F;
+    const bool iconCurrent = (stopped && _debuff == Debuff::Stop) || (!stopped && slowed && _debuff == Debuff::Slow);
+    if (enemy->hp == _displayHp && iconCurrent) {
+        return;
+    }
+    _displayHp = enemy->hp;
+    if (enemy->hp <= 0 || (enemy->hp == enemy->maxHp && !stopped && !slowed)) {
         meterShown = false;
+        if (Node* meter = _meter.Get()) {
+            meter->SetActive(false);
+        }
         return;
     }
     meterShown = true;
-    fillWidth = std::clamp(static_cast<int32_t>(static_cast<int64_t>(maxSize) * enemy.hp / std::max(enemy.maxHp, 1)), 0,
-                           maxSize);
-    debuff = stopped ? Debuff::Stop : slowed ? Debuff::Slow : Debuff::None;
+    if (Node* meter = _meter.Get()) {
+        meter->SetActive(true);
+    }
+    fillWidth = std::clamp(static_cast<int32_t>(static_cast<int64_t>(_maxSize) * enemy->hp / std::max(enemy->maxHp, 1)),
+                           0, _maxSize);
+    DrawFill();
+    SetDebuffIcon(stopped ? Debuff::Stop : slowed ? Debuff::Slow : Debuff::None);
+}
+
+void EnemyHpMeterScript::DrawFill() {
+    SpriteRenderer* fill = _currentHpImage.Get();
+    if (fill == nullptr) {
+        return;
+    }
+    // The fill keeps its left end and its height; its width is the hp's share of the meter.
+    const float share = _maxSize > 0 ? static_cast<float>(fillWidth) / static_cast<float>(_maxSize) : 0.0F;
+    Node& node = fill->GetNode();
+    node.transform.scale = {share, 1.0F};
+    node.transform.position.x = -(1.0F - share) * _fillSpriteWidth / 2.0F;
+}
+
+void EnemyHpMeterScript::SetDebuffIcon(Debuff d) {
+    if (d == _debuff) {
+        return;
+    }
+    _debuff = d;
+    SpriteRenderer* icon = _currentDebuffIcon.Get();
+    if (icon == nullptr) {
+        return;
+    }
+    if (d == Debuff::None) {
+        icon->GetNode().SetActive(false);
+        return;
+    }
+    icon->SetSprite(d == Debuff::Slow ? _slowSprite : _stopSprite);
+    icon->GetNode().SetActive(true);
+}
+
+void EnemyHpMeterScript::OnFrame() {
+    ChangePosition();
+}
+
+void EnemyHpMeterScript::ChangePosition() {
+    const EnemyScript* enemy = _enemyscript.Get();
+    Node* meter = _meter.Get();
+    if (enemy == nullptr || meter == nullptr || !enemy->enemyData->boss || meter->Parent() == nullptr) {
+        return;
+    }
+    const float y = meter->Parent()->WorldPosition().y + _defaultHpPosY;
+    if (_hpPos == HpPosition::Up && y >= _bossHpChangePosYMax) {
+        _hpPos = HpPosition::Bottom;
+        meter->transform.position = {0.0F, 0.0F, 0.0F};
+    } else if (_hpPos == HpPosition::Bottom && y <= _bossHpChangePosYMin) {
+        _hpPos = HpPosition::Up;
+        meter->transform.position.y = _defaultHpPosY;
+    }
 }
 
 }  // namespace Vesk

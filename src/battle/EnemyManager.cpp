@@ -273,9 +273,6 @@ std::shared_ptr<EnemyScript> EnemyManager::SummonEnemy(int32_t enemyId, int32_t 
         BattleServices::PlaySe(ISoundManager::Se::Battle_BOSS);
         battle.ShowBossEntryEffect(node.transform.position);
     }
-    if (enemy.buffType != EnemyStatus::BuffType::NONE) {
-        ShowEnemyBuffEffect(shared);
-    }
     ++_enemyNo;
     return shared;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <glm/trigonometric.hpp>
 
 #include "battle/BattleEffects.h"
 #include "battle/BattleLogic.h"
@@ -15,12 +16,16 @@
 #include "data/master/TowerTables.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/world/WorldSprites.h"
 
 namespace Vesk {
 
 namespace {
 
 constexpr float STEP = static_cast<float>(Time::FIXED_STEP);
+/// The buff mark's anchor: over the head, a little behind it as the enemy walks in (facing left).
+constexpr float BUFF_ANCHOR_X = 14.0F;
+constexpr float BUFF_ANCHOR_Y = 64.0F;
 
 }  // namespace
 
@@ -46,8 +51,39 @@ void EnemyScript::Init(int32_t enemyId, int32_t enemyNo, std::shared_ptr<const S
     maxHp = newHp;
     armour = newArmour;
     Place();
-    if (auto* meter = GetComponent<EnemyHpMeterScript>()) {
+    Node& anchor = Node::Create("BuffAnimParent", &GetNode());
+    anchor.transform.position = {BUFF_ANCHOR_X, BUFF_ANCHOR_Y, 0.0F};
+    _buffAnimParent = &anchor;
+    _hpMeter = GetComponent<EnemyHpMeterScript>();
+    if (auto* meter = _hpMeter.Get()) {
         meter->Init(*this);
+    }
+    ShowBuffEffect();
+}
+
+void EnemyScript::ShowBuffEffect() {
+    if (buffType != BuffType::NONE) {
+        if (Node* anchor = _buffAnimParent.Get()) {
+            ShowEnemyBuffEffect(std::static_pointer_cast<EnemyScript>(shared_from_this()), *anchor);
+        }
+    }
+}
+
+void EnemyScript::ShowDebuffEffect() {
+    ShowEnemyDebuffEffect(*this);
+    BattleServices::PlaySe(ISoundManager::Se::Battle_Debuff);
+}
+
+void EnemyScript::UpdateShield() {
+    if (Node* shield = _shieldEffectObject.Get()) {
+        shield->SetActive(hp > 0 && shieldTime > 0.0F);
+    }
+}
+
+void EnemyShield::OnFrame() {
+    _time += static_cast<float>(Time::DeltaTime());
+    if (SpriteRenderer* image = _image.Get()) {
+        image->colour.a = 0.5F + 0.5F * std::sin(glm::radians(_time * 180.0F));
     }
 }
 
@@ -73,8 +109,17 @@ void EnemyScript::SetRun(bool run) {
     if (run == _isRun) {
         return;
     }
+    const bool old = _isRun;
     _isRun = run;
-    walkPlayRate = run ? 3.0F : 1.0F;
+    RunCallback(old, run);
+}
+
+void EnemyScript::RunCallback(bool oldValue, bool newValue) {
+    if (!oldValue && newValue) {
+        walkPlayRate = 3.0F;
+    } else if (oldValue && !newValue) {
+        walkPlayRate = 1.0F;
+    }
 }
 
 void EnemyScript::RefreshAnime(State newState, State oldState) {
@@ -110,8 +155,7 @@ void EnemyScript::Slow(float attackSlow) {
     }
     if (result > slowTime) {
         slowTime = result;
-        BattleServices::PlaySe(ISoundManager::Se::Battle_Debuff);
-        ShowEnemyDebuffEffect(*this);
+        ShowDebuffEffect();
     }
 }
 
@@ -125,8 +169,7 @@ void EnemyScript::Stop(float time, bool isSkill) {
         return;
     }
     stopTime = result;
-    BattleServices::PlaySe(ISoundManager::Se::Battle_Debuff);
-    ShowEnemyDebuffEffect(*this);
+    ShowDebuffEffect();
     if (_state == State::NORMAL) {
         SetState(State::STOP_NORMAL);
     } else if (_state == State::SKILL) {
@@ -145,9 +188,10 @@ void EnemyScript::Knockback(int32_t knockback) {
 }
 
 void EnemyScript::OnFixedStep() {
-    if (auto* meter = GetComponent<EnemyHpMeterScript>()) {
-        meter->UpdateMeter(*this);
+    if (auto* meter = _hpMeter.Get()) {
+        meter->UpdateMeter();
     }
+    UpdateShield();
     if (hp <= 0) {
         return;
     }
@@ -201,6 +245,9 @@ void EnemyScript::SetImageDirection(float oldX, float newX) {
     const char* clip = oldX < newX ? AnimeRight : AnimeLeft;
     if (currentAnime != clip) {
         currentAnime = clip;
+        if (Node* anchor = _buffAnimParent.Get()) {
+            anchor->transform.position.x *= -1.0F;
+        }
     }
 }
 
@@ -218,26 +265,28 @@ void EnemyScript::DestroyEnemy(glm::vec2 fromLocalPos) {
     const glm::vec2 pos = LocalPos();
     const float a = std::atan2(pos.y - fromLocalPos.y, pos.x - fromLocalPos.x);
     _flyingOff = true;
-    StartRoutine(FlyOffRoutine({std::cos(a), std::sin(a)}));
+    _destroyVelocity = {std::cos(a), std::sin(a)};
+    _destroyTime = 0.0F;
+    UpdateShield();
+    StartRoutine(FlyOffRoutine());
 }
 
-Routine<> EnemyScript::FlyOffRoutine(glm::vec2 velocity) {
+Routine<> EnemyScript::FlyOffRoutine() {
     float speed = 800.0F;
-    float destroyTime = 0.0F;
     while (true) {
         co_await NextFrame();
         const glm::vec3 pos = GetNode().transform.position;
-        if (destroyTime >= 5.0F || pos.x < -100.0F || pos.x > 1380.0F || pos.y < -100.0F || pos.y > 820.0F) {
+        if (_destroyTime >= 5.0F || pos.x < -100.0F || pos.x > 1380.0F || pos.y < -100.0F || pos.y > 820.0F) {
             Vesk::Destroy(GetNode());
             co_return;
         }
         const auto dt = static_cast<float>(Time::DeltaTime());
-        destroyTime += dt;
-        GetNode().transform.rotation = -540.0F * destroyTime;
+        _destroyTime += dt;
+        GetNode().transform.rotation = -540.0F * _destroyTime;
         if (speed > 200.0F) {
             speed *= 0.9F;
         }
-        GetNode().transform.position += glm::vec3(velocity * dt * speed, 0.0F);
+        GetNode().transform.position += glm::vec3(_destroyVelocity * dt * speed, 0.0F);
     }
 }
 

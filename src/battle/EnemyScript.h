@@ -23,6 +23,7 @@ namespace Vesk {
 
 class BattleManager;
 class EnemyHpMeterScript;
+class SpriteRenderer;
 
 class EnemyScript : public Component, public EnemyStatus {
 public:
@@ -42,6 +43,11 @@ public:
     /// The remaining route of this enemy less the other's, truncated: the enemy nearer the base first.
     int32_t CompareTo(const EnemyScript& other) const;
     void AddDestroyCallback(std::function<void(EnemyScript&)> action);
+    /// The marks: the buff from the set-up on (under `_buffAnimParent`), a debuff when one takes hold.
+    void ShowBuffEffect();
+    void ShowDebuffEffect();
+    /// The shield shows exactly while the enemy lives and its shield holds.
+    void UpdateShield();
 
     State state() const { return _state; }
     void SetState(State state);
@@ -61,6 +67,13 @@ public:
     std::string skillAnime;
     bool walkAnimePaused = false;
     float walkPlayRate = 1.0F;
+    Ref<EnemyHpMeterScript> _hpMeter;
+    /// The shield's picture, made by the field's view; none where nothing is drawn.
+    Ref<Node> _shieldEffectObject;
+    /// Where the buff mark hangs; it swaps sides when the enemy turns, so the mark stays behind its head.
+    Ref<Node> _buffAnimParent;
+    float _destroyTime = 0.0F;
+    glm::vec2 _destroyVelocity{0.0F};
 
 protected:
     void OnFixedStep() override;
@@ -68,9 +81,10 @@ protected:
 
 private:
     void RefreshAnime(State state, State oldState);
+    void RunCallback(bool oldValue, bool newValue);
     void SetImageDirection(float oldX, float newX);
     void Place();
-    Routine<> FlyOffRoutine(glm::vec2 velocity);
+    Routine<> FlyOffRoutine();
     float ResistedValue(float value, int32_t resistance) const;
 
     std::shared_ptr<const StageLayout> _layout;
@@ -79,6 +93,16 @@ private:
     float _knockback = 0.0F;
     bool _flyingOff = false;
     std::vector<std::function<void(EnemyScript&)>> _callbacks;
+};
+
+/// A boss's shield bubble: it pulses, fully seen once every 2 s and half seen between.
+class EnemyShield : public Component {
+public:
+    Ref<SpriteRenderer> _image;
+    float _time = 0.0F;
+
+protected:
+    void OnFrame() override;
 };
 
 }  // namespace Vesk

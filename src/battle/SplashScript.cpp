@@ -28,7 +28,16 @@ void SplashScript::Bind(Binder& bind) {
 void SplashScript::Init(const BattleDamageInfo& battleDamageInfo,
                         std::vector<std::shared_ptr<EnemyScript>> splashRangeEnemy, int32_t damage,
                         int32_t piercingDamage) {
-    _hit = battleDamageInfo;
+    _tower = battleDamageInfo.tower;
+    _towerId = battleDamageInfo.towerId;
+    _towerRarity = battleDamageInfo.towerRarity;
+    _isCritical = battleDamageInfo.isCritical;
+    _stopTime = battleDamageInfo.stopTime;
+    _energyUp = battleDamageInfo.energyUp;
+    _slow = battleDamageInfo.slow;
+    _knockback = battleDamageInfo.knockback;
+    _bombPos = {battleDamageInfo.bombPos.x, battleDamageInfo.bombPos.y};
+    _isShowEffect = battleDamageInfo.IsShowSplashEffect;
     _splashRangeEnemy = std::move(splashRangeEnemy);
     _damage = damage;
     _piercingDamage = piercingDamage;
@@ -49,7 +58,7 @@ Routine<> SplashScript::Run() {
     int32_t frames = 0;
     if (effect = _effect.Get(); effect != nullptr) {
         frames = FirstAnimationFrames(*effect);
-        if (_hit.IsShowSplashEffect) {
+        if (_isShowEffect) {
             effect->GetNode().SetActive(true);
             effect->Play(0, false);
         } else {
@@ -64,15 +73,15 @@ Routine<> SplashScript::Run() {
             // The splash carries what the hit did, but not where the tower stood, nor a splash of its own.
             BattleDamageInfo hit;
             hit.targetEnemy = enemy;
-            hit.tower = _hit.tower;
-            hit.towerId = _hit.towerId;
-            hit.towerRarity = _hit.towerRarity;
-            hit.isCritical = _hit.isCritical;
-            hit.stopTime = _hit.stopTime;
-            hit.energyUp = _hit.energyUp;
-            hit.slow = _hit.slow;
-            hit.knockback = _hit.knockback;
-            hit.bombPos = {_hit.bombPos.x, _hit.bombPos.y, 0.0F};
+            hit.tower = _tower;
+            hit.towerId = _towerId;
+            hit.towerRarity = _towerRarity;
+            hit.isCritical = _isCritical;
+            hit.stopTime = _stopTime;
+            hit.energyUp = _energyUp;
+            hit.slow = _slow;
+            hit.knockback = _knockback;
+            hit.bombPos = {_bombPos, 0.0F};
             battle->enemyManager()->DamageReceive(hit, BattleLogic::Percent(_damage, damagePercent),
                                                   BattleLogic::Percent(_piercingDamage, damagePercent));
         }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "battle/BattleDamageInfo.h"
 #include "engine/Component.h"
 
@@ -33,7 +35,17 @@ public:
 private:
     Routine<> Run();
 
-    BattleDamageInfo _hit;
+    // What the hit did, taken when the splash starts.
+    std::shared_ptr<TowerScript> _tower;
+    int32_t _towerId = 0;
+    int32_t _towerRarity = 1;
+    bool _isCritical = false;
+    float _stopTime = 0.0F;
+    int32_t _energyUp = 0;
+    float _slow = 0.0F;
+    int32_t _knockback = 0;
+    glm::vec2 _bombPos{0.0F};
+    bool _isShowEffect = false;
     std::vector<std::shared_ptr<EnemyScript>> _splashRangeEnemy;
     int32_t _damage = 0;
     int32_t _piercingDamage = 0;

@@ -70,6 +70,7 @@ void TowerScript::Setup(int32_t id, int32_t slot) {
     towerData = TowerDataHolder::Instance().Find(id);
     skillData = towerData->battleSkillData();
     groupIndex = slot;
+    _isRankingBonusTower = BattleLogic::IsRankingBonusTower(Battle().model, User(), towerId);
     _skillBaseWaitTime = static_cast<float>(BattleLogic::GetSkillCoolTime(User(), Battle().model, *this));
     skillIntervalCounter = _skillBaseWaitTime - DefaultSkillWait;
     skillInterval = std::clamp(_skillBaseWaitTime - skillIntervalCounter, 0.0F, 999.0F);
@@ -170,6 +171,26 @@ void TowerScript::OnFrame() {
         RefreshSkillInterval();
         RefreshSkill();
     }
+}
+
+void TowerScript::OnAfterFrame() {
+    // The bonus area stays in sight, at the size of the range circle, whenever that circle is away.
+    Node* area = _rankingBonusAreaImage.Get();
+    if (area == nullptr) {
+        return;
+    }
+    const bool shown = _isRankingBonusTower && !selected;
+    area->SetActive(shown);
+    if (shown) {
+        const float k = static_cast<float>(BattleRange()) / RANGE_SPRITE_RADIUS;
+        area->transform.scale = {k, k};
+    }
+}
+
+std::shared_ptr<TowerScript::LockOn> TowerScript::FindLockon(const EnemyScript* enemy) const {
+    const auto found = std::ranges::find_if(
+        _targetEnemy, [enemy](const auto& lockOn) { return enemy != nullptr && lockOn->enemy.get() == enemy; });
+    return found != _targetEnemy.end() ? *found : nullptr;
 }
 
 void TowerScript::OnDestroy() {

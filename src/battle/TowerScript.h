@@ -64,6 +64,9 @@ public:
     void AttackImpl();
     void ShowTower(bool isShow) { towerVisible = isShow; }
     bool IsRange(glm::vec2 targetPos) const;
+    /// The lock-on of an enemy in the current attack, or null.
+    std::shared_ptr<LockOn> FindLockon(const EnemyScript* enemy) const;
+    bool IsRankingBonusTower() const { return _isRankingBonusTower; }
     int32_t BattleRange() const;
     int32_t BattleAttack() const;
 
@@ -103,6 +106,8 @@ public:
     std::string _towerBuffEffectTemplate = "Battle/TowerBuffEffect";
     /// The skill bubble never stands higher on the screen than this, so it stays below the display.
     inline static constexpr float _skillOKMaxPosY = 260.0F;
+    /// A ranking-bonus tower's area, drawn by the field's view; it shows whenever the chosen-tower circle does not.
+    Ref<Node> _rankingBonusAreaImage;
     Tween _powerUpOkSeq;
     Tween _skillOkSeq;
     bool towerVisible = true;
@@ -116,6 +121,7 @@ public:
 protected:
     void OnFixedStep() override;
     void OnFrame() override;
+    void OnAfterFrame() override;
     void OnDestroy() override;
 
 private:
@@ -135,6 +141,7 @@ private:
     int32_t _kbCount = 0;
     float _attackMoveDistance = 20.0F;
     bool _isLeftAttackAnime = false;
+    bool _isRankingBonusTower = false;
     float _RefreshTime = 0.0F;
     int32_t _attackSerial = 0;
     std::vector<std::shared_ptr<EnemyScript>> _found;

@@ -10,6 +10,7 @@
 #include "battle/BattleSceneScript.h"
 #include "battle/BattleSpeedManager.h"
 #include "battle/DragTowerObjectScript.h"
+#include "battle/EnemyBossScript.h"
 #include "battle/EnemyScript.h"
 #include "battle/TowerIconScript.h"
 #include "battle/TowerManager.h"
@@ -362,7 +363,7 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     ASSERT_GT(near.hp, 0);
     ASSERT_LT(near.hp, near.maxHp);
     EXPECT_TRUE(near.GetNode().Find("HpBar")->ActiveSelf());
-    EXPECT_LT(near.GetComponent<EnemyFigureView>()->HpShare(), 1.0F);
+    EXPECT_LT(near.GetNode().FindDeep(near.enemyData->boss ? "BossFill" : "NormalFill")->transform.scale.x, 1.0F);
     bool breathing = false;
     for (int i = 0; i < 200 && !breathing; ++i) {
         Steps(1);
@@ -405,6 +406,93 @@ TEST_F(BattleViewTest, AnEnemysBarFloatsJustOverItsHeadHoweverTallItIsDrawn) {
         EXPECT_LT(bar, headOf(*enemy) + 30.0F) << enemy->enemyData->id;
     }
     EXPECT_GT(headOf(boss), headOf(small));
+}
+
+TEST_F(BattleViewTest, TheMeterShowsItsFrameAndDebuffIconAndABossBarDropsBelowNearTheTop) {
+    Begin();
+    StartWave(battle);
+    EnemyScript& walker = Spawn(1, 100.0F, 1);
+    EnemyScript& boss = Spawn(102, 300.0F, 2);
+    Frames(2);
+    auto& meter = *walker.GetComponent<EnemyHpMeterScript>();
+    Node& bar = *walker.GetNode().Find("HpBar");
+    EXPECT_TRUE(bar.FindDeep("NormalRoot")->ActiveSelf());
+    EXPECT_FALSE(bar.FindDeep("BossRoot")->ActiveSelf());
+    EXPECT_TRUE(boss.GetNode().Find("HpBar")->FindDeep("BossRoot")->ActiveSelf());
+    EXPECT_FALSE(bar.ActiveSelf());  // full hp, no debuff
+    // The icon follows the running debuff, a stop before a slow; the fill keeps the hp's share.
+    Node& icon = *bar.FindDeep("NormalDebuffIcon");
+    walker.hp = 50;
+    walker.slowTime = 5.0F;
+    Frames(1);
+    EXPECT_TRUE(bar.ActiveSelf());
+    EXPECT_TRUE(icon.ActiveSelf());
+    EXPECT_EQ(meter.debuff(), EnemyHpMeterScript::Debuff::Slow);
+    EXPECT_FLOAT_EQ(bar.FindDeep("NormalFill")->transform.scale.x, 0.5F);
+    walker.stopTime = 1.0F;
+    Frames(1);
+    EXPECT_EQ(meter.debuff(), EnemyHpMeterScript::Debuff::Stop);
+    walker.stopTime = -1.0F;
+    walker.slowTime = -1.0F;
+    Frames(1);
+    EXPECT_EQ(meter.debuff(), EnemyHpMeterScript::Debuff::None);
+    EXPECT_FALSE(icon.ActiveSelf());
+    EXPECT_TRUE(bar.ActiveSelf());  // still hurt
+
+    // A boss's bar goes to its feet at 300 on the screen and comes back up only below 250.
+    auto& bossMeter = *boss.GetComponent<EnemyHpMeterScript>();
+    Node& bossBar = *boss.GetNode().Find("HpBar");
+    const float above = bossBar.transform.position.y;
+    ASSERT_GT(above, 0.0F);
+    struct Case {
+        float barY;
+        EnemyHpMeterScript::HpPosition expected;
+    };
+    for (const Case& each :
+         {Case{200.0F, EnemyHpMeterScript::HpPosition::Up}, Case{299.0F, EnemyHpMeterScript::HpPosition::Up},
+          Case{300.0F, EnemyHpMeterScript::HpPosition::Bottom}, Case{260.0F, EnemyHpMeterScript::HpPosition::Bottom},
+          Case{249.5F, EnemyHpMeterScript::HpPosition::Up}}) {
+        boss.GetNode().transform.position.y = each.barY - above - BattleScene::FIELD_ORIGIN.y;
+        bossMeter.ChangePosition();
+        EXPECT_EQ(bossMeter.hpPosition(), each.expected) << each.barY;
+        EXPECT_FLOAT_EQ(bossBar.transform.position.y,
+                        each.expected == EnemyHpMeterScript::HpPosition::Up ? above : 0.0F)
+            << each.barY;
+    }
+}
+
+TEST_F(BattleViewTest, TheShieldPulsesWhileItHoldsAndTheBuffMarkSwapsSidesWhenTheEnemyTurns) {
+    Begin();
+    StartWave(battle);
+    EnemyScript& walker = Spawn(1, 100.0F, 1);
+    Frames(2);
+    Node& shield = *walker.GetNode().Find("Shield");
+    EXPECT_FALSE(shield.ActiveSelf());
+    walker.shieldTime = 10.0F;  // no boss script counts it down
+    Frames(25);                 // half a second: the pulse at its brightest
+    ASSERT_TRUE(shield.ActiveSelf());
+    const auto* bubble = shield.GetComponentInChildren<SpriteRenderer>();
+    EXPECT_NEAR(bubble->colour.a, 1.0F, 0.02F);
+    Frames(50);  // a second later, at its faintest
+    EXPECT_NEAR(bubble->colour.a, 0.0F, 0.02F);
+    walker.shieldTime = -1.0F;
+    Frames(1);
+    EXPECT_FALSE(shield.ActiveSelf());
+    walker.shieldTime = 10.0F;
+    battle->enemyManager()->DestroyEnemy(0, walker, {0.0F, 0.0F}, 0);
+    Frames(1);
+    EXPECT_FALSE(shield.ActiveSelf());  // a fallen enemy shows no shield
+
+    // A buffed enemy wears its mark on its anchor, which changes sides at its first sideways move.
+    battle->enemyManager()->LoadTemplate(1);
+    EnemyScript& buffed = *battle->enemyManager()->SummonEnemy(1, 0, 1, 1, 100.0F, 1, std::nullopt);  // buff: more hp
+    Node& anchor = *buffed.GetNode().Find("BuffAnimParent");
+    EXPECT_FALSE(anchor.Children().empty());
+    const float before = anchor.transform.position.x;
+    ASSERT_NE(before, 0.0F);
+    Steps(1);
+    EXPECT_EQ(buffed.currentAnime, "r");
+    EXPECT_FLOAT_EQ(anchor.transform.position.x, -before);
 }
 
 TEST_F(BattleViewTest, AnInitialisedTowerFigureMovesThroughAPauseAndAnotherStandsStill) {

@@ -121,7 +121,7 @@ TEST_F(EnemyTest, TheHpMeterShowsTheShareOfHpAndTheRunningDebuff) {
     Steps(1);
     EXPECT_EQ(meter.fillWidth, 0);
     EXPECT_TRUE(meter.meterShown);
-    EXPECT_EQ(meter.debuff, EnemyHpMeterScript::Debuff::Stop);
+    EXPECT_EQ(meter.debuff(), EnemyHpMeterScript::Debuff::Stop);
 }
 
 TEST_F(EnemyTest, ABossCastsInsideTheWindowSummonsAtItsDistanceAndCastsFacingLeftIfItNeverTurned) {

@@ -160,6 +160,15 @@ TEST_F(TowerTest, AccumulatorsFireAt100OnceAnAttackAndTheIntervalRunsFromTheLock
         Steps(1);
         if (before != TowerAttackState::Charging && tower.State() == TowerAttackState::Charging) {
             lockSteps.push_back(step);
+            // Both are locked where they stood, and only they.
+            const auto locked = tower.FindLockon(&near);
+            ASSERT_NE(locked, nullptr);
+            EXPECT_EQ(locked->localPos, near.LocalPos());
+            EXPECT_NE(tower.FindLockon(&other), nullptr);
+            EXPECT_EQ(tower.FindLockon(nullptr), nullptr);
+        }
+        if (before == TowerAttackState::Charging && tower.State() == TowerAttackState::Resting) {
+            EXPECT_EQ(tower.FindLockon(&near), nullptr);  // the hit is made: nothing stays locked
         }
         if (near.hp != hp) {
             hits.push_back(hp - near.hp);

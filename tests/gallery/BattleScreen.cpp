@@ -14,6 +14,7 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleSceneScript.h"
 #include "battle/EnemyManager.h"
+#include "battle/EnemyScript.h"
 #include "battle/PomberlynPopupScript.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerScript.h"
@@ -131,6 +132,41 @@ void BuildDeploy(Driver& driver) {
     driver.StepSeconds(0.5);
 }
 
+/// The same battle with the enemies' states in sight: a slowed one and a stopped one with their bar icons, a
+/// toughened one with its mark and its bar's fill, and the shell boss under its shield, its bigger bar over it.
+void BuildStatus(Driver& driver) {
+    const auto battle = PlaceTowers(driver).Keep();
+    battle->model.gameSpeed.SetValue(1);
+    battle->stageDataScript()->OnWaveStart();
+    driver.StepSeconds(SWING_SECONDS);
+    auto* enemies = battle->enemyManager();
+    enemies->LoadTemplate(102);
+    enemies->LoadTemplate(1);
+    auto boss = enemies->SummonEnemy(102, 0, 0, 1, 420.0F, 0, std::nullopt);
+    auto buffed = enemies->SummonEnemy(1, 0, 0, 1, 240.0F, 1, std::nullopt);
+    const auto living = enemies->FindAllEnemy();
+    int marked = 0;
+    for (const auto& enemy : living) {
+        if (enemy == boss || enemy == buffed || marked >= 2) {
+            continue;
+        }
+        enemy->hp = enemy->maxHp * 2 / 3;
+        if (marked++ == 0) {
+            enemy->slowTime = 30.0F;
+        } else {
+            enemy->stopTime = 30.0F;
+        }
+    }
+    if (boss != nullptr) {
+        boss->hp = boss->maxHp * 3 / 4;
+        boss->shieldTime = 30.0F;
+    }
+    if (buffed != nullptr) {
+        buffed->hp = buffed->maxHp / 2;
+    }
+    driver.StepSeconds(0.5);
+}
+
 /// A dimmed layer over the battle, on a canvas of its own as the popup stack would draw a popup.
 Node& PopupLayer() {
     Node& layer = Node::Create("PopupLayer");
@@ -193,6 +229,7 @@ void BuildBoons(Driver& driver) {
 
 const bool registered = RegisterGalleryScreen("battle", &BuildBattle);
 const bool registeredDeploy = RegisterGalleryScreen("battle-deploy", &BuildDeploy);
+const bool registeredStatus = RegisterGalleryScreen("battle-status", &BuildStatus);
 const bool registeredPause = RegisterGalleryScreen("battle-pause", &BuildPause);
 const bool registeredBoons = RegisterGalleryScreen("battle-boons", &BuildBoons);
 
