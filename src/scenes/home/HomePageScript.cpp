@@ -64,7 +64,7 @@ void HomePageScript::Bind(Binder& bind) {
     _onEventTvSprites = SpritesOf(bind, "tvOnEvent");
     _eventShopTvSprites = SpritesOf(bind, "tvEventShop");
     bind.Routine("OnSelectNoticeBanner", &HomePageScript::OnSelectNoticeBanner);
-    bind.Handler("OnShopButton", &HomePageScript::OnShopButton);
+    bind.Handler("OnSelectShop", &HomePageScript::OnSelectShop);
     bind.Handler("OnSelectMission", &HomePageScript::OnSelectMission);
     bind.Routine("OnSelectMailbox", &HomePageScript::OnSelectMailbox);
 }
@@ -89,8 +89,8 @@ Routine<> HomePageScript::OnSelectMailbox() {
     RefreshPresentButtonBadgeVisible();
 }
 
-void HomePageScript::OnShopButton() {
-    FrameworkDebug::Log("called HomePageScript#OnShopButton");
+void HomePageScript::OnSelectShop() {
+    FrameworkDebug::Log("called HomePageScript#OnSelectShop");
     IMainScript* host = IMainScript::GetCurrentMainScript();
     if (host == nullptr) {
         FrameworkDebug::LogError("現在有効なMainScriptが見つかりません");

@@ -41,7 +41,7 @@ public:
     /// Opens the present box; when it has closed, the present badge follows the mailbox again.
     Routine<> OnSelectMailbox();
     /// Opens the shop page through the page host.
-    void OnShopButton();
+    void OnSelectShop();
     void RefreshPresentButtonBadgeVisible();
     void RefreshTVSprite();
     std::shared_ptr<const Sprite> GetCurrentTVSprite() const;
