@@ -5,7 +5,13 @@ always lies where the enemies walk and no prop stands on a road or a slot. The w
 the play mat: meadow, beach, bath, kitchen table, attic or night sky, round again for later worlds.
 
 Each tower's figure template, Templates/Local/TowerAnimeRoot/TowerAnimeRoot_<tower id>.xml, wraps its animation
-Tower/<tower id> in the root that puts it on a caller's sorting layer."""
+Tower/<tower id> in the root that puts it on a caller's sorting layer.
+
+Each tower's battle template, Templates/Local/TowerVariant/Tower_<tower id>.xml, is the tower on the field: its idle
+and attack animations under the root that lunges, its range circles, and the launch points of its projectiles. A
+tower that throws has a projectile template, Templates/Local/BulletVariant/Bullet_<tower id>.xml: the arcing throws
+(attack types 3 to 5) carry a picture for each side, which the flight raises and lowers; the others play their
+projectile's animation towards the side the tower faced, larger while a hit-size skill widens the shot."""
 
 import json
 import math
@@ -160,6 +166,51 @@ def FigureTemplate(tower_id):
             f'</node>\n')
 
 
+# Where a tower's projectiles leave from, for an attack to the left and to the right: beside the striking hand, on
+# the ground line the enemies walk, so a straight shot keeps to the road it is aimed along.
+SHOT_POINT = (22, 0)
+# An animated shot is drawn this far above the line it flies along: at the height of the hand that throws it, and of
+# the bodies it strikes.
+SHOT_DRAWN_HEIGHT = 24
+# The field shows the cast at this share of the size the detail screens draw it at.
+FIGURE_SCALE = 0.6
+# Attack types whose projectile is a picture carried along an arc.
+PICTURE_SHOTS = (3, 4, 5)
+
+
+def TowerTemplate(tower_id):
+    x, y = SHOT_POINT
+    return (f'<node script="TowerScript">\n'
+            f'  <sprite name="rangeImage" sprite="Battle/range" order="-59000" active="false"/>\n'
+            f'  <sprite name="powerupRangeImage" sprite="Battle/range_next" order="-59001" active="false"/>\n'
+            f'  <sprite name="rankingBonusAreaImage" sprite="Battle/ranking_area" order="-58999" active="false"/>\n'
+            f'  <node name="rootScale">\n'
+            f'    <node name="towerVisible" scale="{FIGURE_SCALE}">\n'
+            f'      <animation name="idleAnimRoot" src="Tower/{tower_id}" clip="front"/>\n'
+            f'      <animation name="attackAnimRoot" src="Tower/{tower_id}" clip="r" loop="false" active="false"/>\n'
+            f'    </node>\n'
+            f'  </node>\n'
+            f'  <node name="shotPositionL" position="{-x} {y}"/>\n'
+            f'  <node name="shotPositionR" position="{x} {y}"/>\n'
+            f'  <use template="Battle/TowerMarks" name="marks"/>\n'
+            f'</node>\n')
+
+
+def BulletTemplate(tower_id, attack_type):
+    if attack_type in PICTURE_SHOTS:
+        return (f'<node script="BulletScript">\n'
+                f'  <sprite name="offsetImage" sprite="Bullet/shot{tower_id}" order="-2000" scale="{FIGURE_SCALE}"/>\n'
+                f'  <sprite name="bulletSpriteLeft" sprite="Bullet/shot{tower_id}_l" active="false"/>\n'
+                f'  <sprite name="bulletSpriteRight" sprite="Bullet/shot{tower_id}" active="false"/>\n'
+                f'</node>\n')
+    return (f'<node script="BulletScript">\n'
+            f'  <animation name="animRoot" src="Bullet/{tower_id}" clip="r" position="0 {SHOT_DRAWN_HEIGHT}" '
+            f'scale="{FIGURE_SCALE}"/>\n'
+            f'  <animation name="buffAnimRoot" src="Bullet/{tower_id}" clip="r" position="0 {SHOT_DRAWN_HEIGHT}" '
+            f'scale="{FIGURE_SCALE * 1.5:g}" active="false"/>\n'
+            f'</node>\n')
+
+
 def _effect(sprite, clips, fps=30):
     return {"fps": fps, "parts": [{"name": "root"}, {"name": "mark", "parent": "root", "sprite": f"Battle/{sprite}"}],
             "clips": clips}
@@ -204,3 +255,7 @@ def generate(content, out):
         out.write(f"Pictures/Local/BattleGround/ground_{stage_id}.svg", Ground(stage_id, layout))
     for tower in content.table("tower"):
         out.write(f"Templates/Local/TowerAnimeRoot/TowerAnimeRoot_{tower['id']}.xml", FigureTemplate(tower["id"]))
+        out.write(f"Templates/Local/TowerVariant/Tower_{tower['id']}.xml", TowerTemplate(tower["id"]))
+        if 2 <= tower["type"] <= 8:
+            out.write(f"Templates/Local/BulletVariant/Bullet_{tower['id']}.xml",
+                      BulletTemplate(tower["id"], tower["type"]))

@@ -7,7 +7,8 @@ What it writes, for a tower <id>:
   the clip ends within its `interval`, so the hit and the motion agree.
 - Art/TowerIconAtlas/tower<id>.svg (portrait), Art/ShelfTowerIconAtlas/toy_list_<id>.svg (the whole figure),
   Art/TowerMedalIconAtlas/tower_medal_icon_<id>.svg and Art/TowerMedalThumbAtlas/tower_medal_thumb_<id>.svg.
-- For a tower that shoots, Art/Bullet/shot<id>.svg and Animations/Bullet/<id>.json (looping "r" and "l").
+- For a tower that shoots, Art/Bullet/shot<id>.svg and Animations/Bullet/<id>.json (looping "r" and "l"); for one
+  that throws in an arc (attack types 3 to 5), also Art/Bullet/shot<id>_l.svg, the shot turned to fly left.
 For each rarity 1 to 6, Art/TowerIconFrameAtlas/thumb_frame_<r>.svg and thumb_bg_<r>.svg.
 For the challenge modes, Art/ChallengeIconAtlas/challenge_mode_<mode>.svg (and, for the leads' modes, an unlit
 challenge_mode_<mode>_off.svg): a badge with the head of the first tower of
@@ -30,6 +31,8 @@ from _castshots import Shot
 
 # Attack types whose tower throws something; 4 and 5 throw the tower itself.
 SHOOTING_TYPES = range(2, 9)
+# Attack types that throw in an arc; their shot has a picture for each side.
+ARC_TYPES = range(3, 6)
 # The boss skills: summon, energy seal, shield, rush, buffed summon. A boss with one casts it in a clip of its own.
 BOSS_SKILLS = range(1, 6)
 ICON = 100
@@ -106,6 +109,8 @@ def _WriteTower(out, tower_id, desc, row):
             svg, spin = Shot(shot)
             svg = f'<g transform="scale({SHOT_SCALE:g})">{svg}</g>'
         out.write(f"Art/Bullet/shot{tower_id}.svg", _Centred(svg))
+        if attack_type in ARC_TYPES:
+            out.write(f"Art/Bullet/shot{tower_id}_l.svg", _Centred(f'<g transform="scale(-1 1)">{svg}</g>'))
         out.json(f"Animations/Bullet/{tower_id}.json",
                  {"fps": FPS, "parts": [{"name": "root"}, {"name": "shot", "parent": "root",
                                                            "sprite": f"Bullet/shot{tower_id}"}],

@@ -107,14 +107,35 @@ def TvEvent(content, lang, shop):
     return Tv(stars + art + Text(110, 162, words, lang, 22, "#FFE27A", 5.8, width=196), "#3D3470")
 
 
+NON_STARTERS = "ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶーゝゞヽヾ々、。！？」』）"
+
+
+def Script(c):
+    """Hiragana, katakana (with the prolonged-sound mark), ideographs or anything else: a change between them is
+    where a Japanese name's words meet, as they do after the particle の."""
+    if "\u3041" <= c <= "\u309f":
+        return "hiragana"
+    if "\u30a0" <= c <= "\u30ff":
+        return "katakana"
+    if "\u4e00" <= c <= "\u9fff" or c == "々":
+        return "ideograph"
+    return "other"
+
+
 def SplitInTwo(words):
-    """A long name in two lines: at the space nearest its middle, or, without spaces, at its middle."""
+    """A long name in two lines: at the space nearest its middle; without spaces, where two scripts meet nearest
+    its middle (or after の), else at the middle itself. The second line never starts with a small kana or a
+    closing mark."""
     spaces = [i for i, c in enumerate(words) if c == " "]
     if spaces:
         cut = min(spaces, key=lambda i: abs(i - len(words) / 2))
         return words[:cut], words[cut + 1:]
-    half = (len(words) + 1) // 2
-    return words[:half], words[half:]
+    cuts = [i for i in range(1, len(words)) if words[i] not in NON_STARTERS]
+    seams = [i for i in cuts if Script(words[i - 1]) != Script(words[i]) or words[i - 1] == "の"]
+    if not cuts:
+        return words, ""
+    cut = min(seams or cuts, key=lambda i: abs(i - len(words) / 2))
+    return words[:cut], words[cut:]
 
 
 def EventButton(content, event_type, lang):
@@ -166,7 +187,7 @@ def Room():
             f'<rect x="575" y="165" width="300" height="227" rx="30" fill="#58C2B4" stroke="{INK}" stroke-width="4"/>'
             f'<circle cx="845" cy="220" r="14" fill="#FFF4DC" stroke="{INK}" stroke-width="3.5"/>'
             f'<circle cx="845" cy="266" r="14" fill="#FFF4DC" stroke="{INK}" stroke-width="3.5"/>'
-            # The rug and two building blocks.
+            # The rug and two building blocks, each where an entry of the page covers it whole while it is shown.
             f'<ellipse cx="640" cy="565" rx="400" ry="66" fill="#8F7BEA" stroke="{INK}" stroke-width="4"/>'
             f'<ellipse cx="640" cy="565" rx="360" ry="50" fill="none" stroke="#FFF4DC" stroke-width="4" '
             f'stroke-dasharray="14 12"/>'
@@ -174,7 +195,7 @@ def Room():
             f'fill="#D14D7E" stroke="{INK}" stroke-width="4"/><rect x="-18" y="-18" width="36" height="36" rx="5" '
             f'fill="#FF7BA6"/><path d="M-8 10L0 -11L8 10M-5 3H5" fill="none" stroke="#fff" stroke-width="5" '
             f'stroke-linecap="round" stroke-linejoin="round"/></g>'
-            f'<g transform="translate(1110 570) rotate(8)"><rect x="-26" y="-26" width="52" height="52" rx="8" '
+            f'<g transform="translate(1080 560) rotate(8)"><rect x="-26" y="-26" width="52" height="52" rx="8" '
             f'fill="#2F86C4" stroke="{INK}" stroke-width="4"/><rect x="-18" y="-18" width="36" height="36" rx="5" '
             f'fill="#55B5F0"/><path d="M-6 -11V11M-6 -11H2Q9 -11 9 -5Q9 0 2 0H-6M2 0Q10 0 10 5.5Q10 11 2 11H-6" '
             f'fill="none" stroke="#fff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/></g>'

@@ -24,7 +24,6 @@ namespace Vesk::NetworkService::BattleApiService {
 
 namespace {
 
-using Detail::Exchange;
 using Detail::Fail;
 
 std::shared_ptr<const StageData> FindStage(int32_t stageId) {
@@ -33,9 +32,8 @@ std::shared_ptr<const StageData> FindStage(int32_t stageId) {
 
 Routine<> StartRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo> info, int32_t exLevel,
                        std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::BattleStartApiReq request;
@@ -44,9 +42,8 @@ Routine<> StartRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo
     request.stageId = info->stageId;
     request.ex = exLevel;
     request.formation = CreateStartFormation(*user);
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Battle Start Success");
@@ -55,9 +52,8 @@ Routine<> StartRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo
 
 Routine<> WinRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo> info, int32_t exLevel,
                      std::function<void(const Api::BattleWinApiRes&)> onSuccess, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     info->endTime = Detail::NowMs();
@@ -74,9 +70,8 @@ Routine<> WinRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo> 
     request.endTime = info->endTime;
     request.campaignScheduleIds = info->campaignScheduleIds;
     request.challengeModeClearNumber = static_cast<int32_t>(challengeMode);
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     const Api::BattleWinApiRes answer = api->GetResult();
@@ -102,9 +97,8 @@ Routine<> WinRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo> 
 
 Routine<> LoseRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo> info,
                       std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     info->endTime = Detail::NowMs();
@@ -117,9 +111,8 @@ Routine<> LoseRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo>
     request.formation = info->formation;
     request.endTime = info->endTime;
     request.campaignScheduleIds = info->campaignScheduleIds;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Battle Lose Success");
@@ -149,9 +142,8 @@ Routine<> SkipRoutine(INetworkManager* network, int32_t stageId, int32_t skipCou
     request.formation = std::move(formation);
     request.campaignScheduleIds = UserDataLogic::GetHeldingCampaignScheduleIdsWithCampaignType(
         *user, skipTime, static_cast<CampaignData::CampaignType>(type), Constants::ChallengeMode::OFF);
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     const std::vector<BattleReward> rewards =
@@ -170,9 +162,8 @@ Routine<bool> EnterRanking(INetworkManager* network, std::shared_ptr<UserData> u
     request.userId = user->userId;
     request.rankingScheduleId = rankingScheduleId;
     request.initializeTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return false;
     }
     if (!user->rankingBattleStatus) {
@@ -190,9 +181,8 @@ Routine<bool> EnterRanking(INetworkManager* network, std::shared_ptr<UserData> u
 
 Routine<> RankingInitializeRoutine(INetworkManager* network, int32_t rankingScheduleId, int64_t now,
                                    std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     if (co_await EnterRanking(network, user, rankingScheduleId, now, result)) {
@@ -216,9 +206,8 @@ Routine<bool> EnsureRankingStatus(INetworkManager* network, std::shared_ptr<User
 
 Routine<> RankingStartRoutine(INetworkManager* network, int32_t rankingScheduleId,
                               std::shared_ptr<BattleStageInfo> info, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const bool ready = co_await EnsureRankingStatus(network, user, rankingScheduleId, info->startTime, result);
@@ -230,9 +219,8 @@ Routine<> RankingStartRoutine(INetworkManager* network, int32_t rankingScheduleI
     request.startTime = info->startTime;
     request.rankingScheduleId = rankingScheduleId;
     request.formation = CreateStartFormation(*user);
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Ranking Battle Start Success");
@@ -241,9 +229,8 @@ Routine<> RankingStartRoutine(INetworkManager* network, int32_t rankingScheduleI
 
 Routine<> RankingLoseRoutine(INetworkManager* network, int32_t rankingScheduleId, std::shared_ptr<BattleStageInfo> info,
                              int32_t score, Timestamp endTime, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     info->endTime = endTime.ToUnixMilliseconds();
@@ -260,9 +247,8 @@ Routine<> RankingLoseRoutine(INetworkManager* network, int32_t rankingScheduleId
     request.senninIds = info->senninIds;
     request.highScore = score;
     request.durability = 0;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     auto& status = *user->rankingBattleStatus;
@@ -274,9 +260,8 @@ Routine<> RankingLoseRoutine(INetworkManager* network, int32_t rankingScheduleId
 }
 
 Routine<> RankingShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const Timestamp now = Detail::UtcNow();
@@ -284,9 +269,8 @@ Routine<> RankingShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcom
     Api::RankingBattleShowApiReq request;
     request.userId = user->userId;
     request.showTime = now.ToUnixMilliseconds();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     user->rankingBattleData = std::make_shared<Api::RankingBattleData>(api->GetResult().rankingBattleData);
@@ -294,9 +278,8 @@ Routine<> RankingShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcom
 }
 
 Routine<> CampaignShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const Timestamp now = Detail::UtcNow();
@@ -304,9 +287,8 @@ Routine<> CampaignShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutco
     Api::CampaignShowApiReq request;
     request.userId = user->userId;
     request.showTime = now.ToUnixMilliseconds();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     user->campaignScheduleList = api->GetResult().campaignData;
@@ -407,9 +389,6 @@ namespace Vesk::NetworkService::CoinRushApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 int32_t CoinRushId(int32_t stageId) {
     std::shared_ptr<const CoinRushData> row = CoinRushDataHolder::Instance().FindByStageId(stageId);
     return row ? row->id : 0;
@@ -430,9 +409,8 @@ std::vector<Api::CampaignSchedule> SelectedSchedules(const UserData& user, const
 
 Routine<> StartRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo> info,
                        std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::CoinRushStartApiReq request;
@@ -440,9 +418,8 @@ Routine<> StartRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo
     request.coinRushId = CoinRushId(info->stageId);
     request.startTime = info->startTime;
     request.formation = BattleApiService::CreateStartFormation(*user);
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     // The day status of the start answer is not applied: the win brings the one that counts.
@@ -452,9 +429,8 @@ Routine<> StartRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo
 
 Routine<> WinRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo> info,
                      std::function<void(const Api::BattleWinApiRes&)> onSuccess, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const Timestamp now = Detail::UtcNow();
@@ -468,9 +444,8 @@ Routine<> WinRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo> 
     request.endTime = info->endTime;
     request.formation = info->formation;
     request.campaignScheduleId = sent.empty() ? 0 : sent.front().id;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     std::vector<std::shared_ptr<const CampaignData>> campaigns;
@@ -503,9 +478,8 @@ Routine<> WinRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo> 
 
 Routine<> RecoveryRoutine(INetworkManager* network, bool jewelUsed, bool videoWatched, bool videoSkipped,
                           std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const Timestamp now = Detail::UtcNow();
@@ -515,9 +489,8 @@ Routine<> RecoveryRoutine(INetworkManager* network, bool jewelUsed, bool videoWa
     request.jewelUsed = jewelUsed;
     request.videoWatched = videoWatched;
     request.videoSkipped = videoSkipped;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     if (jewelUsed) {

@@ -16,14 +16,10 @@ namespace Vesk::NetworkService::CoinBankApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 Routine<> OpenRoutine(INetworkManager* network, Timestamp now, bool videoWatched, bool videoSkipped,
                       std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     int32_t coins = UserDataLogic::CalcCoinBankCoinCount(*user, now.ToUnixMilliseconds());
@@ -37,9 +33,8 @@ Routine<> OpenRoutine(INetworkManager* network, Timestamp now, bool videoWatched
     request.receiveTime = now.ToUnixMilliseconds();
     request.videoWatched = videoWatched;
     request.videoSkipped = videoSkipped;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     UserDataLogic::AddCoin(*user, coins);
@@ -48,17 +43,15 @@ Routine<> OpenRoutine(INetworkManager* network, Timestamp now, bool videoWatched
 }
 
 Routine<> LevelUpRoutine(INetworkManager* network, int32_t newLevel, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::CoinBankLevelUpApiReq request;
     request.userId = user->userId;
     request.newLevel = newLevel;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     if (std::shared_ptr<const BankLevelData> row = BankLevelDataHolder::Instance().Find(newLevel, nullptr)) {

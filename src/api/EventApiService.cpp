@@ -15,13 +15,9 @@ namespace Vesk::NetworkService::EventApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 Routine<> ShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const Timestamp now = Detail::UtcNow();
@@ -29,9 +25,8 @@ Routine<> ShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> resu
     Api::EventShowApiReq request;
     request.userId = user->userId;
     request.showTime = now.ToUnixMilliseconds();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Event Show Success");
@@ -41,18 +36,16 @@ Routine<> ShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> resu
 
 Routine<> StartRoutine(INetworkManager* network, Api::EventData eventData, int64_t now,
                        std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::EventStartApiReq request;
     request.userId = user->userId;
     request.eventId = eventData.id;
     request.startTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Event Start Success");
@@ -62,9 +55,8 @@ Routine<> StartRoutine(INetworkManager* network, Api::EventData eventData, int64
 
 Routine<> BuyRoutine(INetworkManager* network, int32_t eventId, int32_t eventShopId, int32_t purchaseCount,
                      ShopData shopData, int64_t now, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::EventBuyApiReq request;
@@ -73,9 +65,8 @@ Routine<> BuyRoutine(INetworkManager* network, int32_t eventId, int32_t eventSho
     request.eventShopId = eventShopId;
     request.count = purchaseCount;
     request.buyTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Event Buy Success");
@@ -91,9 +82,8 @@ Routine<> BuyRoutine(INetworkManager* network, int32_t eventId, int32_t eventSho
 
 Routine<> EndRoutine(INetworkManager* network, int32_t eventId, int32_t point, int64_t now,
                      std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::EventEndApiReq request;
@@ -101,9 +91,8 @@ Routine<> EndRoutine(INetworkManager* network, int32_t eventId, int32_t point, i
     request.eventId = eventId;
     request.point = point;
     request.endTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     const int32_t coin = api->GetResult().coin;
@@ -116,9 +105,8 @@ Routine<> EndRoutine(INetworkManager* network, int32_t eventId, int32_t point, i
 
 Routine<> ReadRoutine(INetworkManager* network, int32_t eventId, int32_t talkNum, int64_t now,
                       std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::EventReadApiReq request;
@@ -126,9 +114,8 @@ Routine<> ReadRoutine(INetworkManager* network, int32_t eventId, int32_t talkNum
     request.eventId = eventId;
     request.talk = talkNum;
     request.readTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Event Read Success");
@@ -138,9 +125,8 @@ Routine<> ReadRoutine(INetworkManager* network, int32_t eventId, int32_t talkNum
 
 Routine<> AnnouncementRoutine(INetworkManager* network, int32_t eventId, int64_t now,
                               std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::EventAnnouncementDisableApiReq request;
@@ -148,9 +134,8 @@ Routine<> AnnouncementRoutine(INetworkManager* network, int32_t eventId, int64_t
     request.eventId = eventId;
     request.shouldSkipClosingAnnouncement = true;
     request.disableTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     user->shouldSkipClosingEventAnnouncement[eventId] = true;

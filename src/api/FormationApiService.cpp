@@ -11,13 +11,9 @@ namespace Vesk::NetworkService::FormationApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 Routine<> BuyRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     if (!UserDataLogic::CanUnlockGroupingFrame(*user)) {
@@ -26,9 +22,8 @@ Routine<> BuyRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> resul
     }
     Api::FormationBuyApiReq request;
     request.userId = user->userId;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     UserDataLogic::UnlockGroupingFrame(*user);
@@ -38,18 +33,16 @@ Routine<> BuyRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> resul
 Routine<> UpdateRoutine(INetworkManager* network,
                         std::vector<Api::FormationUpdateApiReq::FormationUpdateInfo> updateInfos, int32_t selectIdx,
                         std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::FormationUpdateApiReq request;
     request.userId = user->userId;
     request.selectedIdx = selectIdx;
     request.formations = updateInfos;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     for (const auto& info : updateInfos) {

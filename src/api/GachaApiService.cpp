@@ -13,14 +13,11 @@ namespace Vesk::NetworkService::GachaApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
 using PullResult = ApiResult<std::vector<GachaResult>>;
 
 Routine<> ShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const Timestamp now = Detail::UtcNow();
@@ -28,9 +25,8 @@ Routine<> ShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> resu
     Api::GachaShowApiReq request;
     request.userId = user->userId;
     request.showTime = now.ToUnixMilliseconds();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     UserDataLogic::ApplyGachaShowRes(*user, api->GetResult());
@@ -39,9 +35,8 @@ Routine<> ShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> resu
 
 Routine<> PullRoutine(INetworkManager* network, Api::Gacha gacha, int64_t now, int32_t count, ItemType ticketType,
                       bool isOtoku, bool isOneTime, std::shared_ptr<PullResult> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const bool byTicket = ticketType != ItemType::None;
@@ -55,9 +50,8 @@ Routine<> PullRoutine(INetworkManager* network, Api::Gacha gacha, int64_t now, i
     request.jewel = jewel;
     request.ticketId = static_cast<int32_t>(ticketType);
     request.unScheduledSeriesId = isOneTime ? gacha.gachaSeriesId : 0;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     std::vector<GachaResult> results;
@@ -78,16 +72,14 @@ Routine<> PullRoutine(INetworkManager* network, Api::Gacha gacha, int64_t now, i
 }
 
 Routine<> HistoryRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::GachaHistoryApiReq request;
     request.userId = user->userId;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     user->gachaHistory = std::make_shared<Api::GachaHistoryApiRes>(api->GetResult());

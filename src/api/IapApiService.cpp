@@ -33,9 +33,8 @@ using BuildSubmission = R (*)(IapCaller caller, const StoreProduct& product, Tim
 template <ApiRequest R>
 Routine<> Submit(INetworkManager* network, Route route, IapCaller caller, StoreProduct product,
                  BuildSubmission<R> build, std::shared_ptr<SubmitResult> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const Timestamp callTime = Detail::UtcNow();
@@ -79,15 +78,13 @@ Routine<> Submit(INetworkManager* network, Route route, IapCaller caller, StoreP
 template <ApiRequest R>
 Routine<> WatchVideo(INetworkManager* network, IapCaller caller, std::string productId, Timestamp now, R request,
                      std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     request.userId = user->userId;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     const auto answer = api->GetResult();
@@ -101,27 +98,39 @@ Routine<> WatchVideo(INetworkManager* network, IapCaller caller, std::string pro
     result->SetSuccess();
 }
 
+/// A video reward on a store route whose receipt names the product.
+template <ApiRequest R>
+ApiCall<> ReceiptVideoCall(INetworkManager& networkManager, IapCaller caller, std::string productId, Timestamp now,
+                           bool videoWatched, bool videoSkipped) {
+    R request;
+    request.caller = static_cast<int32_t>(caller);
+    request.callTime = now.ToUnixMilliseconds();
+    request.receipt.productId = productId;
+    request.videoWatched = videoWatched;
+    request.videoSkipped = videoSkipped;
+    return ApiCall<>::Make([&](auto result) {
+        return WatchVideo(&networkManager, caller, std::move(productId), now, std::move(request), result);
+    });
+}
+
 Routine<> SaveReceiptRoutine(INetworkManager* network, StoreProduct product, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::IapReceiptApiReq request;
     request.userId = user->userId;
     request.androidReceipt = CreateAndroidReceiptData(product);
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     result->SetSuccess();
 }
 
 Routine<> ShopShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const Timestamp now = Detail::UtcNow();
@@ -129,9 +138,8 @@ Routine<> ShopShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> 
     Api::IapShopShowApiReq request;
     request.userId = user->userId;
     request.showTime = now.ToUnixMilliseconds();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     user->iapData = api->GetResult().iapData;
@@ -202,28 +210,14 @@ ApiCall<> IapWatchVideo(INetworkManager& networkManager, IapCaller caller, std::
 
 ApiCall<> IapWatchVideoAndroid(INetworkManager& networkManager, IapCaller caller, std::string productId, Timestamp now,
                                bool videoWatched, bool videoSkipped) {
-    Api::IapShopAndroidApiReq request;
-    request.caller = static_cast<int32_t>(caller);
-    request.callTime = now.ToUnixMilliseconds();
-    request.receipt.productId = productId;
-    request.videoWatched = videoWatched;
-    request.videoSkipped = videoSkipped;
-    return ApiCall<>::Make([&](auto result) {
-        return WatchVideo(&networkManager, caller, std::move(productId), now, std::move(request), result);
-    });
+    return ReceiptVideoCall<Api::IapShopAndroidApiReq>(networkManager, caller, std::move(productId), now, videoWatched,
+                                                       videoSkipped);
 }
 
 ApiCall<> IapWatchVideoIos(INetworkManager& networkManager, IapCaller caller, std::string productId, Timestamp now,
                            bool videoWatched, bool videoSkipped) {
-    Api::IapShopIosApiReq request;
-    request.caller = static_cast<int32_t>(caller);
-    request.callTime = now.ToUnixMilliseconds();
-    request.receipt.productId = productId;
-    request.videoWatched = videoWatched;
-    request.videoSkipped = videoSkipped;
-    return ApiCall<>::Make([&](auto result) {
-        return WatchVideo(&networkManager, caller, std::move(productId), now, std::move(request), result);
-    });
+    return ReceiptVideoCall<Api::IapShopIosApiReq>(networkManager, caller, std::move(productId), now, videoWatched,
+                                                   videoSkipped);
 }
 
 ApiCall<> IapWatchVideoDebug(INetworkManager& networkManager, IapCaller caller, std::string productId, Timestamp now,

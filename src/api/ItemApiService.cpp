@@ -9,16 +9,12 @@ namespace Vesk::NetworkService::ItemApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 constexpr int32_t TOWER_MEDAL_ID_BASE = 200000;
 
 Routine<> BoostRoutine(INetworkManager* network, int32_t itemId, int32_t itemCount, Timestamp now,
                        std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     UserDataLogic::AddUniqueItem(*user, itemId, -itemCount);
@@ -26,9 +22,8 @@ Routine<> BoostRoutine(INetworkManager* network, int32_t itemId, int32_t itemCou
     request.userId = user->userId;
     request.startTime = now.ToUnixMilliseconds();
     request.itemId = itemId;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     user->boostItemLogList.push_back(api->GetResult().boostItemLog);
@@ -37,9 +32,8 @@ Routine<> BoostRoutine(INetworkManager* network, int32_t itemId, int32_t itemCou
 
 Routine<> CouponRoutine(INetworkManager* network, int32_t itemId, std::shared_ptr<ItemCountData> requestedItem,
                         Timestamp now, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     UserDataLogic::AddItem(*user, ItemCountData(ItemType::MedalCoupon, itemId, -1), now);
@@ -51,9 +45,8 @@ Routine<> CouponRoutine(INetworkManager* network, int32_t itemId, std::shared_pt
     request.userId = user->userId;
     request.requestedItemId = requestedItem->id;
     request.itemId = itemId;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     result->SetSuccess();

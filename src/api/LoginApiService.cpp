@@ -31,8 +31,6 @@ namespace Vesk::NetworkService::LoginApiService {
 
 namespace {
 
-using Detail::Exchange;
-
 constexpr size_t SESSION_ID_LENGTH = 32;
 
 ILoadingProgressBlockerManager* Gauge() {
@@ -270,20 +268,17 @@ namespace Vesk::NetworkService::TransferApiService {
 namespace {
 
 using Detail::Exchange;
-using Detail::Fail;
 
 template <ApiRequest R>
 Routine<> CodeRoutine(INetworkManager* network, std::shared_ptr<ApiResult<int64_t>> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     R request;
     request.userId = user->userId;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     result->queue.push_back(api->GetResult().transferCode);

@@ -17,9 +17,6 @@ namespace Vesk::NetworkService::MissionApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 // Mission row categories.
 constexpr int32_t DAILY = 1;
 constexpr int32_t EVENT_DAILY = 2;
@@ -50,17 +47,15 @@ std::optional<int32_t> CategoryOf(int32_t missionId) {
 }
 
 Routine<> ShowRoutine(INetworkManager* network, int64_t now, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::MissionShowApiReq request;
     request.userId = user->userId;
     request.showTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     const Api::MissionShowApiRes answer = api->GetResult();
@@ -117,18 +112,16 @@ void AppendNext(UserData& user, const std::vector<Api::Mission>& next) {
 
 Routine<> ReceiveRoutine(INetworkManager* network, int32_t missionId, Timestamp receiveTime,
                          std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::MissionReceiveApiReq request;
     request.userId = user->userId;
     request.missionId = missionId;
     request.receiveTime = receiveTime.ToUnixMilliseconds();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("next mission");
@@ -160,21 +153,16 @@ namespace Vesk::NetworkService::MailBoxApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 Routine<> ShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::MailboxShowApiReq request;
     request.userId = user->userId;
     request.showTime = Detail::NowMs();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     const Api::MailboxShowApiRes answer = api->GetResult();
@@ -189,35 +177,31 @@ Routine<> ShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> resu
 
 Routine<> ReceiveRoutine(INetworkManager* network, std::vector<Api::Mailbox::MailboxId> mailboxIds, int64_t now,
                          std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::MailboxReceiveApiReq request;
     request.userId = user->userId;
     request.mailboxIds = std::move(mailboxIds);
     request.receiveTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     result->SetSuccess();
 }
 
 Routine<> HistoryRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::MailboxHistoryShowApiReq request;
     request.userId = user->userId;
     request.showTime = Detail::NowMs();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     user->mailBoxHistory = api->GetResult().histories;
@@ -248,9 +232,8 @@ namespace {
 
 Routine<> ReceiveRoutine(INetworkManager* network, int32_t scheduleId, Timestamp now,
                          std::function<void()> successAction, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Detail::Fail(result);
         co_return;
     }
     Api::LoginBonusReceiveApiReq request;
@@ -258,9 +241,8 @@ Routine<> ReceiveRoutine(INetworkManager* network, int32_t scheduleId, Timestamp
     request.loginBonusId = scheduleId;
     request.day = UserDataLogic::GetLoginBonusLastReceivedIndex(*user, scheduleId) + 1;
     request.receiveTime = now.ToUnixMilliseconds();
-    auto api = co_await Detail::Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Detail::Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("LoginBonus Receive Success");
@@ -287,18 +269,16 @@ namespace Vesk::NetworkService::NoticeApiService {
 namespace {
 
 Routine<> ShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Detail::Fail(result);
         co_return;
     }
     const int64_t now = Detail::NowMs();
     Api::NoticeShowApiReq request;
     request.showTime = now;
     request.userId = user->userId;
-    auto api = co_await Detail::Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Detail::Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("通信成功");
@@ -322,16 +302,14 @@ namespace Vesk::NetworkService::ReviewApiService {
 namespace {
 
 Routine<> CheckRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Detail::Fail(result);
         co_return;
     }
     Api::ReviewCheckApiReq request;
     request.userId = user->userId;
-    auto api = co_await Detail::Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Detail::Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("通信成功");

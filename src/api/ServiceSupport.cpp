@@ -37,4 +37,12 @@ std::shared_ptr<UserData> TakeUser() {
     return user;
 }
 
+Routine<std::shared_ptr<UserData>> TakeUserOrFail(std::shared_ptr<ApiOutcome> outcome) {
+    std::shared_ptr<UserData> user = TakeUser();
+    if (!user) {
+        co_await Fail(std::move(outcome));
+    }
+    co_return user;
+}
+
 }  // namespace Vesk::NetworkService::Detail

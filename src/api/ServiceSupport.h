@@ -1,7 +1,8 @@
 #pragma once
 
-// The steps that every service routine shares: the debug lines around an exchange, the exchange itself, and the
-// failure path. Included by the services' .cpp files only (it brings in the JSON library through the transport).
+// The steps that every service routine shares: taking the user state, the debug lines around an exchange, the
+// exchange itself, and the failure path that a missing user or an error answer takes. Included by the services' .cpp
+// files only (it brings in the JSON library through the transport).
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +43,22 @@ Routine<std::shared_ptr<NetworkYield<typename R::Response>>> Exchange(INetworkMa
 /// so this routine does not end while the root shows it).
 Routine<> Fail(std::shared_ptr<ApiOutcome> outcome);
 
+/// Exchanges the request; an error answer takes the failure path and gives no wait object.
+template <ApiRequest R>
+Routine<std::shared_ptr<NetworkYield<typename R::Response>>> ExchangeOrFail(INetworkManager* network, R request,
+                                                                            std::shared_ptr<ApiOutcome> outcome) {
+    std::shared_ptr<NetworkYield<typename R::Response>> yield = co_await Exchange(network, std::move(request));
+    if (yield->IsError()) {
+        co_await Fail(std::move(outcome));
+        co_return nullptr;
+    }
+    co_return yield;
+}
+
 /// The installed user state; a call made without one is a fault of the caller, reported here.
 std::shared_ptr<UserData> TakeUser();
+
+/// The installed user state; without one the call takes the failure path and gets none.
+Routine<std::shared_ptr<UserData>> TakeUserOrFail(std::shared_ptr<ApiOutcome> outcome);
 
 }  // namespace Vesk::NetworkService::Detail

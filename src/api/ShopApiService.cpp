@@ -16,14 +16,10 @@ namespace Vesk::NetworkService::ShopApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 Routine<> TowerBuyRoutine(INetworkManager* network, int32_t towerId, int32_t towerMedalCost, int32_t happyMedalCost,
                           std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::ShopTowerBuyApiReq request;
@@ -32,9 +28,8 @@ Routine<> TowerBuyRoutine(INetworkManager* network, int32_t towerId, int32_t tow
     request.towerMedalCost = towerMedalCost;
     request.happyMedalCost = happyMedalCost;
     request.buyTime = Detail::NowMs();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     UserDataLogic::AddTowerMedal(*user, towerId, -towerMedalCost);
@@ -48,9 +43,8 @@ Routine<> TowerBuyRoutine(INetworkManager* network, int32_t towerId, int32_t tow
 
 Routine<> DailyBuyRoutine(INetworkManager* network, ShopData shopData, int32_t purchaseCount, int64_t now,
                           bool videoWatched, bool videoSkipped, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::ShopDailyBuyApiReq request;
@@ -60,9 +54,8 @@ Routine<> DailyBuyRoutine(INetworkManager* network, ShopData shopData, int32_t p
     request.buyTime = now;
     request.videoWatched = videoWatched;
     request.videoSkipped = videoSkipped;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     for (int32_t unit = 0; unit < purchaseCount; ++unit) {
@@ -82,9 +75,8 @@ Routine<> DailyBuyRoutine(INetworkManager* network, ShopData shopData, int32_t p
 
 Routine<> MedalExchangeRoutine(INetworkManager* network, int32_t towerId, int32_t count, int64_t now,
                                std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::ShopDailyBuyApiReq request;
@@ -92,9 +84,8 @@ Routine<> MedalExchangeRoutine(INetworkManager* network, int32_t towerId, int32_
     request.dailyShopId = TOWER_MEDAL_ITEM_ID_BASE + towerId;
     request.count = count;
     request.buyTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     UserDataLogic::AddHappyMedal(*user, -count);

@@ -10,13 +10,9 @@ namespace Vesk::NetworkService::ShowcaseApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 Routine<> SaveRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::ShowcaseSaveApiReq request;
@@ -25,9 +21,8 @@ Routine<> SaveRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> resu
         request.ViewModeBgId = user->showcase->ViewModeBgId;
         request.towerPositions = user->showcase->towerPositions;
     }
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("通信成功");
@@ -35,16 +30,14 @@ Routine<> SaveRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> resu
 }
 
 Routine<> ShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::ShowcaseShowApiReq request;
     request.userId = user->userId;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("通信成功");

@@ -19,13 +19,9 @@ namespace Vesk::NetworkService::TowerApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 Routine<> LevelupRoutine(INetworkManager* network, int32_t towerId, int32_t count, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const int64_t now = Detail::NowMs();
@@ -39,9 +35,8 @@ Routine<> LevelupRoutine(INetworkManager* network, int32_t towerId, int32_t coun
     request.id = towerId;
     request.newLevel = currentLevel + count;
     request.coinCost = needCoin;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     TowerDataLogic::TowerLvUp(*user, towerId, count);
@@ -52,9 +47,8 @@ Routine<> LevelupRoutine(INetworkManager* network, int32_t towerId, int32_t coun
 }
 
 Routine<> AwakeRoutine(INetworkManager* network, int32_t towerId, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const int64_t now = Detail::NowMs();
@@ -74,9 +68,8 @@ Routine<> AwakeRoutine(INetworkManager* network, int32_t towerId, std::shared_pt
     request.coinCost = needCoin;
     request.happyMedalCost = happyMedalCost;
     request.towerMedalCost = towerMedalCost;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     UserDataLogic::AwakeTower(*user, towerId);
@@ -89,9 +82,8 @@ Routine<> AwakeRoutine(INetworkManager* network, int32_t towerId, std::shared_pt
 }
 
 Routine<> SalesShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const Timestamp now = Detail::UtcNow();
@@ -99,9 +91,8 @@ Routine<> SalesShowRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome>
     Api::TowerSalesShowReq request;
     request.userId = user->userId;
     request.showTime = now.ToUnixMilliseconds();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Tower Sales Show Success");

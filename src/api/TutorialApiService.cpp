@@ -12,18 +12,16 @@ namespace Vesk::NetworkService::TutorialApiService {
 namespace {
 
 Routine<> CompleteRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Detail::Fail(result);
         co_return;
     }
     Api::TutorialCompleteApiReq request;
     request.userId = user->userId;
     request.progress = 100;
     request.completeTime = Detail::NowMs();
-    auto api = co_await Detail::Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Detail::Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     ServiceEvents::TutorialComplete();

@@ -17,13 +17,9 @@ namespace Vesk::NetworkService::UserApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 Routine<> LevelUpRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const int64_t now = Detail::NowMs();
@@ -32,9 +28,8 @@ Routine<> LevelUpRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> r
     request.userId = user->userId;
     request.newLevel = newLevel;
     request.levelUpTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     UserDataLogic::LvUp(*user, now);
@@ -43,9 +38,8 @@ Routine<> LevelUpRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> r
 }
 
 Routine<> HealByJewelRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const int64_t now = Detail::NowMs();
@@ -56,9 +50,8 @@ Routine<> HealByJewelRoutine(INetworkManager* network, std::shared_ptr<ApiOutcom
     request.jewelCost = SettingUtil::Find("stamina_heal_jewel_cost").int_value;
     const int32_t healAmount = request.healAmount;
     const int32_t jewelCost = request.jewelCost;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     UserDataLogic::UseJewel(*user, jewelCost, false);
@@ -67,9 +60,8 @@ Routine<> HealByJewelRoutine(INetworkManager* network, std::shared_ptr<ApiOutcom
 }
 
 Routine<> HealByVideoRoutine(INetworkManager* network, bool videoSkipped, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const int64_t now = Detail::NowMs();
@@ -80,9 +72,8 @@ Routine<> HealByVideoRoutine(INetworkManager* network, bool videoSkipped, std::s
     request.videoSkipped = videoSkipped;
     request.videoWatched = !videoSkipped;
     const int32_t healAmount = request.healAmount;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     UserDataLogic::SetLastStaminaVideoHealTime(*user, now);
@@ -91,9 +82,8 @@ Routine<> HealByVideoRoutine(INetworkManager* network, bool videoSkipped, std::s
 }
 
 Routine<> StoryCompleteRoutine(INetworkManager* network, int32_t storyId, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     // The story is not shown again in this run even when the report fails; the server learns of it next time.
@@ -101,25 +91,22 @@ Routine<> StoryCompleteRoutine(INetworkManager* network, int32_t storyId, std::s
     Api::StoryCompleteApiReq request;
     request.userId = user->userId;
     request.readId = storyId;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     result->SetSuccess();
 }
 
 Routine<> UserDeleteRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::UsersDeleteApiReq request;
     request.userId = user->userId;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     result->SetSuccess();

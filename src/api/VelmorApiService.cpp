@@ -18,13 +18,9 @@ namespace Vesk::NetworkService::VelmorApiService {
 
 namespace {
 
-using Detail::Exchange;
-using Detail::Fail;
-
 Routine<> ShowRoutine(INetworkManager* network, bool showTimeUpdate, std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const Timestamp now = Detail::UtcNow();
@@ -34,9 +30,8 @@ Routine<> ShowRoutine(INetworkManager* network, bool showTimeUpdate, std::shared
     Api::VelmorShowApiReq request;
     request.userId = user->userId;
     request.showTime = now.ToUnixMilliseconds();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Velmor Show Success");
@@ -46,18 +41,16 @@ Routine<> ShowRoutine(INetworkManager* network, bool showTimeUpdate, std::shared
 
 Routine<> StartRoutine(INetworkManager* network, Api::VelmorApiData velmorData, int64_t now,
                        std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::VelmorStartApiReq request;
     request.userId = user->userId;
     request.velmorScheduleId = velmorData.id;
     request.startTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Velmor Start Success");
@@ -67,9 +60,8 @@ Routine<> StartRoutine(INetworkManager* network, Api::VelmorApiData velmorData, 
 
 Routine<> MissionReceiveRoutine(INetworkManager* network, VelmorMissionData mission, int64_t now,
                                 std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::VelmorMissionReceiveApiReq request;
@@ -77,9 +69,8 @@ Routine<> MissionReceiveRoutine(INetworkManager* network, VelmorMissionData miss
     request.velmorMissionId = mission.id;
     request.type = mission.type;
     request.receiveTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Velmor Mission Receive Success");
@@ -89,18 +80,16 @@ Routine<> MissionReceiveRoutine(INetworkManager* network, VelmorMissionData miss
 
 Routine<> RewardReceiveRoutine(INetworkManager* network, VelmorRewardData rewardData, int64_t now,
                                std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     VelmorRewardReceiveApiReq request;
     request.userId = user->userId;
     request.velmorRewardId = rewardData.id;
     request.receiveTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Velmor Reward Receive Success");
@@ -114,9 +103,8 @@ Routine<> RewardReceiveRoutine(INetworkManager* network, VelmorRewardData reward
 Routine<> OmikujiRoutine(INetworkManager* network, int32_t omikujiId, int32_t count, Timestamp now,
                          std::function<void(const Api::VelmorOmikujiPullApiRes&)> successAction,
                          std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::VelmorOmikujiPullApiReq request;
@@ -124,9 +112,8 @@ Routine<> OmikujiRoutine(INetworkManager* network, int32_t omikujiId, int32_t co
     request.omikujiId = omikujiId;
     request.count = count;
     request.pullTime = now.ToUnixMilliseconds();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     const Api::VelmorOmikujiPullApiRes answer = api->GetResult();
@@ -154,18 +141,16 @@ Routine<> OmikujiRoutine(INetworkManager* network, int32_t omikujiId, int32_t co
 
 Routine<> PointBuyRoutine(INetworkManager* network, VelmorData velmorData, int32_t count,
                           std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::VelmorPointBuyApiReq request;
     request.userId = user->userId;
     request.count = count;
     request.buyTime = Detail::NowMs();
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Velmor Point Buy Success");
@@ -176,9 +161,8 @@ Routine<> PointBuyRoutine(INetworkManager* network, VelmorData velmorData, int32
 
 Routine<> ShopBuyRoutine(INetworkManager* network, VelmorShopData row, int32_t count,
                          std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     const int64_t now = Detail::NowMs();
@@ -187,9 +171,8 @@ Routine<> ShopBuyRoutine(INetworkManager* network, VelmorShopData row, int32_t c
     request.velmorShopId = row.id;
     request.count = count;
     request.buyTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     Detail::LogLine("Velmor Shop Buy Success");
@@ -213,9 +196,8 @@ Routine<> ShopBuyRoutine(INetworkManager* network, VelmorShopData row, int32_t c
 
 Routine<> AnnouncementRoutine(INetworkManager* network, int32_t velmorScheduleId, int64_t now,
                               std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::VelmorAnnouncementDisableApiReq request;
@@ -223,9 +205,8 @@ Routine<> AnnouncementRoutine(INetworkManager* network, int32_t velmorScheduleId
     request.velmorScheduleId = velmorScheduleId;
     request.shouldSkipClosingAnnouncement = true;
     request.disableTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     user->shouldSkipClosingVelmorAnnouncement[velmorScheduleId] = true;
@@ -235,9 +216,8 @@ Routine<> AnnouncementRoutine(INetworkManager* network, int32_t velmorScheduleId
 
 Routine<> EndRoutine(INetworkManager* network, Api::VelmorStatus status, int64_t now,
                      std::shared_ptr<ApiOutcome> result) {
-    std::shared_ptr<UserData> user = Detail::TakeUser();
+    std::shared_ptr<UserData> user = co_await Detail::TakeUserOrFail(result);
     if (!user) {
-        co_await Fail(result);
         co_return;
     }
     Api::VelmorEndApiReq request;
@@ -246,9 +226,8 @@ Routine<> EndRoutine(INetworkManager* network, Api::VelmorStatus status, int64_t
     request.eventPoint = status.eventPoint;
     request.missionPoint = status.missionPoint;
     request.endTime = now;
-    auto api = co_await Exchange(network, std::move(request));
-    if (api->IsError()) {
-        co_await Fail(result);
+    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    if (!api) {
         co_return;
     }
     const int32_t coin = api->GetResult().coin;

@@ -336,7 +336,7 @@ void ShowEnemyBuffEffect(const std::shared_ptr<EnemyScript>& enemy, Node& parent
     if (battle == nullptr || enemy == nullptr) {
         return;
     }
-    auto& effect = Instantiate<EnemyBuffEffectScript>(battle->templates.enemyBuffEffectTemplate, &parent);
+    auto& effect = Instantiate<EnemyBuffEffectScript>(enemy->_enemyBuffEffectTemplate, &parent);
     effect.Init(enemy);
 }
 
@@ -345,7 +345,7 @@ void ShowEnemyDebuffEffect(EnemyScript& enemy) {
     if (battle == nullptr) {
         return;
     }
-    auto& effect = Instantiate<EnemyDebuffEffectScript>(battle->templates.enemyDebuffEffectTemplate, &enemy.GetNode());
+    auto& effect = Instantiate<EnemyDebuffEffectScript>(enemy._enemyDebuffEffectTemplate, &enemy.GetNode());
     effect.GetNode().transform.position = {0.0F, DEBUFF_MARK_HEIGHT, 0.0F};
     effect.Init(std::static_pointer_cast<EnemyScript>(enemy.shared_from_this()));
 }

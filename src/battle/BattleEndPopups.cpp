@@ -26,6 +26,7 @@
 #include "framework/UiResourceUtil.h"
 #include "framework/popup/StandardPopups.h"
 #include "framework/ui/ItemIcons.h"
+#include "widgets/TowerIcon.h"
 
 namespace Vesk {
 
@@ -71,7 +72,7 @@ void ClearTowerScript::Init(const BattleModel& model, int32_t towerId) {
     _model = &model;
     _lovePoint = TowerDataLogic::GetUserTower(*user, towerId).love.value();
     _towerIcon->sprite = UiResourceUtil::GetShelfTowerIconSprite(towerId);
-    _heartIcon->SetText(fmt::format("{}", _lovePoint));
+    _heartIcon->lovePoint(_lovePoint);
     auto& loves = TowerLoveDataHolder::Instance();
     const auto before = model.beforeBattleLove.find(towerId);
     _old = loves.FindLevel(before != model.beforeBattleLove.end() ? before->second : 0);

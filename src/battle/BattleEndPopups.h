@@ -22,13 +22,14 @@ class BattleModel;
 class CanvasGroup;
 class Image;
 class Label;
+class TowerLoveIconScript;
 struct TowerLoveData;
 
 /// One tower's affection after the battle, with a sparkle when its love level rose.
 class ClearTowerScript : public Component {
 public:
     Ref<Image> _towerIcon;
-    Ref<Label> _heartIcon;
+    Ref<TowerLoveIconScript> _heartIcon;
     Ref<Label> _remaining;
     Ref<AnimationPlayer> _kirakiraAnime;
 

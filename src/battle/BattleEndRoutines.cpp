@@ -131,14 +131,17 @@ Routine<> BattleManager::ShowPomberlynPopup() {
     }
 }
 
-void BattleManager::StartGameClear() {
+void BattleManager::StartGameClear(std::function<void()> callback) {
     mode = Finishing;
     outcome = Outcome::Clear;
+    if (!callback) {
+        callback = [] { Engine::Instance().LoadScene("MainScene"); };
+    }
     if (Root() == nullptr) {
-        Engine::Instance().LoadScene("MainScene");
+        callback();
         return;
     }
-    StartRoutine(GameClearRoutine([] { Engine::Instance().LoadScene("MainScene"); }));
+    StartRoutine(GameClearRoutine(std::move(callback)));
 }
 
 void BattleManager::StartGameOver() {

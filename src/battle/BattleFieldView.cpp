@@ -7,23 +7,19 @@
 
 #include <fmt/format.h>
 
-#include "battle/BattleLogic.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
-#include "battle/BulletScript.h"
 #include "battle/EnemyBossScript.h"
 #include "battle/EnemyManager.h"
 #include "battle/EnemyScript.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerScript.h"
 #include "data/master/TowerTables.h"
-#include "data/user/UserData.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/animation/Animation.h"
 #include "engine/render/Sprite.h"
 #include "engine/world/WorldSprites.h"
-#include "widgets/TowerAnimeRoot.h"
 
 namespace Vesk {
 
@@ -99,8 +95,6 @@ void BattleFieldView::OnFrame() {
     if (!_built) {
         BuildStage();
     }
-    AttachFigures();
-    ShowRange();
 }
 
 void BattleFieldView::OnAfterFrame() {
@@ -147,68 +141,6 @@ void BattleFieldView::BuildStage() {
             AddSprite(base, "Castle", "Battle/castle", BattleSorting::NEAREST_FIGURE);
         }
     }
-    Node& range = Node::Create("Range", field);
-    AddSprite(range, "Circle", "Battle/range", BattleSorting::RANGE);
-    range.SetActive(false);
-    _range = &range;
-    Node& next = Node::Create("PowerUpRange", field);
-    AddSprite(next, "Circle", "Battle/range_next", BattleSorting::RANGE - 1);
-    next.SetActive(false);
-    _powerupRange = &next;
-}
-
-void BattleFieldView::AttachFigures() {
-    auto& battle = *GetComponent<BattleManager>();
-    for (const auto& tower : battle.towerManager()->allTower()) {
-        if (tower != nullptr && tower->GetComponent<TowerFigureView>() == nullptr) {
-            tower->GetNode().AddComponent<TowerFigureView>();
-        }
-    }
-    for (const auto& enemy : battle.enemyManager()->Enemies()) {
-        if (enemy != nullptr && enemy->GetComponent<EnemyFigureView>() == nullptr) {
-            enemy->GetNode().AddComponent<EnemyFigureView>();
-        }
-    }
-    if (Node* bullets = battle.towerManager()->_BulletParent.Get()) {
-        for (const auto& child : bullets->Children()) {
-            if (child->GetComponent<BulletScript>() != nullptr && child->GetComponent<BulletFigureView>() == nullptr) {
-                child->AddComponent<BulletFigureView>();
-            }
-        }
-    }
-}
-
-void BattleFieldView::ShowRange() {
-    // A held tower draws its own reach; this circle is the chosen tower's.
-    Node* range = _range.Get();
-    if (range == nullptr) {
-        return;
-    }
-    auto& battle = *GetComponent<BattleManager>();
-    TowerScript* selected = battle.towerManager()->GetSelectedTower();
-    range->SetActive(selected != nullptr);
-    if (selected != nullptr) {
-        const float k = static_cast<float>(selected->BattleRange()) / RANGE_SPRITE_RADIUS;
-        range->transform.position = {selected->localPos, 0.0F};
-        range->transform.scale = {k, k};
-    }
-    // The reach after the next power-up, while the chosen tower can afford one.
-    Node* next = _powerupRange.Get();
-    const auto user = UserData::Instance();
-    const bool affordable =
-        selected != nullptr && user != nullptr && selected->powerUpCount() <= 2 &&
-        battle.model.energy.value() >= BattleLogic::GetPowerupCost(battle.model, *user, *selected->towerData,
-                                                                   selected->powerUpCount(), selected->bonusArea);
-    if (next != nullptr) {
-        next->SetActive(affordable);
-        if (affordable) {
-            const int32_t reach =
-                BattleLogic::GetBattleTowerRange(battle.model, *user, *selected, selected->powerUpCount() + 1);
-            const float k = static_cast<float>(reach) / RANGE_SPRITE_RADIUS;
-            next->transform.position = {selected->localPos, 0.0F};
-            next->transform.scale = {k, k};
-        }
-    }
 }
 
 void BattleFieldView::SortFigures() {
@@ -219,16 +151,21 @@ void BattleFieldView::SortFigures() {
         return BattleSorting::NEAREST_FIGURE - rank * BattleSorting::FIGURE_STEP;
     };
     for (const auto& tower : battle.towerManager()->allTower()) {
-        if (auto* view = tower != nullptr ? tower->GetComponent<TowerFigureView>() : nullptr) {
-            if (AnimationPlayer* player = view->Player()) {
+        if (tower == nullptr) {
+            continue;
+        }
+        for (AnimationPlayer* player : {tower->_idleAnimRoot.Get(), tower->_attackAnimRoot.Get()}) {
+            if (player != nullptr) {
                 player->sortingOrder = orderOf(tower->GetNode());
             }
         }
     }
     for (const auto& enemy : battle.enemyManager()->Enemies()) {
-        if (auto* view = enemy != nullptr ? enemy->GetComponent<EnemyFigureView>() : nullptr) {
-            if (AnimationPlayer* player = view->Player()) {
-                player->sortingOrder = orderOf(enemy->GetNode());
+        if (enemy != nullptr) {
+            for (AnimationPlayer* player : {enemy->_animRoot.Get(), enemy->_skillAnimRoot.Get()}) {
+                if (player != nullptr) {
+                    player->sortingOrder = orderOf(enemy->GetNode());
+                }
             }
         }
     }
@@ -241,64 +178,47 @@ void BattleFieldView::SortFigures() {
     }
 }
 
-// --- Towers ---
-
-void TowerFigureView::OnStart() {
-    auto* tower = GetComponent<TowerScript>();
-    const std::string address = TowerAnimeRoot::TemplateAddress(tower->towerId);
-    if (!HasTemplate(address)) {
-        return;
-    }
-    TowerAnimeRoot* root = TowerAnimeRoot::Create(tower->towerId, GetNode());
-    if (root == nullptr) {
-        return;
-    }
-    root->GetNode().SetName("Figure");
-    _root = root;
-    root->GetNode().transform.scale = {FIELD_FIGURE_SCALE, FIELD_FIGURE_SCALE};
-    _player = root->GetNode().GetComponentInChildren<AnimationPlayer>();
-    tower->AttachMarks(Instantiate("Battle/TowerMarks", &GetNode()));
-    if (tower->IsRankingBonusTower()) {
-        SpriteRenderer& area =
-            AddSprite(GetNode(), "RankingBonusArea", "Battle/ranking_area", BattleSorting::RANGE + 1);
-        area.GetNode().SetActive(false);
-        tower->_rankingBonusAreaImage = &area.GetNode();
-    }
-    // On the field a tower keeps the battle's time: it stands still under a pause, like everything it fights.
-    if (AnimationPlayer* player = _player.Get()) {
-        player->sortingLayer = BattleSorting::LAYER;
-    }
-}
-
-void TowerFigureView::OnFrame() {
-    auto* tower = GetComponent<TowerScript>();
-    AnimationPlayer* player = _player.Get();
-    if (tower == nullptr || player == nullptr) {
-        return;
-    }
-    Node& figure = _root->GetNode();
-    figure.SetActive(tower->towerVisible);
-    figure.transform.position = {tower->rootOffset, 0.0F};
-    if (tower->currentAnime != _clip) {
-        _clip = tower->currentAnime;
-        // The strike clips play once, timed to the attack; the idle breathing loops.
-        player->Play(_clip, _clip == TowerScript::AnimeNameIdle);
-    }
-}
-
 // --- Enemies ---
 
 void EnemyFigureView::OnStart() {
+    Dress();
+}
+
+AnimationPlayer* EnemyFigureView::Player() const {
+    const auto* enemy = GetComponent<EnemyScript>();
+    return enemy != nullptr ? enemy->_animRoot.Get() : nullptr;
+}
+
+void EnemyFigureView::Dress() {
     auto* enemy = GetComponent<EnemyScript>();
+    if (_dressed || enemy == nullptr) {
+        return;
+    }
+    _dressed = true;
     const int32_t id = enemy->enemyData != nullptr ? enemy->enemyData->id : 0;
-    _walkAddress = fmt::format("Enemy/{}", id);
-    _skillAddress = fmt::format("EnemySkill/{}", id);
-    _hasSkillAnimation = HasAnimation(_skillAddress);
-    _clip = enemy->currentAnime.empty() ? EnemyScript::AnimeLeft : enemy->currentAnime;
-    _player = AddFigure(GetNode(), _walkAddress, _clip.c_str());
+    // The figure stands on its feet; it spins about its middle, so the root sits half its height up and carries
+    // the figure back down.
+    Node& spin = Node::Create("RotationRoot", &GetNode());
+    AnimationPlayer* walk = AddFigure(spin, fmt::format("Enemy/{}", id), EnemyScript::AnimeLeft);
+    const float top = walk != nullptr ? FigureTop(*walk) * FIELD_FIGURE_SCALE : 0.0F;
+    spin.transform.position = {0.0F, top / 2.0F, 0.0F};
+    const std::string skillAddress = fmt::format("EnemySkill/{}", id);
+    AnimationPlayer* skill = walk != nullptr ? AddFigure(spin, skillAddress, EnemyScript::AnimeLeft) : nullptr;
+    for (AnimationPlayer* player : {walk, skill}) {
+        if (player != nullptr) {
+            player->GetNode().transform.position = {0.0F, -top / 2.0F, 0.0F};
+        }
+    }
+    if (skill != nullptr) {
+        skill->GetNode().SetName("SkillFigure");
+    }
+    enemy->_rotationRoot = &spin;
+    enemy->_shadow = walk != nullptr ? walk->PartNode("shadow") : nullptr;
+    enemy->SetAnimRoot(walk);
+    enemy->SetSkillAnimRoot(skill);
+
     // The bar floats just over the figure's head (or its crown), however tall the enemy is drawn.
     Node& bar = Node::Create("HpBar", &GetNode());
-    const float top = _player.Get() != nullptr ? FigureTop(*_player) * FIELD_FIGURE_SCALE : 0.0F;
     bar.transform.position = {0.0F, top + HP_BAR_GAP, 0.0F};
     // Two frames, the small one and the boss's; the meter shows the one its enemy needs.
     for (const auto& [root, back, fill, width] :
@@ -330,48 +250,17 @@ void EnemyFigureView::OnStart() {
 
 void EnemyFigureView::OnFrame() {
     auto* enemy = GetComponent<EnemyScript>();
-    if (enemy == nullptr) {
+    if (enemy == nullptr || !enemy->IsFlyingOff()) {
         return;
     }
-    // The meter draws its own numbers; a flying enemy is past needing them.
-    if (Node* bar = _bar.Get(); bar != nullptr && enemy->IsFlyingOff()) {
+    // The meter draws its own numbers; a flying enemy is past needing them, and leaves its shadows on no ground.
+    if (Node* bar = _bar.Get()) {
         bar->SetActive(false);
     }
-    AnimationPlayer* player = _player.Get();
-    if (player == nullptr) {
-        return;
-    }
-    const bool casting =
-        enemy->state() == EnemyScript::State::SKILL || enemy->state() == EnemyScript::State::STOP_SKILL;
-    if (casting != _casting && (!casting || _hasSkillAnimation)) {
-        _casting = casting;
-        player->Load(casting ? _skillAddress : _walkAddress);
-        _clip.clear();
-    }
-    const std::string& wanted = _casting ? enemy->skillAnime : enemy->currentAnime;
-    const std::string_view clip = wanted.empty() ? std::string_view(EnemyScript::AnimeLeft) : std::string_view(wanted);
-    if (clip != _clip) {
-        _clip = clip;
-        player->Play(_clip, true);
-    }
-    player->rate = enemy->walkPlayRate;
-    if (enemy->walkAnimePaused && !_casting) {
-        player->Pause();
-    } else {
-        player->Resume();
-    }
-}
-
-// --- Projectiles ---
-
-void BulletFigureView::OnStart() {
-    auto* bullet = GetComponent<BulletScript>();
-    if (bullet == nullptr) {
-        return;
-    }
-    AnimationPlayer* player = AddFigure(GetNode(), fmt::format("Bullet/{}", bullet->towerId()), "r");
-    if (player != nullptr) {
-        player->sortingOrder = BattleSorting::EFFECT;
+    if (AnimationPlayer* skill = enemy->_skillAnimRoot.Get()) {
+        if (Node* shadow = skill->PartNode("shadow")) {
+            shadow->SetActive(false);
+        }
     }
 }
 

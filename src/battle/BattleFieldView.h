@@ -1,13 +1,12 @@
 #pragma once
 
 // What the player sees of the battle field: the stage's ground (drawn from its own routes), the deploy slots, the
-// road start buttons, the block-castle base, and a figure for every tower, enemy and projectile, with the enemies' hit
-// point bars and the range of the chosen tower (a dragged tower draws its own).
+// road start buttons, the block-castle base, and a figure for every enemy, with its hit point bar. Towers and
+// projectiles bring their figures in their own templates.
 //
 // The view only reads the simulation: it never changes a number of the battle, so a battle runs the same whether or
-// not anything is drawn. Each battle object gets its figure in the frame it appears; the figure is a child of the
-// object's node, so it lives and dies with it. The towers' figures come from their animation-root templates and keep
-// moving through a pause; the enemies' and projectiles' run on game time and freeze with the battle.
+// not anything is drawn. An enemy gets its figure when it is created; the figure is a child of the enemy's node, so it
+// lives and dies with it. The enemies' figures run on game time and freeze with the battle.
 //
 // Drawing order: the controller gives every battle object a depth from its height on the field each frame; after
 // that the view turns the depth into sorting orders, nearest highest, so whole figures overlap as they stand and
@@ -23,7 +22,6 @@ namespace Vesk {
 class AnimationPlayer;
 class BattleManager;
 class SpriteRenderer;
-class TowerAnimeRoot;
 
 /// Sorting orders of the field, all below the battle's canvases.
 namespace BattleSorting {
@@ -64,54 +62,27 @@ protected:
 
 private:
     void BuildStage();
-    void AttachFigures();
-    void ShowRange();
     void SortFigures();
 
     bool _built = false;
-    Ref<Node> _range;
-    Ref<Node> _powerupRange;
 };
 
-/// A deployed tower's figure: the tower's animation root, playing the clip the tower is in, lunging with it.
-class TowerFigureView : public Component {
-public:
-    TowerAnimeRoot* Root() const { return _root.Get(); }
-    AnimationPlayer* Player() const { return _player.Get(); }
-
-protected:
-    void OnStart() override;
-    void OnFrame() override;
-
-private:
-    Ref<TowerAnimeRoot> _root;
-    Ref<AnimationPlayer> _player;
-    std::string _clip;
-};
-
-/// An enemy's figure, walking the way it faces (casting while its skill runs), and its hit point bar.
+/// An enemy's figure: the walk (and, for a boss with one, the cast) animation on a root that spins when the enemy
+/// falls, its shadow, its hit point bar and its shield bubble. The enemy manager dresses each enemy it creates at
+/// once; the enemy plays the figure from then on.
 class EnemyFigureView : public Component {
 public:
-    AnimationPlayer* Player() const { return _player.Get(); }
+    /// Makes the figure and hands its parts to the enemy (once; later calls do nothing).
+    void Dress();
+    AnimationPlayer* Player() const;
 
 protected:
     void OnStart() override;
     void OnFrame() override;
 
 private:
-    Ref<AnimationPlayer> _player;
     Ref<Node> _bar;
-    std::string _clip;
-    bool _casting = false;
-    bool _hasSkillAnimation = false;
-    std::string _walkAddress;
-    std::string _skillAddress;
-};
-
-/// A projectile's figure.
-class BulletFigureView : public Component {
-protected:
-    void OnStart() override;
+    bool _dressed = false;
 };
 
 }  // namespace Vesk

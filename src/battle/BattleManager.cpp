@@ -84,6 +84,17 @@ void StageDataScript::OnWaveStart() {
     }
 }
 
+void RoadDataScript::Init(StageDataScript& parent) {
+    _stageData = &parent;
+    parent.towerButtonParent = _towerButtonParent;
+}
+
+void RoadDataScript::OnWaveStartButton() {
+    if (StageDataScript* stage = _stageData.Get()) {
+        stage->OnWaveStart();
+    }
+}
+
 // --- Sources ---------------------------------------------------------------------------------------------------
 
 std::function<std::shared_ptr<const StageLayout>(const std::string& address)>& BattleManager::StageLayoutSource() {
@@ -133,13 +144,15 @@ BattleSpeedManager* BattleManager::battleSpeedManager() const {
 const std::vector<NewWaveData>& BattleManager::newWaveData() const {
     static const std::vector<NewWaveData> none;
     auto* layout = stageDataScript();
-    return layout != nullptr ? layout->layout->wave : none;
+    auto* waves = layout != nullptr ? layout->waveDataScript.Get() : nullptr;
+    return waves != nullptr ? waves->wave() : none;
 }
 
 const std::vector<NewWaveRoute>& BattleManager::newWaveRoute() const {
     static const std::vector<NewWaveRoute> none;
     auto* layout = stageDataScript();
-    return layout != nullptr ? layout->layout->routes : none;
+    auto* roads = layout != nullptr ? layout->roadDataScript.Get() : nullptr;
+    return roads != nullptr ? roads->routes() : none;
 }
 
 void BattleManager::OnCreate() {
@@ -196,10 +209,17 @@ Routine<> BattleManager::SetupRoutine() {
     Node& layoutNode = Node::Create("StageData", gameArea.Get());
     auto& stageData = layoutNode.AddComponent<StageDataScript>();
     stageData.layout = layout;
+    auto& roads = layoutNode.AddComponent<RoadDataScript>();
+    roads.layout = layout;
+    auto& waves = layoutNode.AddComponent<WaveDataScript>();
+    waves.layout = layout;
+    stageData.roadDataScript = &roads;
+    stageData.waveDataScript = &waves;
     Node& slots = Node::Create("TowerButtons", &layoutNode);
-    stageData.towerButtonParent = &slots;
+    roads._towerButtonParent = &slots;
+    roads.Init(stageData);
     for (size_t i = 0; i < layout->slots.size(); ++i) {
-        Node& slotNode = Node::Create(fmt::format("Slot{}", i), &slots);
+        Node& slotNode = Node::Create(fmt::format("Slot{}", i), stageData.towerButtonParent.Get());
         slotNode.tag = "TowerPosition";
         slotNode.transform.position = {layout->slots[i].position, 0.0F};
         auto& slot = slotNode.AddComponent<TowerPositionButtonScript>();
@@ -225,12 +245,13 @@ Routine<> BattleManager::SetupRoutine() {
     stageData.HideEnemyRouteAndButton();
     _stageDataScript = &stageData;
 
-    co_await enemyManager()->Init();
-    co_await towerManager()->Init();
-    co_await battleSpeedManager()->Init();
+    // The scene's controls first, then the companions, each in turn.
     if (auto* scene = GetComponent<BattleSceneScript>()) {
         co_await scene->Init();
     }
+    co_await enemyManager()->Init();
+    co_await towerManager()->Init();
+    co_await battleSpeedManager()->Init();
     model.gameSpeed.AddListener(*this, [this](const int32_t& speed) { UpdateSpeed(speed); });
     co_await NextFrame();
     mode = WaveWait;
@@ -351,6 +372,10 @@ void BattleManager::OnFrame() {
 
 void BattleManager::OnAfterFrame() {
     SortDepth();
+    // The seal's marker stands over the energy exactly while the seal lasts.
+    if (Node* mark = _energyStop.Get()) {
+        mark->SetActive(model.energyRecoveryStop.value() > 0.0F);
+    }
 }
 
 void BattleManager::CollectDepth(Node& node) {

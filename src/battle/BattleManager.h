@@ -37,6 +37,7 @@ class Label;
 class EnemyScript;
 class TowerScript;
 class TutorialHandScript;
+class CutInScript;
 struct BattleDamageInfo;
 
 /// The battle settings asset.
@@ -45,10 +46,36 @@ struct BattleSettingScript {
     int32_t HpBuffValuePercent() const { return hpBuffValuePercent; }
 };
 
-/// The layout object's component: the parsed layout and the deploy slots built from it.
+class StageDataScript;
+
+/// The layout's roads: its routes and the parent of its deploy slots. Every route's start button leads here.
+class RoadDataScript : public Component {
+public:
+    std::shared_ptr<const StageLayout> layout;
+    Ref<Node> _towerButtonParent;
+    Ref<StageDataScript> _stageData;
+
+    const std::vector<NewWaveRoute>& routes() const { return layout->routes; }
+    /// Links the roads to their layout, which takes the deploy slots' parent from them.
+    void Init(StageDataScript& parent);
+    /// A start button's tap: the layout starts the waiting wave.
+    void OnWaveStartButton();
+};
+
+/// The layout's waves, in play order: a wave's index is its place in the list.
+class WaveDataScript : public Component {
+public:
+    std::shared_ptr<const StageLayout> layout;
+
+    const std::vector<NewWaveData>& wave() const { return layout->wave; }
+};
+
+/// The layout object's component: the parsed layout, its roads and waves, and the deploy slots built from it.
 class StageDataScript : public Component {
 public:
     std::shared_ptr<const StageLayout> layout;
+    Ref<WaveDataScript> waveDataScript;
+    Ref<RoadDataScript> roadDataScript;
     std::vector<Ref<Node>> towerButtons;  // the deploy slots, in layout order
     Ref<Node> towerButtonParent;
     /// Which routes' start buttons show (one flag a route).
@@ -56,7 +83,7 @@ public:
 
     void ShowEnemyRouteAndButton(const NewWaveData& wave);
     void HideEnemyRouteAndButton();
-    /// The start buttons' tap: starts the waiting wave.
+    /// Starts the waiting wave (reached through the roads' start buttons).
     void OnWaveStart();
 };
 
@@ -85,9 +112,7 @@ public:
         std::string playerDamageEffectTemplate = "Battle/PlayerDamageEffect";
         std::string bossEntryEffectTemplate = "Battle/BossEntryEffect";
         std::string enemyDebuffEffectTemplate = "Battle/EnemyDebuffEffect";
-        std::string enemyBuffEffectTemplate = "Battle/EnemyBuffEffect";
         std::string coinEffectTemplate = "Battle/CoinEffect";
-        std::string impactEffectTemplate = "Battle/ImpactEffect";
         std::string splashTemplate = "Battle/Splash";
         std::string skillSplashTemplate = "Battle/SkillSplash";
         std::string tutorialHandTemplate = "Battle/TutorialHand";
@@ -119,7 +144,8 @@ public:
 
     /// The end flows: each starts its routine once the outcome is decided. A battle run without the root object
     /// (the simulation's tests, the benchmark) has no server to report to: it goes back to "MainScene" at once.
-    void StartGameClear();
+    /// The clear flow ends in `callback`, by default the load of "MainScene".
+    void StartGameClear(std::function<void()> callback = {});
     void StartGameOver();
     /// The won battle: record the run, report it, show the result and the mission toast, then `callback`.
     Routine<> GameClearRoutine(std::function<void()> callback);
@@ -176,6 +202,8 @@ public:
 
     // Effects: each is made from its template under its parent, plays by itself and removes itself.
     Ref<Node> _damageTextParent;
+    /// The scene's cut-ins: the formation's at the start, the skills' and the full powers'.
+    Ref<CutInScript> _skillCutIn;
     Ref<Node> _energyStop;
     void CreateHitEffect(Node& target);
     void ShowHitEffect(glm::vec3 pos, const std::string& impactTemplate, bool isLeft);

@@ -186,8 +186,8 @@ void WaveStartButtonScript::OnPointerClick(PointerEvent& /*event*/) {
     auto* battle = BattleManager::Instance();
     auto* layout = battle != nullptr ? battle->stageDataScript() : nullptr;
     if (layout != nullptr && routeIndex < static_cast<int32_t>(layout->startButtonShown.size()) &&
-        layout->startButtonShown[static_cast<size_t>(routeIndex)]) {
-        layout->OnWaveStart();
+        layout->startButtonShown[static_cast<size_t>(routeIndex)] && layout->roadDataScript.Get() != nullptr) {
+        layout->roadDataScript->OnWaveStartButton();
     }
 }
 

@@ -343,9 +343,14 @@ void PausePopupScript::DebugClear(int32_t clearRank) {
     if (auto& session = SessionData::Instance(); session.battleStageInfo != nullptr) {
         session.battleStageInfo->senninIds = {1};
     }
-    result = true;
-    battle->StartGameClear();
-    OnCancel();
+    // The result shows over this popup; once it has closed, closing this one leaves for the main scene.
+    const Ref<PausePopupScript> self(this);
+    battle->StartGameClear([self] {
+        if (PausePopupScript* popup = self.Get()) {
+            popup->result = true;
+            popup->OnCancel();
+        }
+    });
 }
 
 void PausePopupScript::DebugRecoverLife() {

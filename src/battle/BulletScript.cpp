@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include <fmt/format.h>
+
+#include "battle/BattleEffects.h"
 #include "battle/BattleLogic.h"
 #include "battle/BattleManager.h"
 #include "battle/EnemyManager.h"
@@ -13,6 +17,9 @@
 #include "engine/Engine.h"
 #include "engine/FixedStepWaitUtil.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
+#include "engine/animation/Animation.h"
+#include "engine/world/WorldSprites.h"
 
 namespace Vesk {
 
@@ -31,28 +38,81 @@ float Distance(glm::vec2 a, glm::vec2 b) {
     return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
+/// How far a picture projectile's picture rises and falls over an arc, by attack type (per step, times the cosine
+/// of the flight's share in half turns).
+float ArcHeight(int32_t attackType) {
+    switch (attackType) {
+        case 3:
+            return 9.0F;
+        case 4:
+            return 10.0F;
+        case 5:
+            return 8.0F;
+        default:
+            return 0.0F;
+    }
+}
+
+float CosHalfTurns(float ratio) {
+    return std::cos(ratio * std::numbers::pi_v<float>);
+}
+
 }  // namespace
 
+VESK_SCRIPT(BulletScript);
+
+std::string BulletScript::TemplateAddress(int32_t towerId) {
+    return fmt::format("Local/BulletVariant/Bullet_{}", towerId);
+}
+
+void BulletScript::Bind(Binder& bind) {
+    bind.Optional("offsetImage", _offsetImage);
+    bind.Optional("bulletSpriteLeft", _bulletSpriteLeft);
+    bind.Optional("bulletSpriteRight", _bulletSpriteRight);
+    Ref<AnimationPlayer> anim;
+    bind.Optional("animRoot", anim);
+    SetAnimRoot(anim.Get());
+    bind.Optional("buffAnimRoot", _buffAnimRoot);
+}
+
+void BulletScript::SetAnimRoot(AnimationPlayer* root) {
+    _animRoot = root;
+}
+
+void BulletScript::MoveImage(float dy, float degrees) {
+    if (Node* image = _offsetImage.Get()) {
+        image->transform.position.y += dy;
+        image->transform.rotation += degrees;
+    }
+}
+
 void BulletScript::Init(std::shared_ptr<EnemyScript> enemy, glm::vec2 enemyLocalPos, std::shared_ptr<TowerScript> tower,
-                        const TowerScript::LockOn& lockOn) {
+                        const TowerScript::LockOn& lockon) {
     _enemy = std::move(enemy);
     _tower = std::move(tower);
     _towerRef = _tower.get();
     // The attack is fixed now: a power-up or skill that starts during the flight does not change it.
     _attack = _tower->BattleAttack();
-    _isLeftAnime = lockOn.isLeftAnime;
-    _isCritical = lockOn.isCritical;
-    _stopTime = lockOn.stopTime;
-    _energyUp = lockOn.energyUp;
-    _slow = lockOn.slowTime;
-    _splash = lockOn.splash;
-    _knockback = lockOn.kb;
-    _bulletHitSize = lockOn.bulletHitSize;
-    _towerRarity = lockOn.towerRarity;
+    _isLeftAnime = lockon.isLeftAnime;
+    _isCritical = lockon.isCritical;
+    _stopTime = lockon.stopTime;
+    _energyUp = lockon.energyUp;
+    _slow = lockon.slowTime;
+    _splash = lockon.splash;
+    _knockback = lockon.kb;
+    _bulletHitSize = lockon.bulletHitSize;
+    _towerRarity = lockon.towerRarity;
     _skillData = _tower->skillData;
     _attackType = _tower->towerData->type;
     _towerLocaldPos = _tower->localPos;
-    _startLocaldPos = _towerLocaldPos;
+    // It leaves from the launch point of the side the tower faced: across from the tower for every type, and up at
+    // the point's height for the animated straight and homing shots.
+    const glm::vec2 launch = _tower->ShotPosition(_isLeftAnime);
+    _towerOffsetY = launch.y;
+    _startLocaldPos = {_towerLocaldPos.x + launch.x, _towerLocaldPos.y};
+    if ((_attackType == 2 || _attackType == 6) && IsAnimated()) {
+        _startLocaldPos.y += _towerOffsetY;
+    }
     switch (_attackType) {
         case 3:
             _hitTime = _GRAVITY_TIME_SEC;
@@ -80,6 +140,31 @@ void BulletScript::Init(std::shared_ptr<EnemyScript> enemy, glm::vec2 enemyLocal
                 bullet->_enemy.reset();
             }
         });
+    }
+    if (IsAnimated()) {
+        AnimationPlayer* anim = _animRoot.Get();
+        if (AnimationPlayer* buff = _buffAnimRoot.Get()) {
+            buff->GetNode().SetActive(false);
+            if (_bulletHitSize > 0) {
+                buff->GetNode().SetActive(true);
+                anim->GetNode().SetActive(false);
+                anim = buff;
+            }
+        }
+        const bool loop = _attackType == 2 || _attackType == 6 || _attackType == 8;
+        BattleSorting::PutOnLayer(*anim, _sortingLayerName);
+        anim->Play(_isLeftAnime ? AnimeLeft : AnimeRight, loop);
+        if (_attackType == 3 || _attackType == 4 || _attackType == 5 || _attackType == 8) {
+            _startLocaldPos.y = _towerLocaldPos.y;
+        }
+    } else if (Node* image = _offsetImage.Get()) {
+        image->transform.position.y = _towerOffsetY;
+        const bool pictured = (_attackType >= 2 && _attackType <= 6) || _attackType == 8;
+        const SpriteRenderer* picture = (_isLeftAnime ? _bulletSpriteLeft : _bulletSpriteRight).Get();
+        auto* shown = image->GetComponent<SpriteRenderer>();
+        if (pictured && picture != nullptr && shown != nullptr) {
+            shown->sprite = picture->sprite;
+        }
     }
     SetPos(_startLocaldPos);
     StartRoutine(MoveRoutine());
@@ -140,8 +225,13 @@ Routine<> BulletScript::MoveRoutine() {
         }
     }
     if (_attackType == 6 || _attackType == 8) {
+        const glm::vec2 heading = _targetLocaldPos - Pos();
+        const float angle = std::atan2(heading.y, heading.x) * 180.0F / std::numbers::pi_v<float> - 90.0F;
         while (true) {
             co_await FixedStepWaitUtil::WaitForFixedStep();
+            if (AnimationPlayer* anim = _animRoot.Get(); anim != nullptr && _attackType == 6) {
+                anim->GetNode().transform.rotation = angle;
+            }
             SetPos(Pos() + MoveTo(Pos(), _targetLocaldPos, 10.0F));
             if (Distance(Pos(), _targetLocaldPos) <= 10.0F) {
                 FinalHit();
@@ -153,10 +243,10 @@ Routine<> BulletScript::MoveRoutine() {
             }
         }
     }
-    if (_attackType == 7) {
+    if (_attackType == 7 && !_impactEffectTemplate.empty()) {
         ++impactEffects;  // the strike shows its impact at once, and no second one when it lands
         if (auto* battle = BattleManager::Instance()) {
-            battle->ShowHitEffect({Pos(), 0.0F}, battle->templates.impactEffectTemplate, _isLeftAnime);
+            battle->ShowHitEffect({_targetLocaldPos, 0.0F}, _impactEffectTemplate, _isLeftAnime);
         }
     }
     if (_attackType == 4 || _attackType == 5) {
@@ -164,12 +254,22 @@ Routine<> BulletScript::MoveRoutine() {
     }
     co_await ArcFlight();
     if (_attackType == 4 || _attackType == 5) {
+        if (Node* image = _offsetImage.Get()) {
+            image->transform.position.y = _towerOffsetY;
+        }
         co_await FixedStepWaitUtil::WaitForFixedStepSeconds(_HIT_STOP_SEC);
+        if (Node* image = _offsetImage.Get()) {
+            image->transform.rotation = 0.0F;
+        }
         float clock = 0.0F;
         while (clock < _RETURN_SEC) {
             co_await FixedStepWaitUtil::WaitForFixedStep();
             clock += STEP;
-            SetPos(GetReturnLocalPosition(clock / _RETURN_SEC));
+            const float ratio = std::clamp(clock * 2.0F, 0.0F, 1.0F);
+            SetPos(GetReturnLocalPosition(ratio));
+            if (!IsAnimated()) {
+                MoveImage(CosHalfTurns(ratio) * 6.0F, 0.0F);
+            }
         }
         co_await FixedStepWaitUtil::WaitForFixedStepSeconds(_RETURN_WAIT_SEC);
         // The tower may have been removed meanwhile; its node is gone then, and there is nothing to show.
@@ -190,6 +290,12 @@ Routine<> BulletScript::ArcFlight() {
             _targetLocaldPos = _enemy->LocalPos();
         }
         SetPos(GetLocalPosition(ratio));
+        if (!IsAnimated()) {
+            // The picture rises, then falls; the tower that dives head first turns over while it rises.
+            const float rise = CosHalfTurns(ratio) * ArcHeight(_attackType);
+            const float turn = _attackType == 4 && rise > 0.0F ? (_isLeftAnime ? -4.0F : 4.0F) : 0.0F;
+            MoveImage(rise, turn);
+        }
         if (clock >= _hitTime) {
             FinalHit();
             ShowImpactEffect();
@@ -222,12 +328,13 @@ void BulletScript::HitEnemy(int32_t range) {
 }
 
 void BulletScript::ShowImpactEffect() {
-    if (_attackType == 7 || (_ImpactEffectType == ImpactEffectType::SplashOnly && _splash <= 0)) {
+    if (_attackType == 7 || _impactEffectTemplate.empty() ||
+        (_ImpactEffectType == ImpactEffectType::SplashOnly && _splash <= 0)) {
         return;
     }
     ++impactEffects;
     if (auto* battle = BattleManager::Instance()) {
-        battle->ShowHitEffect({Pos(), 0.0F}, battle->templates.impactEffectTemplate, _isLeftAnime);
+        battle->ShowHitEffect({Pos(), 0.0F}, _impactEffectTemplate, _isLeftAnime);
     }
 }
 

@@ -4,10 +4,14 @@
 // tower itself leaping, homing, or a strike) and hands its final hit to the hit routing. It keeps flying after its
 // tower is removed and reads the tower's fields through a shared handle. A splash starts at the hit with the enemies
 // around the impact fixed then, and hurts them with 75 % of the hit after its animation's delay.
+//
+// Its look is its template's: either an animation, played towards the side the tower faced (with a larger one while
+// the tower's hit-size skill runs), or a picture for each side on a carrier that rises and falls along an arc.
 
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -17,7 +21,9 @@
 
 namespace Vesk {
 
+class AnimationPlayer;
 class EnemyScript;
+class SpriteRenderer;
 
 class BulletScript : public Component {
 public:
@@ -32,17 +38,38 @@ public:
     inline static constexpr float _HIT_STOP_SEC = 0.3F;
     inline static constexpr float _RETURN_SEC = 0.5F;
     inline static constexpr float _RETURN_WAIT_SEC = 0.3F;
+    inline static constexpr const char* AnimeRight = "r";
+    inline static constexpr const char* AnimeLeft = "l";
 
+    /// The projectile template of a tower.
+    static std::string TemplateAddress(int32_t towerId);
+
+    void Bind(Binder& bind) override;
     void Init(std::shared_ptr<EnemyScript> enemy, glm::vec2 enemyLocalPos, std::shared_ptr<TowerScript> tower,
-              const TowerScript::LockOn& lockOn);
+              const TowerScript::LockOn& lockon);
 
-    bool IsAnimated = false;
+    bool IsAnimated() const { return _animRoot.Get() != nullptr; }
+    void SetAnimRoot(AnimationPlayer* root);
+
+    // The template's parts.
+    /// Carries a picture projectile's picture: it rises and falls (and may spin) while the projectile flies.
+    Ref<Node> _offsetImage;
+    /// The pictures for an attack to the left and to the right, shown by `_offsetImage`'s sprite.
+    Ref<SpriteRenderer> _bulletSpriteLeft;
+    Ref<SpriteRenderer> _bulletSpriteRight;
+    Ref<AnimationPlayer> _animRoot;
+    /// Played instead of `_animRoot` while the tower's hit-size skill widens the shot.
+    Ref<AnimationPlayer> _buffAnimRoot;
+    std::string _impactEffectTemplate = "Battle/ImpactEffect";
     bool _isShowSplashEffect = true;
     ImpactEffectType _ImpactEffectType = ImpactEffectType::SplashOnly;
+    std::string _sortingLayerName = "BattleEffect";
+
     int32_t attackType() const { return _attackType; }
-    /// The tower that threw it, whose projectile figure it wears.
-    int32_t towerId() const { return _tower != nullptr ? _tower->towerId : 0; }
     int32_t attack() const { return _attack; }
+    /// Where the flight began, and the launch point's height above the tower.
+    glm::vec2 StartLocalPos() const { return _startLocaldPos; }
+    float TowerOffsetY() const { return _towerOffsetY; }
     int32_t impactEffects = 0;  // impact effects shown
 
     /// Where the flight out stands at a share of it (clamped to 0..1), and the way back from the target.
@@ -59,6 +86,8 @@ private:
     glm::vec2 Pos() const;
     void SetPos(glm::vec2 pos);
     bool EnemyAlive() const;
+    /// Raises (or lowers) a picture projectile's picture by `dy`, and turns it by `degrees`.
+    void MoveImage(float dy, float degrees);
 
     std::shared_ptr<EnemyScript> _enemy;
     std::shared_ptr<TowerScript> _tower;
@@ -79,6 +108,7 @@ private:
     glm::vec2 _towerLocaldPos{0.0F};
     glm::vec2 _startLocaldPos{0.0F};
     glm::vec2 _targetLocaldPos{0.0F};
+    float _towerOffsetY = 0.0F;
     float _hitTime = 2.0F;
     float _moveStartTime = 0.0F;
     glm::vec2 _attack2Vec{0.0F};

@@ -250,15 +250,23 @@ Routine<> CutInScript::FullPowerCutinRoutine(int32_t towerId) {
 
 CutInScript& AttachCutIn(BattleManager& battle) {
     auto& cutIn = Instantiate<CutInScript>("Battle/CutIn");
-    const Ref<CutInScript> ref(&cutIn);
-    battle.hooks.groupingCutIn = [ref](std::vector<int32_t> towerIds) -> Routine<> {
-        return ref.Get() != nullptr ? ref->GroupingAbilityCutinRoutine(std::move(towerIds)) : Nothing();
+    battle._skillCutIn = &cutIn;
+    const Ref<BattleManager> owner(&battle);
+    // Each hook plays on the controller's cut-in while both are there; without them the battle goes on at once.
+    const auto cutInOf = [owner]() -> CutInScript* {
+        return owner.Get() != nullptr ? owner->_skillCutIn.Get() : nullptr;
     };
-    battle.hooks.skillCutIn = [ref](int32_t towerId) -> Routine<> {
-        return ref.Get() != nullptr ? ref->SkillCutinRoutine(towerId) : Nothing();
+    battle.hooks.groupingCutIn = [cutInOf](std::vector<int32_t> towerIds) -> Routine<> {
+        CutInScript* shown = cutInOf();
+        return shown != nullptr ? shown->GroupingAbilityCutinRoutine(std::move(towerIds)) : Nothing();
     };
-    battle.hooks.fullPowerCutIn = [ref](int32_t towerId) -> Routine<> {
-        return ref.Get() != nullptr ? ref->FullPowerCutinRoutine(towerId) : Nothing();
+    battle.hooks.skillCutIn = [cutInOf](int32_t towerId) -> Routine<> {
+        CutInScript* shown = cutInOf();
+        return shown != nullptr ? shown->SkillCutinRoutine(towerId) : Nothing();
+    };
+    battle.hooks.fullPowerCutIn = [cutInOf](int32_t towerId) -> Routine<> {
+        CutInScript* shown = cutInOf();
+        return shown != nullptr ? shown->FullPowerCutinRoutine(towerId) : Nothing();
     };
     return cutIn;
 }

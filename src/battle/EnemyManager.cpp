@@ -8,6 +8,7 @@
 #include "battle/BattleConstants.h"
 #include "battle/BattleDamageInfo.h"
 #include "battle/BattleEffects.h"
+#include "battle/BattleFieldView.h"
 #include "battle/BattleLogic.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleServices.h"
@@ -53,7 +54,8 @@ void ProceedTutorial() {
 }  // namespace
 
 const std::vector<NewWaveData>& EnemyManager::Waves() const {
-    return Battle().newWaveData();
+    static const std::vector<NewWaveData> none;
+    return _newWaveData != nullptr ? *_newWaveData : none;
 }
 
 int32_t EnemyManager::WaveCount() const {
@@ -75,6 +77,7 @@ void EnemyManager::LoadTemplate(int32_t enemyId) {
 }
 
 Routine<> EnemyManager::Init() {
+    _newWaveData = &Battle().newWaveData();
     currentWaveIndex = 0;
     auto& model = Battle().model;
     model.currentWave.SetValue(1);
@@ -267,6 +270,10 @@ std::shared_ptr<EnemyScript> EnemyManager::SummonEnemy(int32_t enemyId, int32_t 
     }
     enemy.Init(enemyId, _enemyNo, battle.stageDataScript()->layout, routeIndex, subRouteIndex, enemyLv, distance,
                static_cast<EnemyStatus::BuffType>(buffType), summonData);
+    // Where the field is drawn, the enemy gets its figure before it takes a step.
+    if (battle.GetComponent<BattleFieldView>() != nullptr) {
+        node.AddComponent<EnemyFigureView>().Dress();
+    }
     auto shared = std::static_pointer_cast<EnemyScript>(enemy.shared_from_this());
     _enemyList.push_back(shared);
     if (enemy.enemyData->boss) {

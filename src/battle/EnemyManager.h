@@ -69,6 +69,8 @@ public:
     void LoadTemplate(int32_t enemyId);
 
     int32_t currentWaveIndex = 0;
+    /// The layout's wave list, taken at set-up; it lives with the layout, as long as the battle.
+    const std::vector<NewWaveData>* _newWaveData = nullptr;
     std::map<int32_t, EnemyTemplate> enemyTemplates;
     Ref<Node> _enemyParent;
     int32_t _enemyNo = 1;

@@ -16,6 +16,7 @@
 #include "data/master/TowerTables.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/animation/Animation.h"
 #include "engine/world/WorldSprites.h"
 
 namespace Vesk {
@@ -83,7 +84,8 @@ void EnemyScript::UpdateShield() {
 void EnemyShield::OnFrame() {
     _time += static_cast<float>(Time::DeltaTime());
     if (SpriteRenderer* image = _image.Get()) {
-        image->colour.a = 0.5F + 0.5F * std::sin(glm::radians(_time * 180.0F));
+        const float alpha = 0.5F + 0.5F * std::sin(glm::radians(_time * 180.0F));
+        image->colour.a = static_cast<uint8_t>(std::lround(alpha * 255.0F));
     }
 }
 
@@ -115,28 +117,101 @@ void EnemyScript::SetRun(bool run) {
 }
 
 void EnemyScript::RunCallback(bool oldValue, bool newValue) {
-    if (!oldValue && newValue) {
-        walkPlayRate = 3.0F;
-    } else if (oldValue && !newValue) {
-        walkPlayRate = 1.0F;
+    AnimationPlayer* walk = _animRoot.Get();
+    if (walk == nullptr) {
+        return;
     }
+    if (!oldValue && newValue) {
+        walk->rate = 3.0F;
+    } else if (oldValue && !newValue) {
+        walk->rate = 1.0F;
+    }
+}
+
+void EnemyScript::SetAnimRoot(AnimationPlayer* player) {
+    _animRoot = player;
+    if (player != nullptr) {
+        BattleSorting::PutOnLayer(*player, _sortingLayername);
+    }
+}
+
+void EnemyScript::SetSkillAnimRoot(AnimationPlayer* player) {
+    _skillAnimRoot = player;
+    if (player != nullptr) {
+        BattleSorting::PutOnLayer(*player, _sortingLayername);
+        player->GetNode().SetActive(false);
+    }
+}
+
+std::string_view EnemyScript::CurrentAnimeName() const {
+    const AnimationPlayer* walk = _animRoot.Get();
+    const AnimationData* data = walk != nullptr ? walk->Data() : nullptr;
+    if (data == nullptr || _currentAnimeNo < 0 || _currentAnimeNo >= static_cast<int32_t>(data->clips.size())) {
+        return {};
+    }
+    return data->clips[static_cast<size_t>(_currentAnimeNo)].name;
 }
 
 void EnemyScript::RefreshAnime(State newState, State oldState) {
     Log::Debug(fmt::format("{}=>{}", static_cast<int>(oldState), static_cast<int>(newState)));
+    AnimationPlayer* walk = _animRoot.Get();
+    AnimationPlayer* skill = _skillAnimRoot.Get();
     if (stopTime > 0.0F || newState == State::STOP_NORMAL || newState == State::STOP_SKILL) {
-        walkAnimePaused = true;
+        for (AnimationPlayer* player : {walk, skill}) {
+            if (player != nullptr) {
+                player->Pause();
+            }
+        }
         return;
     }
     if (newState == State::SKILL) {
-        walkAnimePaused = true;
-        // A boss that never moved sideways has no facing yet; it casts facing left, as it walks in.
-        skillAnime = currentAnime.empty() ? AnimeLeft : currentAnime;
+        if (walk != nullptr) {
+            walk->Pause();
+        }
+        if (skill != nullptr) {
+            if (walk != nullptr) {
+                walk->GetNode().SetActive(false);
+            }
+            skill->GetNode().SetActive(true);
+            // A boss that never moved sideways has no facing yet; it casts facing left, as it walks in.
+            const AnimationData* cast = skill->Data();
+            if (_currentAnimeNo >= 0 && cast != nullptr && _currentAnimeNo < static_cast<int32_t>(cast->clips.size())) {
+                skill->Play(_currentAnimeNo, true);
+            } else {
+                skill->Play(AnimeLeft, true);
+            }
+        }
         return;
     }
-    walkAnimePaused = false;
-    if (oldState == State::STOP_SKILL || oldState == State::SKILL) {
-        skillAnime.clear();
+    if (oldState == State::STOP_SKILL) {
+        ResumeAnime();
+        EndSkillAnime();
+    } else if (oldState == State::STOP_NORMAL) {
+        ResumeAnime();
+    } else if (oldState == State::SKILL) {
+        EndSkillAnime();
+    }
+}
+
+void EnemyScript::ResumeAnime() {
+    for (AnimationPlayer* player : {_animRoot.Get(), _skillAnimRoot.Get()}) {
+        if (player != nullptr) {
+            player->Resume();
+        }
+    }
+}
+
+void EnemyScript::EndSkillAnime() {
+    AnimationPlayer* walk = _animRoot.Get();
+    if (walk != nullptr) {
+        walk->Resume();
+    }
+    if (AnimationPlayer* skill = _skillAnimRoot.Get()) {
+        if (walk != nullptr) {
+            walk->GetNode().SetActive(true);
+        }
+        skill->GetNode().SetActive(false);
+        skill->Stop();
     }
 }
 
@@ -242,9 +317,15 @@ void EnemyScript::SetImageDirection(float oldX, float newX) {
     if (std::abs(oldX - newX) < 0.01F) {
         return;
     }
-    const char* clip = oldX < newX ? AnimeRight : AnimeLeft;
-    if (currentAnime != clip) {
-        currentAnime = clip;
+    AnimationPlayer* walk = _animRoot.Get();
+    const AnimationData* data = walk != nullptr ? walk->Data() : nullptr;
+    if (data == nullptr) {
+        return;
+    }
+    const int32_t clip = data->ClipIndex(oldX < newX ? AnimeRight : AnimeLeft);
+    if (clip >= 0 && clip != _currentAnimeNo) {
+        walk->Play(clip, true);
+        _currentAnimeNo = clip;
         if (Node* anchor = _buffAnimParent.Get()) {
             anchor->transform.position.x *= -1.0F;
         }
@@ -265,6 +346,9 @@ void EnemyScript::DestroyEnemy(glm::vec2 fromLocalPos) {
     const glm::vec2 pos = LocalPos();
     const float a = std::atan2(pos.y - fromLocalPos.y, pos.x - fromLocalPos.x);
     _flyingOff = true;
+    if (Node* shadow = _shadow.Get()) {
+        shadow->SetActive(false);
+    }
     _destroyVelocity = {std::cos(a), std::sin(a)};
     _destroyTime = 0.0F;
     UpdateShield();
@@ -282,7 +366,9 @@ Routine<> EnemyScript::FlyOffRoutine() {
         }
         const auto dt = static_cast<float>(Time::DeltaTime());
         _destroyTime += dt;
-        GetNode().transform.rotation = -540.0F * _destroyTime;
+        if (Node* spin = _rotationRoot.Get()) {
+            spin->transform.rotation = -540.0F * _destroyTime;
+        }
         if (speed > 200.0F) {
             speed *= 0.9F;
         }

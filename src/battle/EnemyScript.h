@@ -5,12 +5,17 @@
 // space (its parent stands at the field's origin). It lives in the enemy manager's list from its creation to its kill
 // or escape; after a kill it flies off for at most 5 s of game time and is then destroyed. Destroy callbacks run once,
 // in registration order, when its node is destroyed.
+//
+// Its figure (the walk and cast animation players, the shadow and the root that spins in the fly-off) is made by the
+// field's view before `Init` and handed over with `SetAnimRoot` and `SetSkillAnimRoot`; the enemy then plays it as
+// its state and facing change. An enemy without a figure fights the same battle: nothing it draws feeds the rules.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -21,6 +26,7 @@
 
 namespace Vesk {
 
+class AnimationPlayer;
 class BattleManager;
 class EnemyHpMeterScript;
 class SpriteRenderer;
@@ -48,6 +54,14 @@ public:
     void ShowDebuffEffect();
     /// The shield shows exactly while the enemy lives and its shield holds.
     void UpdateShield();
+    /// Takes the walk's player: it goes on the enemy's drawing layer and walks the way the enemy faces.
+    void SetAnimRoot(AnimationPlayer* player);
+    /// Takes the cast's player, hidden until a cast.
+    void SetSkillAnimRoot(AnimationPlayer* player);
+    /// After a move from `oldX` to `newX`: a sideways move turns the walk to that side.
+    void SetImageDirection(float oldX, float newX);
+    /// The name of the facing clip now playing ("r" or "l"); empty before the first sideways move.
+    std::string_view CurrentAnimeName() const;
 
     State state() const { return _state; }
     void SetState(State state);
@@ -61,12 +75,18 @@ public:
     int32_t routeIndex = 0;
     std::optional<EnemySummonData> enemySummonData;
     int32_t damageCoin = 0;
-    /// The facing clip now playing: "" before the first sideways move.
-    std::string currentAnime;
-    /// The clip the skill animation plays while casting.
-    std::string skillAnime;
-    bool walkAnimePaused = false;
-    float walkPlayRate = 1.0F;
+    /// The index of the facing clip in the walk's animation: -1 before the first sideways move.
+    int32_t _currentAnimeNo = -1;
+    Ref<AnimationPlayer> _animRoot;
+    Ref<AnimationPlayer> _skillAnimRoot;
+    /// What spins as the fallen enemy flies off, and its shadow, which stays on the ground (it goes at once).
+    Ref<Node> _rotationRoot;
+    Ref<Node> _shadow;
+    /// The drawing layer of the figure's players.
+    std::string _sortingLayername = "BattleGround";
+    /// The marks the enemy makes of itself.
+    std::string _enemyDebuffEffectTemplate = "Battle/EnemyDebuffEffect";
+    std::string _enemyBuffEffectTemplate = "Battle/EnemyBuffEffect";
     Ref<EnemyHpMeterScript> _hpMeter;
     /// The shield's picture, made by the field's view; none where nothing is drawn.
     Ref<Node> _shieldEffectObject;
@@ -82,7 +102,8 @@ protected:
 private:
     void RefreshAnime(State state, State oldState);
     void RunCallback(bool oldValue, bool newValue);
-    void SetImageDirection(float oldX, float newX);
+    void ResumeAnime();
+    void EndSkillAnime();
     void Place();
     Routine<> FlyOffRoutine();
     float ResistedValue(float value, int32_t resistance) const;

@@ -23,6 +23,7 @@
 #include "data/user/UserDataRecords.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
@@ -123,6 +124,10 @@ void TowerPositionButtonScript::ShowSprite(const std::string& address) {
     }
 }
 
+std::string TowerManager::TowerTemplateAddress(int32_t towerId) {
+    return fmt::format("Local/TowerVariant/Tower_{}", towerId);
+}
+
 Routine<> TowerManager::Init() {
     Log::Debug("EnemyManager#Init");
     co_return;
@@ -135,10 +140,11 @@ TowerScript* TowerManager::DeployTower(int32_t towerId, glm::vec2 pos, TowerPosi
         return nullptr;
     }
     battle.AddEnergy(-cost);
-    Node& node = Node::Create(fmt::format("Tower_{}", towerId), towerParent.Get());
+    auto& tower = Instantiate<TowerScript>(TowerTemplateAddress(towerId), towerParent.Get());
+    Node& node = tower.GetNode();
+    node.SetName(fmt::format("Tower_{}", towerId));
     node.tag = "Tower";
     node.transform.position = {pos.x, pos.y, -1.0F};
-    auto& tower = node.AddComponent<TowerScript>();
     auto& collider = node.AddComponent<Collider2D>();
     collider.shape = ColliderShape::Circle;
     collider.radius = BattleManager::TOWER_TAP_RADIUS;
@@ -184,10 +190,10 @@ bool TowerManager::OnNewTowerButtonClick(TowerPositionButtonScript& slot, int32_
 void TowerManager::SelectTower(TowerScript* tower) {
     Log::Debug(fmt::format("tower選択 {}", tower != nullptr ? tower->towerId : 0));
     if (auto* previous = _selectedTower.Get()) {
-        previous->selected = false;
+        previous->SetSelected(false);
     }
     if (tower != nullptr) {
-        tower->selected = true;
+        tower->SetSelected(true);
     }
     _selectedTower = tower;
     ShowSelectMenu(tower);
@@ -392,9 +398,6 @@ void TowerManager::OnPowerUpTowerButtonClick() {
     tower->paidEnergy += cost;
     if (tower->powerUpCount() == 3) {
         battle.FullPowerEffect(*tower);
-    }
-    if (TowerPositionButtonScript* towerPositionButtonScript = tower->towerButtonScript.Get()) {
-        towerPositionButtonScript->SetPowerUp(tower->powerUpCount());
     }
     SelectTower(nullptr);
     BattleServices::PlaySe(ISoundManager::Se::Ok);

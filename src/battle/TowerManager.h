@@ -71,6 +71,8 @@ private:
 class TowerManager : public Component {
 public:
     Routine<> Init();
+    /// A tower's battle template: its figure, range circles and launch points.
+    static std::string TowerTemplateAddress(int32_t towerId);
     /// Places a tower of the formation on a slot; none when the energy does not cover its cost.
     TowerScript* DeployTower(int32_t towerId, glm::vec2 pos, TowerPositionButtonScript& slot);
     /// The drop of a formation icon onto a slot: refused when the slot's tower is out or the energy is short.

@@ -28,6 +28,7 @@
 #include "engine/FixedStepWaitUtil.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/animation/Animation.h"
 
 namespace Vesk {
 
@@ -63,7 +64,62 @@ Routine<> TutorialPauseRoutine() {
     }
 }
 
+float Scale(float range) {
+    return range / RANGE_SPRITE_RADIUS;
+}
+
 }  // namespace
+
+VESK_SCRIPT(TowerScript);
+
+void TowerScript::Bind(Binder& bind) {
+    bind.Child("rangeImage", _rangeImage);
+    bind.Child("powerupRangeImage", _powerupRangeImage);
+    bind.Child("rankingBonusAreaImage", _rankingBonusAreaImage);
+    bind.Child("rootScale", _rootScale);
+    bind.Child("towerVisible", _towerVisible);
+    bind.Child("shotPositionL", shotPositionL);
+    bind.Child("shotPositionR", shotPositionR);
+    bind.Child("marks", _marks);
+    Ref<AnimationPlayer> idle;
+    Ref<AnimationPlayer> attack;
+    bind.Child("idleAnimRoot", idle);
+    bind.Child("attackAnimRoot", attack);
+    SetIdleAnimRoot(idle.Get());
+    SetAttackAnimRoot(attack.Get());
+}
+
+void TowerScript::SetIdleAnimRoot(AnimationPlayer* root) {
+    _idleAnimRoot = root;
+    _idleAnimMesh = root;  // the player draws its own parts
+}
+
+void TowerScript::SetAttackAnimRoot(AnimationPlayer* root) {
+    _attackAnimRoot = root;
+    _attackAnimMesh = root;
+    if (root != nullptr) {
+        root->AddEndCallback([self = Ref<TowerScript>(this)] {
+            if (auto* tower = self.Get()) {
+                tower->_attackAnimeFinished = true;
+            }
+        });
+    }
+}
+
+void TowerScript::SetBulletTemplate(std::string address) {
+    bulletTemplate = std::move(address);
+    _bulletAnimated = false;
+    if (bulletTemplate.empty()) {
+        return;
+    }
+    // Whether the projectile is animated decides how long a tower that throws itself stays in its attack; a probe
+    // built once tells it.
+    Node& probe = Instantiate(bulletTemplate, &GetNode());
+    if (const auto* bullet = probe.GetComponent<BulletScript>()) {
+        _bulletAnimated = bullet->IsAnimated();
+    }
+    DestroyNow(probe);
+}
 
 void TowerScript::Setup(int32_t id, int32_t slot) {
     towerId = id;
@@ -71,9 +127,63 @@ void TowerScript::Setup(int32_t id, int32_t slot) {
     skillData = towerData->battleSkillData();
     groupIndex = slot;
     _isRankingBonusTower = BattleLogic::IsRankingBonusTower(Battle().model, User(), towerId);
+    if (Node* circle = _rangeImage.Get()) {
+        circle->SetActive(false);
+    }
+    if (Node* circle = _powerupRangeImage.Get()) {
+        circle->SetActive(false);
+    }
+    if (const std::string address = BulletScript::TemplateAddress(id); HasTemplate(address)) {
+        SetBulletTemplate(address);
+    }
     _skillBaseWaitTime = static_cast<float>(BattleLogic::GetSkillCoolTime(User(), Battle().model, *this));
     skillIntervalCounter = _skillBaseWaitTime - DefaultSkillWait;
     skillInterval = std::clamp(_skillBaseWaitTime - skillIntervalCounter, 0.0F, 999.0F);
+    if (Node* marks = _marks.Get()) {
+        AttachMarks(*marks);
+    }
+    RefreshRange();
+}
+
+void TowerScript::OnStart() {
+    PlayWaitAnime();
+}
+
+void TowerScript::ShowTower(bool isShow) {
+    Log::Debug(fmt::format("{}:タワー表示={}", towerId, isShow));
+    if (Node* visible = _towerVisible.Get()) {
+        visible->SetActive(isShow);
+    }
+}
+
+bool TowerScript::IsTowerShown() const {
+    const Node* visible = _towerVisible.Get();
+    return visible == nullptr || visible->ActiveSelf();
+}
+
+void TowerScript::SetSelected(bool isSelected) {
+    if (Node* circle = _rangeImage.Get()) {
+        circle->SetActive(isSelected);
+    }
+    RefreshRange();
+}
+
+void TowerScript::RefreshRange() {
+    if (Node* circle = _rangeImage.Get()) {
+        const float k = Scale(static_cast<float>(BattleRange()));
+        circle->transform.scale = {k, k};
+    }
+    const auto user = UserData::Instance();
+    if (Node* next = _powerupRangeImage.Get(); next != nullptr && user != nullptr && powerUpCount() <= 2) {
+        const float k = Scale(
+            static_cast<float>(BattleLogic::GetBattleTowerRange(Battle().model, *user, *this, powerUpCount() + 1)));
+        next->transform.scale = {k, k};
+    }
+}
+
+glm::vec2 TowerScript::ShotPosition(bool isLeft) const {
+    const Node* point = (isLeft ? shotPositionL : shotPositionR).Get();
+    return point != nullptr ? glm::vec2(point->transform.position) : glm::vec2(0.0F);
 }
 
 void TowerScript::Init(int32_t areaType) {
@@ -150,6 +260,7 @@ void TowerScript::SkillTimers() {
         if (skillTime < 0.0F) {
             Log::Debug("スキルが切れた");
             skillTime = 0.0F;
+            RefreshRange();
             RefreshSkill();
         }
     }
@@ -158,6 +269,7 @@ void TowerScript::SkillTimers() {
         skillInterval = std::clamp(_skillBaseWaitTime - skillIntervalCounter, 0.0F, 999.0F);
         if (skillIntervalCounter >= _skillBaseWaitTime) {
             Log::Debug("スキル再発動可能");
+            RefreshSkill();
         }
     }
 }
@@ -171,19 +283,42 @@ void TowerScript::OnFrame() {
         RefreshSkillInterval();
         RefreshSkill();
     }
+    // The attack animation is gameplay: while the tower flies at the enemy, its figure hidden, the clip still runs
+    // on to its end.
+    if (AnimationPlayer* attack = _attackAnimMesh.Get(); attack != nullptr && !IsTowerShown()) {
+        if (attack->GetNode().ActiveSelf()) {
+            attack->Advance(Time::DeltaTime());
+        }
+    }
+    // The next power-up's reach shows beside the range circle while that power-up is affordable.
+    Node* next = _powerupRangeImage.Get();
+    const Node* circle = _rangeImage.Get();
+    if (next != nullptr && powerUpCount() <= 2) {
+        bool shown = circle != nullptr && circle->ActiveSelf();
+        if (shown) {
+            const auto& battle = Battle();
+            shown = battle.model.energy.value() >=
+                    BattleLogic::GetPowerupCost(battle.model, User(), *towerData, powerUpCount(), bonusArea);
+        }
+        next->SetActive(shown);
+    }
 }
 
 void TowerScript::OnAfterFrame() {
-    // The bonus area stays in sight, at the size of the range circle, whenever that circle is away.
-    Node* area = _rankingBonusAreaImage.Get();
-    if (area == nullptr) {
+    // A ranking-bonus tower's area stays in sight, at the size of the range circle, whenever that circle is away.
+    if (!_isRankingBonusTower) {
         return;
     }
-    const bool shown = _isRankingBonusTower && !selected;
+    RefreshRange();
+    Node* area = _rankingBonusAreaImage.Get();
+    const Node* circle = _rangeImage.Get();
+    if (area == nullptr || circle == nullptr) {
+        return;
+    }
+    const bool shown = !circle->ActiveSelf();
     area->SetActive(shown);
     if (shown) {
-        const float k = static_cast<float>(BattleRange()) / RANGE_SPRITE_RADIUS;
-        area->transform.scale = {k, k};
+        area->transform.scale = circle->transform.scale;
     }
 }
 
@@ -247,7 +382,8 @@ void TowerScript::RefreshSkill() {
 
 void TowerScript::ShowBuffEffect() {
     if (HasTemplate(_towerBuffEffectTemplate)) {
-        Instantiate<TowerBuffEffectScript>(_towerBuffEffectTemplate, &GetNode()).Init(*this);
+        Node* root = _rootScale.Get();
+        Instantiate<TowerBuffEffectScript>(_towerBuffEffectTemplate, root != nullptr ? root : &GetNode()).Init(*this);
     }
     BattleServices::PlaySe(ISoundManager::Se::Battle_Buff);
 }
@@ -290,8 +426,8 @@ void TowerScript::FindEnemy(std::vector<std::shared_ptr<EnemyScript>>& out) {
     out.resize(kept);
 }
 
-void TowerScript::StartAttack(const std::vector<std::shared_ptr<EnemyScript>>& found) {
-    for (const auto& enemy : found) {
+void TowerScript::StartAttack(const std::vector<std::shared_ptr<EnemyScript>>& findEnemyList) {
+    for (const auto& enemy : findEnemyList) {
         auto lockOn = std::make_shared<LockOn>();
         lockOn->enemy = enemy;
         lockOn->localPos = enemy->LocalPos();
@@ -306,7 +442,7 @@ void TowerScript::StartAttack(const std::vector<std::shared_ptr<EnemyScript>>& f
     _state = TowerAttackState::Charging;
     _time = 0.0F;
     _attackTime = 0.0F;
-    PlayAttackAnime(*found.front());
+    PlayAttackAnime(*findEnemyList.front());
 }
 
 void TowerScript::AttackImpl() {
@@ -405,11 +541,7 @@ void TowerScript::AttackImpl() {
             lockOn->bulletHitSize = hitSize;
             lockOn->towerRarity = r;
             lockOn->isLeftAnime = _isLeftAttackAnime;
-            if (towerData->type == 6 || towerData->type == 8) {
-                StartRoutine(CreateBulletAfter(lockOn, wait));
-            } else {
-                CreateBullet(lockOn);
-            }
+            CreateBullet(lockOn, wait);
             if (towerData->type == 6) {
                 wait += 0.1F;
             }
@@ -421,73 +553,117 @@ void TowerScript::AttackImpl() {
     _targetEnemy.clear();
 }
 
-Routine<> TowerScript::CreateBulletAfter(std::shared_ptr<LockOn> lockOn, float wait) {
-    co_await FixedStepWaitUtil::WaitForFixedStepSeconds(wait);
-    CreateBullet(std::move(lockOn));
-}
-
-void TowerScript::CreateBullet(std::shared_ptr<LockOn> lockOn) {
-    auto& battle = Battle();
-    Node& node = Node::Create("Bullet", battle.towerManager()->_BulletParent.Get());
-    auto& bullet = node.AddComponent<BulletScript>();
-    std::shared_ptr<EnemyScript> enemy;
-    if (lockOn->enemy != nullptr && lockOn->enemy->hp > 0) {
-        lockOn->localPos = lockOn->enemy->LocalPos();
-        enemy = lockOn->enemy;
+void TowerScript::CreateBullet(std::shared_ptr<LockOn> lockon, float createWaitTime) {
+    if (towerData->type == 6 || towerData->type == 8) {
+        StartRoutine(CreateBulletAfter(std::move(lockon), createWaitTime));
+    } else {
+        LaunchBullet(std::move(lockon));
     }
-    bullet.Init(enemy, lockOn->localPos, std::static_pointer_cast<TowerScript>(shared_from_this()), *lockOn);
 }
 
-void TowerScript::PlayAttackAnime(const EnemyScript& target) {
-    glm::vec2 direction = target.LocalPos() - localPos;
+Routine<> TowerScript::CreateBulletAfter(std::shared_ptr<LockOn> lockon, float createWaitTime) {
+    co_await FixedStepWaitUtil::WaitForFixedStepSeconds(createWaitTime);
+    LaunchBullet(std::move(lockon));
+}
+
+void TowerScript::LaunchBullet(std::shared_ptr<LockOn> lockon) {
+    Node* parent = Battle().towerManager()->_BulletParent.Get();
+    // A tower whose look throws nothing still flies its hits, unseen.
+    BulletScript& bullet = bulletTemplate.empty() ? Node::Create("Bullet", parent).AddComponent<BulletScript>()
+                                                  : Instantiate<BulletScript>(bulletTemplate, parent);
+    std::shared_ptr<EnemyScript> enemy;
+    if (lockon->enemy != nullptr && lockon->enemy->hp > 0) {
+        lockon->localPos = lockon->enemy->LocalPos();
+        enemy = lockon->enemy;
+    }
+    bullet.Init(enemy, lockon->localPos, std::static_pointer_cast<TowerScript>(shared_from_this()), *lockon);
+}
+
+void TowerScript::PlayAttackAnime(const EnemyScript& targetEnemy) {
+    glm::vec2 direction = targetEnemy.LocalPos() - localPos;
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     direction = length > 1e-5F ? direction / length : glm::vec2(0.0F);
     _attackMoveDistance = static_cast<float>(towerData->attack_move);
-    _isLeftAttackAnime = target.LocalPos().x - localPos.x < 0.0F;
+    _isLeftAttackAnime = targetEnemy.LocalPos().x - localPos.x < 0.0F;
     currentAnime = _isLeftAttackAnime ? AnimeNameAttackLeft : AnimeNameAttackRight;
+    _attackAnimeFinished = false;
+    if (AnimationPlayer* idle = _idleAnimMesh.Get()) {
+        idle->GetNode().SetActive(false);
+    }
+    if (AnimationPlayer* attack = _attackAnimMesh.Get()) {
+        attack->GetNode().SetActive(true);
+        attack->Play(currentAnime, false);
+    }
     StartRoutine(AttackAnimeRoutine(direction, static_cast<float>(towerData->attack_start_time) / 1000.0F,
                                     static_cast<float>(towerData->attack_return_time) / 1000.0F, ++_attackSerial));
 }
 
+void TowerScript::SetRoot(glm::vec2 offset) {
+    if (Node* root = _rootScale.Get()) {
+        root->transform.position = {offset, 0.0F};
+    }
+}
+
 Routine<> TowerScript::AttackAnimeRoutine(glm::vec2 direction, float moveTime, float returnWait, int32_t serial) {
-    // The attack clip is as long as the attack interval: its end is when the tower may look for targets again.
-    const float clip = static_cast<float>(towerData->interval) / 1000.0F;
-    float clock = 0.0F;
-    rootOffset = glm::vec2(0.0F);
+    // The attack ends with its animation; a newer attack takes the root over from an older one still running.
+    SetRoot(glm::vec2(0.0F));
     if (towerData->type == 1) {
+        float clock = 0.0F;
         while (clock < moveTime) {
             co_await FixedStepWaitUtil::WaitForFixedStep();
+            if (serial != _attackSerial) {
+                co_return;
+            }
             clock += STEP;
-            rootOffset = direction * std::clamp(clock / std::max(moveTime, 1e-6F), 0.0F, 1.0F) * _attackMoveDistance;
+            SetRoot(direction * std::clamp(clock / std::max(moveTime, 1e-6F), 0.0F, 1.0F) * _attackMoveDistance);
         }
-        rootOffset = direction * _attackMoveDistance;
+        SetRoot(direction * _attackMoveDistance);
         co_await FixedStepWaitUtil::WaitForFixedStepSeconds(returnWait);
-        clock += returnWait;
         float back = 0.0F;
         while (back < ATTACK_RETURN_SEC) {
             co_await FixedStepWaitUtil::WaitForFixedStep();
+            if (serial != _attackSerial) {
+                co_return;
+            }
             back += STEP;
-            clock += STEP;
-            rootOffset = direction *
-                         (_attackMoveDistance - std::clamp(back / ATTACK_RETURN_SEC, 0.0F, 1.0F) * _attackMoveDistance);
+            SetRoot(direction *
+                    (_attackMoveDistance - std::clamp(back / ATTACK_RETURN_SEC, 0.0F, 1.0F) * _attackMoveDistance));
         }
     } else {
         co_await FixedStepWaitUtil::WaitForFixedStep();
-        clock += STEP;
+        if (_bulletAnimated && (towerData->type == 4 || towerData->type == 5)) {
+            co_await FixedStepWaitUtil::WaitForFixedStepSeconds(SELF_THROW_ATTACK_SEC);
+            if (serial != _attackSerial) {
+                co_return;
+            }
+            _attackAnimeFinished = true;
+        }
     }
-    while (clock < clip) {
+    // Without an attack animation of its own, a tower's attack lasts its interval.
+    const bool animated = _attackAnimMesh.Get() != nullptr && _attackAnimMesh->Data() != nullptr;
+    float waited = 0.0F;
+    const float interval = static_cast<float>(towerData->interval) / 1000.0F;
+    while (!_attackAnimeFinished && (animated || waited < interval)) {
         co_await FixedStepWaitUtil::WaitForFixedStep();
-        clock += STEP;
+        if (serial != _attackSerial) {
+            co_return;
+        }
+        waited += STEP;
     }
-    if (serial == _attackSerial) {
-        PlayWaitAnime();
-    }
+    PlayWaitAnime();
 }
 
 void TowerScript::PlayWaitAnime() {
     _state = TowerAttackState::Searching;
-    rootOffset = glm::vec2(0.0F);
+    SetRoot(glm::vec2(0.0F));
     currentAnime = AnimeNameIdle;
+    if (AnimationPlayer* attack = _attackAnimMesh.Get()) {
+        attack->GetNode().SetActive(false);
+    }
+    if (AnimationPlayer* idle = _idleAnimMesh.Get()) {
+        idle->GetNode().SetActive(true);
+        idle->Play(AnimeNameIdle, true);
+    }
 }
 
 bool TowerScript::PowerUpOk() const {
@@ -515,6 +691,14 @@ std::string TowerScript::SkillTimerText(const std::string& activeText) const {
     return "";
 }
 
+void TowerScript::HideRangeCircles() {
+    for (Node* circle : {_rangeImage.Get(), _powerupRangeImage.Get()}) {
+        if (circle != nullptr) {
+            circle->SetActive(false);
+        }
+    }
+}
+
 void TowerScript::PowerUpTower() {
     auto& battle = Battle();
     const int32_t count = powerUpCount();
@@ -528,8 +712,13 @@ void TowerScript::PowerUpTower() {
         return;
     }
     BattleLogic::PowerUp(battle.model, User(), *this);
+    HideRangeCircles();
+    RefreshRange();
     RefreshPowerUp();
     RefreshSkill();
+    if (auto* slot = towerButtonScript.Get()) {
+        slot->SetPowerUp(powerUpCount());
+    }
     ShowBuffEffect();
     if (InTutorialPhase(TutorialPhase::_42_PLAYER_TOWER_POWERUP3)) {
         if (auto* blocker = BattleServices::Blocker()) {
@@ -547,6 +736,10 @@ void TowerScript::PowerUpTower() {
 
 void TowerScript::UseSkill() {
     Log::Debug("スキル発動!");
+    HideRangeCircles();
+    RefreshRange();
+    RefreshPowerUp();
+    RefreshSkill();
     if (InTutorialPhase(TutorialPhase::_32_PLAYER_USE_TOWER_SKILL)) {
         Battle().battleSpeedManager()->Resume(BattleSpeedManager::PauseType::Tutorial);
         ProceedTutorial();

@@ -53,18 +53,7 @@ bool Check(const nlohmann::json& root, const char* name, size_t length, bool let
 
 std::optional<Keys> Keys::Parse(std::string_view json, std::string* error) {
     nlohmann::json root;
-    try {
-        root = Json::Parse(json);
-    } catch (const Json::ReadError&) {
-        if (error != nullptr) {
-            *error = std::string(FILE) + ": not JSON";
-        }
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        if (error != nullptr) {
-            *error = std::string(FILE) + ": expected an object";
-        }
+    if (!ReadObject(json, root, error)) {
         return std::nullopt;
     }
     Keys keys;
@@ -78,6 +67,11 @@ std::optional<Keys> Keys::Parse(std::string_view json, std::string* error) {
 }
 
 std::optional<Keys> Keys::LoadFromContent(const std::filesystem::path& contentFolder, std::string* error) {
+    const std::optional<std::string> text = ReadText(contentFolder, error);
+    return text ? Parse(*text, error) : std::nullopt;
+}
+
+std::optional<std::string> Keys::ReadText(const std::filesystem::path& contentFolder, std::string* error) {
     const auto path = contentFolder / FILE;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -88,7 +82,25 @@ std::optional<Keys> Keys::LoadFromContent(const std::filesystem::path& contentFo
     }
     std::ostringstream text;
     text << file.rdbuf();
-    return Parse(text.str(), error);
+    return text.str();
+}
+
+bool Keys::ReadObject(std::string_view json, nlohmann::json& root, std::string* error) {
+    try {
+        root = Json::Parse(json);
+    } catch (const Json::ReadError&) {
+        if (error != nullptr) {
+            *error = std::string(FILE) + ": not JSON";
+        }
+        return false;
+    }
+    if (!root.is_object()) {
+        if (error != nullptr) {
+            *error = std::string(FILE) + ": expected an object";
+        }
+        return false;
+    }
+    return true;
 }
 
 void Keys::Install(Keys keys) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace Vesk {
 
 struct Keys {
@@ -29,6 +31,12 @@ struct Keys {
     /// Reads FILE below `contentFolder`.
     static std::optional<Keys> LoadFromContent(const std::filesystem::path& contentFolder,
                                                std::string* error = nullptr);
+
+    /// The text of FILE below `contentFolder`, which holds the services' keys too; nothing, and the reason in
+    /// `error`, when it cannot be read.
+    static std::optional<std::string> ReadText(const std::filesystem::path& contentFolder, std::string* error);
+    /// Reads the file's text into `root`; false, and the reason in `error`, unless it is a JSON object.
+    static bool ReadObject(std::string_view json, nlohmann::json& root, std::string* error);
 
     /// The process-wide keys.
     static void Install(Keys keys);

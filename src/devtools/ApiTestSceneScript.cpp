@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "core/HashUtil.h"
 #include "core/Json.h"
 #include "core/Time.h"
+#include "core/WholeNumber.h"
 #include "data/Constants.h"
 #include "data/api/AccountApi.h"
 #include "data/api/UsersShowApi.h"
@@ -32,29 +32,6 @@ constexpr std::size_t SESSION_ID_DIGITS = 32;
 /// A raw deflate stream of {"userId":123456789,"no":3}.
 constexpr std::string_view SELF_TEST_SAMPLE = "aa562a2d4e2df24c51b232343236313533b7b0d451cacb57b232ae05040000ffff";
 
-template <class T>
-std::optional<T> ParseDecimal(std::string_view text) {
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-            return std::nullopt;
-        }
-    }
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 bool IsSessionId(std::string_view text) {
     return text.size() == SESSION_ID_DIGITS &&
            std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
@@ -72,10 +49,10 @@ std::string SelfTestKey() {
 }  // namespace
 
 std::optional<int32_t> ParseDecimal32(std::string_view text) {
-    return ParseDecimal<int32_t>(text);
+    return ParseWhole<int32_t>(text);
 }
 std::optional<int64_t> ParseDecimal64(std::string_view text) {
-    return ParseDecimal<int64_t>(text);
+    return ParseWhole<int64_t>(text);
 }
 
 void ApiTestSceneScript::Init(ApiTestFormScript& form, std::string_view serverUrl) {

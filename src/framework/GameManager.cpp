@@ -8,6 +8,7 @@
 
 #include "core/Fault.h"
 #include "core/Log.h"
+#include "core/ScopeGuard.h"
 #include "data/Constants.h"
 #include "data/api/PackageUtil.h"
 #include "data/user/SessionData.h"
@@ -302,11 +303,7 @@ Routine<> GameManager::ShowNetworkError() {
 }
 
 Routine<> GameManager::NetworkErrorFlow() {
-    _networkErrorRunning = true;
-    struct Done {
-        bool& running;
-        ~Done() { running = false; }
-    } done{_networkErrorRunning};
+    const FlagScope done(_networkErrorRunning);
 
     FrameworkDebug::Log("GameManager#ShowNetworkError");
     if (INetworkManager* network = networkManager()) {

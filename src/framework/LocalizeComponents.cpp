@@ -51,16 +51,7 @@ const bool REGISTERED = [] {
         ReadColour(context, "colour", label.colour);
         context.Read("raycast", label.raycastTarget);
         ReadLayoutElement(node, context);
-        context.Read("font-size", label.style.size);
-        ReadColour(context, "ink", label.style.colour);
-        ReadChoice(context, "align", H_ALIGN, label.style.horizontal);
-        ReadChoice(context, "valign", V_ALIGN, label.style.vertical);
-        context.Read("wrap", label.style.wrap);
-        context.Read("shrink", label.style.shrinkToFit);
-        context.Read("min-size", label.style.minimumSize);
-        context.Read("line-spacing", label.style.lineSpacing);
-        context.Read("outline", label.style.outlineWidth);
-        ReadColour(context, "outline-colour", label.style.outlineColour);
+        ReadTextStyle(context, label.style);
         auto& localize = node.AddComponent<LocalizeLabel>();
         std::string key;
         if (!context.Read("key", key)) {

@@ -154,4 +154,19 @@ void RewardVideoPopupScript::OnDestroy() {
     }
 }
 
+Routine<std::shared_ptr<RewardVideoPopupScript>> PlayRewardVideo(IPopupManager& popups, Util::AdUtil::Type type,
+                                                                 std::string address) {
+    if (!Util::AdUtil::AreRewardVideosAvailable()) {
+        co_await popups.ShowMessagePopup(LocalizeUtil::GetText("video_not_play_title"),
+                                         LocalizeUtil::GetText("video_not_available"), "OK");
+        co_return nullptr;
+    }
+    auto& video = Instantiate<RewardVideoPopupScript>(address);
+    video.Init(type, {});
+    // Shared, so that the result outlives the popup's node.
+    auto watched = std::static_pointer_cast<RewardVideoPopupScript>(video.shared_from_this());
+    co_await popups.ShowPopup(video.Popup());
+    co_return watched;
+}
+
 }  // namespace Vesk

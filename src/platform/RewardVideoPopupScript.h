@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/Signal.h"
 #include "engine/Component.h"
@@ -16,6 +17,7 @@
 
 namespace Vesk {
 class Button;
+class IPopupManager;
 class PopupScript;
 }  // namespace Vesk
 
@@ -62,5 +64,11 @@ private:
     std::shared_ptr<Util::WaitForPlayAd> _wait;
     RoutineHandle _startAd;
 };
+
+/// Plays one rewarded video of `type` in the popup made from the template at `address`, and waits until that popup
+/// has closed. When no video can be played the player is told so and no popup is made. Gives the closed popup, whose
+/// result stays readable, or none when no video could be played.
+Routine<std::shared_ptr<RewardVideoPopupScript>> PlayRewardVideo(IPopupManager& popups, Util::AdUtil::Type type,
+                                                                 std::string address);
 
 }  // namespace Vesk

@@ -1,8 +1,8 @@
 #include "platform/ServiceKeys.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "core/Fault.h"
 #include "core/Json.h"
@@ -54,18 +54,7 @@ bool Read(const nlohmann::json& root, const char* name, size_t length, bool (*al
 
 std::optional<ServiceKeys> ServiceKeys::Parse(std::string_view json, std::string* error) {
     nlohmann::json root;
-    try {
-        root = Json::Parse(json);
-    } catch (const Json::ReadError&) {
-        if (error != nullptr) {
-            *error = std::string(Keys::FILE) + ": not JSON";
-        }
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        if (error != nullptr) {
-            *error = std::string(Keys::FILE) + ": expected an object";
-        }
+    if (!Keys::ReadObject(json, root, error)) {
         return std::nullopt;
     }
     ServiceKeys keys;
@@ -83,17 +72,8 @@ std::optional<ServiceKeys> ServiceKeys::Parse(std::string_view json, std::string
 
 std::optional<ServiceKeys> ServiceKeys::LoadFromContent(const std::filesystem::path& contentFolder,
                                                         std::string* error) {
-    const auto path = contentFolder / Keys::FILE;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error != nullptr) {
-            *error = "cannot read " + path.string();
-        }
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), error);
+    const std::optional<std::string> text = Keys::ReadText(contentFolder, error);
+    return text ? Parse(*text, error) : std::nullopt;
 }
 
 void ServiceKeys::Install(ServiceKeys keys) {

@@ -83,7 +83,7 @@ Api::EventBuyApiRes EventBuy(RequestContext& context, const Api::EventBuyApiReq&
         UserDataLogic::AddItem(user, item, context.now);
     }
     UserDataLogic::AddEventPoint(user, event.id, static_cast<int32_t>(-price));
-    UserDataLogic::AddEventProductPurchasedCount(user, row->no, request.count);
+    UserDataLogic::AddEventProductPurchasedCount(user, UserDataLogic::EventShop::Theme, row->no, request.count);
     return {};
 }
 

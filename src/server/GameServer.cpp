@@ -144,6 +144,9 @@ GameServer::GameServer(Store& store, const std::filesystem::path& content)
     _http->set_keep_alive_max_count(1000);
     // An idle connection is held open this long; stopping waits for the held ones, and the game reconnects at once.
     _http->set_keep_alive_timeout(1);
+    // An answer goes out as its head and then its body; with the sender's coalescing on, a small body waits for the
+    // game to acknowledge the head, which it delays, and every small answer came some 40 ms late.
+    _http->set_tcp_nodelay(true);
     _http->Post(R"(/api/v1/.*)",
                 [this](const httplib::Request& request, httplib::Response& response) { HandleApi(request, response); });
     _http->Get(R"(/master/[A-Za-z0-9_]+\.json)", [this](const httplib::Request& request, httplib::Response& response) {

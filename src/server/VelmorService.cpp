@@ -199,7 +199,7 @@ Api::VelmorShopBuyApiRes VelmorShopBuy(RequestContext& context, const Api::Velmo
         UserDataLogic::AddItem(user, item, context.now);
     }
     UserDataLogic::AddVelmorEventPoint(user, static_cast<int32_t>(-price));
-    UserDataLogic::AddEventProductPurchasedCount(user, row->id, request.count);
+    UserDataLogic::AddEventProductPurchasedCount(user, UserDataLogic::EventShop::Velmor, row->id, request.count);
     return {};
 }
 

@@ -69,7 +69,7 @@ constexpr float ENEMY_ICON_SCALE = 1.1F;
 using Difficulty = StageData::StageDifficulty;
 using ChallengeMode = Constants::ChallengeMode;
 
-std::string RewardValue(int32_t value) {
+std::string GetRewardValueByString(int32_t value) {
     return value == 0 ? std::string("-") : std::to_string(value);
 }
 
@@ -312,10 +312,10 @@ void BattleStagePopupScript::Init(IMainScript* mainScript, std::shared_ptr<const
     if (isCoinRush) {
         _coinRewardIcon->SetSprite("WorldMap/coin_max");
         const auto coinRush = CoinRushDataHolder::Instance().FindByStageId(stage.id);
-        _coinText->SetText(RewardValue(coinRush != nullptr ? coinRush->max_coin : 0));
+        _coinText->SetText(GetRewardValueByString(coinRush != nullptr ? coinRush->max_coin : 0));
     } else {
         _coinRewardIcon->SetSprite("Icons/coin");
-        _coinText->SetText(RewardValue(stage.coin));
+        _coinText->SetText(GetRewardValueByString(stage.coin));
     }
     _eventPointText->SetText(std::to_string(stage.event_point));
     if (Node* parent = _eventPointText->GetNode().Parent()) {
@@ -324,7 +324,7 @@ void BattleStagePopupScript::Init(IMainScript* mainScript, std::shared_ptr<const
     if (Label* name = _stageNameText.Get()) {
         name->SetText(stage.GetStageName());
     }
-    _xpText->SetText(RewardValue(stage.xp));
+    _xpText->SetText(GetRewardValueByString(stage.xp));
     _staminaCostText->SetText(std::to_string(stage.stamina));
 
     Show(_exModeButtonRoot, UserDataLogic::HasUnlockedExStageMode(user) && _eventData == nullptr &&
@@ -513,7 +513,7 @@ void BattleStagePopupScript::RefreshForExMode() {
     Show(_threeStarClearRewardTitleImage, !_exMode);
     Show(_firstExStageClearRewardTitleImage, _exMode);
     Show(_exModeClearReward, _exMode);
-    _jewelText->SetText(RewardValue(_exMode ? stage.ex_jewel : stage.perfect_jewel));
+    _jewelText->SetText(GetRewardValueByString(_exMode ? stage.ex_jewel : stage.perfect_jewel));
     const int32_t rank = UserDataLogic::GetStageClearRank(user, stage.id);
     Show(_clearImage1, _exMode ? exCleared : rank > 2);
     RefreshEnemyIconForExStage();
@@ -566,7 +566,7 @@ void BattleStagePopupScript::RefreshForChallengeMode() {
     Show(_firstExStageClearRewardTitleImage, true);
     Show(_challengeRewardObj, true);
     const auto row = EventChallengeHolder::Instance().Find(stage.stage_no, nullptr);
-    _challengeRewardText->SetText(RewardValue(row != nullptr ? row->GetReward(_challengeMode) : 0));
+    _challengeRewardText->SetText(GetRewardValueByString(row != nullptr ? row->GetReward(_challengeMode) : 0));
     RefreshEnemyIconForChallengeStage();
 }
 

@@ -47,8 +47,8 @@ std::shared_ptr<const StageLayout> GetStageDataTemplate(const StageData& stage) 
 
 std::optional<std::vector<std::pair<int32_t, int32_t>>> GetEnemyIdLevelArray(const StageData& stage, bool exMode,
                                                                              Constants::ChallengeMode challengeMode) {
-    const auto layout = GetStageDataTemplate(stage);
-    if (layout == nullptr) {
+    const auto waveDataScript = GetStageDataTemplate(stage);
+    if (waveDataScript == nullptr) {
         return std::nullopt;
     }
     int32_t challengeBonus = 0;
@@ -57,7 +57,7 @@ std::optional<std::vector<std::pair<int32_t, int32_t>>> GetEnemyIdLevelArray(con
         challengeBonus = row != nullptr ? row->challenge_enemy_lv : 0;
     }
     std::map<int32_t, int32_t> levels;
-    for (const auto& wave : layout->wave) {
+    for (const auto& wave : waveDataScript->wave) {
         for (const auto& group : wave.enemy) {
             int32_t level = stage.IsRankingStage() ? -1 : group.enemyLv;
             if (exMode) {
@@ -208,7 +208,7 @@ void EnemyIconScript::OnPressStart(PointerEvent& event) {
         return;
     }
     const glm::vec2 world = Camera::MainScreenToWorld(event.position);
-    auto& content = Instantiate<EnemyIconBallonTip>(BALLOON_TEMPLATE);
+    auto& content = Instantiate<EnemyIconBallonTip>(_enemyInfoBallonTemplate);
     content.Init(_enemyId, _enemyLv);
     auto* tip = content.GetComponent<BalloonTipContent>();
     if (tip == nullptr) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
     Ref<Image> _enemyImage;
     Ref<Label> _enemyLvText;
     Ref<LongTapButton> _longTapButton;
+    /// The balloon's content, made afresh for every hold.
+    std::string _enemyInfoBallonTemplate = BALLOON_TEMPLATE;
 
     void Init(int32_t enemyId, int32_t enemyLv);
     /// Resets the icon: no enemy, no picture, no level.

@@ -15,10 +15,13 @@
 #include "data/api/BattleStageInfo.h"
 #include "data/master/BattleReward.h"
 #include "data/master/TowerTables.h"
+#include "data/user/EventState.h"
 #include "data/user/SessionData.h"
+#include "data/user/StageProgress.h"
 #include "data/user/Stories.h"
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
+#include "data/user/UserDataRecords.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
@@ -27,12 +30,14 @@
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
+#include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
 #include "journeys/BattleJourney.h"
 #include "widgets/TowerAnimeRoot.h"
+#include "widgets/TowerIcon.h"
 
 namespace Vesk {
 namespace {
@@ -57,6 +62,17 @@ protected:
         // Let the formation cut-in, if any, pass.
         driver().StepSeconds(4.0);
         return battle;
+    }
+
+    /// As `Begin`, with the collaboration held, not yet started, and last refreshed on an earlier app day.
+    BattleManager* BeginOnANewAppDay() {
+        BattleManager* battle = Begin();
+        const auto user = UserData::Instance();
+        const int64_t now = driver().UnixMilliseconds();
+        EXPECT_NE(UserDataLogic::GetHeldVelmorData(*user, now), nullptr) << "the shipped schedule runs";
+        EXPECT_FALSE(UserDataLogic::IsVelmorStart(*user));
+        SessionData::Instance().lastVelmorShowTime = Timestamp::FromUnixMilliseconds(now - Timestamp::MS_PER_DAY);
+        return user->velmorData != nullptr ? battle : nullptr;
     }
 
     /// The boon popup opened as the wave routine opens it, once its choices have slid in and become tappable.
@@ -200,6 +216,29 @@ TEST_F(BattleScreensTest, AWinTheServerRefusesEndsOnTheErrorScreenWithNoResultAn
     TakeFaults();
 }
 
+TEST_F(BattleScreensTest, TheFirstWinOfAnAppDayStartsTheHeldCollaborationBeforeTheWinIsReported) {
+    BattleManager* battle = BeginOnANewAppDay();
+    ASSERT_NE(battle, nullptr);
+    battle->StartGameClear();
+    ASSERT_TRUE(driver().StepUntil([] { return FrontMost<StageClearPopupScript>() != nullptr; }, 30.0));
+    EXPECT_TRUE(UserDataLogic::IsVelmorStart(*UserData::Instance()));
+    EXPECT_GT(UserDataLogic::GetStageClearRank(*UserData::Instance(), STAGE), 0);
+}
+
+TEST_F(BattleScreensTest, ARefusedCollaborationStartEndsTheWinThereWithNothingReported) {
+    BattleManager* battle = BeginOnANewAppDay();
+    ASSERT_NE(battle, nullptr);
+    // A schedule the server does not hold: it refuses the start.
+    UserData::Instance()->velmorData->id = 99999;
+    battle->StartGameClear();
+    driver().StepSeconds(8.0);
+    EXPECT_TRUE(GameManager::Instance()->IsNetworkErrorShowing());
+    EXPECT_EQ(FrontMost<StageClearPopupScript>(), nullptr);
+    EXPECT_EQ(UserDataLogic::GetStageClearRank(*UserData::Instance(), STAGE), 0) << "the win went out all the same";
+    EXPECT_NE(Engine::Instance().ActiveScene().Name(), "MainScene");
+    TakeFaults();
+}
+
 /// One clear popup shown on its own: which marks pop, and whether it can be closed.
 struct ClearCase {
     int32_t exLevel;
@@ -267,6 +306,62 @@ TEST_F(BattleScreensTest, TheClearPopupPopsTheMarksOfItsKindAndTheThreeStarStory
         popup.OnPopupClose();
         EXPECT_TRUE(driver().StepUntil([] { return FrontMost<StageClearPopupScript>() == nullptr; }, 3.0));
     }
+}
+
+TEST_F(BattleScreensTest, TheAffectionTabPacksTheFormationsTowersAndMarksALoveLevelRisenOrAtItsEnd) {
+    BattleManager* battle = Begin();
+    ASSERT_NE(battle, nullptr);
+    auto user = UserData::Instance();
+    std::vector<int32_t> towers;
+    for (const int32_t id : battle->model.currentGroupingInfo->towerIds) {
+        if (id > 0) {
+            towers.push_back(id);
+        }
+    }
+    ASSERT_GE(towers.size(), 2U);
+    // The first slot is empty: the rows are packed from the first all the same.
+    auto grouping = battle->model.currentGroupingInfo->CreateClone();
+    grouping->towerIds.assign(grouping->towerIds.size(), GroupingInfo::EMPTY_SLOT);
+    grouping->towerIds[1] = towers[0];
+    grouping->towerIds[2] = towers[1];
+    battle->model.currentGroupingInfo = grouping;
+    auto& loves = TowerLoveDataHolder::Instance();
+    const auto second = loves.Find(2, nullptr);
+    const auto third = loves.Find(3, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    auto last = third;
+    while (const auto more = loves.Find(last->id + 1, nullptr)) {
+        last = more;
+    }
+    // The first tower reached the second love level in this battle; the second stood at the last level already.
+    user->tower[towers[0]]->love.SetValue(second->love);
+    battle->model.beforeBattleLove[towers[0]] = second->love - 1;
+    user->tower[towers[1]]->love.SetValue(last->love);
+    battle->model.beforeBattleLove[towers[1]] = last->love;
+
+    BattleReward reward;
+    reward.stageId = STAGE;
+    auto& popup = Instantiate<StageClearPopupScript>(battle->templates.clearPopupTemplate);
+    popup.Init(reward, 1, false);
+    battle->StartRoutine(GameManager::Instance()->popupManager()->ShowPopup(popup.GetComponent<PopupScript>()));
+    driver().StepSeconds(2.0);
+    const auto tapped = driver().Tap(*popup.GetNode().FindDeep("next"));
+    ASSERT_TRUE(tapped) << tapped.problem;
+    driver().StepSeconds(1.5);
+    ASSERT_EQ(popup.CurrentTab(), 1);
+    const auto& rows = popup._towers;
+    EXPECT_TRUE(rows[0]->GetNode().ActiveInHierarchy());
+    EXPECT_TRUE(rows[1]->GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(rows[2]->GetNode().ActiveInHierarchy());
+    EXPECT_TRUE(rows[0]->IsSparkling());
+    EXPECT_EQ(rows[0]->_heartIcon->_text->Text(), "2");
+    EXPECT_FLOAT_EQ(rows[0]->_heartIcon->FillAmount(), 0.0F);
+    EXPECT_EQ(rows[0]->_remaining->Text(), LocalizeUtil::GetText("common_remaining", third->love - second->love));
+    EXPECT_FALSE(rows[1]->IsSparkling());
+    EXPECT_EQ(rows[1]->_heartIcon->_text->Text(), std::to_string(last->id));
+    EXPECT_FLOAT_EQ(rows[1]->_heartIcon->FillAmount(), 1.0F);
+    EXPECT_EQ(rows[1]->_remaining->Text(), "MAX");
 }
 
 // --- Cut-ins ------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "BattleSceneFixture.h"
 #include "battle/BattleEffects.h"
 #include "battle/BattleFieldView.h"
+#include "battle/BattleLogic.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSceneScript.h"
 #include "battle/BattleSpeedManager.h"
@@ -169,6 +170,26 @@ TEST_F(BattleViewTest, InTheTutorialThePauseStaysHiddenAndTheBackKeyIsIgnored) {
     EXPECT_TRUE(Popups().empty());
 }
 
+TEST_F(BattleViewTest, TheEnergySealsMarkerStandsExactlyWhileTheSealLasts) {
+    Begin();
+    StartWave(battle);
+    Node& mark = Named("energyStop");
+    Frames(1);
+    EXPECT_FALSE(mark.ActiveSelf());
+    // The seal as the sealing boss casts it.
+    battle->model.energyRecoveryStop.SetValue(1.0F);
+    battle->ShowEnergyStopDebuff();
+    Frames(1);
+    EXPECT_TRUE(mark.ActiveSelf());
+    // The seal counts down between waves too; the marker goes in the frame it runs out.
+    battle->mode = BattleManager::WaveWait;
+    while (battle->model.energyRecoveryStop.value() > 0.0F) {
+        EXPECT_TRUE(mark.ActiveSelf());
+        Frames(1);
+    }
+    EXPECT_FALSE(mark.ActiveSelf());
+}
+
 TEST_F(BattleViewTest, DamageNumbersTakeTheirColourScaleAndPathFromTheHit) {
     Begin();
     EnemyScript& enemy = Spawn(1, 300.0F);
@@ -264,19 +285,40 @@ TEST_F(BattleViewTest, SlotsShowTheirAreaAndPowerUpsAndStartButtonsPointDownThei
     EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_2"));
     button(1)->SetPowerUp(4);
     EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_2"));
-    // Chosen, the tower shows its reach, and the reach after its next power-up while it can afford one.
+    // Chosen, the tower shows its reach, and the reach after its next power-up while it can afford one, each circle
+    // scaled to its range; a power-up puts both away.
     TowerScript* placed = battle->towerManager()->allTower()[0].get();
+    Node& range = *placed->_rangeImage;
+    Node& next = *placed->_powerupRangeImage;
+    EXPECT_FALSE(range.ActiveSelf());
     battle->towerManager()->SelectTower(placed);
     battle->model.energy.SetValue(0);
     Frames(1);
-    EXPECT_TRUE(battle->gameArea->Find("Range")->ActiveSelf());
-    EXPECT_FALSE(battle->gameArea->Find("PowerUpRange")->ActiveSelf());
+    EXPECT_TRUE(range.ActiveSelf());
+    EXPECT_FALSE(next.ActiveSelf());
+    const auto radius = [&](const Node& circle) { return circle.transform.scale.x * RANGE_SPRITE_RADIUS; };
+    EXPECT_NEAR(radius(range), static_cast<float>(placed->BattleRange()), 0.01F);
     battle->model.energy.SetValue(5000);
     Frames(1);
-    EXPECT_TRUE(battle->gameArea->Find("PowerUpRange")->ActiveSelf());
+    EXPECT_TRUE(next.ActiveSelf());
+    EXPECT_NEAR(radius(next), static_cast<float>(BattleLogic::GetBattleTowerRange(battle->model, *user, *placed, 1)),
+                0.01F);
+    EXPECT_GT(radius(next), radius(range));
     battle->towerManager()->SelectTower(nullptr);
     Frames(1);
-    EXPECT_FALSE(battle->gameArea->Find("PowerUpRange")->ActiveSelf());
+    EXPECT_FALSE(range.ActiveSelf());
+    EXPECT_FALSE(next.ActiveSelf());
+    battle->towerManager()->SelectTower(placed);
+    Frames(1);
+    ASSERT_TRUE(next.ActiveSelf());
+    battle->towerManager()->OnPowerUpTowerButtonClick();
+    Frames(1);
+    EXPECT_FALSE(range.ActiveSelf());
+    EXPECT_FALSE(next.ActiveSelf());
+    EXPECT_NEAR(radius(range), static_cast<float>(placed->BattleRange()), 0.01F);  // the new range
+    EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_1"));
+    battle->towerManager()->SelectTower(placed);
+    battle->towerManager()->OnRemoveSelectedTower();
     button(1)->SetShow(true);
     EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_area_3"));
 
@@ -327,7 +369,6 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     EXPECT_NE(held->GetNode().Find("DragFigure"), nullptr);
     // Away from every slot the reach shows the refusing tint.
     EXPECT_EQ(held->_range->colour, held->_dragNgColor);
-    EXPECT_FALSE(battle->gameArea->Find("Range")->ActiveSelf());
     // The tray's icons step aside while a tower is held, and come back when it is let go.
     auto* other = Named("TowerIcon1").GetComponent<TowerIconScript>();
     EXPECT_FALSE(other->_displayObject->ActiveSelf());
@@ -338,21 +379,25 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     EXPECT_TRUE(battle->gameArea->GetComponentsInChildren<DragTowerObjectScript>().empty());
     Drag(Icon(0), {500.0F, 380.0F});
     ASSERT_EQ(battle->towerManager()->allTower().size(), 1U);
+    TowerScript& tower = *battle->towerManager()->allTower()[0];
+    AnimationPlayer& idle = *tower._idleAnimRoot;
+    AnimationPlayer& attack = *tower._attackAnimRoot;
+    ASSERT_NE(attack.Data(), nullptr);
+    // At rest it breathes on its idle animation; the attack one is away.
+    EXPECT_TRUE(idle.GetNode().ActiveSelf());
+    EXPECT_FALSE(attack.GetNode().ActiveSelf());
     StartWave(battle);
     // Two lanes (a tough enemy below): the lower one (y 260) nearer the player's eye than the upper one (y 340).
     EnemyScript& near = Spawn(102, 470.0F, 2);
     EnemyScript& far = Spawn(1, 100.0F, 1);
     Frames(2);
-    auto* tower = battle->towerManager()->allTower()[0]->GetComponent<TowerFigureView>();
-    ASSERT_NE(tower, nullptr);
-    ASSERT_NE(tower->Player(), nullptr);
-    // The tower strikes the enemy in reach with the clip of its side, then breathes again.
+    // The tower strikes the enemy in reach with the clip of its side on its attack animation, the idle one put away,
+    // then breathes again.
     bool struck = false;
     for (int i = 0; i < 200 && !struck; ++i) {
         Steps(1);
-        const auto& clip = battle->towerManager()->allTower()[0]->currentAnime;
-        struck = clip != TowerScript::AnimeNameIdle &&
-                 tower->Player()->CurrentClip() == tower->Player()->Data()->ClipIndex(clip);
+        struck = tower.currentAnime != TowerScript::AnimeNameIdle && attack.GetNode().ActiveSelf() &&
+                 !idle.GetNode().ActiveSelf() && attack.CurrentClip() == attack.Data()->ClipIndex(tower.currentAnime);
     }
     EXPECT_TRUE(struck);
     // The first hit brings the hurt enemy's bar out.
@@ -367,7 +412,8 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     bool breathing = false;
     for (int i = 0; i < 200 && !breathing; ++i) {
         Steps(1);
-        breathing = tower->Player()->CurrentClip() == tower->Player()->Data()->ClipIndex("front");
+        breathing = idle.GetNode().ActiveSelf() && !attack.GetNode().ActiveSelf() &&
+                    idle.CurrentClip() == idle.Data()->ClipIndex("front");
     }
     EXPECT_TRUE(breathing);
     // Hurt enemies show their bar; the one nearer the bottom of the field draws above the other.
@@ -388,7 +434,7 @@ TEST_F(BattleViewTest, AnEnemysBarFloatsJustOverItsHeadHoweverTallItIsDrawn) {
     Frames(2);
     // The top of the highest sprite of the enemy's figure, in the enemy's own units.
     const auto headOf = [](EnemyScript& enemy) {
-        const Node& figure = *enemy.GetNode().Find("Figure");
+        const Node& figure = enemy._animRoot->GetNode();
         float top = 0.0F;
         for (const auto& part : figure.Children()) {
             const auto* renderer = part->GetComponent<SpriteRenderer>();
@@ -472,9 +518,11 @@ TEST_F(BattleViewTest, TheShieldPulsesWhileItHoldsAndTheBuffMarkSwapsSidesWhenTh
     Frames(25);                 // half a second: the pulse at its brightest
     ASSERT_TRUE(shield.ActiveSelf());
     const auto* bubble = shield.GetComponentInChildren<SpriteRenderer>();
-    EXPECT_NEAR(bubble->colour.a, 1.0F, 0.02F);
+    EXPECT_NEAR(bubble->colour.a, 255, 3);
     Frames(50);  // a second later, at its faintest
-    EXPECT_NEAR(bubble->colour.a, 0.0F, 0.02F);
+    EXPECT_NEAR(bubble->colour.a, 0, 3);
+    Frames(25);  // half seen between
+    EXPECT_NEAR(bubble->colour.a, 128, 3);
     walker.shieldTime = -1.0F;
     Frames(1);
     EXPECT_FALSE(shield.ActiveSelf());
@@ -491,7 +539,7 @@ TEST_F(BattleViewTest, TheShieldPulsesWhileItHoldsAndTheBuffMarkSwapsSidesWhenTh
     const float before = anchor.transform.position.x;
     ASSERT_NE(before, 0.0F);
     Steps(1);
-    EXPECT_EQ(buffed.currentAnime, "r");
+    EXPECT_EQ(buffed.CurrentAnimeName(), EnemyScript::AnimeRight);
     EXPECT_FLOAT_EQ(anchor.transform.position.x, -before);
 }
 

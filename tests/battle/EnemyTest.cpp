@@ -13,6 +13,7 @@
 #include "battle/EnemyScript.h"
 #include "battle/SafeSort.h"
 #include "data/user/TutorialManager.h"
+#include "engine/animation/Animation.h"
 
 namespace Vesk::Testing {
 namespace {
@@ -130,7 +131,8 @@ TEST_F(EnemyTest, ABossCastsInsideTheWindowSummonsAtItsDistanceAndCastsFacingLef
     auto& skills = *boss.GetComponent<EnemyBossScript>();
     // Casting before it ever moved sideways, it has no facing of its own: it faces left.
     boss.SetState(EnemyScript::State::SKILL);
-    EXPECT_EQ(boss.skillAnime, "l");
+    ASSERT_NE(boss._skillAnimRoot.Get(), nullptr);
+    EXPECT_EQ(boss._skillAnimRoot->CurrentClip(), boss._skillAnimRoot->Data()->ClipIndex(EnemyScript::AnimeLeft));
     boss.SetState(EnemyScript::State::NORMAL);
     Seconds(1.1);  // walked past 200, and the 1 s interval has passed
     EXPECT_EQ(skills.SkillCount(), 1);

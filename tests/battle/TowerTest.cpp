@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,11 @@ protected:
         return steps;
     }
     size_t Bullets() const { return battle->towerManager()->_BulletParent->ChildCount(); }
+    /// The oldest projectile in flight, held so that it stays readable once it has gone.
+    std::shared_ptr<BulletScript> FirstBullet() const {
+        auto* bullet = battle->towerManager()->_BulletParent->Children().front()->GetComponent<BulletScript>();
+        return std::static_pointer_cast<BulletScript>(bullet->shared_from_this());
+    }
 
     std::shared_ptr<BattleManager> battle;
 };
@@ -181,10 +187,10 @@ TEST_F(TowerTest, AccumulatorsFireAt100OnceAnAttackAndTheIntervalRunsFromTheLock
     // 30 a time: the 4th, 7th and 10th attacks are critical (50 + 25).
     const std::vector<int32_t> expected{50, 50, 50, 75, 50, 50, 75, 50, 50, 75};
     EXPECT_EQ(std::vector<int32_t>(hits.begin(), hits.begin() + 10), expected);
-    // Locks 1 s apart: the interval runs from the lock-on, not from the hit.
-    // The float clock reaches 1 s on the 51st step; the search is the step after.
+    // Locks 1 s apart: the interval runs from the lock-on, not from the hit. The attack animation is over by then,
+    // so the tower is already searching and locks on the step its float clock reaches 1 s, the 51st.
     for (size_t i = 1; i < lockSteps.size(); ++i) {
-        EXPECT_EQ(lockSteps[i] - lockSteps[i - 1], 52) << i;
+        EXPECT_EQ(lockSteps[i] - lockSteps[i - 1], 51) << i;
     }
     EXPECT_EQ(tower.kbCount(), (35 * static_cast<int32_t>(hits.size())) % 100);
 }
@@ -205,10 +211,10 @@ TEST_F(TowerTest, EachProjectileTypeFliesItsOwnWay) {
         int32_t type;
         int expectedSteps;  // from the launch to the hit
     };
-    // The enemy stands 80 below the tower. Homing shots move 10 a step after a first step; the straight shot 12 and
-    // hits within 45; the arc takes 1 s; the leap waits 0.3 s first; the strike lands in 0.5 s. Each wait is the
-    // fewest steps that reach it on a float clock, so 1 s takes 51 steps and 0.3 s 16.
-    const Case cases[] = {{2, 4}, {3, 51}, {4, 68}, {5, 68}, {6, 8}, {7, 26}, {8, 8}};
+    // The enemy stands 80 below the tower; the shots leave 22 across (83 from it). Homing shots move 10 a step after
+    // a first step; the straight shot 12 and hits within 45; the arc takes 1 s; the leap waits 0.3 s first; the strike
+    // lands in 0.5 s. Each wait is the fewest steps that reach it on a float clock, so 1 s takes 51 steps and 0.3 s 16.
+    const Case cases[] = {{2, 5}, {3, 51}, {4, 68}, {5, 68}, {6, 9}, {7, 26}, {8, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         LoadTowers({{3, "\"id\": 3, \"rarity\": 1, \"type\": " + std::to_string(c.type) +
@@ -225,16 +231,200 @@ TEST_F(TowerTest, EachProjectileTypeFliesItsOwnWay) {
         auto& tower = Place(3, 0);
         const int launch = StepsUntil([&] { return Bullets() > 0; });
         ASSERT_LT(launch, 500);
+        const auto bullet = FirstBullet();
         if (c.type == 4 || c.type == 5) {
-            EXPECT_FALSE(tower.towerVisible);  // the tower itself leaps
+            EXPECT_FALSE(tower.IsTowerShown());  // the tower itself leaps
         }
         const int flight = StepsUntil([&] { return target.hp < target.maxHp; });
         EXPECT_NEAR(flight, c.expectedSteps, 1);
         EXPECT_EQ(target.maxHp - target.hp, 80);
         Seconds(1.5);
-        EXPECT_TRUE(tower.towerVisible);
+        EXPECT_TRUE(tower.IsTowerShown());
         EXPECT_EQ(target.maxHp - target.hp, 80) << "one projectile, one hit";
+        // Without a splash only the strike shows an impact, once, where it lands.
+        EXPECT_EQ(bullet->impactEffects, c.type == 7 ? 1 : 0);
     }
+}
+
+/// A projectile tower's row: `id` of attack type `type`, in reach of an enemy on the road below its slot.
+std::string ShooterRow(int32_t id, int32_t type) {
+    return "\"id\": " + std::to_string(id) + ", \"rarity\": 1, \"type\": " + std::to_string(type) +
+           R"(, "cost": 60, "attack": 80, "range": 250, "multi_target": 1, "interval": 3000, "attack_start_time": 300,
+               "skill_id": 300, "full_power_id": 3)";
+}
+
+TEST_F(TowerTest, AProjectileLeavesFromTheLaunchPointOfTheSideItFacesAndWearsThatSidesLook) {
+    // Tower 3's shot is an animation and tower 1's a picture, as their looks ship. The launch points are set 22
+    // across and 40 up from the tower at (500, 380); the enemy waits on the road at y 300, left (x 300) or right
+    // (x 700).
+    struct Case {
+        int32_t towerId;
+        int32_t type;
+        float enemyX;
+        glm::vec2 start;
+        const char* look;  // the clip played, or the picture shown
+    };
+    const Case cases[] = {
+        {3, 2, 300.0F, {478.0F, 420.0F}, "l"},  // animated straight and homing shots leave at the point's height
+        {3, 2, 700.0F, {522.0F, 420.0F}, "r"},
+        {3, 6, 700.0F, {522.0F, 420.0F}, "r"},
+        {3, 8, 300.0F, {478.0F, 380.0F}, "l"},  // the other animated ones at the tower's
+        {3, 7, 700.0F, {522.0F, 380.0F}, "r"},
+        {1, 3, 300.0F, {478.0F, 380.0F}, "Bullet/shot1_l"},  // a picture leaves low, its picture raised
+        {1, 3, 700.0F, {522.0F, 380.0F}, "Bullet/shot1"},
+        {1, 4, 300.0F, {478.0F, 380.0F}, "Bullet/shot1_l"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.towerId) + " type " + std::to_string(c.type) + " at " + std::to_string(c.enemyX));
+        LoadTowers({{c.towerId, ShooterRow(c.towerId, c.type)}});
+        Engine::Instance().Reset([] {
+            Engine::Options options;
+            SceneDrawing::Wire(options);
+            options.draw = nullptr;
+            return options;
+        }());
+        Begin();
+        Spawn(4, c.enemyX);
+        auto& tower = Place(c.towerId, 0);
+        tower.shotPositionL->transform.position = {-22.0F, 40.0F, 0.0F};
+        tower.shotPositionR->transform.position = {22.0F, 40.0F, 0.0F};
+        ASSERT_LT(StepsUntil([&] { return Bullets() > 0; }), 500);
+        const auto bullet = FirstBullet();
+        EXPECT_EQ(bullet->StartLocalPos(), c.start);
+        EXPECT_FLOAT_EQ(bullet->TowerOffsetY(), 40.0F);
+        if (bullet->IsAnimated()) {
+            const AnimationPlayer& anim = *bullet->_animRoot;
+            EXPECT_EQ(anim.CurrentClip(), anim.Data()->ClipIndex(c.look));
+            EXPECT_TRUE(anim.GetNode().ActiveSelf());
+            EXPECT_FALSE(bullet->_buffAnimRoot->GetNode().ActiveSelf());  // no hit-size skill runs
+        } else {
+            ASSERT_NE(bullet->_offsetImage.Get(), nullptr);
+            EXPECT_EQ(bullet->_offsetImage->GetComponent<SpriteRenderer>()->sprite, UiContext::FindSprite(c.look));
+            EXPECT_FLOAT_EQ(bullet->_offsetImage->transform.position.y, 40.0F);
+        }
+    }
+}
+
+TEST_F(TowerTest, APictureShotRisesAndFallsAlongItsArcAndTheDivingTowerTurnsTheWaysItFaces) {
+    struct Case {
+        int32_t type;
+        float enemyX;
+        int turn;  // the sign of the picture's turn at its height: none, left (clockwise) or right
+    };
+    const Case cases[] = {{3, 700.0F, 0}, {4, 300.0F, -1}, {4, 700.0F, 1}, {5, 700.0F, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " at " + std::to_string(c.enemyX));
+        LoadTowers({{1, ShooterRow(1, c.type)}});
+        Engine::Instance().Reset([] {
+            Engine::Options options;
+            SceneDrawing::Wire(options);
+            options.draw = nullptr;
+            return options;
+        }());
+        Begin();
+        auto& target = Spawn(4, c.enemyX);
+        auto& tower = Place(1, 0);
+        ASSERT_LT(StepsUntil([&] { return Bullets() > 0; }), 500);
+        const auto bullet = FirstBullet();
+        // The picture goes with the projectile at its hit, so it is read before each step.
+        const Ref<Node> image = bullet->_offsetImage;
+        float highest = 0.0F;
+        float last = 0.0F;
+        float turned = 0.0F;
+        while (target.hp == target.maxHp) {
+            ASSERT_NE(image.Get(), nullptr);
+            last = image->transform.position.y;
+            highest = std::max(highest, last);
+            if (std::abs(image->transform.rotation) > std::abs(turned)) {
+                turned = image->transform.rotation;
+            }
+            Steps(1);
+        }
+        // It climbs well above its launch height and is back near it as it lands.
+        EXPECT_GT(highest - bullet->TowerOffsetY(), 100.0F);
+        EXPECT_NEAR(last, bullet->TowerOffsetY(), 25.0F);
+        if (c.turn == 0) {
+            EXPECT_EQ(turned, 0.0F);
+        } else {
+            EXPECT_GT(turned * static_cast<float>(c.turn), 90.0F);  // 4 degrees a step while it rises
+        }
+        if (c.type != 3) {
+            // The tower flew hidden, and its attack clip ran on meanwhile: it is back at rest when it shows again.
+            ASSERT_LT(StepsUntil([&] { return tower.IsTowerShown(); }), 200);
+            EXPECT_TRUE(tower._idleAnimRoot->GetNode().ActiveSelf());
+            EXPECT_EQ(tower.State(), TowerAttackState::Searching);
+        }
+    }
+}
+
+TEST_F(TowerTest, TheAttackAnimationIsGameplayItsEndEndsTheAttackAndAHitItDoesNotReachIsLost) {
+    std::string error;
+    const auto clips = AnimationData::Load("Tower/5", error);
+    ASSERT_NE(clips, nullptr) << error;
+    const double clipSeconds = clips->clips[static_cast<size_t>(clips->ClipIndex("r"))].frames / clips->fps;
+    ASSERT_GT(clipSeconds, 0.4);
+    const auto closeRow = [](int startMs) {
+        return R"("id": 5, "rarity": 1, "type": 1, "cost": 40, "attack": 50, "range": 220, "multi_target": 1,
+                  "interval": 3000, "attack_move": 30, "skill_id": 11, "full_power_id": 4, "attack_start_time": )" +
+               std::to_string(startMs);
+    };
+    // The hit at 300 ms lies well inside the clip: the tower lunges 30 at the enemy below, hits, and rests only when
+    // its clip has played out.
+    LoadTowers({{5, closeRow(300)}});
+    Begin();
+    auto& target = Spawn(4, 500.0F);
+    auto& tower = Place(5, 0);
+    AnimationPlayer& idle = *tower._idleAnimRoot;
+    AnimationPlayer& attack = *tower._attackAnimRoot;
+    ASSERT_LT(StepsUntil([&] { return tower.State() == TowerAttackState::Charging; }), 500);
+    EXPECT_FALSE(idle.GetNode().ActiveSelf());
+    EXPECT_TRUE(attack.GetNode().ActiveSelf());
+    EXPECT_EQ(attack.CurrentClip(), clips->ClipIndex("r"));
+    const int toHit = StepsUntil([&] { return target.hp < target.maxHp; });
+    EXPECT_NEAR(toHit, 15, 1);
+    EXPECT_NEAR(tower._rootScale->transform.position.y, -30.0F, 0.01F);
+    const int toRest = StepsUntil([&] { return idle.GetNode().ActiveSelf(); });
+    EXPECT_NEAR((toHit + toRest) * Time::FIXED_STEP, clipSeconds, 0.05);
+    EXPECT_FALSE(attack.GetNode().ActiveSelf());
+    EXPECT_EQ(idle.CurrentClip(), clips->ClipIndex("front"));
+    EXPECT_EQ(tower.State(), TowerAttackState::Searching);
+    EXPECT_EQ(glm::vec2(tower._rootScale->transform.position), glm::vec2(0.0F));
+    // It still waits out its interval from the lock-on before it strikes again.
+    const int hp = target.hp;
+    Seconds(2.0);
+    EXPECT_EQ(target.hp, hp);
+
+    // A thrower whose hit is set after its clip's end never throws: the end of the animation ends the attack. (A
+    // lunging tower's attack lasts at least as long as its lunge, so there the hit always lands.)
+    std::string throwError;
+    const auto throwClips = AnimationData::Load("Tower/3", throwError);
+    ASSERT_NE(throwClips, nullptr) << throwError;
+    const double throwSeconds =
+        throwClips->clips[static_cast<size_t>(throwClips->ClipIndex("r"))].frames / throwClips->fps;
+    LoadTowers({{3, "\"id\": 3, \"rarity\": 1, \"type\": 3, \"attack_start_time\": " +
+                        std::to_string(static_cast<int>(throwSeconds * 1000.0) + 200) +
+                        R"(, "cost": 60, "attack": 80, "range": 250, "multi_target": 1, "interval": 3000,
+                           "skill_id": 300, "full_power_id": 3)"}});
+    Engine::Instance().Reset([] {
+        Engine::Options options;
+        SceneDrawing::Wire(options);
+        options.draw = nullptr;
+        return options;
+    }());
+    Begin();
+    auto& untouched = Spawn(4, 500.0F);
+    auto& late = Place(3, 0);
+    int lockOns = 0;
+    size_t thrown = 0;
+    for (int i = 0; i < 400; ++i) {
+        const auto before = late.State();
+        Steps(1);
+        lockOns += before != TowerAttackState::Charging && late.State() == TowerAttackState::Charging ? 1 : 0;
+        thrown += Bullets();
+    }
+    EXPECT_GE(lockOns, 2);
+    EXPECT_EQ(thrown, 0U);
+    EXPECT_EQ(untouched.hp, untouched.maxHp);
 }
 
 TEST_F(TowerTest, AStraightShotPiercesEveryEnemyOnItsWayOnceAndASplashHurtsTheListedOnesLater) {
@@ -265,6 +455,8 @@ TEST_F(TowerTest, AStraightShotPiercesEveryEnemyOnItsWayOnceAndASplashHurtsTheLi
     auto& aimed = Spawn(4, 520.0F);
     auto& beside = Spawn(4, 450.0F);
     Place(3, 0);
+    StepsUntil([&] { return Bullets() > 0; });
+    const auto bullet = FirstBullet();
     StepsUntil([&] { return aimed.hp < aimed.maxHp || beside.hp < beside.maxHp; });
     auto& hitFirst = aimed.hp < aimed.maxHp ? aimed : beside;
     auto& splashed = &hitFirst == &aimed ? beside : aimed;
@@ -274,6 +466,41 @@ TEST_F(TowerTest, AStraightShotPiercesEveryEnemyOnItsWayOnceAndASplashHurtsTheLi
     // Five steps before the splash's animation, then its 12 frames.
     EXPECT_EQ(delay, SplashScript::effectFrameStart + 12);
     EXPECT_EQ(splashed.maxHp - splashed.hp, 75);
+    // A hit with a splash shows its impact where it landed.
+    EXPECT_EQ(bullet->impactEffects, 1);
+}
+
+TEST_F(TowerTest, AWiderShotSkillAlsoHitsTheEnemyBesideTheShotsWay) {
+    // Two enemies on the far lane of route 0 (y 260), 60 apart: the straight shot aimed at one passes the other at
+    // about 54 to 60, beyond its own reach of 45 but within 45 + the skill's 30.
+    for (const int32_t skill : {300, 13}) {
+        SCOPED_TRACE(skill);
+        LoadTowers({{3, R"("id": 3, "rarity": 1, "type": 2, "cost": 60, "attack": 80, "range": 250,
+                          "multi_target": 1, "interval": 9000, "attack_start_time": 300, "full_power_id": 3,
+                          "skill_id": )" +
+                            std::to_string(skill)}});
+        LoadTable<TowerBattleSkillDataHolder>({
+            R"("id": 13, "type": 1, "cost": [10], "interval": [20], "time": [30], "bullet_hit_size": [30])",
+            R"("id": 300, "type": 1, "cost": [10], "interval": [20], "time": [30])",
+        });
+        Engine::Instance().Reset([] {
+            Engine::Options options;
+            SceneDrawing::Wire(options);
+            options.draw = nullptr;
+            return options;
+        }());
+        Begin();
+        auto& nearer = Spawn(4, 500.0F, 2);
+        auto& further = Spawn(4, 560.0F, 2);
+        battle->model.energy.SetValue(5000);
+        auto& tower = Place(3, 0);
+        tower.UseSkill();
+        Steps(1);
+        ASSERT_TRUE(tower.IsSkillActive());
+        Seconds(2.5);
+        const int32_t struck = (nearer.hp < nearer.maxHp ? 1 : 0) + (further.hp < further.maxHp ? 1 : 0);
+        EXPECT_EQ(struck, skill == 13 ? 2 : 1);
+    }
 }
 
 TEST_F(TowerTest, ASkillIsReadyFiveRunningSecondsAfterDeploymentAndIsPaidWhenItsCutInEnds) {

@@ -24,6 +24,7 @@
 #include "battle/EnemyScript.h"
 #include "battle/StageData.h"
 #include "battle/TowerManager.h"
+#include "bench/BattleSetup.h"
 #include "bench/BenchCase.h"
 #include "core/Keys.h"
 #include "core/Random.h"
@@ -47,10 +48,6 @@
 namespace Vesk::Bench {
 namespace {
 
-constexpr int32_t STAGE = 16001;
-constexpr std::array<int32_t, 8> FORMATION{1, 2, 3, 4, 5, 6, 7, 8};
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr float SPEED = 4.0F;
 constexpr int32_t WALKER = 1;
 constexpr int32_t ENDLESS_BASE = 1000000;
 
@@ -86,72 +83,6 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-void UseShippedTexts(const std::filesystem::path& content) {
-    auto table = std::make_shared<TextTable>();
-    std::ifstream file(content / "Local/StaticData/localize.json");
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    table->Load(bytes.str());
-    MasterText::SetProvider([table](std::string_view key) { return table->Get(key, TextLanguage::En); });
-}
-
-/// The engine on the list-only renderer, reset when the case ends.
-struct BattleRun {
-    explicit BattleRun(IRenderer& renderer) {
-        Engine::Options options;
-        options.renderer = &renderer;
-        options.input = &Input::HandleEvent;
-        options.draw = [](IRenderer& each) { (void)SceneDrawing::Draw(each); };
-        Engine::Instance().Reset(std::move(options));
-        UiContext::SetRenderer(&renderer);
-    }
-    BattleRun(const BattleRun&) = delete;
-    BattleRun& operator=(const BattleRun&) = delete;
-    ~BattleRun() {
-        Engine::Instance().Reset({});
-        UiContext::Reset();
-    }
-};
-
-/// Builds the battle with the formation on the stage's slots and starts the first wave; null when it would not.
-Ref<BattleManager> StartBattle() {
-    auto user = std::make_shared<UserData>();
-    UserData::Load(user);
-    user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-    UserDataLogic::CheckOnceOnlyStoryAsComplete(*user,
-                                                static_cast<int32_t>(StoryId::BATTLE_CHARA_SIGNBOARD_DESCRIPTION));
-    UserDataLogic::CheckOnceOnlyStoryAsComplete(*user, static_cast<int32_t>(StoryId::BATTLE_ENEMY_ROUTE_DESCRIPTION));
-    std::vector<int32_t> formation(BattleModel::SLOT_COUNT, -1);
-    for (size_t i = 0; i < FORMATION.size(); ++i) {
-        formation[i] = FORMATION[i];
-        const auto row = TowerDataHolder::Instance().Find(FORMATION[i]);
-        auto tower = std::make_shared<UserDataTower>(FORMATION[i], row != nullptr ? row->rarity : 1);
-        tower->towerLv.SetValue(30);
-        user->tower[FORMATION[i]] = tower;
-    }
-    user->groupings[0] = std::make_shared<GroupingInfo>("", formation);
-    SessionData::Instance().selectedStageId = STAGE;
-
-    Ref<BattleManager> battle(BattleScene::Build({.checkRootObject = false}));
-    for (int i = 0; i < 600 && battle && battle->mode != BattleManager::WaveWait; ++i) {
-        Engine::Instance().Step(FRAME_SECONDS);
-    }
-    if (!battle || battle->mode != BattleManager::WaveWait) {
-        std::printf("  the battle did not come to its first wave\n");
-        return {};
-    }
-    battle->AddEnergy(100000);
-    auto* towers = battle->towerManager();
-    const auto& slots = battle->stageDataScript()->towerButtons;
-    for (size_t i = 0; i < FORMATION.size() && i < slots.size(); ++i) {
-        towers->OnNewTowerButtonClick(*slots[i]->GetComponent<TowerPositionButtonScript>(), static_cast<int32_t>(i),
-                                      FORMATION[i]);
-    }
-    battle->battleSpeedManager()->SetBattleSpeed(SPEED);
-    battle->stageDataScript()->OnWaveStart();
-    return battle;
-}
-
 /// Tops the field up to `count` walkers spread along the first route, and keeps the base alive.
 void KeepEnemies(BattleManager& battle, size_t count, Random& random) {
     EnemyManager& enemies = *battle.enemyManager();
@@ -180,7 +111,7 @@ TimedFrames TimeFrames(BattleManager& battle, size_t enemies, int frames, Random
         KeepEnemies(battle, enemies, random);
         const double start = WallSeconds();
         const double startCpu = ThreadCpuSeconds();
-        Engine::Instance().Step(FRAME_SECONDS);
+        Engine::Instance().Step(BATTLE_FRAME_SECONDS);
         times.cpu.Add((ThreadCpuSeconds() - startCpu) * 1000.0);
         times.wall.Add((WallSeconds() - start) * 1000.0);
     }
@@ -190,17 +121,9 @@ TimedFrames TimeFrames(BattleManager& battle, size_t enemies, int frames, Random
 VESK_BENCH_CASE(BattleCase, "battle",
                 "8 towers and 200 (then 800) enemies at x4: a frame's game work up to its draw list; a long "
                 "ranking battle's memory") {
-    std::string error;
-    auto keys = Keys::LoadFromContent(context.content, &error);
-    if (!keys) {
-        std::printf("  the content's keys: %s\n", error.c_str());
+    if (!UseShippedBattleContent(context)) {
         return false;
     }
-    Keys::Install(std::move(*keys));
-    SetContentRoot(context.content.string());
-    MasterContent::SetRoot(context.content);
-    UseShippedTexts(context.content);
-    Random::Shared() = Random(20260401);
     Random random(7);
 
     ListOnlyRenderer renderer(context.surface.Renderer());
@@ -230,7 +153,7 @@ VESK_BENCH_CASE(BattleCase, "battle",
         if (!battle) {
             return false;
         }
-        const int minute = static_cast<int>(60.0 / (FRAME_SECONDS * SPEED));
+        const int minute = static_cast<int>(60.0 / (BATTLE_FRAME_SECONDS * BATTLE_SPEED));
         double afterMinute = 0;
         int played = 0;
         for (; played < 10 * minute && battle; ++played) {
@@ -241,7 +164,7 @@ VESK_BENCH_CASE(BattleCase, "battle",
             if (battle->mode == BattleManager::WaveWait) {
                 battle->stageDataScript()->OnWaveStart();
             }
-            Engine::Instance().Step(FRAME_SECONDS);
+            Engine::Instance().Step(BATTLE_FRAME_SECONDS);
             if (played + 1 == minute) {
                 afterMinute = ResidentMegabytes();
             }
@@ -250,7 +173,7 @@ VESK_BENCH_CASE(BattleCase, "battle",
         std::printf(
             "  ranking battle: %.0f s of game time; resident %.1f MB after its first minute, %.1f MB at the "
             "end (%+.1f %%); at the end wave %d of %d, %zu enemies on the field\n",
-            played * FRAME_SECONDS * SPEED, afterMinute, atEnd, (atEnd / afterMinute - 1.0) * 100.0,
+            played * BATTLE_FRAME_SECONDS * BATTLE_SPEED, afterMinute, atEnd, (atEnd / afterMinute - 1.0) * 100.0,
             battle ? battle->model.currentWave.value() : 0, battle ? battle->model.maxWave.value() : 0,
             battle ? battle->enemyManager()->LivingEnemyCount() : 0);
     }

@@ -101,6 +101,14 @@ double FrameTimes::Mean() const {
     return std::accumulate(_values.begin(), _values.end(), 0.0) / static_cast<double>(_values.size());
 }
 
+double FrameTimes::FractionAbove(double milliseconds) const {
+    if (_values.empty()) {
+        return 0.0;
+    }
+    const auto above = std::count_if(_values.begin(), _values.end(), [&](double each) { return each > milliseconds; });
+    return static_cast<double>(above) / static_cast<double>(_values.size());
+}
+
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

@@ -49,6 +49,8 @@ public:
     /// The value below which `fraction` of the frames lie (nearest rank).
     double Percentile(double fraction) const;
     double Mean() const;
+    /// The share of the frames longer than `milliseconds`.
+    double FractionAbove(double milliseconds) const;
 
 private:
     std::vector<double> _values;

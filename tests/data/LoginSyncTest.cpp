@@ -291,7 +291,9 @@ TEST_F(LoginSyncTest, SecondFillKeepsObjectsDropsWhatIsGoneAndEqualsTheFirst) {
     EXPECT_EQ(formation0->groupName.value(), "renamed");
     EXPECT_FALSE(user->groupings.contains(1));
 
-    // Applying one answer twice gives the state of applying it once.
+    // Applying one answer twice gives the state of applying it once, even after the stamina held had risen over
+    // its cap.
+    user->stamina.SetValue(500);
     ApplyUserShowApiRes(*user, next, showTime);
     auto fresh = std::make_shared<UserData>();
     ApplyUserShowApiRes(*fresh, next, showTime);
@@ -301,6 +303,8 @@ TEST_F(LoginSyncTest, SecondFillKeepsObjectsDropsWhatIsGoneAndEqualsTheFirst) {
     EXPECT_EQ(fresh->eventPoint, user->eventPoint);
     EXPECT_EQ(fresh->groupings.size(), user->groupings.size());
     EXPECT_EQ(fresh->storyLog, user->storyLog);
+    EXPECT_EQ(user->stamina.value(), 24);
+    EXPECT_EQ(fresh->stamina.value(), user->stamina.value());
     EXPECT_EQ(fresh->countLimitedProductPurchaseInfos.size(), user->countLimitedProductPurchaseInfos.size());
 }
 

@@ -18,7 +18,8 @@ using Testing::LoadTable;
 using Testing::Utc;
 
 // Stages: 1101 and 1102 normal, 1201 hard, 3001 an event stage of another difficulty, 3002 the same without
-// event points, 6007 the stage that opens the extra mode.
+// event points, 3003 an event stage of normal difficulty, as the event worlds have them, 6007 the stage that opens
+// the extra mode.
 void LoadStages() {
     LoadTable<WorldDataHolder>({R"("id": 1, "type": 0)", R"("id": 3, "type": 3)", R"("id": 6, "type": 0)"});
     LoadTable<StageDataHolder>({
@@ -27,6 +28,7 @@ void LoadStages() {
         R"("id": 1201, "world_id": 1, "difficulty": 1, "stage_no": 1)",
         R"("id": 3001, "world_id": 3, "difficulty": 2, "stage_no": 1, "event_point": 5)",
         R"("id": 3002, "world_id": 3, "difficulty": 2, "stage_no": 2)",
+        R"("id": 3003, "world_id": 3, "difficulty": 0, "stage_no": 3, "event_point": 5)",
         R"("id": 6007, "world_id": 6, "difficulty": 0, "stage_no": 7)",
     });
     LoadTable<CoinRushDataHolder>({R"("id": 1, "stage_id": 9001)"});
@@ -124,6 +126,10 @@ TEST_F(MissionRulesTest, EachGameEventCountsTheSentUnfinishedMissionsOfItsType) 
         {"hard stage is not a normal clear", [](UserData& u) { AddStageClearMissionProgress(u, 1201, 1); }, 1, 0, 0,
          false},
         {"event stage", [](UserData& u) { AddStageClearMissionProgress(u, 3001, 1); }, 7, 0, 1, false},
+        {"normal event stage counts for the event", [](UserData& u) { AddStageClearMissionProgress(u, 3003, 1); }, 7, 0,
+         1, false},
+        {"normal event stage is a normal clear too", [](UserData& u) { AddStageClearMissionProgress(u, 3003, 1); }, 1,
+         0, 1, false},
         {"stage of another difficulty without points", [](UserData& u) { AddStageClearMissionProgress(u, 3002, 1); }, 7,
          0, 0, false},
         {"world clear of its stage", [](UserData& u) { AddWorldClearMissionProgress(u, 1102); }, 3, 0, 1, false},

@@ -26,6 +26,7 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "framework/ui/ItemIcons.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "stage/BattleStagePopupScript.h"
 #include "widgets/main/IMainScript.h"
@@ -34,12 +35,7 @@ namespace Vesk {
 namespace {
 
 using Testing::DriverGameTest;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
+using Testing::FrontPopup;
 
 class EventPagesTest : public DriverGameTest {
 protected:

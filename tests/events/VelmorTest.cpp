@@ -18,12 +18,16 @@
 #include "data/user/StageProgress.h"
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
+#include "data/user/VelmorMissionDataLogic.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/driver/Driver.h"
 #include "engine/driver/DriverFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/SceneDrawing.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiContext.h"
 #include "events/velmor/OmikujiWindow.h"
 #include "events/velmor/VelmorCommon.h"
@@ -38,6 +42,7 @@
 #include "framework/ui/ItemIcons.h"
 #include "framework/ui/PurchaseCountSelectArea.h"
 #include "framework/ui/UiButtonScript.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "shop/eventshop/EventShopPages.h"
 #include "shop/product/ShopProductList.h"
@@ -48,21 +53,11 @@ namespace Vesk {
 namespace {
 
 using Testing::DriverGameTest;
+using Testing::Front;
+using Testing::FrontPopup;
 using Testing::Received;
 
 constexpr int64_t HOUR_MS = 3'600'000;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-template <class T>
-T* Front() {
-    PopupScript* popup = FrontPopup();
-    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
-}
 
 /// What a reward popup shows, one name (with its count) an icon, in its order.
 std::vector<std::string> Shown(const ItemDisplayPopupScript& popup) {
@@ -258,6 +253,82 @@ TEST_F(VelmorTest, ThePageOpensFromItsButtonHeldWithTheMissionTab) {
     (void)driver().Tap(levelUp->_challengeButton->GetNode());
     ASSERT_TRUE(
         driver().StepUntil([] { return IMainScript::GetCurrentMainScript()->GetCurrentPageName() == "TowerPage"; }, 5));
+}
+
+// Every mission type of the collaboration has its row; a counter that moves while the list is open moves its row to
+// its new place and shows the new progress there; the player scrolls down the list to reach the last row.
+TEST_F(VelmorTest, TheMissionListShowsEveryMissionAndFollowsProgressLive) {
+    SignUpAsPlayer();
+    OpenHome();
+    const auto user = UserData::Instance();
+    auto* page = TapIntoThePage();
+    ASSERT_NE(page, nullptr);
+    ReadPopups();
+    EXPECT_TRUE(Received(driver().Tap(page->_missionTab->GetNode())));
+    driver().Step();
+    std::vector<int32_t> types;
+    for (const auto& row : VelmorMissionDataHolder::Instance().FindAll()) {
+        if (row->velmor_id == user->velmorData->velmorId &&
+            std::find(types.begin(), types.end(), row->type) == types.end()) {
+            types.push_back(row->type);
+        }
+    }
+    auto rows = page->_missionList->Rows();
+    std::vector<int32_t> shown;
+    for (auto* row : rows) {
+        shown.push_back(VelmorMissionDataHolder::Instance().Find(row->MissionId(), nullptr)->type);
+    }
+    std::sort(types.begin(), types.end());
+    std::sort(shown.begin(), shown.end());
+    ASSERT_GT(types.size(), 3U);
+    EXPECT_EQ(shown, types) << "one row for each type of mission";
+
+    // A tower level-up while the list is open: its mission clears, and its row moves up to the missions to receive.
+    VelmorMissionListItemScript* levelUp = nullptr;
+    for (auto* row : rows) {
+        if (VelmorMissionDataHolder::Instance().Find(row->MissionId(), nullptr)->type == 12) {
+            levelUp = row;
+        }
+    }
+    ASSERT_NE(levelUp, nullptr);
+    const auto mission = VelmorMissionDataHolder::Instance().Find(levelUp->MissionId(), nullptr);
+    ASSERT_NE(levelUp->GetNode().SiblingIndex(), 0);
+    EXPECT_FALSE(levelUp->_receiveButton->GetNode().ActiveSelf());
+    EXPECT_FALSE(page->_missionList->_badge->ActiveSelf());
+    VelmorMissionDataLogic::AddTowerLevelUpMissionProgress(*user, mission->clear_count);
+    driver().Step();
+    EXPECT_EQ(levelUp->GetNode().SiblingIndex(), 0) << "a mission to receive sorts first";
+    EXPECT_EQ(levelUp->_progressText->Text(),
+              LocalizeUtil::GetText("common_ratio", mission->clear_count, mission->clear_count));
+    EXPECT_TRUE(levelUp->_receiveButton->GetNode().ActiveSelf());
+    EXPECT_FALSE(levelUp->_challengeButton->GetNode().ActiveSelf());
+    EXPECT_TRUE(page->_missionList->_badge->ActiveSelf());
+    ASSERT_EQ(page->_missionList->GetCleardMissionDatas().size(), 1U);
+    EXPECT_EQ(page->_missionList->GetCleardMissionDatas()[0]->id, mission->id);
+
+    {
+        std::string err;
+        driver().SavePicture("/tmp/names89-before.png", err);
+    }
+    // The last row is out of the list's view until the player drags the list up.
+    VelmorMissionListItemScript& last = *page->_missionList->Rows().back();
+    const int32_t lastType = VelmorMissionDataHolder::Instance().Find(last.MissionId(), nullptr)->type;
+    Node& list = page->_missionList->_scrollView->GetNode();
+    SceneDrawing::UpdateLayouts();
+    ASSERT_TRUE(last._challengeButton->GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(Received(driver().Tap(last._challengeButton->GetNode()))) << "hidden below the list's edge";
+    for (int i = 0; i < 12 && Driver::ScreenPlace(last.GetNode()).y < Driver::ScreenPlace(list).y - 40.0F; ++i) {
+        const auto dragged = driver().Drag(list, Driver::ScreenPlace(list) + glm::vec2(0.0F, 200.0F));
+        EXPECT_TRUE(dragged) << dragged.problem;
+        driver().StepSeconds(0.5);
+        SceneDrawing::UpdateLayouts();
+    }
+    // The last mission counts gacha pulls: its challenge leads to the gacha tab (the tap replaces the page, and the
+    // row with it, in its own frame).
+    ASSERT_EQ(lastType, 15);
+    (void)driver().Tap(last._challengeButton->GetNode());
+    EXPECT_TRUE(
+        driver().StepUntil([] { return IMainScript::GetCurrentMainScript()->GetCurrentPageName() == "GachaPage"; }, 5));
 }
 
 TEST_F(VelmorTest, AReceivedMissionsButtonTakesNoTapAndSendsNothing) {

@@ -102,6 +102,14 @@ const bool REGISTERED = [] {
             session.driver().StepSeconds(0.5);
         }
     });
+    RegisterGalleryGameScreen("BattleEnergySeal", [](Testing::GameSession& session) {
+        if (BattleManager* battle = Swing(session)) {
+            // As the sealing boss leaves it: the energy stands still for five seconds, and its marker says so.
+            battle->model.energyRecoveryStop.SetValue(5.0F);
+            battle->ShowEnergyStopDebuff();
+            session.driver().StepSeconds(0.3);
+        }
+    });
     RegisterGalleryGameScreen("BattleBoons", [](Testing::GameSession& session) {
         if (BattleManager* battle = Swing(session, 1.0)) {
             battle->StartRoutine(battle->PomberlynPopupCoro());

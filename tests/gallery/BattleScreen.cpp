@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -20,8 +21,10 @@
 #include "battle/TowerScript.h"
 #include "core/Random.h"
 #include "core/TextTable.h"
+#include "data/api/KeptRecords.h"
 #include "data/master/MasterContent.h"
 #include "data/master/MasterText.h"
+#include "data/master/RankingTables.h"
 #include "data/master/TowerTables.h"
 #include "data/user/SessionData.h"
 #include "data/user/Stories.h"
@@ -46,6 +49,10 @@ constexpr int32_t STAGE = 1002;
 constexpr std::array<int32_t, 4> FORMATION{1, 4, 3, 2};
 constexpr std::array<int32_t, 3> SLOTS{0, 2, 3};
 constexpr double SWING_SECONDS = 8.0;
+/// The ranking's stage, and a team holding two of its bonus toys (5 and 9) with one that is not (1).
+constexpr int32_t RANKING_STAGE = 16001;
+constexpr std::array<int32_t, 4> RANKING_TEAM{5, 9, 1, 4};
+constexpr std::array<int32_t, 3> RANKING_SLOTS{0, 2, 3};
 
 TextLanguage LanguageOf(std::string_view language) {
     return language == "ja" ? TextLanguage::Ja : language == "zh_hant" ? TextLanguage::Zh_hant : TextLanguage::En;
@@ -61,8 +68,10 @@ void UseShippedTexts() {
     MasterText::SetProvider([table, language](std::string_view key) { return table->Get(key, language); });
 }
 
-/// The stage with the formation's first three towers placed, waiting for its first wave.
-Ref<BattleManager> PlaceTowers(Driver& driver) {
+/// A stage with the formation's first towers placed on the given slots, waiting for its first wave.
+Ref<BattleManager> PlaceTowers(Driver& driver, int32_t stage, const std::vector<int32_t>& team,
+                               const std::vector<int32_t>& slots,
+                               const std::function<void(UserData&)>& prepare = nullptr) {
     UseShippedTexts();
     MasterContent::SetRoot(ContentRoot());
     Random::Shared() = Random(20260401);
@@ -74,27 +83,37 @@ Ref<BattleManager> PlaceTowers(Driver& driver) {
     UserDataLogic::CheckOnceOnlyStoryAsComplete(*user,
                                                 static_cast<int32_t>(StoryId::BATTLE_CHARA_SIGNBOARD_DESCRIPTION));
     std::vector<int32_t> formation(BattleModel::SLOT_COUNT, -1);
-    for (size_t i = 0; i < FORMATION.size(); ++i) {
-        formation[i] = FORMATION[i];
-        user->tower[FORMATION[i]] = std::make_shared<UserDataTower>(FORMATION[i], 1);
+    for (size_t i = 0; i < team.size(); ++i) {
+        formation[i] = team[i];
+        user->tower[team[i]] = std::make_shared<UserDataTower>(team[i], 1);
     }
     user->groupings[0] = std::make_shared<GroupingInfo>("", formation);
-    SessionData::Instance().selectedStageId = STAGE;
+    if (prepare) {
+        prepare(*user);
+    }
+    SessionData::Instance().selectedStageId = stage;
 
     BattleManager& made = BattleScene::Build({.checkRootObject = false});
     const auto battle = Ref<BattleManager>(made).Keep();
     driver.StepUntil([&] { return battle->mode == BattleManager::WaveWait; }, 5.0);
+    // The first wave wait comes early in the set-up; the rest of it (the black-out lifting) ends in a moment, and a
+    // wave started before then would run with the battle still waiting.
+    driver.StepSeconds(1.0);
 
     // Enough energy for the three, then the rest back to what a player would hold by now.
     battle->AddEnergy(1000);
     auto* towers = battle->towerManager();
-    for (size_t i = 0; i < SLOTS.size(); ++i) {
-        auto& slotNode = *battle->stageDataScript()->towerButtons.at(static_cast<size_t>(SLOTS[i]));
+    for (size_t i = 0; i < slots.size(); ++i) {
+        auto& slotNode = *battle->stageDataScript()->towerButtons.at(static_cast<size_t>(slots[i]));
         towers->OnNewTowerButtonClick(*slotNode.GetComponent<TowerPositionButtonScript>(), static_cast<int32_t>(i),
-                                      FORMATION[i]);
+                                      team[i]);
     }
     battle->AddEnergy(142 - battle->model.energy.value());
     return Ref<BattleManager>(*battle);
+}
+
+Ref<BattleManager> PlaceTowers(Driver& driver) {
+    return PlaceTowers(driver, STAGE, {FORMATION.begin(), FORMATION.end()}, {SLOTS.begin(), SLOTS.end()});
 }
 
 void BuildBattle(Driver& driver) {
@@ -167,6 +186,26 @@ void BuildStatus(Driver& driver) {
     driver.StepSeconds(0.5);
 }
 
+/// A ranking battle a minute in: the score and the countdown in the display, and the two bonus toys of the ranking
+/// each showing the area where their kills score double.
+void BuildRanking(Driver& driver) {
+    const auto battle = PlaceTowers(driver, RANKING_STAGE, {RANKING_TEAM.begin(), RANKING_TEAM.end()},
+                                    {RANKING_SLOTS.begin(), RANKING_SLOTS.end()},
+                                    [](UserData& user) {
+                                        const auto rankings = RankingDataHolder::Instance().FindAll();
+                                        if (rankings.empty()) {
+                                            return;
+                                        }
+                                        user.rankingBattleData = std::make_shared<Api::RankingBattleData>();
+                                        user.rankingBattleData->id = 1;
+                                        user.rankingBattleData->rankingId = rankings.front()->id;
+                                    })
+                            .Keep();
+    battle->model.gameSpeed.SetValue(1);
+    battle->stageDataScript()->OnWaveStart();
+    driver.StepSeconds(SWING_SECONDS);
+}
+
 /// A dimmed layer over the battle, on a canvas of its own as the popup stack would draw a popup.
 Node& PopupLayer() {
     Node& layer = Node::Create("PopupLayer");
@@ -231,6 +270,7 @@ const bool registered = RegisterGalleryScreen("battle", &BuildBattle);
 const bool registeredDeploy = RegisterGalleryScreen("battle-deploy", &BuildDeploy);
 const bool registeredStatus = RegisterGalleryScreen("battle-status", &BuildStatus);
 const bool registeredPause = RegisterGalleryScreen("battle-pause", &BuildPause);
+const bool registeredRanking = RegisterGalleryScreen("battle-ranking", &BuildRanking);
 const bool registeredBoons = RegisterGalleryScreen("battle-boons", &BuildBoons);
 
 }  // namespace

@@ -316,12 +316,13 @@ void EnemyFigure(const std::shared_ptr<const EnemyData>& row, glm::vec2 feet, co
     enemy.enemyData = row;
     enemy.maxHp = FULL_HP;
     enemy.hp = SHOWN_HP;
-    enemy.currentAnime = clip;
+    node.AddComponent<EnemyHpMeterScript>().Init(enemy);
+    node.AddComponent<EnemyFigureView>().Dress();
+    // Turned to the sheet's side as by a step that way.
+    enemy.SetImageDirection(0.0F, std::string_view(clip) == EnemyScript::AnimeRight ? 1.0F : -1.0F);
     if (casting) {
         enemy.SetState(EnemyScript::State::SKILL);
     }
-    node.AddComponent<EnemyHpMeterScript>().Init(enemy);
-    node.AddComponent<EnemyFigureView>();
 }
 
 /// Once the views have made their figures: each draws where the field draws its nearest, under the bars.

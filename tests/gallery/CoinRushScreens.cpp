@@ -18,6 +18,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/main/MainScript.h"
 #include "widgets/main/IMainScript.h"
@@ -26,6 +27,7 @@ namespace Vesk {
 namespace {
 
 using nlohmann::json;
+using Testing::FrontPopup;
 
 constexpr int64_t MINUTE = 60 * 1000;
 
@@ -59,13 +61,6 @@ bool Play(Testing::GameSession& session) {
         }
         return state.dump();
     });
-}
-
-/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
 }
 
 /// Opens the main scene and taps through its start-up popups (the day's login bonus) until it has settled.

@@ -21,6 +21,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/main/MainScript.h"
 #include "widgets/main/IMainScript.h"
@@ -28,15 +29,10 @@
 namespace Vesk {
 namespace {
 
+using Testing::FrontPopup;
 using Testing::GameSession;
 
 constexpr int64_t HOUR = 60LL * 60 * 1000;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
 
 bool Settled() {
     const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());

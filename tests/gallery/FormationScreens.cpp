@@ -8,16 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Node.h"
-#include "engine/Template.h"
 #include "engine/driver/Driver.h"
 #include "engine/input/Pointer.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/ui/Graphic.h"
-#include "framework/GameManager.h"
-#include "framework/IPopupManager.h"
-#include "framework/StaticRoutineRunner.h"
-#include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "tower/formation/GroupingPopupScript.h"
 #include "widgets/TowerIcon.h"
@@ -31,7 +27,8 @@ json Formation(int idx, const std::vector<int>& ids) {
     return {{"idx", idx}, {"name", ""}, {"towerIds", ids}};
 }
 
-/// Signs up a player past the tutorial with these two formations, opens the editor and waits for it to stand still.
+/// Signs up a player past the tutorial with these two formations, opens the editor from the tower page and waits for
+/// it to stand still.
 GroupingPopupScript* OpenEditor(Testing::GameSession& session, const std::vector<int>& first) {
     if (!session.StartFromSplash() || !session.SignUp() || !session.FinishTutorial()) {
         return nullptr;
@@ -49,11 +46,27 @@ GroupingPopupScript* OpenEditor(Testing::GameSession& session, const std::vector
     if (!edited) {
         return nullptr;
     }
-    auto& editor = Instantiate<GroupingPopupScript>("Tower/FormationEditPopup");
-    StaticRoutineRunner::StartStaticRoutine(
-        GameManager::Instance()->popupManager()->ShowPopup(editor.GetComponent<PopupScript>()));
-    session.driver().StepSeconds(1.5);
-    return &editor;
+    // As a player opens it: the main scene settled, the towers tab, then its formations button.
+    Driver& driver = session.driver();
+    if (!session.OpenMainScene() || !Testing::ReadThroughStartUp(driver)) {
+        session.faults.push_back("the main scene did not settle");
+        return nullptr;
+    }
+    if (!driver.Tap("tab1")) {
+        session.faults.push_back("the towers tab took no tap");
+        return nullptr;
+    }
+    driver.StepSeconds(0.6);
+    if (!driver.Tap("showGroupButton")) {
+        session.faults.push_back("the formations button took no tap");
+        return nullptr;
+    }
+    driver.StepSeconds(1.5);
+    auto* editor = Testing::Front<GroupingPopupScript>();
+    if (editor == nullptr) {
+        session.faults.push_back("the formation editor did not open");
+    }
+    return editor;
 }
 
 const bool REGISTERED = [] {

@@ -19,7 +19,6 @@
 #include "engine/Template.h"
 #include "engine/driver/Driver.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "framework/GameManager.h"
 #include "framework/IPopupManager.h"
@@ -27,6 +26,7 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "shop/gacha/GachaEffectPopupScript.h"
 #include "shop/gacha/GachaPageScript.h"
@@ -39,6 +39,7 @@ using nlohmann::json;
 
 constexpr int PLAIN_SERIES = 1;
 constexpr int BARGAIN_SERIES = 2;
+constexpr int ONE_TIME_SERIES = 4;
 
 /// Runs a server call to its end; false when it failed.
 template <class Call>
@@ -75,16 +76,26 @@ bool Player(Testing::GameSession& session) {
            Run(session, NetworkService::GachaApiService::GachaShow(*GameManager::Instance()->networkManager()));
 }
 
-GachaPageScript& OpenPage(Testing::GameSession& session) {
-    Node& canvas = Node::Create("GachaCanvas");
-    canvas.AddComponent<Canvas>().sortingOrder = -200;
-    auto& page = Instantiate<GachaPageScript>(GachaPageScript::TEMPLATE, &canvas);
-    session.driver().StepSeconds(0.5);
-    return page;
+/// The gacha page as a player reaches it: the main scene opened, its popups read through, the gacha tab tapped.
+GachaPageScript* OpenPage(Testing::GameSession& session) {
+    if (!session.OpenMainScene()) {
+        return nullptr;
+    }
+    Driver& driver = session.driver();
+    (void)Testing::ReadThroughStartUp(driver);
+    (void)driver.Tap("tab3");
+    driver.StepSeconds(0.5);
+    Node* page = driver.Find("GachaPage");
+    return page != nullptr ? page->GetComponent<GachaPageScript>() : nullptr;
 }
 
 /// Taps the next-gacha arrow until the page shows the series.
-void ShowSeries(Testing::GameSession& session, GachaPageScript& page, int seriesId) {
+void ShowSeries(Testing::GameSession& session, GachaPageScript* shownPage, int seriesId) {
+    if (shownPage == nullptr) {
+        session.faults.push_back("the gacha page did not open");
+        return;
+    }
+    GachaPageScript& page = *shownPage;
     for (int i = 0; i < 8; ++i) {
         const auto& shown = page.gachaList.at(static_cast<size_t>(page.showingGachaIndex()));
         if (shown.gachaSeriesId == seriesId) {
@@ -121,8 +132,12 @@ void ShowPopup(Component& script) {
         GameManager::Instance()->popupManager()->ShowPopup(script.GetComponent<PopupScript>()));
 }
 
-/// The effect of these results, `seconds` after it opened.
+/// The effect of these results over the gacha page, `seconds` after it opened.
 void Effect(Testing::GameSession& session, std::vector<GachaResult> results, double seconds) {
+    if (OpenPage(session) == nullptr) {
+        session.faults.push_back("the gacha page did not open");
+        return;
+    }
     auto& popup = Instantiate<GachaEffectPopupScript>(GachaPageScript::EFFECT_TEMPLATE);
     popup.Init(std::move(results));
     ShowPopup(popup);
@@ -166,6 +181,14 @@ const bool REGISTERED = [] {
             session.driver().StepSeconds(0.6);
         }
     });
+    // The free one-time gacha's rates: one rarity, its one block, and the once-only note below it.
+    RegisterGalleryGameScreen("GachaDetailPopupOneTime", [](Testing::GameSession& session) {
+        if (Player(session)) {
+            ShowSeries(session, OpenPage(session), ONE_TIME_SERIES);
+            session.driver().Tap("ratesButton");
+            session.driver().StepSeconds(0.6);
+        }
+    });
     RegisterGalleryGameScreen("GachaHistoryPopup", [](Testing::GameSession& session) {
         if (!Player(session)) {
             return;
@@ -177,7 +200,8 @@ const bool REGISTERED = [] {
         session.driver().StepSeconds(0.6);
     });
     RegisterGalleryGameScreen("GachaResultPopup", [](Testing::GameSession& session) {
-        if (!Player(session)) {
+        // Over the page the pull was made on, as the effect's end leaves it.
+        if (!Player(session) || OpenPage(session) == nullptr) {
             return;
         }
         auto& popup = Instantiate<GachaResultPopupScript>(GachaPageScript::RESULT_POPUP_TEMPLATE);

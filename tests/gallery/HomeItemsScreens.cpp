@@ -18,6 +18,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/album/AlbumPageScripts.h"
 #include "scenes/items/ItemsPopupScripts.h"
@@ -31,23 +32,10 @@ namespace Vesk {
 namespace {
 
 using nlohmann::json;
+using Testing::Front;
+using Testing::FrontPopup;
 using Testing::GameSession;
-
-std::vector<PopupScript*> OpenPopups() {
-    return GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
-}
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-template <class T>
-T* Front() {
-    PopupScript* popup = FrontPopup();
-    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
-}
+using Testing::OpenPopups;
 
 bool Settled() {
     const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
@@ -113,10 +101,16 @@ void OpenPlayer(GameSession& session) {
     TapThroughPopups(session.driver());
 }
 
-/// The stage popup of the second stage in skip mode, three runs asked for, and its proceed tapped.
+/// The stage popup of the second stage over the world map, in skip mode, three runs asked for, and its proceed
+/// tapped.
 void OpenSkipConfirm(GameSession& session) {
     OpenPlayer(session);
     Driver& driver = session.driver();
+    if (!driver.Tap("tab2")) {
+        session.faults.push_back("the world tab took no tap");
+        return;
+    }
+    driver.StepSeconds(0.6);
     auto& popup = Instantiate<BattleStagePopupScript>(BattleStagePopupScript::TEMPLATE);
     popup.Init(IMainScript::GetCurrentMainScript(), 1002, nullptr, nullptr, Constants::ChallengeMode::OFF, false);
     GameManager::Instance()->StartRoutine(

@@ -1,6 +1,6 @@
 // The home side's own screens in a whole game session: the home page under the header in each of the theme event's
-// states, its end notice, the menu page, the player level-up popup, and the home page's steps of the tutorial (the
-// introduction talk, the highlight on the world tab, the mission guide's help).
+// states, its end notice, the menu page, the player level-up popup, the day's login bonus, and the home page's steps
+// of the tutorial (the introduction talk, the highlight on the world tab, the mission guide's help).
 
 #include <cstdint>
 #include <functional>
@@ -15,10 +15,12 @@
 #include "data/user/UserData.h"
 #include "engine/Node.h"
 #include "engine/driver/Driver.h"
+#include "events/loginbonus/LoginBonusPopupScript.h"
 #include "framework/GameManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/home/LvUpPopupScript.h"
 #include "scenes/main/MainScript.h"
@@ -27,20 +29,11 @@
 namespace Vesk {
 namespace {
 
+using Testing::FrontPopup;
 using Testing::GameSession;
+using Testing::OpenPopups;
 
 constexpr std::int64_t HOUR = 60LL * 60 * 1000;
-
-std::vector<PopupScript*> OpenPopups() {
-    return GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
-}
-
-/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
 
 /// Whether the main scene's start-up sequence has ended with no popup left open.
 bool Settled() {
@@ -89,7 +82,29 @@ std::int64_t EventEnd() {
     return user != nullptr && user->eventData != nullptr ? user->eventData->endTime : 0;
 }
 
+/// The day's login bonus as the main scene shows it at start-up, over the home page; when `touched`, after the
+/// player's tap that collects it.
+void OpenLoginBonus(GameSession& session, bool touched) {
+    OpenGrownPlayer(session);
+    Driver& driver = session.driver();
+    const auto front = [] {
+        PopupScript* popup = FrontPopup();
+        return popup != nullptr ? popup->GetComponent<LoginBonusPopupScript>() : nullptr;
+    };
+    if (!driver.StepUntil([&] { return front() != nullptr; }, 10)) {
+        session.faults.push_back("the login bonus did not show");
+        return;
+    }
+    driver.StepSeconds(0.6);
+    if (touched) {
+        (void)driver.Tap(front()->GetNode());
+        driver.StepSeconds(0.5);
+    }
+}
+
 const bool REGISTERED = [] {
+    RegisterGalleryGameScreen("login-bonus", [](GameSession& session) { OpenLoginBonus(session, false); });
+    RegisterGalleryGameScreen("login-bonus-receive", [](GameSession& session) { OpenLoginBonus(session, true); });
     // The theme event's first edition runs from sign-up: the television shows it and its button leads to it.
     RegisterGalleryGameScreen("home", [](GameSession& session) {
         OpenGrownPlayer(session);

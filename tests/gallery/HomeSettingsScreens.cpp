@@ -17,6 +17,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/account/DeleteAccountPopupScripts.h"
 #include "scenes/account/TransferPopupScripts.h"
@@ -27,32 +28,9 @@
 namespace Vesk {
 namespace {
 
+using Testing::FrontPopup;
 using Testing::GameSession;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-/// Taps through what opens by itself (the login bonus, news, a story) until nothing is open.
-void TapAwayPopups(Driver& driver) {
-    for (int i = 0; i < 16; ++i) {
-        driver.StepSeconds(1);
-        PopupScript* popup = FrontPopup();
-        if (popup == nullptr) {
-            return;
-        }
-        Node* next = nullptr;
-        for (const char* name : {"proceed", "ok", "PanelClose"}) {
-            if (Node* each = popup->GetNode().FindDeep(name); each != nullptr && each->ActiveInHierarchy()) {
-                next = each;
-                break;
-            }
-        }
-        (void)driver.Tap(next != nullptr ? *next : popup->GetNode());
-    }
-}
+using Testing::TapAwayPopups;
 
 bool OpenPlayer(GameSession& session) {
     if (!session.SignUp() || !session.FinishTutorial() || !session.OpenMainScene()) {
@@ -117,6 +95,22 @@ void TypeInto(Driver& driver, TextInput& input, const std::string& text) {
     (void)driver.Tap(input.GetNode());
     (void)driver.Type(text);
     driver.Step();
+}
+
+/// Opens the deletion's sum from the about screen and answers it, `offset` away from the right answer; false when
+/// the sum never came.
+bool AnswerDeletionQuestion(GameSession& session, int offset) {
+    OpenMenuTile(session, "menu_about");
+    TapInFront(session.driver(), "deleteAccountButton");
+    TapInFront(session.driver(), "okPink");
+    PopupScript* popup = FrontPopup();
+    auto* question = popup != nullptr ? popup->GetComponent<DeleteAccountPopupScript>() : nullptr;
+    if (question == nullptr) {
+        return false;
+    }
+    TypeInto(session.driver(), *question->_answerInputText, std::to_string(question->RightAnswer() + offset));
+    TapInFront(session.driver(), "answerButton");
+    return true;
 }
 
 const bool registered = [] {
@@ -257,41 +251,14 @@ const bool registered = [] {
         TapInFront(session.driver(), "deleteAccountButton");
         TapInFront(session.driver(), "okPink");
     });
-    RegisterGalleryGameScreen("delete_account_wrong", [](GameSession& session) {
-        OpenMenuTile(session, "menu_about");
-        TapInFront(session.driver(), "deleteAccountButton");
-        TapInFront(session.driver(), "okPink");
-        PopupScript* popup = FrontPopup();
-        auto* question = popup != nullptr ? popup->GetComponent<DeleteAccountPopupScript>() : nullptr;
-        if (question == nullptr) {
-            return;
-        }
-        TypeInto(session.driver(), *question->_answerInputText, std::to_string(question->RightAnswer() + 1));
-        TapInFront(session.driver(), "answerButton");
-    });
-    RegisterGalleryGameScreen("delete_account_last_confirm", [](GameSession& session) {
-        OpenMenuTile(session, "menu_about");
-        TapInFront(session.driver(), "deleteAccountButton");
-        TapInFront(session.driver(), "okPink");
-        PopupScript* popup = FrontPopup();
-        auto* question = popup != nullptr ? popup->GetComponent<DeleteAccountPopupScript>() : nullptr;
-        if (question == nullptr) {
-            return;
-        }
-        TypeInto(session.driver(), *question->_answerInputText, std::to_string(question->RightAnswer()));
-        TapInFront(session.driver(), "answerButton");
-    });
+    RegisterGalleryGameScreen("delete_account_wrong",
+                              [](GameSession& session) { (void)AnswerDeletionQuestion(session, 1); });
+    RegisterGalleryGameScreen("delete_account_last_confirm",
+                              [](GameSession& session) { (void)AnswerDeletionQuestion(session, 0); });
     RegisterGalleryGameScreen("delete_account_done", [](GameSession& session) {
-        OpenMenuTile(session, "menu_about");
-        TapInFront(session.driver(), "deleteAccountButton");
-        TapInFront(session.driver(), "okPink");
-        PopupScript* popup = FrontPopup();
-        auto* question = popup != nullptr ? popup->GetComponent<DeleteAccountPopupScript>() : nullptr;
-        if (question == nullptr) {
+        if (!AnswerDeletionQuestion(session, 0)) {
             return;
         }
-        TypeInto(session.driver(), *question->_answerInputText, std::to_string(question->RightAnswer()));
-        TapInFront(session.driver(), "answerButton");
         TapInFront(session.driver(), "okPink");
         session.driver().StepSeconds(1);
     });

@@ -15,6 +15,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "platform/PlatformIapManager.h"
 #include "shop/jewelshop/JewelShopPopup.h"
@@ -23,13 +24,8 @@
 namespace Vesk {
 namespace {
 
+using Testing::FrontPopup;
 using Testing::GameSession;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
 
 /// Taps the popups in front away (their OK, or the popup itself) until `done` holds.
 void TapThrough(Driver& driver, const std::function<bool()>& done, int taps = 40) {

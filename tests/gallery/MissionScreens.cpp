@@ -1,9 +1,12 @@
 // The mission page on each of its tabs, with missions cleared, received and running, and the present box with mails
 // waiting, its history, and empty.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +16,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/main/MainScript.h"
 #include "widgets/main/IMainScript.h"
@@ -21,13 +25,8 @@ namespace Vesk {
 namespace {
 
 using nlohmann::json;
+using Testing::FrontPopup;
 using Testing::GameSession;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
 
 bool Settled() {
     const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
@@ -65,6 +64,19 @@ json Mail(int32_t id, int32_t itemId, int32_t amount, const std::string& message
             {"received", false}};
 }
 
+/// The words the operators wrote on the mails, in the language pictured, as a server writes them for its player.
+std::string Words(int mail) {
+    static const std::map<std::string_view, std::array<const char*, 4>> WORDS{
+        {"ja",
+         {"あそんでくれてありがとう！", "もちきれなかったミッションのごほうび", "ちょっとひとやすみ",
+          "イベントのおともに"}},
+        {"en", {"Thanks for playing!", "A mission reward you could not carry", "A little pick-me-up", "For the event"}},
+        {"zh_hant", {"謝謝你來玩！", "沒拿完的任務獎勵", "稍微休息一下", "活動的好幫手"}},
+    };
+    const auto found = WORDS.find(GalleryLanguage());
+    return (found != WORDS.end() ? found->second : WORDS.at("en")).at(static_cast<size_t>(mail));
+}
+
 /// A grown player whose missions stand part done, some cleared and one received, with mails waiting or none.
 void OpenPlayer(GameSession& session, bool withMails) {
     if (!session.SignUp() || !session.FinishTutorial()) {
@@ -86,10 +98,10 @@ void OpenPlayer(GameSession& session, bool withMails) {
         state["mails"] = json::array();
         if (withMails) {
             const int64_t hour = 60LL * 60 * 1000;
-            state["mails"] = json::array({Mail(1, 2, 100, "Thanks for playing!", now - hour, 0),
-                                          Mail(2, 1, 5000, "A mission reward you could not carry", now - 2 * hour, 0),
-                                          Mail(3, 4, 30, "A little pick-me-up", now - 3 * hour, now + 48 * hour),
-                                          Mail(4, 8, 2, "For the event", now - 4 * hour, now + 72 * hour)});
+            state["mails"] =
+                json::array({Mail(1, 2, 100, Words(0), now - hour, 0), Mail(2, 1, 5000, Words(1), now - 2 * hour, 0),
+                             Mail(3, 4, 30, Words(2), now - 3 * hour, now + 48 * hour),
+                             Mail(4, 8, 2, Words(3), now - 4 * hour, now + 72 * hour)});
             state["nextMailId"] = 5;
         }
         return state.dump();

@@ -17,6 +17,7 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/main/MainScript.h"
 #include "shop/eventshop/EventShopPages.h"
@@ -27,28 +28,8 @@
 namespace Vesk {
 namespace {
 
+using Testing::FrontPopup;
 using Testing::GameSession;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-bool Settled() {
-    const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
-    return host != nullptr && host->isStartUpSessionEnd() && FrontPopup() == nullptr;
-}
-
-void TapThroughPopups(Driver& driver) {
-    for (int i = 0; i < 60 && !Settled(); ++i) {
-        if (PopupScript* popup = FrontPopup()) {
-            Node* next = popup->GetNode().FindDeep("ok");
-            (void)driver.Tap(next != nullptr && next->ActiveInHierarchy() ? *next : popup->GetNode());
-        }
-        driver.StepSeconds(0.5);
-    }
-}
 
 /// A player with jewels, happy medals, some tower medals and event points, on the home page with the popups read.
 void OpenShopper(GameSession& session) {
@@ -67,7 +48,7 @@ void OpenShopper(GameSession& session) {
         return state.dump();
     });
     session.OpenMainScene();
-    TapThroughPopups(session.driver());
+    (void)Testing::ReadThroughStartUp(session.driver());
 }
 
 ShopPageScript* OpenShopPage(GameSession& session) {

@@ -1,5 +1,5 @@
-// The title with its loading gauge and tips, and the popups that greet a returning player: the notice, the login
-// bonus on its fourth day, and the campaign icons, button and list.
+// The title with its loading gauge and tips, and the popups that greet a returning player: the notice and the
+// campaign icons, button and list.
 
 #include <memory>
 #include <string>
@@ -20,7 +20,6 @@
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/driver/Driver.h"
-#include "events/loginbonus/LoginBonusPopupScript.h"
 #include "framework/GameManager.h"
 #include "framework/ILoadingProgressBlockerManager.h"
 #include "framework/IPopupManager.h"
@@ -43,7 +42,6 @@ std::shared_ptr<UserData> Stage() {
     Testing::LoadShippedTable<TipsDataHolder>("tips");
     Testing::LoadShippedTable<ItemDataHolder>("item");
     Testing::LoadShippedTable<TowerDataHolder>("tower");
-    Testing::LoadShippedTable<LoginBonusDataHolder>("login_bonus");
     Testing::LoadShippedTable<CampaignDataHolder>("campaign");
     Testing::LoadShippedSettings();
     UiResourceUtil::InstallItemSprites();
@@ -80,38 +78,6 @@ const bool registered = [] {
         Stage()->noticeLastAccessed = Clock::NowUnixMilliseconds();
         Testing::Backdrop();
         ShowPopup(Instantiate(NoticeWebviewPopupScript::TEMPLATE));
-        driver.Step();
-    });
-    RegisterGalleryScreen("login-bonus", [](Driver& driver) {
-        auto user = Stage();
-        Testing::Backdrop();
-        const int64_t now = Clock::NowUnixMilliseconds();
-        Api::UsersShowApiRes::LoginBonusSchedule schedule;
-        schedule.id = 1;
-        schedule.groupId = 1;
-        schedule.startTime = now - 3 * Timestamp::MS_PER_DAY;
-        schedule.endTime = now + 4 * Timestamp::MS_PER_DAY - 1000;
-        user->loginBonusStatusList[1] = std::make_shared<LoginBonusInfo>(Timestamp::FromUnixMilliseconds(now), 4);
-        auto& popup = Instantiate<LoginBonusPopupScript>(LoginBonusPopupScript::TEMPLATE);
-        popup.Init(schedule, now);
-        ShowPopup(popup.GetNode());
-        driver.Step();
-    });
-    RegisterGalleryScreen("login-bonus-receive", [](Driver& driver) {
-        auto user = Stage();
-        Testing::Backdrop();
-        const int64_t now = Clock::NowUnixMilliseconds();
-        Api::UsersShowApiRes::LoginBonusSchedule schedule;
-        schedule.id = 1;
-        schedule.groupId = 1;
-        schedule.startTime = now;
-        schedule.endTime = now + 7 * Timestamp::MS_PER_DAY - 1000;
-        user->loginBonusStatusList[1] = std::make_shared<LoginBonusInfo>(Timestamp::FromUnixMilliseconds(now), 1);
-        auto& popup = Instantiate<LoginBonusPopupScript>(LoginBonusPopupScript::TEMPLATE);
-        popup.Init(schedule, now);
-        ShowPopup(popup.GetNode());
-        driver.StepSeconds(0.5);
-        popup.OnTouchScreen();
         driver.Step();
     });
     RegisterGalleryScreen("campaigns", [](Driver& driver) {

@@ -13,7 +13,6 @@
 #include "engine/Template.h"
 #include "engine/driver/Driver.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "framework/GameManager.h"
 #include "framework/IPopupManager.h"
 #include "framework/IStorageManager.h"
@@ -21,6 +20,7 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "tower/TowerTutorialWalk.h"
 #include "tower/awake/TowerAwake.h"
@@ -91,14 +91,34 @@ bool GrowPlayer(GameSession& session) {
     });
 }
 
-/// The tower page under a canvas of its own, where the main scene puts its pages, with this sort stored.
+/// The main scene opened and its start-up popups read through, as a player finds it; false, with the reason in
+/// the session's faults, when it never settled.
+bool Settle(GameSession& session) {
+    if (!session.OpenMainScene() || !Testing::ReadThroughStartUp(session.driver())) {
+        session.faults.push_back("the main scene did not settle");
+        return false;
+    }
+    return true;
+}
+
+/// The tower page as a player reaches it, with this sort stored: the main scene opened, its start-up popups read
+/// through, the towers tab tapped.
 Node* OpenPage(GameSession& session, int storedSort) {
     GameManager::Instance()->storageManager()->SaveInt(IStorageManager::WriteKey::TOWER_SORT_TYPE_INT, storedSort);
-    Node& canvas = Node::Create("PageCanvas");
-    canvas.AddComponent<Canvas>().sortingOrder = -200;
-    Node& page = Instantiate("Pages/TowerPage", &canvas);
-    session.driver().StepSeconds(0.5);
-    return &page;
+    Driver& driver = session.driver();
+    if (!Settle(session)) {
+        return nullptr;
+    }
+    if (!driver.Tap("tab1")) {
+        session.faults.push_back("the towers tab took no tap");
+        return nullptr;
+    }
+    driver.StepSeconds(0.6);
+    Node* page = driver.Find("TowerPage");
+    if (page == nullptr) {
+        session.faults.push_back("the tower page did not open");
+    }
+    return page;
 }
 
 ShelfListScript* ListOf(Node* page) {
@@ -240,7 +260,7 @@ const bool REGISTERED = [] {
         }
     });
     RegisterGalleryGameScreen("TowerDetailMaxStatus", [](GameSession& session) {
-        if (!GrowPlayer(session)) {
+        if (!GrowPlayer(session) || !Settle(session)) {
             return;
         }
         // As the gacha and the shop open it: towers the player may not own, at what they can become.

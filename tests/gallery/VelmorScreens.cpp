@@ -21,6 +21,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "widgets/RewardPopups.h"
 #include "widgets/main/IMainScript.h"
@@ -28,21 +29,11 @@
 namespace Vesk {
 namespace {
 
+using Testing::Front;
+using Testing::FrontPopup;
 using Testing::GameSession;
 
 constexpr std::int64_t HOUR = 60LL * 60 * 1000;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-template <class T>
-T* Front() {
-    PopupScript* popup = FrontPopup();
-    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
-}
 
 /// Reads on through the popups in front until `stopAt` holds or nothing comes for a while.
 void ReadPopups(Driver& driver, const std::function<bool()>& stopAt = [] { return false; }) {

@@ -15,7 +15,6 @@
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/driver/Driver.h"
-#include "engine/ui/Canvas.h"
 #include "framework/GameManager.h"
 #include "framework/IBalloonTipManager.h"
 #include "framework/IPopupManager.h"
@@ -23,6 +22,7 @@
 #include "framework/blocker/Overlays.h"
 #include "framework/popup/PopupScript.h"
 #include "gallery/GalleryScreen.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "stage/BattleStagePopupScript.h"
 #include "stage/EnemyPreview.h"
@@ -90,10 +90,16 @@ bool BuildWorld(Testing::GameSession& session, int world, int difficulty) {
     auto& stored = SessionData::Instance();
     stored.lastSelectedNormalStageId = first != nullptr ? first->id : 1001;
     stored.wasLastSelectedNormalStageClearedBeforeBattle = true;
-    Node& canvas = Node::Create("PageCanvas");
-    canvas.AddComponent<Canvas>().sortingOrder = -200;
-    Instantiate("Pages/WorldPage", &canvas);
-    session.driver().StepSeconds(0.6);
+    Driver& driver = session.driver();
+    if (!session.OpenMainScene() || !Testing::ReadThroughStartUp(driver)) {
+        session.faults.push_back("the main scene did not settle");
+        return false;
+    }
+    if (!driver.Tap("tab2")) {
+        session.faults.push_back("the world tab took no tap");
+        return false;
+    }
+    driver.StepSeconds(0.6);
     return true;
 }
 

@@ -5,14 +5,18 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Node.h"
 #include "engine/driver/Driver.h"
+#include "engine/driver/DriverFixture.h"
 #include "framework/GameManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
+#include "scenes/main/MainScript.h"
+#include "widgets/main/IMainScript.h"
 
 namespace Vesk::Testing {
 
@@ -23,6 +27,11 @@ inline PopupScript* FrontPopup() {
     return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
 }
 
+/// Every popup open on the root.
+inline std::vector<PopupScript*> OpenPopups() {
+    return GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
+}
+
 /// The script T of the popup on top, when the popup on top has one.
 template <class T>
 T* Front() {
@@ -31,13 +40,13 @@ T* Front() {
 }
 
 /// Taps the button named `name` in the popup on top and lets half a second pass. A missing popup or button, or a
-/// tap nothing took, fails the test.
+/// tap nothing took, fails the test with the driver's reason.
 inline void TapInFront(Driver& driver, std::string_view name) {
     PopupScript* popup = FrontPopup();
     ASSERT_NE(popup, nullptr) << "no popup to tap " << name << " on";
     Node* button = popup->GetNode().FindDeep(name);
     ASSERT_NE(button, nullptr) << name;
-    ASSERT_TRUE(driver.Tap(*button)) << name;
+    ASSERT_TRUE(Received(driver.Tap(*button))) << name;
     driver.StepSeconds(0.5);
 }
 
@@ -59,6 +68,38 @@ inline bool TapThroughPopupsUntil(Driver& driver, const std::function<bool()>& d
         driver.StepSeconds(0.5);
     }
     return done();
+}
+
+/// Closes what the home side opens by itself at a start (the login bonus, news), a second a popup: the front popup's
+/// "proceed", "ok" or close button when it shows one, else a tap on the popup itself. Gives up after 16 popups.
+inline void TapAwayPopups(Driver& driver) {
+    for (int i = 0; i < 16; ++i) {
+        driver.StepSeconds(1);
+        PopupScript* popup = FrontPopup();
+        if (popup == nullptr) {
+            return;
+        }
+        Node* next = nullptr;
+        for (const char* name : {"proceed", "ok", "PanelClose"}) {
+            if (Node* each = popup->GetNode().FindDeep(name); each != nullptr && each->ActiveInHierarchy()) {
+                next = each;
+                break;
+            }
+        }
+        (void)driver.Tap(next != nullptr ? *next : popup->GetNode());
+    }
+}
+
+/// Whether the main scene's start-up sequence (login bonus, notices, level-ups) has ended and no popup is open: the
+/// moment a player can use the page.
+inline bool MainSceneSettled() {
+    const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
+    return host != nullptr && host->isStartUpSessionEnd() && FrontPopup() == nullptr;
+}
+
+/// Reads on through the main scene's start-up popups until the page can be used; false when it never settled.
+inline bool ReadThroughStartUp(Driver& driver, int taps = 60) {
+    return TapThroughPopupsUntil(driver, MainSceneSettled, taps);
 }
 
 }  // namespace Vesk::Testing

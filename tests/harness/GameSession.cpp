@@ -78,8 +78,7 @@ void GameSession::StartClient(std::int64_t unixMilliseconds) {
     SessionData::Clear();
     UserData::ResetInstance();
     NetworkManager::CRYPT_KEY = {};
-    PackageSetting::SetLocalServerUrl("http://127.0.0.1:" + std::to_string(_server->Port()));
-    Constants::SERVER_NAME = PackageSetting::LocalServerUrl();
+    PointAtServer();
 
     DriverOptions driverOptions;
     driverOptions.startUnixMilliseconds = unixMilliseconds;
@@ -102,6 +101,12 @@ void GameSession::StartClient(std::int64_t unixMilliseconds) {
     // Sprites cached by an earlier session belong to its renderer; this driver draws with a new one.
     UiResourceUtil::ClearSpriteCache();
     _driver = std::make_unique<Driver>(std::move(driverOptions));
+}
+
+void GameSession::PointAtServer() {
+    PackageSetting::SetLocalServerUrl(_options.serverAddress ? _options.serverAddress(_server->Port())
+                                                             : "http://127.0.0.1:" + std::to_string(_server->Port()));
+    Constants::SERVER_NAME = PackageSetting::LocalServerUrl();
 }
 
 GameSession::~GameSession() {
@@ -290,8 +295,7 @@ bool GameSession::RestartServer() {
     _serverStopped = false;
     _server->Control("time " + std::to_string(_driver->UnixMilliseconds()));
     _server->Control("seed " + std::to_string(_options.seed));
-    PackageSetting::SetLocalServerUrl("http://127.0.0.1:" + std::to_string(_server->Port()));
-    Constants::SERVER_NAME = PackageSetting::LocalServerUrl();
+    PointAtServer();
     return true;
 }
 

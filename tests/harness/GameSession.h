@@ -42,6 +42,9 @@ struct GameSessionOptions {
     bool drawEveryFrame = false;
     /// The device's language, as the game reads it on a first start ("ja", "en", "zh_Hant").
     std::string deviceLanguage = "en";
+    /// The address the game is given for a server listening at `port`; empty for the server itself. A test puts
+    /// something between the two this way (a network that misbehaves).
+    std::function<std::string(int port)> serverAddress;
 };
 
 class GameSession {
@@ -109,6 +112,8 @@ public:
 private:
     void StartClient(std::int64_t unixMilliseconds);
     void StopClient();
+    /// Tells the game where the server is now.
+    void PointAtServer();
     bool RunOnRoot(Routine<> routine, const std::function<bool()>& succeeded, const std::string& step);
 
     GameSessionOptions _options;

@@ -15,6 +15,7 @@
 #include "battle/BattleEndPopups.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleSceneScript.h"
 #include "battle/PomberlynPopupScript.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerMenuButtons.h"
@@ -35,12 +36,14 @@
 #include "framework/GameManager.h"
 #include "framework/IGameManager.h"
 #include "framework/LocalizeUtil.h"
+#include "framework/PackageSetting.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/talk/CharaTalkPopupScript.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
+#include "harness/ServerAgreement.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
 #include "stage/BattleStagePopupScript.h"
@@ -49,7 +52,9 @@
 namespace Vesk {
 namespace {
 
+using Testing::CloseResult;
 using Testing::DriverGameTest;
+using Testing::ExpectSameStateAsServer;
 using Testing::FrontMost;
 
 /// The first meadow stage, which the starting formation wins when its towers stand by the road.
@@ -78,29 +83,6 @@ protected:
     std::string Play(BattleManager& battle, bool place) { return Testing::BattlePlayer(driver()).Play(battle, place); }
     std::vector<std::string> PlayToTheEnd(bool place, double limitSeconds) {
         return Testing::BattlePlayer(driver()).PlayToTheEnd(place, limitSeconds);
-    }
-
-    /// Taps the front popup's button named `name` until no popup of type T is left.
-    template <class T>
-    void CloseResult(std::string_view name = "close") {
-        ASSERT_TRUE(driver().StepUntil([] { return FrontMost<T>() != nullptr; }, 30)) << "no result popup";
-        for (int i = 0; i < 20 && FrontMost<T>() != nullptr; ++i) {
-            driver().StepSeconds(2.0);
-            // A story the result brings (the first three-star clear's help) is read first.
-            if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
-                driver().Tap(help->_proceedButton->GetNode());
-                continue;
-            }
-            T* popup = FrontMost<T>();
-            if (popup == nullptr) {
-                break;
-            }
-            Node* button = popup->GetNode().FindDeep(name);
-            ASSERT_NE(button, nullptr) << name;
-            const auto tapped = driver().Tap(*button);
-            EXPECT_TRUE(tapped) << tapped.problem;
-        }
-        EXPECT_EQ(FrontMost<T>(), nullptr);
     }
 
     /// The label under `popup` that reads `text`, or null.
@@ -254,7 +236,7 @@ protected:
         // The result shows once the win is recorded; the coins the field counted by then are what the rush sent.
         EXPECT_TRUE(driver().StepUntil([] { return FrontMost<StageClearPopupScript>() != nullptr; }, 30));
         const int32_t earned = BattleManager::Instance()->model.coin.value();
-        CloseResult<StageClearPopupScript>("next");
+        CloseResult<StageClearPopupScript>(driver(), "next");
         ExpectBackInMainScene();
         EXPECT_TRUE(driver().StepUntil([] { return FrontMost<CoinRushPageScript>() != nullptr; }, 10))
             << "the main scene opened the coin-rush page after the rush";
@@ -262,19 +244,6 @@ protected:
     }
 
     /// The law between client and server, checked against a users/show of a second client on the same account.
-    void ExpectAgreesWithServer(const std::string& context) {
-        auto user = UserData::Instance();
-        Testing::GameClient client(session().server().Port());
-        client.userId = user->userId;
-        client.uuid = user->uuid;
-        client.Login();
-        Api::UsersShowApiReq request;
-        request.userId = user->userId;
-        request.showTime = driver().UnixMilliseconds();
-        const auto reply = client.Call(request);
-        ASSERT_EQ(reply.status, 200) << reply.message;
-        Testing::ExpectSameUserState(*user, *reply.record, Timestamp::FromUnixMilliseconds(request.showTime), context);
-    }
 };
 
 TEST_F(BattleEndingsTest, AStageIsWonByDraggingTowersAndStartingWaves) {
@@ -292,10 +261,10 @@ TEST_F(BattleEndingsTest, AStageIsWonByDraggingTowersAndStartingWaves) {
     ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear)
         << "mode " << BattleManager::Instance()->mode << ", hp " << BattleManager::Instance()->model.hp.value()
         << ", wave " << BattleManager::Instance()->model.currentWave.value() << " after " << trail;
-    CloseResult<StageClearPopupScript>("next");
+    CloseResult<StageClearPopupScript>(driver(), "next");
     ExpectBackInMainScene();
     EXPECT_GT(UserData::Instance()->coin.value(), coin) << "the win paid its coins";
-    ExpectAgreesWithServer("a won stage");
+    ExpectSameStateAsServer(session(), "a won stage");
 }
 
 TEST_F(BattleEndingsTest, AStageIsLostWhenNothingStandsInTheWay) {
@@ -307,9 +276,9 @@ TEST_F(BattleEndingsTest, AStageIsLostWhenNothingStandsInTheWay) {
     PlayToTheEnd(/*place=*/false, 900);
     ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::GameOver)
         << "the base kept " << BattleManager::Instance()->model.hp.value() << " hit points";
-    CloseResult<GameOverPopupScript>();
+    CloseResult<GameOverPopupScript>(driver());
     ExpectBackInMainScene();
-    ExpectAgreesWithServer("a lost stage");
+    ExpectSameStateAsServer(session(), "a lost stage");
 }
 
 TEST_F(BattleEndingsTest, AStageIsGivenUpFromThePausePopup) {
@@ -336,7 +305,44 @@ TEST_F(BattleEndingsTest, AStageIsGivenUpFromThePausePopup) {
     ExpectBackInMainScene();
     // Giving up tells the server nothing and leaves the run unrecorded.
     EXPECT_EQ(SessionData::Instance().battleStageInfo->endTime, endTime);
-    ExpectAgreesWithServer("a stage given up");
+    ExpectSameStateAsServer(session(), "a stage given up");
+}
+
+TEST_F(BattleEndingsTest, TheDevelopmentClearOfThePausePopupShowsTheWinOverItAndLeavesOnlyWhenTheResultCloses) {
+    BattleManager* battle = Testing::StartBattle(driver(), 1002);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(
+        Call(NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0)));
+    driver().StepSeconds(2.0);  // the field opens from its black-out
+    // A debug package, whose pause popup carries the development controls.
+    PackageSetting setting = GameManager::Instance()->packageSetting();
+    setting.debug = true;
+    GameManager::Instance()->SetPackageSetting(setting);
+    // What the start brings (the stage's talk) is read first.
+    for (int i = 0; i < 20 && !Play(*battle, false).empty(); ++i) {
+        driver().StepSeconds(1.0);
+    }
+    driver().StepSeconds(1.0);
+    const auto paused = driver().Tap("pauseButton");
+    ASSERT_TRUE(paused) << paused.problem;
+    driver().StepSeconds(1.0);
+    auto* pause = FrontMost<PausePopupScript>();
+    ASSERT_NE(pause, nullptr);
+    const Ref<PausePopupScript> pauseRef(pause);
+    Node* clear3 = ButtonLabelled(*FrontMost<PopupScript>(), "★3");
+    ASSERT_NE(clear3, nullptr);
+    ASSERT_TRUE(driver().Tap(*clear3));
+    // The win is reported and its result shows while the pause popup still stands below it.
+    ASSERT_TRUE(driver().StepUntil([] { return FrontMost<StageClearPopupScript>() != nullptr; }, 30))
+        << "no result popup";
+    EXPECT_NE(pauseRef.Get(), nullptr) << "the pause popup left before the result";
+    EXPECT_NE(Engine::Instance().ActiveScene().Name(), "MainScene");
+    EXPECT_EQ(battle->model.hp.value(), battle->model.maxHp.value());
+    EXPECT_EQ(SessionData::Instance().battleStageInfo->senninIds, std::vector<int32_t>{1});
+    CloseResult<StageClearPopupScript>(driver(), "next");
+    ExpectBackInMainScene();
+    EXPECT_EQ(UserDataLogic::GetStageClearRank(*UserData::Instance(), 1002), 3);
+    ExpectSameStateAsServer(session(), "a stage cleared from the pause popup");
 }
 
 TEST_F(BattleEndingsTest, ARankingBattleRunsToItsEndAndReportsItsScore) {
@@ -358,11 +364,11 @@ TEST_F(BattleEndingsTest, ARankingBattleRunsToItsEndAndReportsItsScore) {
     ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::GameOver) << moves.size() << " moves";
     const int32_t score = BattleManager::Instance()->model.rankingScore.value();
     EXPECT_GT(score, 0);
-    CloseResult<RankingResultPopupScript>();
+    CloseResult<RankingResultPopupScript>(driver());
     ExpectBackInMainScene();
     ASSERT_NE(user->rankingBattleStatus, nullptr);
     EXPECT_EQ(user->rankingBattleStatus->highScore, score);
-    ExpectAgreesWithServer("a ranking battle");
+    ExpectSameStateAsServer(session(), "a ranking battle");
 }
 
 TEST_F(BattleEndingsTest, ACoinRushWithNoPlayLeftIsGotBackForJewelsAndPlayedFromItsPage) {
@@ -409,7 +415,7 @@ TEST_F(BattleEndingsTest, ACoinRushWithNoPlayLeftIsGotBackForJewelsAndPlayedFrom
     EXPECT_GT(earned, 0);
     EXPECT_EQ(UserData::Instance()->coin.value(), coin + earned) << "no pass, no campaign: the coins as earned";
     EXPECT_EQ(TextOf("challengeCount"), PlaysLeft(0));
-    ExpectAgreesWithServer("a coin rush after a recovery");
+    ExpectSameStateAsServer(session(), "a coin rush after a recovery");
 }
 
 TEST_F(BattleEndingsTest, UnderTheMonthlyPassAVideoRecoveryIsSkippedAndTheRushPaysDouble) {
@@ -439,7 +445,7 @@ TEST_F(BattleEndingsTest, UnderTheMonthlyPassAVideoRecoveryIsSkippedAndTheRushPa
     const int32_t earned = PlayCoinRushBackToItsPage();
     EXPECT_GT(earned, 0);
     EXPECT_EQ(UserData::Instance()->coin.value(), coin + 2 * earned) << "the pass doubles the rush's coins";
-    ExpectAgreesWithServer("a coin rush doubled by the monthly pass");
+    ExpectSameStateAsServer(session(), "a coin rush doubled by the monthly pass");
 }
 
 TEST_F(BattleEndingsTest, ACoinRushRunsOutItsTimeAndPaysItsCoins) {
@@ -460,10 +466,10 @@ TEST_F(BattleEndingsTest, ACoinRushRunsOutItsTimeAndPaysItsCoins) {
     const auto moves = PlayToTheEnd(/*place=*/true, 600);
     ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear) << moves.size() << " moves";
     EXPECT_GT(BattleManager::Instance()->model.coin.value(), 0);
-    CloseResult<StageClearPopupScript>("next");
+    CloseResult<StageClearPopupScript>(driver(), "next");
     ExpectBackInMainScene();
     EXPECT_GT(UserData::Instance()->coin.value(), coin) << "the rush paid its coins";
-    ExpectAgreesWithServer("a coin rush");
+    ExpectSameStateAsServer(session(), "a coin rush");
 }
 
 }  // namespace

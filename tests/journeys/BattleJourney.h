@@ -2,13 +2,16 @@
 
 // What the battle's play-throughs share: a battle started the way the stage popup starts one (the stage, the run
 // record, the scene), a walk over the loaded scenes for the front-most live component of a kind, and the screen
-// places of battle field points and of the tutorial's highlight hole, so that a test acts where a player would.
+// places of battle field points and of the tutorial's highlight hole, so that a test acts where a player would, and
+// the closing of a battle's result popup.
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <glm/vec2.hpp>
+#include <gtest/gtest.h>
 
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
@@ -20,6 +23,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/world/WorldSprites.h"
 #include "framework/blocker/BlockerManager.h"
+#include "framework/tutorial/HelpImageAndTextPopupScript.h"
+#include "framework/ui/UiButtonScript.h"
 
 namespace Vesk::Testing {
 
@@ -47,6 +52,29 @@ T* FrontMost() {
         }
     }
     return found;
+}
+
+/// Taps the front result popup's button named `name` until no popup of type T is left, reading first a story the
+/// result brings (the first three-star clear's help).
+template <class T>
+void CloseResult(Driver& driver, std::string_view name = "close") {
+    ASSERT_TRUE(driver.StepUntil([] { return FrontMost<T>() != nullptr; }, 30)) << "no result popup";
+    for (int i = 0; i < 20 && FrontMost<T>() != nullptr; ++i) {
+        driver.StepSeconds(2.0);
+        if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+            driver.Tap(help->_proceedButton->GetNode());
+            continue;
+        }
+        T* popup = FrontMost<T>();
+        if (popup == nullptr) {
+            break;
+        }
+        Node* button = popup->GetNode().FindDeep(name);
+        ASSERT_NE(button, nullptr) << name;
+        const auto tapped = driver.Tap(*button);
+        EXPECT_TRUE(tapped) << tapped.problem;
+    }
+    EXPECT_EQ(FrontMost<T>(), nullptr);
 }
 
 /// Starts a battle on `stageId` as the stage popup does: the selection and a fresh run record in the session, then

@@ -118,9 +118,22 @@ TEST_F(BattleTutorialTest, ANewPlayerFollowsTheLessonFromItsFirstMessageToTheClo
     const double limit = 900.0;
     double spent = 0.0;
     bool firstDragSeen = false;
+    bool secondDropTried = false;
     while (Phase() < TutorialPhase::_70_LEVELUP_EXPLAIN && spent < limit) {
         battle = BattleManager::Instance();
         const std::string move = Move(battle);
+        if (Phase() == TutorialPhase::_39_GUIDE_TOWER_FULL_POWER && !secondDropTried && battle != nullptr) {
+            // Right after the first power-up the battle runs on for a second before the next message, with input
+            // held: a tower dropped on the second slot now would take the slot that the last placement needs.
+            secondDropTried = true;
+            ASSERT_GE(battle->formationIcons.size(), 2U);
+            if (DragTowerScript* second = battle->formationIcons[1].Get()) {
+                // The power-up spent the energy; a kill in this second may pay for a tower all the same.
+                battle->model.energy.SetValue(250);
+                (void)driver().Drag(second->GetNode(), Testing::WorldOnScreen(BattleTutorialManager::SECOND_SLOT));
+            }
+            EXPECT_EQ(battle->towerManager()->allTower().size(), 1U) << "a tower was dropped while the lesson waited";
+        }
         if (!move.empty()) {
             moves.push_back(fmt::format("{}@{}", move, static_cast<int32_t>(Phase())));
             driver().Step(SETTLE_FRAMES);
@@ -178,6 +191,7 @@ TEST_F(BattleTutorialTest, ANewPlayerFollowsTheLessonFromItsFirstMessageToTheClo
     }
     EXPECT_EQ(phases.front(), TutorialPhase::_20_BATTLE_RULE_EXPLAIN_1);
     EXPECT_TRUE(firstDragSeen) << "the hand of the first drag was never shown";
+    EXPECT_TRUE(secondDropTried) << "the wait after the first power-up was never seen";
     // The player placed two towers: the first on slot 0, the second on slot 1.
     const auto count = [&](std::string_view what) {
         return std::count_if(moves.begin(), moves.end(), [&](const std::string& m) { return m.starts_with(what); });

@@ -11,6 +11,7 @@
 #include "BattleJourney.h"
 #include "core/Time.h"
 #include "data/api/UsersShowApi.h"
+#include "data/master/ItemCountData.h"
 #include "data/user/CoinBank.h"
 #include "data/user/ItemLedger.h"
 #include "data/user/UserData.h"
@@ -31,6 +32,7 @@
 #include "framework/ui/ItemIcons.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
+#include "scenes/items/ItemsPopupScripts.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
 #include "widgets/main/IUniqueItemUseConfirmPopup.h"
@@ -266,6 +268,59 @@ TEST_F(CoinBankJourneyTest, TheItemsPopupUsesTheBoostItemThroughTheConfirmAddres
     EXPECT_EQ(UserDataLogic::GetUniqueItemCount(user, BOOST_ITEM), 1);
     EXPECT_TRUE(UserDataLogic::IsInCoinBankBoostEffect(user, driver().UnixMilliseconds()));
     ExpectAgreesWithServer("a boost item used from the items popup");
+}
+
+TEST_F(CoinBankJourneyTest, TheMenusItemsPopupUsesTheBoostItemByTaps) {
+    GrowBank();
+    ASSERT_TRUE(session().OpenMainScene());
+    ReadStartUp();
+    auto& user = *UserData::Instance();
+    Tap("tab4");
+    Tap("itemButton");
+    // The items popup tells what it is for on its first opening; the player reads it.
+    for (int i = 0; i < 20; ++i) {
+        driver().StepSeconds(0.5);
+        if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+            driver().Tap(help->_proceedButton->GetNode());
+        } else if (auto* talk = FrontMost<SystemMessageWindowScript>()) {
+            driver().Tap(talk->GetNode());
+        } else if (FrontMost<ItemsPopupScript>() != nullptr) {
+            break;
+        }
+    }
+    auto* items = FrontMost<ItemsPopupScript>();
+    ASSERT_NE(items, nullptr) << "the menu's item tile opened no items popup";
+
+    // The boost item's cell is chosen, and its use goes through the unique-item confirm.
+    ItemsListItemScript* boostCell = nullptr;
+    for (auto* cell : items->GetNode().GetComponentsInChildren<ItemsListItemScript>()) {
+        if (cell->_itemIconNumTextScript->GetData().id == BOOST_ITEM) {
+            boostCell = cell;
+        }
+    }
+    ASSERT_NE(boostCell, nullptr) << "the two boost items are listed";
+    Tap(boostCell->GetNode());
+    EXPECT_EQ(items->itemNameText->Text(),
+              ItemCountData::CreateWithItemIdAndCount(BOOST_ITEM, 2).GetItemName(false, false));
+    Tap("perform");
+    auto* confirm = FrontMost<UniqueItemUseConfirmPopupScript>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(TextOf(*confirm, "before"), LocalizeUtil::GetPossessionCountText(2));
+    Tap("confirm");
+    TapOk();
+    EXPECT_EQ(FrontMost<UniqueItemUseConfirmPopupScript>(), nullptr);
+    ASSERT_EQ(FrontMost<ItemsPopupScript>(), items) << "the items popup stays, with its count brought down";
+    EXPECT_EQ(UserDataLogic::GetUniqueItemCount(user, BOOST_ITEM), 1);
+    EXPECT_EQ(boostCell->_itemIconNumTextScript->GetData().count, 1);
+    EXPECT_TRUE(UserDataLogic::IsInCoinBankBoostEffect(user, driver().UnixMilliseconds()));
+
+    // A second use while the boost runs is refused before the confirm.
+    Tap("perform");
+    EXPECT_EQ(FrontMost<UniqueItemUseConfirmPopupScript>(), nullptr);
+    EXPECT_NE(driver().FindText(LocalizeUtil::GetText("item_use_used_already")), nullptr);
+    TapOk();
+    EXPECT_EQ(UserDataLogic::GetUniqueItemCount(user, BOOST_ITEM), 1);
+    ExpectAgreesWithServer("a boost item used from the menu's items popup");
 }
 
 }  // namespace

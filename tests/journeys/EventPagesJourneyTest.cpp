@@ -18,11 +18,14 @@
 #include "battle/BattleManager.h"
 #include "core/Format.h"
 #include "data/api/KeptRecords.h"
+#include "data/api/MissionApi.h"
 #include "data/api/UsersShowApi.h"
 #include "data/master/SettingUtil.h"
 #include "data/master/StageTables.h"
 #include "data/user/EventState.h"
+#include "data/user/GameDay.h"
 #include "data/user/ItemLedger.h"
+#include "data/user/MissionDataLogic.h"
 #include "data/user/SessionData.h"
 #include "data/user/StageProgress.h"
 #include "data/user/UserData.h"
@@ -32,6 +35,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/SceneDrawing.h"
 #include "engine/ui/ScrollView.h"
+#include "events/mission/MissionPage.h"
 #include "events/ranking/RankingBoard.h"
 #include "events/ranking/RankingPageScript.h"
 #include "events/themeevent/SelectChallengeModePopup.h"
@@ -44,31 +48,30 @@
 #include "framework/popup/StandardPopups.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/ui/UiButtonScript.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
+#include "harness/ServerAgreement.h"
 #include "scenes/main/MainScript.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
 #include "shop/eventshop/EventShopPages.h"
 #include "shop/product/ShopProductList.h"
 #include "stage/BattleStagePopupScript.h"
+#include "widgets/RewardPopups.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
 namespace {
 
+using Testing::CloseResult;
 using Testing::DriverGameTest;
+using Testing::ExpectSameStateAsServer;
 using Testing::FrontMost;
+using Testing::FrontPopup;
 
 constexpr int64_t HOUR = 60LL * 60 * 1000;
 /// The level of a player's towers who has cleared an event's every stage with three stars.
 constexpr int32_t GROWN_TOWER_LEVEL = 30;
-
-/// The popup on top of the stack, the one a tap reaches; none when no popup is open.
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
 
 std::string TextOf(const Node* node) {
     const Label* label = node != nullptr ? node->GetComponent<Label>() : nullptr;
@@ -253,42 +256,6 @@ protected:
             },
             30));
     }
-
-    /// Taps the result popup's button named `name` until no popup of type T is left, reading a story it brings.
-    template <class T>
-    void CloseResult(std::string_view name = "close") {
-        ASSERT_TRUE(driver().StepUntil([] { return FrontMost<T>() != nullptr; }, 30)) << "no result popup";
-        for (int i = 0; i < 20 && FrontMost<T>() != nullptr; ++i) {
-            driver().StepSeconds(2.0);
-            if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
-                driver().Tap(help->_proceedButton->GetNode());
-                continue;
-            }
-            T* popup = FrontMost<T>();
-            if (popup == nullptr) {
-                break;
-            }
-            Node* button = popup->GetNode().FindDeep(name);
-            ASSERT_NE(button, nullptr) << name;
-            const auto tapped = driver().Tap(*button);
-            EXPECT_TRUE(tapped) << tapped.problem;
-        }
-        EXPECT_EQ(FrontMost<T>(), nullptr);
-    }
-
-    void ExpectAgreesWithServer(const std::string& context) {
-        auto user = UserData::Instance();
-        Testing::GameClient client(session().server().Port());
-        client.userId = user->userId;
-        client.uuid = user->uuid;
-        client.Login();
-        Api::UsersShowApiReq request;
-        request.userId = user->userId;
-        request.showTime = driver().UnixMilliseconds();
-        const auto reply = client.Call(request);
-        ASSERT_EQ(reply.status, 200) << reply.message;
-        Testing::ExpectSameUserState(*user, *reply.record, Timestamp::FromUnixMilliseconds(request.showTime), context);
-    }
 };
 
 TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndAChallengeIsWonThere) {
@@ -319,7 +286,7 @@ TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndA
     const std::string countdown = TextOf(page->GetNode().FindDeep("challengeUnlockPeriod"));
     EXPECT_FALSE(countdown.empty());
     EXPECT_FALSE(driver().Tap("tabOff1")) << "the challenge tab is locked";
-    ExpectAgreesWithServer("the event's first visit");
+    ExpectSameStateAsServer(session(), "the event's first visit");
 
     // The world's stages cleared with three stars, the page is seen again: still locked, the half has not begun.
     ClearEventStages(eventType->world_id);
@@ -351,7 +318,7 @@ TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndA
     ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear)
         << ::testing::PrintToString(moves) << " hp " << BattleManager::Instance()->model.hp.value() << " wave "
         << BattleManager::Instance()->model.currentWave.value();
-    CloseResult<StageClearPopupScript>("next");
+    CloseResult<StageClearPopupScript>(driver(), "next");
     ASSERT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
 
     // Back on the event's page, on the challenge list it was played from, with the mode's stamp on its row.
@@ -367,7 +334,7 @@ TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndA
             EXPECT_TRUE(row->_clearStampImage->ActiveSelf());
         }
     }
-    ExpectAgreesWithServer("a challenge won in the second half");
+    ExpectSameStateAsServer(session(), "a challenge won in the second half");
 }
 
 TEST_F(EventPagesJourneyTest, PointsAreSpentInTheEventShopReachedFromItsPage) {
@@ -418,7 +385,7 @@ TEST_F(EventPagesJourneyTest, PointsAreSpentInTheEventShopReachedFromItsPage) {
     page = EventPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(TextOf(&page->_pointText->GetNode()), std::to_string(POINTS - price));
-    ExpectAgreesWithServer("a purchase in the event shop");
+    ExpectSameStateAsServer(session(), "a purchase in the event shop");
 }
 
 TEST_F(EventPagesJourneyTest, TheClockMovedOnShowsTheEndNoticeTheShopOnlyDaysTheSettlementAndTheNextEdition) {
@@ -458,7 +425,7 @@ TEST_F(EventPagesJourneyTest, TheClockMovedOnShowsTheEndNoticeTheShopOnlyDaysThe
     EXPECT_FALSE(driver().Tap("tabOff0"));
     TapAway("shop");
     EXPECT_NE(Host().CurrentPage()->GetComponent<EventShopPageScript>(), nullptr) << "the shop still opens";
-    ExpectAgreesWithServer("the shop-only days");
+    ExpectSameStateAsServer(session(), "the shop-only days");
 
     // Once the shop has closed too, the points are paid in coins, and the next edition takes the page.
     driver().JumpClock(event.shopEndTime + HOUR - driver().UnixMilliseconds());
@@ -479,7 +446,136 @@ TEST_F(EventPagesJourneyTest, TheClockMovedOnShowsTheEndNoticeTheShopOnlyDaysThe
     EXPECT_FALSE(page->isEventEnd());
     EXPECT_FALSE(page->_stageList->Rows().empty());
     EXPECT_EQ(TextOf(&page->_pointText->GetNode()), "0");
-    ExpectAgreesWithServer("the next edition");
+    ExpectSameStateAsServer(session(), "the next edition");
+}
+
+// Missions of the four tabs earned by one battle of the theme event, received by taps, and the next app day, which
+// starts the daily ones afresh while the normal ones stay received.
+TEST_F(EventPagesJourneyTest, OneEventBattleEarnsMissionsOfEveryTabWhichAreReceivedAndTheNextDayRenewsTheDailyOnes) {
+    auto user = UserData::Instance();
+    ASSERT_NE(user->eventData, nullptr);
+    // The event is started by its page's first visit, which gives it its missions.
+    EnterHome();
+    ASSERT_NE(OpenEventPageFromHome(), nullptr);
+    session().OpenBareScene();
+    // One stage clear short of each: daily 1 and normal 201 count stages, event daily 101 and event normal 301 the
+    // event's stages.
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        const auto mission = [](int32_t id, int32_t progress) {
+            return nlohmann::json{{"id", id}, {"progress", progress}, {"received", false}};
+        };
+        state["dailyMissions"] = nlohmann::json::array({mission(1, 2)});
+        state["normalMissions"] = nlohmann::json::array({mission(201, 9)});
+        state["eventDailyMissions"] = nlohmann::json::array({mission(101, 2)});
+        state["eventNormalMissions"] = nlohmann::json::array({mission(301, 4)});
+        for (auto& tower : state["show"]["towerList"]) {
+            tower["level"] = GROWN_TOWER_LEVEL;
+        }
+        return state.dump();
+    }));
+    EnterHome();
+    ThemeEventPageScript* page = OpenEventPageFromHome();
+    ASSERT_NE(page, nullptr);
+
+    // The event's first stage, won from its row.
+    ThemeEventStageListItem* row = nullptr;
+    for (ThemeEventStageListItem* each : page->_stageList->Rows()) {
+        if (!each->isChallenge() && each->stageData()->stage_no == 1) {
+            row = each;
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(Tap(&row->_showStagePopupButton->GetNode()));
+    driver().StepSeconds(1);
+    auto* stagePopup = FrontMost<BattleStagePopupScript>();
+    ASSERT_NE(stagePopup, nullptr);
+    ASSERT_TRUE(Tap(stagePopup->GetNode().FindDeep("proceed")));
+    ASSERT_TRUE(driver().StepUntil(
+        [] {
+            return BattleManager::Instance() != nullptr && BattleManager::Instance()->mode == BattleManager::WaveWait;
+        },
+        30));
+    driver().StepSeconds(2.0);
+    Testing::BattlePlayer(driver()).PlayToTheEnd(/*place=*/true, 900);
+    ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear);
+    CloseResult<StageClearPopupScript>(driver(), "next");
+    ASSERT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
+    ReadAwayPopups();
+
+    // The mission page, from the home page's button: each tab's mission is cleared and received there.
+    Host().ShowHomePage();
+    driver().Step(2);
+    ReadAwayPopups();
+    const auto openMissions = [this] {
+        ASSERT_TRUE(session().StepUntilFound("missionButton"));
+        (void)driver().Tap("missionButton");
+        ASSERT_TRUE(session().StepUntilFound("MissionPage"));
+        driver().StepSeconds(1);
+    };
+    openMissions();
+    // A chain's next mission takes a received one's place, so what arrived tells that it was received.
+    const auto receive = [this](const char* tab, int32_t missionId) {
+        if (Node* off = driver().Find(tab); off != nullptr && off->ActiveInHierarchy()) {
+            ASSERT_TRUE(Tap(off)) << tab;
+        }
+        MissionListItemScript* found = nullptr;
+        for (auto* each : driver().Find("MissionPage")->GetComponentsInChildren<MissionListItemScript>()) {
+            if (each->MissionId() == missionId) {
+                found = each;
+            }
+        }
+        ASSERT_NE(found, nullptr) << "no row for mission " << missionId;
+        ASSERT_TRUE(found->_receiveButton->GetNode().ActiveInHierarchy()) << "mission " << missionId << " cleared";
+        ASSERT_TRUE(Tap(&found->_receiveButton->GetNode()));
+        ASSERT_TRUE(driver().StepUntil([] { return FrontMost<ReceiveRewardPopupScript>() != nullptr; }, 10));
+        driver().StepSeconds(0.5);
+        ASSERT_TRUE(Tap(FrontMost<ReceiveRewardPopupScript>()->GetNode().FindDeep("ok")));
+    };
+    const int32_t coins = user->coin.value();
+    const int32_t jewels = user->jewel.value();
+    const int32_t tickets = UserDataLogic::GetUniqueItemCount(*user, 8) + user->gachaTicket.value();
+    receive("tabOff0", 1);
+    receive("tabOff1", 201);
+    receive("tabOff2", 101);
+    receive("tabOff3", 301);
+    EXPECT_EQ(user->coin.value(), coins + 1000);
+    EXPECT_EQ(user->jewel.value(), jewels + 20);
+    EXPECT_EQ(UserDataLogic::GetUniqueItemCount(*user, 8) + user->gachaTicket.value(), tickets + 3);
+    EXPECT_TRUE(MissionDataLogic::IsReceivedRewardMission(*user, 1));
+    for (const MissionCategory category :
+         {MissionCategory::Daily, MissionCategory::Normal, MissionCategory::EventDaily, MissionCategory::EventNormal}) {
+        EXPECT_EQ(MissionDataLogic::CanReceiveRewardMissionCount(*user, category), 0) << static_cast<int>(category);
+    }
+
+    // The next app day: the page opened again lists the daily missions afresh, the normal one still received.
+    const Timestamp now = Timestamp::FromUnixMilliseconds(driver().UnixMilliseconds());
+    driver().JumpClock(UserDataLogic::GetChangeDateTimeOffset(now).ToUnixMilliseconds() + HOUR -
+                       driver().UnixMilliseconds());
+    driver().StepSeconds(3);
+    ReadAwayPopups();
+    TapAway("back");
+    ReadAwayPopups();
+    openMissions();
+    EXPECT_FALSE(MissionDataLogic::IsReceivedRewardMission(*user, 1)) << "a new day's daily mission";
+    EXPECT_FALSE(MissionDataLogic::IsReceivedRewardMission(*user, 101)) << "a new day's event daily mission";
+    // The normal missions keep their chains: the received ones are not offered again.
+    for (const MissionCategory category : {MissionCategory::Normal, MissionCategory::EventNormal}) {
+        for (const auto& mission : MissionDataLogic::GetMissionList(*user, category)) {
+            EXPECT_TRUE(mission.id != (category == MissionCategory::Normal ? 201 : 301) || mission.received);
+        }
+    }
+    ExpectSameStateAsServer(session(), "missions of every tab, and the next day");
+    Testing::GameClient client(session().server().Port());
+    client.userId = user->userId;
+    client.uuid = user->uuid;
+    client.Login();
+    Api::MissionShowApiReq missions;
+    missions.userId = user->userId;
+    missions.showTime = driver().UnixMilliseconds();
+    const auto listed = client.Call(missions);
+    ASSERT_EQ(listed.status, 200) << listed.message;
+    Testing::ExpectSameMissions(*user, *listed.record, "missions of every tab, and the next day");
 }
 
 TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsToTheRankWon) {
@@ -487,6 +583,7 @@ TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsT
     EnterHome();
     const auto schedule = UserDataLogic::GetNowHoldingRankingBattleData(*user, driver().UnixMilliseconds());
     ASSERT_NE(schedule, nullptr) << "a ranking battle is held from the start";
+    const Api::RankingBattleData held = *schedule;
     // The world page's ranking button leads to the page; nothing played yet: "---" on the page and the board.
     Host().OnselectBottomButton(2);
     ReadAwayPopups();
@@ -522,7 +619,7 @@ TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsT
     driver().StepSeconds(2.0);
     Testing::BattlePlayer(driver()).PlayToTheEnd(/*place=*/true, 1200);
     const int32_t score = BattleManager::Instance()->model.rankingScore.value();
-    CloseResult<RankingResultPopupScript>();
+    CloseResult<RankingResultPopupScript>(driver());
     ASSERT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
 
     // Back on the page, made again without being told the schedule: the board grows to the rank the score won.
@@ -540,7 +637,40 @@ TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsT
     EXPECT_NEAR(page->_board->GetNode().Rect().sizeDelta.y,
                 page->_board->CalcHeight(page->_board->CalcPercentageFromHeight(page->_board->CalcHeight(rank))),
                 0.01F);
-    ExpectAgreesWithServer("a ranking battle from its page");
+    ExpectSameStateAsServer(session(), "a ranking battle from its page");
+
+    // The clock moved past the schedule's end: the home page's ranking entry goes at once; the next start brings the
+    // next edition, whose page starts from nothing played, and the band reward of the ended one waits as a mail.
+    Host().ShowHomePage();
+    driver().Step(2);
+    ReadAwayPopups();
+    Node* entry = driver().Find("rankingButton");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->Child(0).ActiveSelf());
+    driver().JumpClock(held.endTime + HOUR - driver().UnixMilliseconds());
+    driver().Step(2);
+    EXPECT_FALSE(entry->Child(0).ActiveSelf()) << "the entry hides once the schedule has ended";
+    LogInAgain();
+    EnterHome();
+    ASSERT_NE(user->rankingBattleData, nullptr);
+    EXPECT_NE(user->rankingBattleData->id, held.id);
+    EXPECT_NE(UserDataLogic::GetNowHoldingRankingBattleData(*user, driver().UnixMilliseconds()), nullptr);
+    Host().OnselectBottomButton(2);
+    ReadAwayPopups();
+    TapAway("ranking");
+    ReadAwayPopups();
+    page = Host().CurrentPage()->GetComponent<RankingPageScript>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(TextOf(&page->_highScoreText->GetNode()), "0");
+    EXPECT_EQ(TextOf(&page->_percentageText->GetNode()), "---");
+    session().OpenBareScene();
+    nlohmann::json stored;
+    ASSERT_TRUE(session().EditAccount([&stored](const std::string& text) {
+        stored = nlohmann::json::parse(text);
+        return text;
+    }));
+    EXPECT_FALSE(stored["mails"].empty()) << "the ended ranking's band reward";
+    ExpectSameStateAsServer(session(), "the next ranking edition");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "framework/popup/NetworkErrorCanvasScript.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/main/MainScript.h"
 #include "server/OneLaw.h"
@@ -34,6 +35,7 @@ namespace {
 
 using nlohmann::json;
 using Testing::DriverGameTest;
+using Testing::FrontPopup;
 using Testing::Received;
 
 constexpr int32_t COIN_LIMIT = 999999999;
@@ -53,12 +55,6 @@ protected:
         ASSERT_TRUE(session().OpenMainScene());
         ASSERT_TRUE(session().StepUntilFound("HomePage"));
         PlayThroughStartUp();
-    }
-
-    static PopupScript* FrontPopup() {
-        const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-        const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-        return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
     }
 
     /// Taps through the home side's start-up popups (the login bonus, notices) as a player does.

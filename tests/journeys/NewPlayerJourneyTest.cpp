@@ -38,7 +38,9 @@
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/ui/UiButtonScript.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
+#include "harness/ServerAgreement.h"
 #include "scenes/main/MainScript.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
@@ -59,7 +61,9 @@
 namespace Vesk {
 namespace {
 
+using Testing::ExpectSameStateAsServer;
 using Testing::FrontMost;
+using Testing::FrontPopup;
 using Testing::HighlightHole;
 
 /// The first lead, whom a new player owns from the start, and the stage after the tutorial's.
@@ -90,21 +94,6 @@ protected:
     Driver& driver() { return _session->driver(); }
 
     /// The law between client and server, checked against a users/show of a second client on the same account.
-    void ExpectAgreesWithServer(const std::string& context) {
-        auto user = UserData::Instance();
-        ASSERT_NE(user, nullptr);
-        Testing::GameClient client(session().server().Port());
-        client.userId = user->userId;
-        client.uuid = user->uuid;
-        client.Login();
-        Api::UsersShowApiReq request;
-        request.userId = user->userId;
-        request.showTime = driver().UnixMilliseconds();
-        const auto reply = client.Call(request);
-        ASSERT_EQ(reply.status, 200) << reply.message;
-        Testing::ExpectSameUserState(*user, *reply.record, Timestamp::FromUnixMilliseconds(request.showTime), context);
-    }
-
     /// The same law, checked against the account as the server keeps it; this opens no session, so the game plays
     /// on. Right after a start the home page may already have taken a newcomer from phase 0 to the introduction
     /// (phase 1), which the server never hears of; that one step is allowed.
@@ -119,13 +108,6 @@ protected:
         }
         Testing::ExpectSameUserState(*user, shown, Timestamp::FromUnixMilliseconds(driver().UnixMilliseconds()),
                                      context + " (stored)");
-    }
-
-    /// The popup on top of the stack, the one a tap reaches; none when no popup is open.
-    static PopupScript* FrontPopup() {
-        const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-        const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-        return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
     }
 
     /// Reads away what opens by itself (the day's login bonus, notices, a level-up, an unlock, help), as a player
@@ -224,7 +206,7 @@ TEST_P(NewPlayerJourneyTest, FromTheSplashThroughEveryPhaseByTheHighlightsAlone)
     Player player(session());
     ASSERT_TRUE(player.PlayUntil(TutorialPhase::_100_COMPLETE));
     EXPECT_EQ(Phase(), TutorialPhase::_100_COMPLETE);
-    ExpectAgreesWithServer("after the tutorial");
+    ExpectSameStateAsServer(session(), "after the tutorial");
 }
 
 // After the tutorial, a game killed and started again (once with its server ended and started again too) logs the
@@ -265,7 +247,7 @@ TEST_P(NewPlayerJourneyTest, AfterTheTutorialAGameStartedAgainFindsItAsItWas) {
         EXPECT_EQ(again->groupings.at(0)->towerIds, formation);
         ExpectAgreesWithStored("a restart");
     }
-    ExpectAgreesWithServer("the restarts");
+    ExpectSameStateAsServer(session(), "the restarts");
 }
 
 // One game killed at phases spread over the whole tutorial, each screen's at least once (home, world map, stage
@@ -311,7 +293,7 @@ TEST_P(NewPlayerJourneyTest, AGameKilledAtAnyPhaseStartsAgainAndFinishesTheTutor
     ASSERT_TRUE(player.PlayIntoMainScene());
     EXPECT_EQ(Phase(), TutorialPhase::_100_COMPLETE);
     EXPECT_TRUE(UserData::Instance()->tower.contains(50001));
-    ExpectAgreesWithServer("a tutorial with restarts, and one more");
+    ExpectSameStateAsServer(session(), "a tutorial with restarts, and one more");
 }
 
 // The first day after the tutorial, played by taps and drags: the next stage won on the map, a pull, a level-up, an
@@ -480,7 +462,7 @@ TEST_P(NewPlayerJourneyTest, TheFirstDayAfterTheTutorialSurvivesRestarts) {
         ExpectAgreesWithStored("a restart after the first day");
         ASSERT_TRUE(ReadPopupsAway());
     }
-    ExpectAgreesWithServer("the first day and its restarts");
+    ExpectSameStateAsServer(session(), "the first day and its restarts");
 }
 
 // Stray taps anywhere and the back key between the steps never strand the tutorial.
@@ -503,7 +485,7 @@ TEST_P(NewPlayerJourneyTest, StrayTapsAndTheBackKeyNeverStrandTheTutorial) {
         }
         driver().Step(2);
     }));
-    ExpectAgreesWithServer("after a tutorial with stray taps");
+    ExpectSameStateAsServer(session(), "after a tutorial with stray taps");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NewPlayerJourneyTest, ::testing::Values("ja", "en", "zh_Hant"),

@@ -24,7 +24,9 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
+#include "harness/LiveComponent.h"
 #include "scenes/album/AlbumPageScripts.h"
 #include "scenes/main/MainScript.h"
 #include "shop/eventshop/EventShopPages.h"
@@ -35,33 +37,14 @@ namespace {
 
 using nlohmann::json;
 using Testing::DriverGameTest;
+using Testing::FrontPopup;
+using Testing::Live;
+using Testing::OpenPopups;
 using Testing::Received;
 
 constexpr int32_t PORTRAIT_DONE = 104;  // a limited album, complete
 constexpr int32_t LIMITED_PART = 201;   // a limited album, three pieces
 constexpr int32_t PLAIN_DONE = 301;     // the album that is always listed, complete
-
-std::vector<PopupScript*> OpenPopups() {
-    return GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
-}
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-template <class T>
-T* Live() {
-    for (Scene* scene : {&Engine::Instance().ActiveScene(), &Engine::Instance().PersistentScene()}) {
-        for (const auto& root : scene->Roots()) {
-            if (T* found = root->GetComponentInChildren<T>(false)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
 
 bool Shown(const Ref<Node>& node) {
     return node && node->ActiveInHierarchy();

@@ -25,6 +25,7 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "framework/ui/ItemIcons.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/items/ItemsPopupScripts.h"
 #include "shop/medalcoupon/MedalCouponPopups.h"
@@ -34,26 +35,13 @@ namespace {
 
 using nlohmann::json;
 using Testing::DriverGameTest;
+using Testing::Front;
+using Testing::FrontPopup;
+using Testing::OpenPopups;
 using Testing::Received;
 
 constexpr int32_t BOOST_ITEM = 22;
 constexpr int32_t LEAD_COUPON = 31;  // 10 medals of one of the four leads, or one gacha ticket
-
-std::vector<PopupScript*> OpenPopups() {
-    return GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
-}
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-template <class T>
-T* Front() {
-    PopupScript* popup = FrontPopup();
-    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
-}
 
 std::string Describe(const ItemCountData& item) {
     return std::to_string(static_cast<int>(item.itemType)) + ":" + std::to_string(item.id) + "x" +

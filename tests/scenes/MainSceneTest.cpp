@@ -144,6 +144,13 @@ TEST_F(MainSceneTest, HeaderShowsThePlayersValuesAndFollowsThem) {
     user->coin.SetValue(1234567);
     driver().Step();
     EXPECT_EQ(TextOf(driver(), "coin"), "1,234,567");
+    // The coins take a tap and open nothing; the jewels open their shop.
+    ASSERT_TRUE(Received(driver().Tap("coinButton")));
+    driver().StepSeconds(1);
+    EXPECT_EQ(FrontPopup(), nullptr);
+    ASSERT_TRUE(Received(driver().Tap("jewelShop")));
+    driver().StepSeconds(1);
+    EXPECT_NE(FrontPopup(), nullptr);
 }
 
 TEST_F(MainSceneTest, TabsOpenTheirPagesOnlyWithoutAPopupAndOnce) {
@@ -468,6 +475,12 @@ TEST_F(MainSceneTest, FinishedPlayerRunsTheWholeSequenceThenRefreshesTheStoreHou
     EXPECT_EQ(stamp(), first);
     driver().StepSeconds(1);
     EXPECT_GT(stamp(), first + HOUR);
+    // The other five were stamped before it, by the login and the title, so their hour is over too.
+    const SessionData& times = SessionData::Instance();
+    for (const Timestamp* each : {&times.lastGachaShowTime, &times.lastEventShowTime, &times.lastRankingBattleShowTime,
+                                  &times.lastCampaignShowTime, &times.lastTowerSalesShowTime}) {
+        EXPECT_GT(each->ToUnixMilliseconds(), first + HOUR - 1000);
+    }
     const std::int64_t second = stamp();
     driver().StepSeconds(2);
     EXPECT_EQ(stamp(), second);

@@ -24,6 +24,7 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "framework/ui/UiButtonScript.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "platform/NotificationManager.h"
 #include "scenes/about/AboutAppPopupScripts.h"
@@ -35,19 +36,11 @@ namespace Vesk {
 namespace {
 
 using Testing::DriverGameTest;
+using Testing::Front;
+using Testing::FrontPopup;
 using Testing::Received;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-template <class T>
-T* Front() {
-    PopupScript* popup = FrontPopup();
-    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
-}
+using Testing::TapAwayPopups;
+using Testing::TapInFront;
 
 std::string StoredUserId() {
     std::string id = GameManager::Instance()->storageManager()->LoadUserData().first;
@@ -63,29 +56,11 @@ std::string ActiveScene() {
 
 class SettingsAndAboutTest : public DriverGameTest {
 protected:
-    void TapAwayPopups() {
-        for (int i = 0; i < 16; ++i) {
-            driver().StepSeconds(1);
-            PopupScript* popup = FrontPopup();
-            if (popup == nullptr) {
-                return;
-            }
-            Node* next = nullptr;
-            for (const char* name : {"proceed", "ok", "PanelClose"}) {
-                if (Node* each = popup->GetNode().FindDeep(name); each != nullptr && each->ActiveInHierarchy()) {
-                    next = each;
-                    break;
-                }
-            }
-            (void)driver().Tap(next != nullptr ? *next : popup->GetNode());
-        }
-    }
-
     void OpenAsPlayer() {
         ASSERT_TRUE(session().SignUp());
         ASSERT_TRUE(session().FinishTutorial());
         ASSERT_TRUE(session().OpenMainScene());
-        TapAwayPopups();
+        TapAwayPopups(driver());
         ASSERT_EQ(FrontPopup(), nullptr);
     }
 
@@ -94,15 +69,6 @@ protected:
         ASSERT_TRUE(Received(driver().Tap("tab4")));
         driver().StepSeconds(0.5);
         ASSERT_TRUE(Received(driver().Tap(LocalizeUtil::GetText(captionKey)))) << captionKey;
-        driver().StepSeconds(0.5);
-    }
-
-    void TapInFront(std::string_view name) {
-        PopupScript* popup = FrontPopup();
-        ASSERT_NE(popup, nullptr) << "no popup to tap " << name << " on";
-        Node* button = popup->GetNode().FindDeep(name);
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(Received(driver().Tap(*button))) << name;
         driver().StepSeconds(0.5);
     }
 
@@ -153,34 +119,34 @@ TEST_F(SettingsAndAboutTest, SoundRemindersAndLanguageAreKeptAfterARestart) {
     EXPECT_EQ(StoredInt(IStorageManager::WriteKey::SE_VOLUME_INT), ISoundManager::VolumePercent(sound.SeVolume()));
     const float musicSet = sound.BgmVolume();
 
-    TapInFront("tabOff1");
+    TapInFront(driver(), "tabOff1");
     ASSERT_TRUE(settings->notificationTabContent->ActiveSelf());
     EXPECT_FALSE(settings->volumeTabContent->ActiveSelf());
-    TapInFront("soundOff");
+    TapInFront(driver(), "soundOff");
     EXPECT_FALSE(SoundOn());
     EXPECT_EQ(StoredInt(IStorageManager::WriteKey::SOUND_ENABLED_INT), 0);
-    TapInFront("coinBankOff");
+    TapInFront(driver(), "coinBankOff");
     EXPECT_FALSE(ScheduleType::ScheduleList()[1]->Enabled());
     EXPECT_TRUE(ScheduleType::ScheduleList()[0]->Enabled());
     // Back and forth: the chosen side's value is the one that stays.
-    TapInFront("soundOn");
+    TapInFront(driver(), "soundOn");
     EXPECT_TRUE(SoundOn());
-    TapInFront("soundOff");
+    TapInFront(driver(), "soundOff");
     EXPECT_FALSE(SoundOn());
 
     // The language in use cannot be chosen again; another one asks first, and a "no" changes nothing.
-    TapInFront("tabOff2");
-    TapInFront("languageButton");
+    TapInFront(driver(), "tabOff2");
+    TapInFront(driver(), "languageButton");
     auto* language = Front<LanguageSettingPopupScript>();
     ASSERT_NE(language, nullptr);
     EXPECT_FALSE(Received(driver().Tap(language->enButton->GetNode())));
-    TapInFront("jaButton");
+    TapInFront(driver(), "jaButton");
     EXPECT_EQ(FrontNote(), LocalizeUtil::GetText("language_confirm_2"));
-    TapInFront("cancel");
+    TapInFront(driver(), "cancel");
     ASSERT_EQ(Front<LanguageSettingPopupScript>(), language);
     EXPECT_EQ(LocalizeUtil::lang(), LocalizeUtil::Lang::En);
-    TapInFront("jaButton");
-    TapInFront("ok");
+    TapInFront(driver(), "jaButton");
+    TapInFront(driver(), "ok");
     ASSERT_TRUE(driver().StepUntil([] { return ActiveScene() == "TitleScene"; }, 20));
     EXPECT_EQ(LocalizeUtil::lang(), LocalizeUtil::Lang::Ja);
     EXPECT_EQ(StoredInt(IStorageManager::WriteKey::LANG_SETTING), static_cast<int>(LocalizeUtil::Lang::Ja));
@@ -197,9 +163,9 @@ TEST_F(SettingsAndAboutTest, SoundRemindersAndLanguageAreKeptAfterARestart) {
     // On the title the language button asks with the title's own question, and a choice reloads it in English.
     ASSERT_TRUE(Received(driver().Tap("languageButton")));
     driver().StepSeconds(0.5);
-    TapInFront("enButton");
+    TapInFront(driver(), "enButton");
     EXPECT_EQ(FrontNote(), LocalizeUtil::GetText("language_confirm_1"));
-    TapInFront("ok");
+    TapInFront(driver(), "ok");
     ASSERT_TRUE(driver().StepUntil([] { return LocalizeUtil::lang() == LocalizeUtil::Lang::En; }, 10));
     driver().StepSeconds(1);
     EXPECT_EQ(ActiveScene(), "TitleScene");
@@ -213,7 +179,7 @@ TEST_F(SettingsAndAboutTest, HelpTabsListTheirEntriesInOrder) {
     ASSERT_NE(help, nullptr);
     for (int tab = 0; tab < HelpMenuPopupScript::TAB_COUNT; ++tab) {
         if (tab > 0) {
-            TapInFront("tabOff" + std::to_string(tab));
+            TapInFront(driver(), "tabOff" + std::to_string(tab));
         }
         const std::vector<int> entries = HelpMenuPopupScript::EntriesOfTab(tab);
         ASSERT_FALSE(entries.empty()) << tab;
@@ -267,7 +233,7 @@ TEST_F(SettingsAndAboutTest, AboutShowsTheShippedTextsAndDeletesOnlyOnTheHomeSid
             const std::string expected = ReadShippedText(lang == LocalizeUtil::Lang::Ja ? files.first : files.second);
             EXPECT_FALSE(expected.empty());
             EXPECT_EQ(text->_note->Text(), expected) << key << " in " << static_cast<int>(lang);
-            TapInFront("ok");
+            TapInFront(driver(), "ok");
         }
     }
     LocalizeUtil::SetLang(LocalizeUtil::Lang::En);
@@ -294,10 +260,10 @@ TEST_F(SettingsAndAboutTest, AnAccountMovesToASecondDeviceWithItsCodeOnly) {
     OpenAsPlayer();
     const int32_t userId = UserData::Instance()->userId;
     OpenMenuTile("menu_transfer");
-    TapInFront("ok");
+    TapInFront(driver(), "ok");
     auto* check = Front<TransferCodeCheckPopupScript>();
     ASSERT_NE(check, nullptr);
-    TapInFront("passwordButton");
+    TapInFront(driver(), "passwordButton");
     ASSERT_TRUE(driver().StepUntil([&] { return check->_obtainedTransferCode != -1; }, 20));
     const int64_t code = check->_obtainedTransferCode;
 
@@ -310,18 +276,18 @@ TEST_F(SettingsAndAboutTest, AnAccountMovesToASecondDeviceWithItsCodeOnly) {
     ASSERT_NE(transfer, nullptr);
     TypeInto(*transfer->_userIdInputText, std::to_string(userId));
     TypeInto(*transfer->_passwordInputText, std::to_string(code + 1));
-    TapInFront("executeButton");
+    TapInFront(driver(), "executeButton");
     ASSERT_TRUE(driver().StepUntil([] { return Front<MessagePopupScript>() != nullptr; }, 20));
     EXPECT_EQ(FrontNote(), LocalizeUtil::GetText("transfer_error_mismatch"));
     EXPECT_EQ(StoredUserId(), "");
-    TapInFront("ok");
+    TapInFront(driver(), "ok");
     ASSERT_EQ(Front<TransferExecutePopupScript>(), transfer);
 
     TypeInto(*transfer->_passwordInputText, std::to_string(code));
-    TapInFront("executeButton");
+    TapInFront(driver(), "executeButton");
     ASSERT_TRUE(driver().StepUntil([] { return Front<MessagePopupScript>() != nullptr; }, 20));
     EXPECT_EQ(FrontNote(), LocalizeUtil::GetText("transfer_success"));
-    TapInFront("ok");
+    TapInFront(driver(), "ok");
     driver().StepSeconds(1);
     EXPECT_EQ(StoredUserId(), std::to_string(userId));
 
@@ -339,9 +305,9 @@ TEST_F(SettingsAndAboutTest, TheAboutPopupDeletesTheAccountAndANewOneBegins) {
     auto* about = Front<AboutAppPopupScript>();
     ASSERT_NE(about, nullptr);
     ASSERT_TRUE(about->_deleteAccountButton->GetNode().ActiveSelf());
-    TapInFront("deleteAccountButton");
+    TapInFront(driver(), "deleteAccountButton");
     EXPECT_EQ(FrontNote(), LocalizeUtil::GetText("delete_account_confirm_mes_1"));
-    TapInFront("okPink");
+    TapInFront(driver(), "okPink");
     auto* question = Front<DeleteAccountPopupScript>();
     ASSERT_NE(question, nullptr);
     (void)driver().Tap(question->_answerInputText->GetNode());
@@ -350,10 +316,10 @@ TEST_F(SettingsAndAboutTest, TheAboutPopupDeletesTheAccountAndANewOneBegins) {
     ASSERT_TRUE(Received(driver().Tap(question->_answerButton->GetNode())));
     driver().StepSeconds(0.5);
     EXPECT_EQ(FrontNote(), LocalizeUtil::GetText("delete_account_confirm_mes_2"));
-    TapInFront("okPink");
+    TapInFront(driver(), "okPink");
     ASSERT_TRUE(driver().StepUntil([] { return Front<MessagePopupScript>() != nullptr; }, 20));
     EXPECT_EQ(FrontNote(), LocalizeUtil::GetText("delete_account_success_mes"));
-    TapInFront("ok");
+    TapInFront(driver(), "ok");
     ASSERT_TRUE(driver().StepUntil([] { return ActiveScene() == "TitleScene"; }, 20));
     EXPECT_EQ(StoredUserId(), "");
 

@@ -21,6 +21,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/UiButtonScript.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
 #include "scenes/towerview/TowerViewPickers.h"
 #include "scenes/towerview/TowerViewScene.h"
@@ -30,19 +31,11 @@ namespace Vesk {
 namespace {
 
 using Testing::DriverGameTest;
+using Testing::Front;
+using Testing::FrontPopup;
 using Testing::Received;
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-template <class T>
-T* Front() {
-    PopupScript* popup = FrontPopup();
-    return popup != nullptr ? popup->GetComponent<T>() : nullptr;
-}
+using Testing::TapAwayPopups;
+using Testing::TapInFront;
 
 bool SameRecords(std::vector<TowerPosition> a, std::vector<TowerPosition> b) {
     const auto key = [](const TowerPosition& p) { return std::tuple{p.towerId, p.x, p.y}; };
@@ -53,25 +46,6 @@ bool SameRecords(std::vector<TowerPosition> a, std::vector<TowerPosition> b) {
 
 class TowerViewTest : public DriverGameTest {
 protected:
-    /// Closes what the home side opens by itself at a start (the login bonus, news), tapping each.
-    void TapAwayPopups() {
-        for (int i = 0; i < 16; ++i) {
-            driver().StepSeconds(1);
-            PopupScript* popup = FrontPopup();
-            if (popup == nullptr) {
-                return;
-            }
-            Node* next = nullptr;
-            for (const char* name : {"proceed", "ok", "PanelClose"}) {
-                if (Node* each = popup->GetNode().FindDeep(name); each != nullptr && each->ActiveInHierarchy()) {
-                    next = each;
-                    break;
-                }
-            }
-            (void)driver().Tap(next != nullptr ? *next : popup->GetNode());
-        }
-    }
-
     /// From the home side: the tower tab, then its view-mode button; the scene is ready with its story closed.
     TowerViewSceneScript& EnterFromTowerPage() {
         EXPECT_TRUE(Received(driver().Tap("tab1")));
@@ -80,17 +54,8 @@ protected:
         EXPECT_TRUE(driver().StepUntil(
             [] { return TowerViewSceneScript::Instance() != nullptr && TowerViewSceneScript::Instance()->IsReady(); },
             20));
-        TapAwayPopups();
+        TapAwayPopups(driver());
         return *TowerViewSceneScript::Instance();
-    }
-
-    void TapInFront(std::string_view name) {
-        PopupScript* popup = FrontPopup();
-        ASSERT_NE(popup, nullptr) << "no popup to tap " << name << " on";
-        Node* button = popup->GetNode().FindDeep(name);
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(Received(driver().Tap(*button))) << name;
-        driver().StepSeconds(0.5);
     }
 
     /// Opens the tower picker, picks the icon at `index` of its order (none: keep the first, chosen by itself).
@@ -107,7 +72,7 @@ TEST_F(TowerViewTest, ArrangedTowersAndTheBackdropAreFoundAgainAfterARestart) {
     ASSERT_TRUE(session().SignUp());
     ASSERT_TRUE(session().FinishTutorial());
     ASSERT_TRUE(session().OpenMainScene());
-    TapAwayPopups();
+    TapAwayPopups(driver());
     TowerViewSceneScript& scene = EnterFromTowerPage();
     EXPECT_EQ(scene.ShownBgId(), 1) << "an unset backdrop shows the first";
     EXPECT_EQ(UiResourceUtil::ViewModeBgLoadCount(1), 1);
@@ -122,7 +87,7 @@ TEST_F(TowerViewTest, ArrangedTowersAndTheBackdropAreFoundAgainAfterARestart) {
     driver().Step();
     const int first = icons[1]->towerId();
     EXPECT_EQ(picker->SelectedTowerId, first);
-    TapInFront("selectButton");
+    TapInFront(driver(), "selectButton");
     ASSERT_EQ(scene.CurrentMode(), TowerViewSceneScript::Mode::TowerMove);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.5);
 
@@ -165,7 +130,7 @@ TEST_F(TowerViewTest, ArrangedTowersAndTheBackdropAreFoundAgainAfterARestart) {
         }
     }
     driver().Step();
-    TapInFront("selectButton");
+    TapInFront(driver(), "selectButton");
     ASSERT_TRUE(Received(driver().Tap(LocalizeUtil::GetText("ui_common_ok"))));
     driver().Step();
 
@@ -181,7 +146,7 @@ TEST_F(TowerViewTest, ArrangedTowersAndTheBackdropAreFoundAgainAfterARestart) {
     }
     ASSERT_NE(third, nullptr);
     ASSERT_TRUE(Received(driver().Tap(third->GetNode())));
-    TapInFront("selectButton");
+    TapInFront(driver(), "selectButton");
     ASSERT_TRUE(Received(driver().Tap(LocalizeUtil::GetText("ui_common_cancel"))));
     driver().Step();
     EXPECT_EQ(driver().Find("towerLayer")->Children().size(), figures);
@@ -206,7 +171,7 @@ TEST_F(TowerViewTest, ArrangedTowersAndTheBackdropAreFoundAgainAfterARestart) {
     ASSERT_NE(backdrops, nullptr);
     ASSERT_GE(backdrops->Items().size(), 3U);
     ASSERT_TRUE(Received(driver().Tap(backdrops->Items()[2]->_button->GetNode())));
-    TapInFront("changeButton");
+    TapInFront(driver(), "changeButton");
     EXPECT_EQ(scene.ShownBgId(), 3);
     EXPECT_EQ(UiResourceUtil::ViewModeBgLoadCount(1), 0);
     EXPECT_EQ(UiResourceUtil::ViewModeBgLoadCount(3), 1);
@@ -229,7 +194,7 @@ TEST_F(TowerViewTest, ArrangedTowersAndTheBackdropAreFoundAgainAfterARestart) {
     ASSERT_TRUE(session().RestartGame());
     (void)driver().Tap("tapArea");
     ASSERT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 60));
-    TapAwayPopups();
+    TapAwayPopups(driver());
     EXPECT_TRUE(SameRecords(UserDataLogic::GetViewModeTowerPositions(*UserData::Instance()), arranged));
     EXPECT_TRUE(Received(driver().Tap("tab1")));
     driver().StepSeconds(1);
@@ -258,11 +223,11 @@ TEST_F(TowerViewTest, CategoryOrderPutsNoCharacterFirstAndSeveralLast) {
     ASSERT_TRUE(session().SignUp());
     ASSERT_TRUE(session().FinishTutorial());
     ASSERT_TRUE(session().OpenMainScene());
-    TapAwayPopups();
+    TapAwayPopups(driver());
     (void)EnterFromTowerPage();
     auto* picker = OpenPicker();
     ASSERT_NE(picker, nullptr);
-    TapInFront("sortButton");
+    TapInFront(driver(), "sortButton");
     const auto icons = picker->Icons();
     for (size_t i = 1; i < icons.size(); ++i) {
         const auto key = [](const TowerIconCanvasScript* icon) {

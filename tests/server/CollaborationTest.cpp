@@ -1,6 +1,10 @@
 // The collaboration: its missions listed before it is started, the start's three points, the omikuji, the reward
 // track, points for jewels, its shop, and settling it once after it has ended.
 
+#include <map>
+
+#include <nlohmann/json.hpp>
+
 #include "OneLaw.h"
 #include "ServerHarness.h"
 #include "data/api/GachaApi.h"
@@ -88,6 +92,35 @@ TEST_F(CollaborationTest, ACollaborationIsPlayedAndSettledOnce) {
     // Mission points pay twenty coins each by the settings table, as the client's end message counts them.
     EXPECT_EQ(settled.record->coin, 60);
     EXPECT_EQ(Send(end).status, 400) << "settled once";
+}
+
+TEST_F(CollaborationTest, AShopPurchaseCountsInItsOwnShopOnlyWhileTheThemeShopIsOpenToo) {
+    const auto shown = Show(T);
+    ASSERT_TRUE(shown.velmorData.IsHeldEventShop(T));
+    ASSERT_TRUE(shown.eventData.IsHeldEventShop(T));
+    ASSERT_EQ(shown.eventData.eventTypeId, 1) << "the theme shop sells a row numbered 1, as the collaboration's id 1";
+    Api::VelmorStartApiReq start;
+    start.velmorScheduleId = shown.velmorData.id;
+    start.startTime = T;
+    ASSERT_EQ(Send(start).status, 200);
+    EditAccount(
+        [](const std::string& text) {
+            auto state = nlohmann::json::parse(text);
+            state["show"]["velmorStatus"]["eventPoint"] = 20;
+            return state.dump();
+        },
+        T);
+
+    Api::VelmorShopBuyApiReq shop;
+    shop.velmorShopId = 1;
+    shop.count = 1;
+    shop.buyTime = T;
+    ASSERT_EQ(Send(shop).status, 200);
+    const auto after = Show(T);
+    EXPECT_EQ(after.velmorShopPurchaseCounts.purchaseCounts, (std::map<int32_t, int32_t>{{1, 1}}));
+    EXPECT_TRUE(after.eventShopPurchaseCounts.purchaseCounts.empty()) << "the theme shop's books are its own";
+    EXPECT_EQ(after.velmorStatus.eventPoint, 15);
+    EXPECT_EQ(Send(shop).status, 400) << "the collaboration row's limit of one is reached";
 }
 
 }  // namespace

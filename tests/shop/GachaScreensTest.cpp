@@ -14,13 +14,16 @@
 #include <nlohmann/json.hpp>
 
 #include "api/GachaApiService.h"
+#include "core/Format.h"
 #include "core/Time.h"
 #include "data/master/TowerTables.h"
+#include "data/user/ItemLedger.h"
 #include "data/user/TutorialManager.h"
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/Tween.h"
 #include "engine/animation/Animation.h"
 #include "engine/driver/DriverFixture.h"
 #include "engine/ui/Button.h"
@@ -38,11 +41,13 @@
 #include "framework/ui/UiButtonScript.h"
 #include "framework/ui/Widgets.h"
 #include "harness/GameSession.h"
+#include "harness/LiveComponent.h"
 #include "shop/gacha/GachaDetailPopupScript.h"
 #include "shop/gacha/GachaEffectPopupScript.h"
 #include "shop/gacha/GachaHistoryPopupScript.h"
 #include "shop/gacha/GachaPageScript.h"
 #include "shop/gacha/GachaResultPopupScript.h"
+#include "shop/gacha/GachaTicketSelectPopupScript.h"
 #include "tower/detail/TowerDetailPopup.h"
 
 namespace Vesk {
@@ -50,26 +55,15 @@ namespace {
 
 using nlohmann::json;
 using Testing::DriverGameTest;
+using Testing::Live;
 using Testing::Received;
 
 // The shipped series the server shows: a plain one, one with a bargain, the constant one, a free one-time one and
 // one of the special look.
 constexpr int PLAIN_SERIES = 1;
 constexpr int BARGAIN_SERIES = 2;
+constexpr int CONSTANT_SERIES = 3;
 constexpr int ONE_TIME_SERIES = 4;
-
-/// The live component of a screen, in the scene or on the root (where the popups are).
-template <class T>
-T* Live() {
-    for (Scene* scene : {&Engine::Instance().ActiveScene(), &Engine::Instance().PersistentScene()}) {
-        for (const auto& root : scene->Roots()) {
-            if (T* found = root->GetComponentInChildren<T>(false)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
 
 /// The name of the clip a player stands in; empty without one.
 std::string ClipOf(const AnimationPlayer& player) {
@@ -126,6 +120,8 @@ protected:
         int freeJewel = 0;
         int paidJewel = 0;
         int tickets = 0;
+        /// Constant gacha tickets, a unique item of their own.
+        int constantTickets = 0;
         /// Every common tower owned besides the first ones, so that pulls draw duplicates too.
         bool commonTowers = false;
     };
@@ -146,6 +142,10 @@ protected:
             core["jewelFree"] = holdings.freeJewel;
             core["jewelPaid"] = holdings.paidJewel;
             core["gachaTicket"] = holdings.tickets;
+            if (holdings.constantTickets > 0) {
+                state["show"]["itemList"].push_back(
+                    {{"id", static_cast<int>(ItemType::Constant_Gacha_Ticket)}, {"amount", holdings.constantTickets}});
+            }
             state["show"]["storyLog"].push_back(20009);
             for (const int id : towers) {
                 state["show"]["towerList"].push_back(
@@ -310,8 +310,14 @@ TEST_F(GachaScreensTest, AnElevenPullCostsTenAndASkipStillShowsEveryNewTower) {
     // a tap; the ones already owned are passed over.
     ASSERT_TRUE(driver().StepUntil([&] { return Shows(effect._skipButton); }, 8));
     ASSERT_TRUE(driver().StepUntil([&] { return Shows(effect._capsuleOpenAnime); }, 2));
+    // The capsule's timed steps are still to come; the skip kills them, so none of them runs later over the next
+    // capsule.
+    const std::vector<Tween> pending = effect.tweenList;
+    ASSERT_EQ(pending.size(), GachaEffectPopupScript::CapsuleStepFrames().size());
+    ASSERT_TRUE(std::all_of(pending.begin(), pending.end(), [](const Tween& each) { return each.IsActive(); }));
     ASSERT_TRUE(Received(driver().Tap(effect._skipButton->GetNode())));
     driver().Step(2);
+    EXPECT_TRUE(std::none_of(pending.begin(), pending.end(), [](const Tween& each) { return each.IsActive(); }));
     std::vector<int> stoppedAt;
     for (int guard = 0; guard < 20 && Live<GachaEffectPopupScript>() != nullptr; ++guard) {
         ASSERT_TRUE(driver().StepUntil(
@@ -383,6 +389,57 @@ TEST_F(GachaScreensTest, TheTicketButtonTakesTheSingleButtonsPlaceWhileTicketsLa
     EXPECT_TRUE(Shows(page->singleGachaButton)) << "the last ticket spent, the single button comes back";
     EXPECT_FALSE(Shows(page->ticketGachaButton));
     EXPECT_EQ(ServerState()["coreData"]["gachaTicket"], 0);
+}
+
+TEST_F(GachaScreensTest, TheConstantGachaAsksWhichTicketAndAnEndedGachaRefusesFirst) {
+    Start({.freeJewel = 250, .constantTickets = 1});
+    OpenPage();
+    EXPECT_EQ(page->gachaList.front().gachaSeriesId, ONE_TIME_SERIES) << "one-time gachas first";
+    EXPECT_EQ(page->gachaList.back().gachaSeriesId, CONSTANT_SERIES) << "the constant gacha last";
+    EXPECT_EQ(page->_constantGachaTicketCountText->Text(), "1");
+    // Constant tickets serve the constant gacha alone.
+    ShowSeries(PLAIN_SERIES);
+    EXPECT_FALSE(Shows(page->ticketGachaButton));
+    ShowSeries(CONSTANT_SERIES);
+    ASSERT_TRUE(Shows(page->ticketGachaButton));
+    EXPECT_FALSE(Shows(page->singleGachaButton));
+
+    // The choice offers only the kind the player holds; the constant ticket pulls once.
+    ASSERT_TRUE(Received(driver().Tap(page->ticketGachaButton->GetNode())));
+    driver().StepSeconds(0.6);
+    GachaTicketSelectPopupScript* choice = Live<GachaTicketSelectPopupScript>();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(Received(driver().Tap(choice->_normalGachaButton->GetNode()))) << "no normal ticket held";
+    ASSERT_TRUE(Received(driver().Tap(choice->_constantGachaButton->GetNode())));
+    driver().StepSeconds(0.5);
+    EXPECT_NE(driver().FindText(LocalizeUtil::GetText("gacha_confirm_run_ticket", 1, 1)), nullptr);
+    Confirm();
+    ASSERT_EQ(WatchPull().size(), 1U);
+    EXPECT_EQ(UserDataLogic::GetConstantTicketCount(*UserData::Instance()), 0);
+    EXPECT_EQ(page->_constantGachaTicketCountText->Text(), "0");
+    EXPECT_TRUE(Shows(page->singleGachaButton)) << "no ticket left, the single button comes back";
+    int stored = 0;
+    const json items = ServerState()["itemList"];
+    for (const json& item : items) {
+        stored += item["id"] == static_cast<int>(ItemType::Constant_Gacha_Ticket) ? item["amount"].get<int>() : 0;
+    }
+    EXPECT_EQ(stored, 0);
+
+    // A gacha the page still lists but whose time has run out says so before it looks at the price.
+    ShowSeries(PLAIN_SERIES);
+    const json before = ServerState();
+    driver().JumpClock(Shown().endTime + 60'000 - driver().UnixMilliseconds());
+    ASSERT_TRUE(Received(driver().Tap(page->singleGachaButton->GetNode())));
+    driver().StepSeconds(0.5);
+    EXPECT_NE(driver().FindText(LocalizeUtil::GetText("gacha_end_message")), nullptr);
+    EXPECT_EQ(Live<ConfirmPopupScript>(), nullptr);
+    ASSERT_TRUE(Received(driver().Tap("ok")));
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(Live<GachaEffectPopupScript>(), nullptr);
+    EXPECT_EQ(UserData::Instance()->freeJewel.value(), 250);
+    const json after = ServerState();
+    EXPECT_EQ(after["coreData"]["jewelFree"], 250);
+    EXPECT_EQ(after["towerList"], before["towerList"]);
 }
 
 TEST_F(GachaScreensTest, TheBargainCountsBoughtJewelsOnlyAndLocksForTheDay) {
@@ -524,6 +581,52 @@ TEST_F(GachaScreensTest, TheRatesAndHistoryPopupsShowTheGachaAndThePastPulls) {
     EXPECT_EQ(lines, 2);
 }
 
+// A history line of an eleven-pull names every tower drawn, each duplicate followed by the happy medals it gave, one
+// a line, and is made taller than the line of a single pull.
+TEST_F(GachaScreensTest, TheHistoryLineOfAnElevenPullNamesEveryTowerAndItsMedals) {
+    Start({.freeJewel = 2750, .commonTowers = true});
+    OpenPage();
+    ShowSeries(PLAIN_SERIES);
+    ASSERT_TRUE(Received(driver().Tap(page->singleGachaButton->GetNode())));
+    Confirm();
+    WatchPull();
+    ASSERT_TRUE(Received(driver().Tap(page->multiGachaButton->GetNode())));
+    Confirm();
+    const std::vector<GachaResult> results = WatchPull(true);
+    ASSERT_EQ(results.size(), 11U);
+    ASSERT_TRUE(std::any_of(results.begin(), results.end(), [](const GachaResult& each) { return each.Duplicated(); }));
+
+    ASSERT_TRUE(Received(driver().Tap("historyButton")));
+    driver().StepSeconds(0.6);
+    GachaHistoryPopupScript* history = Live<GachaHistoryPopupScript>();
+    ASSERT_NE(history, nullptr);
+    const std::vector<GachaHistoryItem*> lines = history->itemParent->GetComponentsInChildren<GachaHistoryItem>(false);
+    ASSERT_EQ(lines.size(), 2U);
+    std::string expected;
+    for (const GachaResult& result : results) {
+        expected += TowerDataHolder::Instance().Find(result.TowerId(), nullptr)->name();
+        if (result.Duplicated()) {
+            expected += LocalizeUtil::GetText("gacha_history_duplicate", result.GetHappyMedalCount());
+        }
+        expected += "<br>";
+    }
+    const auto eleven = std::find_if(
+        lines.begin(), lines.end(), [&](GachaHistoryItem* line) { return line->_gachaResultText->Text() == expected; });
+    ASSERT_NE(eleven, lines.end()) << "no line lists the eleven towers with their medals";
+    const GachaHistoryItem* single = *eleven == lines[0] ? lines[1] : lines[0];
+    EXPECT_EQ((*eleven)->GetNode().Rect().sizeDelta.y, GachaHistoryItem::MULTI_PULL_HEIGHT);
+    EXPECT_LT(single->GetNode().Rect().sizeDelta.y, GachaHistoryItem::MULTI_PULL_HEIGHT)
+        << "a single pull keeps its height";
+    EXPECT_EQ((*eleven)->_gachaNameText->Text(), LocalizeUtil::GetText("gacha_" + std::to_string(PLAIN_SERIES)));
+    // The history follows the server's order with its own pull times, shown in local time.
+    const auto& kept = UserData::Instance()->gachaHistory->histories;
+    ASSERT_EQ(kept.size(), 2U);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(lines[i]->_pullDateText->Text(),
+                  Format::Date(Timestamp::FromUnixMilliseconds(kept[i].pullTime).ToLocal(), "yyyy/MM/dd HH:mm"));
+    }
+}
+
 TEST_F(GachaScreensTest, DetailButtonsDoNothingOnceThereIsNothingToShow) {
     Start({});
     // A constant gacha without pickups or rare towers, alone on the page.
@@ -556,6 +659,80 @@ TEST_F(GachaScreensTest, DetailButtonsDoNothingOnceThereIsNothingToShow) {
     page->OnGatcha1();
     driver().StepSeconds(0.5);
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("gacha_not_held_message")), nullptr);
+}
+
+TEST_F(GachaScreensTest, TheResultGridAndTheRatesShowOnlyWhatThereIs) {
+    Start({});
+    session().OpenBareScene();
+    Node& canvas = Node::Create("PopupCanvas");
+    canvas.AddComponent<Canvas>();
+    int common = 0;
+    for (const auto& tower : TowerDataHolder::Instance().FindAll()) {
+        if (tower->rarity == 1) {
+            common = tower->id;
+            break;
+        }
+    }
+    ASSERT_NE(common, 0);
+
+    // A few towers fill the first slots only, and the note moves up; a full grid leaves it where it was.
+    const auto noteY = [&](size_t count) {
+        auto& grid = Instantiate<GachaResultPopupScript>(GachaPageScript::RESULT_POPUP_TEMPLATE, &canvas);
+        const float before = grid.noteText->Rect().anchoredPosition.y;
+        std::vector<GachaResult> results;
+        for (size_t i = 0; i < count; ++i) {
+            results.emplace_back(common, i % 2 == 1);
+        }
+        grid.Init(results);
+        for (size_t i = 0; i < grid._iconBgs.size(); ++i) {
+            EXPECT_EQ(grid._iconBgs[i]->GetNode().ActiveSelf(), i < count) << count << " towers, slot " << i;
+        }
+        // The second tower is a duplicate: greyed, with the medals it became; the first is new.
+        EXPECT_TRUE(grid._newImages[0]->ActiveSelf());
+        EXPECT_FALSE(grid._newImages[1]->ActiveSelf());
+        EXPECT_EQ(grid._iconFrames[1]->colour, (Colour{128, 128, 128, 255}));
+        EXPECT_EQ(grid._iconFrames[0]->GetNode().Parent(), &grid._icons[0]->GetNode())
+            << "a new tower's frame is on it";
+        const float lift = grid.noteText->Rect().anchoredPosition.y - before;
+        Destroy(grid.GetNode());
+        return lift;
+    };
+    EXPECT_EQ(noteY(3), GachaResultPopupScript::NOTE_LIFT);
+    EXPECT_EQ(noteY(4), GachaResultPopupScript::NOTE_LIFT);
+    EXPECT_EQ(noteY(11), 0.0F);
+
+    // The rates of the tutorial's gacha: one rarity, so one row and one block, which carries the dotted line.
+    Api::Gacha tutorial;
+    tutorial.rarity2Ratio = 100;
+    tutorial.items.push_back({2, 50001});
+    struct Case {
+        std::string what;
+        Api::Gacha gacha;
+        size_t blocks;
+        const char* note;
+    };
+    Api::Gacha oneTime = tutorial;
+    oneTime.gachaSeriesId = ONE_TIME_SERIES;
+    for (const Case& each : {Case{"tutorial", tutorial, 1, "gacha_detail_notes"},
+                             Case{"one-time", oneTime, 1, "gacha_detail_notes_one_time"}}) {
+        SCOPED_TRACE(each.what);
+        auto& rates = Instantiate<GachaDetailPopupScript>(GachaPageScript::DETAIL_TEMPLATE, &canvas);
+        rates.Init(each.gacha);
+        EXPECT_FALSE(rates.rarity3Content->ActiveSelf());
+        EXPECT_TRUE(rates.rarity2Content->ActiveSelf());
+        EXPECT_FALSE(rates.rarity1Content->ActiveSelf());
+        ASSERT_EQ(rates.blocks().size(), each.blocks);
+        EXPECT_TRUE(rates.blocks()[0]->_underDotLine->GetNode().ActiveSelf());
+        EXPECT_TRUE(rates.blocks()[0]->star2->GetNode().ActiveSelf());
+        EXPECT_FALSE(rates.blocks()[0]->star3->GetNode().ActiveSelf());
+        const Label* note = rates.noteText->GetComponentInChildren<Label>();
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->Text(), LocalizeUtil::GetText(each.note));
+        EXPECT_EQ(rates.noteText->SiblingIndex(), static_cast<int>(rates.infoItemParent->ChildCount()) - 1)
+            << "the note comes below the blocks";
+        Destroy(rates.GetNode());
+    }
+    driver().Step();
 }
 
 TEST_F(GachaScreensTest, TheCapsuleKeepsItsTenTimedSteps) {

@@ -22,7 +22,9 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/ui/UiButtonScript.h"
+#include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
+#include "harness/LiveComponent.h"
 #include "shop/eventshop/EventShopPages.h"
 #include "shop/page/ShopPageScript.h"
 #include "shop/product/ShopProductList.h"
@@ -34,6 +36,9 @@ namespace {
 
 using nlohmann::json;
 using Testing::DriverGameTest;
+using Testing::FrontPopup;
+using Testing::Live;
+using Testing::OpenPopups;
 using Testing::Received;
 
 constexpr int64_t DAY = 24LL * 60 * 60 * 1000;
@@ -45,28 +50,6 @@ constexpr int VIDEO_TICKET_ROW = 1;
 constexpr int HAPPY_MEDAL_ROW = 3;
 // The theme shop's row number of 50 jewels for 500 points, twice at most.
 constexpr int THEME_JEWEL_ROW_NO = 9;
-
-std::vector<PopupScript*> OpenPopups() {
-    return GameManager::Instance()->GetNode().GetComponentsInChildren<PopupScript>();
-}
-
-PopupScript* FrontPopup() {
-    const auto* popups = dynamic_cast<const PopupManager*>(GameManager::Instance()->popupManager());
-    const PopupCanvas* top = popups != nullptr ? popups->Top() : nullptr;
-    return top != nullptr ? top->GetNode().GetComponentInChildren<PopupScript>() : nullptr;
-}
-
-template <class T>
-T* Live() {
-    for (Scene* scene : {&Engine::Instance().ActiveScene(), &Engine::Instance().PersistentScene()}) {
-        for (const auto& root : scene->Roots()) {
-            if (T* found = root->GetComponentInChildren<T>(false)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
 
 class ShopPageTest : public DriverGameTest {
 protected:

@@ -23,6 +23,7 @@
 #include "framework/IPopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "harness/GameSession.h"
+#include "harness/LiveComponent.h"
 #include "stage/BattleStagePopupScript.h"
 #include "stage/StaminaHealConfirmPopupScript.h"
 #include "stage/skip/BattleSkipPopups.h"
@@ -33,6 +34,7 @@ namespace {
 
 using nlohmann::json;
 using Testing::DriverGameTest;
+using Testing::Live;
 using Testing::Received;
 
 constexpr int32_t NORMAL_STAGE = 1002;  // 4 stamina a run, no daily limit
@@ -40,18 +42,6 @@ constexpr int32_t HARD_STAGE = 1101;    // three runs a day
 
 json Cleared(int32_t stageId) {
     return {{"id", stageId}, {"clearCount", 0}, {"clearEvaluation", 3}, {"ex", 0}, {"clearLastTime", 0}};
-}
-
-template <class T>
-T* Live() {
-    for (Scene* scene : {&Engine::Instance().ActiveScene(), &Engine::Instance().PersistentScene()}) {
-        for (const auto& root : scene->Roots()) {
-            if (T* found = root->GetComponentInChildren<T>(false)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
 }
 
 std::string TextOf(const Component& root, std::string_view name) {

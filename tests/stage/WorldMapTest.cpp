@@ -603,6 +603,36 @@ TEST_F(WorldMapTest, AnUnlockIsAnnouncedOnceAndAMapChangeAnnouncesNothingOld) {
     EXPECT_EQ(stories->messages.size(), 1U) << (stories->messages.size() > 1 ? stories->messages.back() : "");
 }
 
+TEST_F(WorldMapTest, EachUnlockIsToldByTheStageThatBringsIt) {
+    auto stories = std::make_shared<StoryRecorder>();
+    SetStoryPresenter(stories);
+    struct Case {
+        int32_t stageId;
+        std::string told;
+    };
+    // World 1's last stage opens world 2, world 2's fourth the hard mode, and world 1's third a tower's medal.
+    const std::vector<Case> cases{
+        {1007, LocalizeUtil::GetText("help_popup_text_1", "2")},
+        {2004, LocalizeUtil::GetText("help_popup_text_2", "1")},
+        {1003, LocalizeUtil::GetText("help_popup_text_4", LocalizeUtil::GetText("tower_16"))},
+        {2003, ""},
+    };
+    auto& session = SessionData::Instance();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.stageId);
+        stories->messages.clear();
+        session.lastSelectedNormalStageId = each.stageId;
+        session.wasLastSelectedNormalStageClearedBeforeBattle = false;
+        OpenPage();
+        if (each.told.empty()) {
+            EXPECT_TRUE(stories->messages.empty()) << stories->messages.front();
+        } else {
+            ASSERT_FALSE(stories->messages.empty());
+            EXPECT_EQ(stories->messages.front(), each.told);
+        }
+    }
+}
+
 TEST_F(WorldMapTest, HardSwitchClampsTheWorldAndTintsThePage) {
     SessionData::Instance().lastSelectedNormalStageId = 3001;
     WorldPageScript& page = OpenPage();

@@ -26,24 +26,14 @@
 #include "framework/talk/CharaTalkPopupScript.h"
 #include "framework/tutorial/SystemMessageWindowScript.h"
 #include "harness/GameSession.h"
+#include "harness/LiveComponent.h"
 
 namespace Vesk::Testing::TowerTutorial {
 
+using Testing::Live;
+
 inline constexpr int32_t TUTORIAL_TOWER = 50001;
 inline constexpr int32_t TUTORIAL_STAGE = 1001;
-
-/// The live component of a screen, in the scene or on the root (where the popups are).
-template <class T>
-T* Live() {
-    for (Scene* scene : {&Engine::Instance().ActiveScene(), &Engine::Instance().PersistentScene()}) {
-        for (const auto& root : scene->Roots()) {
-            if (T* found = root->GetComponentInChildren<T>(false)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
 
 inline TutorialPhase Phase() {
     return UserData::Instance()->tutorialPhase.value();

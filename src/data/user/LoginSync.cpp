@@ -39,6 +39,9 @@ void ApplyCoreData(UserData& user, const Api::UsersShowApiRes::CoreData& core) {
 
     user.staminaRecovery = core.stamina;
     user.staminaRecoveryTime = FromServer(core.staminaRecoveryBaseTime);
+    // The server's count replaces the one held: a state filled again may hold more, even over the cap, which the
+    // recovery below would keep.
+    user.stamina.SetValue(core.stamina);
     UpdateStaminaAutoHeal(user, Clock::UtcNow());
 
     user.selectedFormationIdx.SetValue(core.selectedFormationIdx);

@@ -6,9 +6,10 @@ namespace Vesk::MissionAnnouncementQueue {
 
 namespace {
 
+/// First in, first out, never capped; made empty on first use and kept for the whole run.
 std::deque<Entry>& Queue() {
-    static std::deque<Entry> queue;
-    return queue;
+    static std::deque<Entry> _displaiMissionIdQueue;
+    return _displaiMissionIdQueue;
 }
 
 }  // namespace

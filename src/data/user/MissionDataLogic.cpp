@@ -84,11 +84,13 @@ void AddStageClearMissionProgress(UserData& user, int32_t stageId, int32_t count
     switch (stage->Difficulty()) {
         case StageData::StageDifficulty::NORMAL:
             AddMissionProgress(user, MissionType::STAGE_CLEAR_COUNT, count, false, 0);
-            return;
+            break;
         case StageData::StageDifficulty::HARD:
             AddMissionProgress(user, MissionType::HARD_STAGE_CLEAR_COUNT, count, false, 0);
-            return;
+            break;
     }
+    // The event's stages are of normal or hard difficulty too; one that gives event points is also an event stage
+    // cleared, or the event's stage missions could never be earned.
     if (stage->event_point >= 1) {
         AddMissionProgress(user, MissionType::EVENT_STAGE_CLEAR_COUNT, count, false, 0);
     }

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
+#include <SDL_image.h>
+#include <SDL_thread.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -17,9 +21,83 @@ glm::vec2 ReadPair(const nlohmann::json& value, glm::vec2 fallback) {
     return {value[0].get<float>(), value[1].get<float>()};
 }
 
+/// The atlases living on a renderer, by record: a record asked for again while one of its atlases lives is not
+/// decoded again, whoever asks. Main thread only, as are renderers.
+struct LoadedAtlas {
+    const IRenderer* renderer = nullptr;
+    Lifetime::Token rendererLife;
+    std::weak_ptr<Atlas> atlas;
+};
+
+std::map<std::string, LoadedAtlas>& LoadedAtlases() {
+    static std::map<std::string, LoadedAtlas> loaded;
+    return loaded;
+}
+
+std::string RecordKey(const std::filesystem::path& record) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(record, error);
+    return (error ? record : absolute).lexically_normal().string();
+}
+
+std::shared_ptr<Atlas> FindLoaded(const IRenderer& renderer, const std::string& key) {
+    auto& loaded = LoadedAtlases();
+    std::erase_if(loaded,
+                  [](const auto& each) { return each.second.atlas.expired() || each.second.rendererLife.expired(); });
+    const auto found = loaded.find(key);
+    return found != loaded.end() && found->second.renderer == &renderer ? found->second.atlas.lock() : nullptr;
+}
+
+/// One page being decoded, and what came of it.
+struct PageDecode {
+    std::filesystem::path image;
+    DecodedPicture picture;
+    std::string error;
+
+    void Run() { picture = DecodedPicture::Decode(image, error); }
+};
+
+/// Decodes every page, the later ones on threads of their own, so that a record of several pages costs about as
+/// long as its largest. The threads are SDL's, which free what the decoder keeps for each thread (its error text)
+/// when they end.
+std::vector<PageDecode> DecodePages(std::vector<std::filesystem::path> images) {
+    // The decoder sets itself up on first use; that must not happen on two threads at once.
+    static std::once_flag started;
+    std::call_once(started, [] { IMG_Init(IMG_INIT_PNG); });
+
+    std::vector<PageDecode> pages(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        pages[i].image = std::move(images[i]);
+    }
+    std::vector<SDL_Thread*> threads;
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+        const auto run = [](void* page) {
+            static_cast<PageDecode*>(page)->Run();
+            return 0;
+        };
+        SDL_Thread* thread = SDL_CreateThread(run, "atlas page", &pages[i]);
+        if (thread != nullptr) {
+            threads.push_back(thread);
+        } else {
+            pages[i].Run();
+        }
+    }
+    if (!pages.empty()) {
+        pages.front().Run();
+    }
+    for (SDL_Thread* thread : threads) {
+        SDL_WaitThread(thread, nullptr);
+    }
+    return pages;
+}
+
 }  // namespace
 
 std::shared_ptr<Atlas> Atlas::Load(IRenderer& renderer, const std::filesystem::path& record, std::string& error) {
+    const std::string key = RecordKey(record);
+    if (auto loaded = FindLoaded(renderer, key)) {
+        return loaded;
+    }
     std::ifstream file(record, std::ios::binary);
     if (!file) {
         error = fmt::format("cannot read the atlas {}", record.string());
@@ -34,16 +112,19 @@ std::shared_ptr<Atlas> Atlas::Load(IRenderer& renderer, const std::filesystem::p
 
     auto atlas = std::make_shared<Atlas>();
     const std::filesystem::path folder = record.parent_path();
+    std::vector<std::filesystem::path> images;
     for (const auto& page : json["pages"]) {
         if (!page.is_object() || !page.contains("image") || !page["image"].is_string()) {
             error = fmt::format("the atlas {} has a page without an image", record.string());
             return nullptr;
         }
-        const std::filesystem::path image = page["image"].get<std::string>();
-        std::string pageError;
-        auto texture = Texture::Load(renderer, folder / image, pageError);
+        images.push_back(folder / page["image"].get<std::string>());
+    }
+    for (PageDecode& page : DecodePages(std::move(images))) {
+        auto texture =
+            page.picture.IsEmpty() ? nullptr : Texture::Upload(renderer, page.picture, page.image, page.error);
         if (!texture) {
-            error = fmt::format("the atlas {}: {}", record.string(), pageError);
+            error = fmt::format("the atlas {}: {}", record.string(), page.error);
             return nullptr;
         }
         atlas->_pages.push_back(std::move(texture));
@@ -59,6 +140,7 @@ std::shared_ptr<Atlas> Atlas::Load(IRenderer& renderer, const std::filesystem::p
         error = spriteError;
         return nullptr;
     }
+    LoadedAtlases()[key] = LoadedAtlas{&renderer, renderer.LifeToken(), atlas};
     return atlas;
 }
 

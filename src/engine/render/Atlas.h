@@ -23,7 +23,9 @@ namespace Vesk {
 class Atlas {
 public:
     /// Reads the record and every page. Nothing, with `error` set to one line naming the file, when any is missing
-    /// or malformed.
+    /// or malformed. While an atlas read from the same record on the same renderer lives, that one is given again
+    /// and nothing is read: every user of a record shares one copy of its pages. Main thread only; the pages of a
+    /// record are decoded side by side on threads of their own, and put on the renderer here.
     static std::shared_ptr<Atlas> Load(IRenderer& renderer, const std::filesystem::path& record, std::string& error);
     /// Reads a picture through the atlas record beside it (`<picture>.atlas`).
     static std::shared_ptr<Atlas> LoadPicture(IRenderer& renderer, const std::filesystem::path& picture,

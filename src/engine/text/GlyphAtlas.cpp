@@ -127,6 +127,18 @@ bool GlyphAtlas::Grow() {
     return _texture != nullptr;
 }
 
+void GlyphAtlas::StartAfresh() {
+    _entries.clear();
+    for (std::size_t i = 3; i < _pixels.size(); i += 4) {
+        _pixels[i] = 0;
+    }
+    _shelfX = _shelfY = _shelfHeight = 0;
+    // A texture of its own, so a frame drawn with the old coordinates never reads the new pictures.
+    _texture = Texture::Create(_renderer, _width, _height, _pixels);
+    _overflowed = false;
+    ++_revision;
+}
+
 const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t glyph, float pixelSize, bool embolden,
                                           float outlinePixels) {
     // Beyond this a glyph is no longer text, and its size would not even fit the key.
@@ -145,6 +157,7 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t gl
 
     Entry entry;
     bool placed = true;
+    bool full = false;
     const bool drawn = RenderGlyph(face, glyph, key.size64, embolden, key.outline64, [&](const GlyphBitmap& bitmap) {
         entry.offsetX = static_cast<float>(bitmap.left);
         entry.offsetY = static_cast<float>(bitmap.top);
@@ -159,7 +172,7 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t gl
         int y = 0;
         while (!Place(bitmap.width + PADDING * 2, bitmap.height + PADDING * 2, x, y)) {
             if (!Grow()) {
-                placed = false;
+                full = true;
                 return;
             }
         }
@@ -176,6 +189,10 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t gl
             _pixels.data() + (static_cast<std::size_t>(entry.rect.y) * _width + entry.rect.x) * 4;
         _texture->Update(entry.rect, first, _width * 4);
     });
+    if (full) {
+        _overflowed = true;  // kept out of the entries: it has room once the atlas starts afresh
+        return nullptr;
+    }
     if (!placed) {
         ReportFault(fmt::format("no room in the glyph atlas for a glyph of {} pixels: it is left out", pixelSize));
         _entries.emplace(key, Entry{});  // reported once, not tried again every frame

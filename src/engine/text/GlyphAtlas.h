@@ -13,10 +13,15 @@ namespace Vesk {
 class FontFace;
 
 /// Glyph pictures drawn by FreeType at the output's own resolution and packed into one texture that grows as more
-/// are needed. A glyph is drawn once for each face, size, weight and outline width, and kept for the atlas' life.
+/// are needed. A glyph is drawn once for each face, size, weight and outline width, and kept until the atlas starts
+/// afresh.
 ///
-/// The pictures are white with the coverage in alpha, so a vertex colour tints them. When the texture grows it is
-/// replaced: `Revision` rises and every texture coordinate taken before is stale.
+/// The pictures are white with the coverage in alpha, so a vertex colour tints them. When the texture grows or the
+/// atlas starts afresh it is replaced: `Revision` rises and every texture coordinate taken before is stale.
+///
+/// Every size the output is drawn at adds its own glyphs, so a window resized through many sizes can fill even the
+/// largest atlas with glyphs no longer shown. A glyph that finds no room then is not drawn and marks the atlas as
+/// overflowed; whoever draws the frame starts the atlas afresh and draws again (see `SceneDrawing`).
 class GlyphAtlas {
 public:
     /// Where a glyph's picture lies. `offset` is its top-left corner from the pen position on the baseline, in raster
@@ -33,9 +38,15 @@ public:
     ~GlyphAtlas();
 
     /// The glyph drawn at `pixelSize` pixels an em, emboldened when `embolden`, or its stroke of `outlinePixels`
-    /// (outside the outline) when that is above 0. A glyph that finds no room even in the largest atlas is reported
-    /// as a fault once and then has an empty entry, drawing nothing.
+    /// (outside the outline) when that is above 0. A glyph larger than the largest atlas is reported as a fault once
+    /// and then has an empty entry, drawing nothing. One that would fit but finds the largest atlas full is nothing
+    /// and sets `Overflowed`; it is tried again at its next use.
     const Entry* Find(const FontFace& face, std::uint32_t glyph, float pixelSize, bool embolden, float outlinePixels);
+
+    /// Whether a glyph found no room since the atlas last started afresh.
+    bool Overflowed() const { return _overflowed; }
+    /// Forgets every glyph and empties the texture, keeping its size; `Revision` rises.
+    void StartAfresh();
 
     TextureId Texture() const { return _texture ? _texture->Id() : NO_TEXTURE; }
     int Width() const { return _width; }
@@ -71,6 +82,7 @@ private:
     int _shelfY = 0;
     int _shelfHeight = 0;
     std::uint64_t _revision = 1;
+    bool _overflowed = false;
     std::vector<std::uint8_t> _scratch;
 };
 

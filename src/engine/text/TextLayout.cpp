@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string_view>
 
 #include <hb.h>
 #include <linebreak.h>
@@ -305,6 +306,20 @@ private:
         if (!characters.empty()) {
             set_linebreaks_utf32(characters.data(), characters.size(), _style.fonts->language.c_str(), _breaks.data());
         }
+        // Japanese is set strictly: a line never starts with a small kana or a prolonged-sound mark, which belong
+        // to the syllable before them ("ピクニ|ック" would read as two words).
+        for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
+            if (_breaks[i] == LINEBREAK_ALLOWBREAK && IsJapaneseNonStarter(characters[i + 1])) {
+                _breaks[i] = LINEBREAK_NOBREAK;
+            }
+        }
+    }
+
+    static bool IsJapaneseNonStarter(utf32_t c) {
+        static constexpr std::u32string_view NON_STARTERS =
+            U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶーゝゞヽヾ々";
+        const bool smallKatakanaExtension = c >= 0x31F0 && c <= 0x31FF;
+        return smallKatakanaExtension || NON_STARTERS.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
     }
 
     LineSpan MakeLine(std::size_t start, std::size_t end, float factor) const {

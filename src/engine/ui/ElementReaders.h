@@ -38,6 +38,10 @@ void ReadChoice(const ElementContext& context, std::string_view name, const std:
     context.Fault("unknown " + std::string(name) + ": " + text);
 }
 
+/// The text attributes of a label: `font-size`, `ink`, `align`, `valign`, `wrap`, `shrink`, `min-size`,
+/// `line-spacing`, `outline` and `outline-colour`.
+void ReadTextStyle(const ElementContext& context, TextStyle& style);
+
 inline constexpr std::pair<const char*, HorizontalAlign> H_ALIGN[] = {
     {"left", HorizontalAlign::Left}, {"center", HorizontalAlign::Centre}, {"right", HorizontalAlign::Right}};
 inline constexpr std::pair<const char*, VerticalAlign> V_ALIGN[] = {

@@ -53,6 +53,19 @@ void ReadLayoutElement(Node& node, const ElementContext& context) {
     element.ignoreLayout = ignore;
 }
 
+void ReadTextStyle(const ElementContext& context, TextStyle& style) {
+    context.Read("font-size", style.size);
+    ReadColour(context, "ink", style.colour);
+    ReadChoice(context, "align", H_ALIGN, style.horizontal);
+    ReadChoice(context, "valign", V_ALIGN, style.vertical);
+    context.Read("wrap", style.wrap);
+    context.Read("shrink", style.shrinkToFit);
+    context.Read("min-size", style.minimumSize);
+    context.Read("line-spacing", style.lineSpacing);
+    context.Read("outline", style.outlineWidth);
+    ReadColour(context, "outline-colour", style.outlineColour);
+}
+
 namespace {
 
 void ReadGraphic(Node& node, const ElementContext& context, Graphic& graphic) {
@@ -183,16 +196,7 @@ const bool REGISTERED = [] {
         if (context.Read("text", text)) {
             label.SetText(text);
         }
-        context.Read("font-size", label.style.size);
-        ReadColour(context, "ink", label.style.colour);
-        ReadChoice(context, "align", H_ALIGN, label.style.horizontal);
-        ReadChoice(context, "valign", V_ALIGN, label.style.vertical);
-        context.Read("wrap", label.style.wrap);
-        context.Read("shrink", label.style.shrinkToFit);
-        context.Read("min-size", label.style.minimumSize);
-        context.Read("line-spacing", label.style.lineSpacing);
-        context.Read("outline", label.style.outlineWidth);
-        ReadColour(context, "outline-colour", label.style.outlineColour);
+        ReadTextStyle(context, label.style);
         context.Read("plain", label.style.plain);
     });
     RegisterElement("button", [](Node& node, const ElementContext& context) {

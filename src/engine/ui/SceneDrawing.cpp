@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Fault.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/input/Pointer.h"
@@ -287,15 +288,27 @@ FrameOutcome SceneDrawing::Draw(IRenderer& renderer) {
     UiContext::SetRenderer(&renderer);
     UpdateLayouts();
     DrawList& list = List();
-    const GlyphAtlas* glyphs = UiContext::Glyphs();
-    // A glyph atlas that grows mid-walk makes the glyph corners taken before it stale; a second walk takes them anew.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    GlyphAtlas* glyphs = UiContext::Glyphs();
+    // A glyph atlas that grows mid-walk makes the glyph corners taken before it stale; another walk takes them anew.
+    // One that fills up (with the sizes of every output size it was drawn at) starts afresh once, and the walk is
+    // made again with the glyphs of this frame alone.
+    bool afresh = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
         const std::uint64_t revision = glyphs != nullptr ? glyphs->Revision() : 0;
         Walk walk;
         walk.list = &list;
         walk.rasterScale = renderer.CurrentViewport().scale;
         list.Begin();
         WalkScenes(walk);
+        if (glyphs != nullptr && glyphs->Overflowed()) {
+            if (afresh) {
+                ReportFault("the text of one frame does not fit in the largest glyph atlas: some of it is left out");
+                break;
+            }
+            glyphs->StartAfresh();
+            afresh = true;
+            continue;
+        }
         if (glyphs == nullptr || glyphs->Revision() == revision) {
             break;
         }

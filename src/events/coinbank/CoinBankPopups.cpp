@@ -130,14 +130,10 @@ Routine<> IdleTreasurePopupScript::OnAdButtonClick() {
         co_await Message("", LocalizeUtil::GetText("common_upper_limit_error_coin"));
         co_return;
     }
-    if (!Util::AdUtil::AreRewardVideosAvailable()) {
-        co_await Message(LocalizeUtil::GetText("video_not_play_title"), LocalizeUtil::GetText("video_not_available"));
+    const auto watched = co_await PlayRewardVideo(*popups, Util::AdUtil::Type::COIN_BANK, REWARD_VIDEO_POPUP_TEMPLATE);
+    if (!watched) {
         co_return;
     }
-    auto& video = Instantiate<RewardVideoPopupScript>(REWARD_VIDEO_POPUP_TEMPLATE);
-    video.Init(Util::AdUtil::Type::COIN_BANK, {});
-    const auto watched = std::static_pointer_cast<RewardVideoPopupScript>(video.shared_from_this());
-    co_await popups->ShowPopup(video.Popup());
     // The coins now refer to the time after the video; the label keeps what it showed.
     _now = Clock::UtcNow();
     _coin = UserDataLogic::CalcCoinBankCoinCount(User(), _now.ToUnixMilliseconds());

@@ -143,16 +143,9 @@ Routine<> CoinRushCountHealConfirmPopupScript::OnVideoHealButtonClick() {
     if (popups == nullptr || network == nullptr) {
         co_return;
     }
-    if (!Util::AdUtil::AreRewardVideosAvailable()) {
-        co_await popups->ShowMessagePopup(LocalizeUtil::GetText("video_not_play_title"),
-                                          LocalizeUtil::GetText("video_not_available"), "OK");
-        co_return;
-    }
-    auto& video = Instantiate<RewardVideoPopupScript>(REWARD_VIDEO_POPUP_TEMPLATE);
-    video.Init(Util::AdUtil::Type::COIN_RUSH_RECOVERY, {});
-    const auto watched = std::static_pointer_cast<RewardVideoPopupScript>(video.shared_from_this());
-    co_await popups->ShowPopup(video.Popup());
-    if (!watched->IsSuccess()) {
+    const auto watched =
+        co_await PlayRewardVideo(*popups, Util::AdUtil::Type::COIN_RUSH_RECOVERY, REWARD_VIDEO_POPUP_TEMPLATE);
+    if (!watched || !watched->IsSuccess()) {
         co_return;
     }
     {

@@ -7,6 +7,7 @@
 #include "api/MissionApiService.h"
 #include "core/Format.h"
 #include "core/Log.h"
+#include "core/ScopeGuard.h"
 #include "data/api/KeptRecords.h"
 #include "data/master/MissionTables.h"
 #include "data/master/SettingUtil.h"
@@ -77,37 +78,7 @@ void SetInteractable(const Ref<Selectable>& button, bool interactable) {
     }
 }
 
-/// The input block of a screen, keyed by the screen, with the wait indicator, for one scope.
-class ScreenBlock {
-public:
-    explicit ScreenBlock(const void* key) : _key(key) {
-        if (IBlockerManager* blockers = TowerScreens::Blockers()) {
-            blockers->ShowBlocker(_key, true);
-        }
-    }
-    ~ScreenBlock() {
-        if (IBlockerManager* blockers = TowerScreens::Blockers()) {
-            blockers->HideBlocker(_key);
-        }
-    }
-    ScreenBlock(const ScreenBlock&) = delete;
-    ScreenBlock& operator=(const ScreenBlock&) = delete;
-
-private:
-    const void* _key;
-};
-
-/// Sets a flag for one scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : _flag(flag) { _flag = true; }
-    ~FlagScope() { _flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& _flag;
-};
+using TowerScreens::ScreenBlock;
 
 int64_t NowMs() {
     return Clock::NowUnixMilliseconds();

@@ -57,25 +57,6 @@ std::string DateText(int64_t unixMs) {
     return LangData::ToLocalDateTimeString(unixMs, "G");
 }
 
-class PopupBlock {
-public:
-    explicit PopupBlock(const void* key) : _key(key) {
-        if (IBlockerManager* blockers = TowerScreens::Blockers()) {
-            blockers->ShowBlocker(_key, true);
-        }
-    }
-    ~PopupBlock() {
-        if (IBlockerManager* blockers = TowerScreens::Blockers()) {
-            blockers->HideBlocker(_key);
-        }
-    }
-    PopupBlock(const PopupBlock&) = delete;
-    PopupBlock& operator=(const PopupBlock&) = delete;
-
-private:
-    const void* _key;
-};
-
 void DestroyChildren(Node* parent) {
     if (parent == nullptr) {
         return;
@@ -84,6 +65,12 @@ void DestroyChildren(Node* parent) {
     for (const auto& child : children) {
         child->SetParent(nullptr);
         Destroy(*child);
+    }
+}
+
+void SetActive(const Ref<Node>& node, bool active) {
+    if (Node* each = node.Get()) {
+        each->SetActive(active);
     }
 }
 
@@ -239,11 +226,7 @@ Routine<> MailboxPopupScript::ShowMailList() {
         if (network == nullptr) {
             co_return;
         }
-        const PopupBlock block(this);
-        auto call = NetworkService::MailBoxApiService::MailboxShow(*network);
-        const auto outcome = call.result;
-        co_await std::move(call.routine);
-        if (!outcome->IsSuccess()) {
+        if (!co_await TowerScreens::RunBlocked(this, NetworkService::MailBoxApiService::MailboxShow(*network))) {
             co_return;
         }
         mailDataInit = true;
@@ -277,34 +260,18 @@ bool MailboxPopupScript::MailViewShown() const {
 }
 
 void MailboxPopupScript::OnClickMailTab() {
-    if (Node* view = _mailScrollView.Get()) {
-        view->SetActive(true);
-    }
-    if (Node* view = _historyScrollView.Get()) {
-        view->SetActive(false);
-    }
-    if (Node* on = _mailTabOn.Get()) {
-        on->SetActive(true);
-    }
-    if (Node* on = _historyTabOn.Get()) {
-        on->SetActive(false);
-    }
+    SetActive(_mailScrollView, true);
+    SetActive(_historyScrollView, false);
+    SetActive(_mailTabOn, true);
+    SetActive(_historyTabOn, false);
     RefreshNoItemText();
 }
 
 void MailboxPopupScript::OnClickHistoryTab() {
-    if (Node* view = _mailScrollView.Get()) {
-        view->SetActive(false);
-    }
-    if (Node* view = _historyScrollView.Get()) {
-        view->SetActive(true);
-    }
-    if (Node* on = _mailTabOn.Get()) {
-        on->SetActive(false);
-    }
-    if (Node* on = _historyTabOn.Get()) {
-        on->SetActive(true);
-    }
+    SetActive(_mailScrollView, false);
+    SetActive(_historyScrollView, true);
+    SetActive(_mailTabOn, false);
+    SetActive(_historyTabOn, true);
     StartRoutine(ShowHistory());
 }
 
@@ -314,11 +281,7 @@ Routine<> MailboxPopupScript::ShowHistory() {
         if (network == nullptr) {
             co_return;
         }
-        const PopupBlock block(this);
-        auto call = NetworkService::MailBoxApiService::MailboxHistoryShow(*network);
-        const auto outcome = call.result;
-        co_await std::move(call.routine);
-        if (!outcome->IsSuccess()) {
+        if (!co_await TowerScreens::RunBlocked(this, NetworkService::MailBoxApiService::MailboxHistoryShow(*network))) {
             co_return;
         }
         historyDataInit = true;
@@ -521,11 +484,8 @@ Routine<> MailboxPopupScript::ShowReceiveRewardPopup(std::vector<Api::Mailbox> m
         for (const auto& mail : mails) {
             ids.push_back(mail.mailboxId);
         }
-        const PopupBlock block(this);
-        auto call = NetworkService::MailBoxApiService::MailboxReceive(*network, std::move(ids), receiveTime);
-        const auto outcome = call.result;
-        co_await std::move(call.routine);
-        if (!outcome->IsSuccess()) {
+        if (!co_await TowerScreens::RunBlocked(
+                this, NetworkService::MailBoxApiService::MailboxReceive(*network, std::move(ids), receiveTime))) {
             // The network-error screen has taken over: nothing is applied and no row moves.
             co_return;
         }

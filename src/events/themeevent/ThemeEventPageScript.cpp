@@ -117,7 +117,7 @@ void ThemeEventStageListItem::NormalStageInit() {
     const auto user = UserData::Instance();
     const int32_t rank = user != nullptr ? UserDataLogic::GetStageClearRank(*user, _stageData->id) : 0;
     for (size_t i = 0; i < _maxClearRankStarImages.size(); ++i) {
-        _maxClearRankStarImages[i]->SetSprite(rank >= static_cast<int32_t>(i) + 1 ? "Kit/star_on" : "Kit/star_off");
+        _maxClearRankStarImages[i]->SetSprite(rank >= static_cast<int32_t>(i) + 1 ? _starSprite : _punchedStarSprite);
     }
     _campaignIcons->Init(_stageData->stage_no >= HARD_STAGE_NOMBER ? CampaignData::CampaignType::EventHardBattle
                                                                    : CampaignData::CampaignType::EventNormalBattle);

@@ -52,6 +52,9 @@ public:
     Ref<Label> _needStaminaText;
     Ref<Selectable> _showStagePopupButton;
     std::vector<Ref<Image>> _maxClearRankStarImages;
+    /// A star of the best clear rank earned, and one not earned.
+    std::string_view _starSprite = "Kit/star_on";
+    std::string_view _punchedStarSprite = "Kit/star_off";
     Ref<Node> _starRow;
     Ref<Node> _clearStampImage;
     Ref<Node> _lockImageObj;

@@ -55,10 +55,11 @@ int32_t Jewels() {
 }
 
 std::string JewelPrice(int32_t jewels) {
-    return LocalizeUtil::GetText(
-        "shop_confirm_message",
-        "<color=red>" + std::to_string(jewels) + "</color>" +
-            ItemCountData::CreateWithItemIdAndCount(JEWEL_ITEM_ID, 0).GetItemName(false, false));
+    // The amount and the currency as the shops write them: English puts a space between them.
+    const std::string amount =
+        LocalizeUtil::GetText("shop_amount_of_currency", "<color=red>" + std::to_string(jewels) + "</color>",
+                              ItemCountData::CreateWithItemIdAndCount(JEWEL_ITEM_ID, 0).GetItemName(false, false));
+    return LocalizeUtil::GetText("shop_confirm_message", amount);
 }
 
 /// The one prize a row of the table shows: mission points before event points before its item.
@@ -295,7 +296,7 @@ void BuyOmikujiPopupScript::Bind(Binder& bind) {
     bind.Child("pointBefore", _pointBeforeText);
     bind.Child("pointAfter", _pointAfterText);
     bind.Child("count", _countSelect);
-    bind.Routine("OnBuyButton", &BuyOmikujiPopupScript::OnBuyButton);
+    bind.Routine("OnBuyButton", &BuyOmikujiPopupScript::BuyOmikuji);
     bind.Handler("OnCloseButton", &BuyOmikujiPopupScript::OnCloseButton);
 }
 
@@ -327,7 +328,7 @@ void BuyOmikujiPopupScript::TextRefresh(int32_t count) {
     _pointAfterText->SetText(LocalizeUtil::GetText("common_possession_count", points + _countSelect->Count()));
 }
 
-Routine<> BuyOmikujiPopupScript::OnBuyButton() {
+Routine<> BuyOmikujiPopupScript::BuyOmikuji() {
     if (!IsHeldNow()) {
         co_await VelmorScreens::ShowFinishedEventMessage();
         co_return;

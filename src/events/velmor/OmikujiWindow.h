@@ -126,7 +126,9 @@ public:
 
     void Init(std::shared_ptr<const VelmorData> row);
     void TextRefresh(int32_t count);
-    Routine<> OnBuyButton();
+    /// The buy button ("OnBuyButton", which ignores taps while a purchase runs): checks the event and the jewels,
+    /// then buys the selected count; closes the popup only after a purchase.
+    Routine<> BuyOmikuji();
     void OnCloseButton();
     void Close();
 

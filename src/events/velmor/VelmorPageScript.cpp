@@ -42,6 +42,8 @@ namespace Vesk {
 namespace {
 
 constexpr int32_t MISSION_POINT_ITEM_ID = 9;
+/// The reward places of a mission row's template.
+constexpr size_t REWARD_ICON_COUNT = 1;
 constexpr std::string_view TAB_ON_SPRITE = "Kit/tab_top_on";
 constexpr std::string_view TAB_OFF_SPRITE = "Kit/tab_top_off";
 constexpr std::string_view NO_MAIN_SCRIPT = "現在有効なMainScriptが見つかりません";
@@ -62,7 +64,10 @@ void VelmorMissionListItemScript::Bind(Binder& bind) {
     bind.Child("title", _titleText);
     bind.Child("progress", _progressText);
     bind.Child("progressBar", _progressBar);
-    bind.Child("reward", _rewardIcon);
+    _rewardIcons.resize(REWARD_ICON_COUNT);
+    for (size_t i = 0; i < _rewardIcons.size(); ++i) {
+        bind.Child("reward" + std::to_string(i), _rewardIcons[i]);
+    }
     bind.Child("challengeButton", _challengeButton);
     bind.Child("challengeBadge", _challengeBadge);
     bind.Child("receiveButton", _receiveButton);
@@ -72,18 +77,10 @@ void VelmorMissionListItemScript::Bind(Binder& bind) {
 }
 
 void VelmorMissionListItemScript::OnCreate() {
-    VelmorPageScript::OnMissionRewardReceive.AddListener(*this, [this](const std::vector<int32_t>& ids) {
-        if (std::find(ids.begin(), ids.end(), MissionId()) != ids.end()) {
-            Refresh();
-        }
-    });
+    VelmorPageScript::OnMissionRewardReceive.AddListener(
+        *this, [this](const std::vector<int32_t>& receivedIds) { OnReceive(receivedIds); });
     VelmorMissionDataLogic::OnAddMissionProgress.AddListener(
-        *this, [this](VelmorMissionDataLogic::VelmorMissionType type) {
-            if (_missionData != nullptr && static_cast<int32_t>(type) == _missionData->type) {
-                MoveToDisplayPlace();
-                Refresh();
-            }
-        });
+        *this, [this](VelmorMissionDataLogic::VelmorMissionType type) { OnUpdateProgress(type); });
 }
 
 void VelmorMissionListItemScript::Init(std::shared_ptr<const VelmorMissionData> mission,
@@ -93,44 +90,54 @@ void VelmorMissionListItemScript::Init(std::shared_ptr<const VelmorMissionData> 
     if (_missionData == nullptr) {
         return;
     }
+    SetCategoryText();
+    SetText();
+    SetProgress();
+    SetButton();
+    SetReward();
+    SetClearImageActive();
+}
+
+void VelmorMissionListItemScript::SetCategoryText() {
+    _categoryText->SetText(
+        LocalizeUtil::GetText("mission_category_label_" + std::to_string(_missionData->category_label_id)));
+}
+
+void VelmorMissionListItemScript::SetText() {
     const VelmorMissionData& row = *_missionData;
-    _categoryText->SetText(LocalizeUtil::GetText("mission_category_label_" + std::to_string(row.category_label_id)));
     const std::string titleKey = "velmor_mission_" + std::to_string(row.type);
     _titleText->SetText(row.type == static_cast<int32_t>(VelmorMissionDataLogic::VelmorMissionType::LOGIN_COUNT)
                             ? LocalizeUtil::GetText(titleKey, row.type_order)
                             : LocalizeUtil::GetText(titleKey));
-    if (row.reward_mission_point > 0) {
-        _rewardIcon->SetData(ItemCountData::CreateWithItemIdAndCount(MISSION_POINT_ITEM_ID, row.reward_mission_point),
-                             false);
-        _rewardIcon->GetNode().SetActive(true);
-    } else {
-        _rewardIcon->GetNode().SetActive(false);
-    }
-    Refresh();
 }
 
-void VelmorMissionListItemScript::Refresh() {
+void VelmorMissionListItemScript::SetProgress() {
     const auto user = UserData::Instance();
-    if (_missionData == nullptr || user == nullptr) {
+    if (user == nullptr) {
         return;
     }
     const VelmorMissionData& row = *_missionData;
-    const int32_t progress = VelmorMissionDataLogic::GetMissionProgress(*user, row.id);
-    const int32_t shown = std::min(progress, row.clear_count);
+    const int32_t shown = std::min(VelmorMissionDataLogic::GetMissionProgress(*user, row.id), row.clear_count);
     _progressText->SetText(LocalizeUtil::GetText("common_ratio", shown, row.clear_count));
     _progressBar->fill.amount =
         row.clear_count > 0 ? static_cast<float>(shown) / static_cast<float>(row.clear_count) : 1.0F;
-    const bool cleared = progress >= row.clear_count;
+}
+
+void VelmorMissionListItemScript::SetButton() {
+    const auto user = UserData::Instance();
+    if (user == nullptr) {
+        return;
+    }
+    const VelmorMissionData& row = *_missionData;
+    const bool cleared = VelmorMissionDataLogic::IsClearedMission(*user, row.id);
     const bool received = VelmorMissionDataLogic::IsReceivedRewardMission(*user, row.id);
     _receiveButton->GetNode().SetActive(cleared);
     // A received mission stays on its row as cleared; its button must not grant it again.
     _receiveButton->interactable = cleared && !received;
-    const bool login = row.type == static_cast<int32_t>(VelmorMissionDataLogic::VelmorMissionType::LOGIN_COUNT);
-    _challengeButton->GetNode().SetActive(!cleared && !login);
-    _clearImage->SetActive(received);
-    // A challenge whose place is not open yet leads nowhere.
     using Type = VelmorMissionDataLogic::VelmorMissionType;
     const auto type = static_cast<Type>(row.type);
+    _challengeButton->GetNode().SetActive(!cleared && type != Type::LOGIN_COUNT);
+    // A challenge whose place is not open yet leads nowhere.
     const bool locked = (type == Type::COIN_RUSH_PLAY_COUNT && !UserDataLogic::HasUnlockedCoinRushMode(*user)) ||
                         (type == Type::HARD_STAGE_CLEAR_COUNT && !UserDataLogic::HasUnlockedHardMode(*user)) ||
                         (type == Type::RANKING_BATTLE_PLAY_COUNT &&
@@ -141,17 +148,50 @@ void VelmorMissionListItemScript::Refresh() {
     }
 }
 
-void VelmorMissionListItemScript::MoveToDisplayPlace() {
+void VelmorMissionListItemScript::SetReward() {
+    std::vector<ItemCountData> rewards{
+        ItemCountData::CreateWithItemIdAndCount(MISSION_POINT_ITEM_ID, _missionData->reward_mission_point)};
+    size_t next = 0;
+    for (const ItemCountData& reward : rewards) {
+        if (reward.count <= 0 || next >= _rewardIcons.size()) {
+            continue;
+        }
+        ItemIconNumTextScript& icon = *_rewardIcons[next++];
+        icon.SetData(reward, false);
+        if (Node* place = icon.GetNode().Parent()) {
+            place->SetActive(true);
+        }
+    }
+}
+
+void VelmorMissionListItemScript::SetClearImageActive() {
     const auto user = UserData::Instance();
-    if (user == nullptr || GetNode().Parent() == nullptr) {
+    _clearImage->SetActive(user != nullptr && VelmorMissionDataLogic::IsReceivedRewardMission(*user, MissionId()));
+}
+
+void VelmorMissionListItemScript::OnReceive(const std::vector<int32_t>& receivedIds) {
+    if (_missionData != nullptr &&
+        std::find(receivedIds.begin(), receivedIds.end(), MissionId()) != receivedIds.end()) {
+        SetClearImageActive();
+        SetButton();
+    }
+}
+
+void VelmorMissionListItemScript::OnUpdateProgress(VelmorMissionDataLogic::VelmorMissionType missionType) {
+    const auto user = UserData::Instance();
+    if (_missionData == nullptr || user == nullptr || static_cast<int32_t>(missionType) != _missionData->type) {
         return;
     }
-    const auto order = VelmorMissionDataLogic::GetDisplayMissionList(*user);
-    const auto at = std::find_if(order.begin(), order.end(),
-                                 [this](const auto& each) { return each != nullptr && each->id == MissionId(); });
-    if (at != order.end()) {
-        GetNode().SetSiblingIndex(static_cast<int>(at - order.begin()));
+    if (GetNode().Parent() != nullptr) {
+        const auto order = VelmorMissionDataLogic::GetDisplayMissionList(*user);
+        const auto at = std::find_if(order.begin(), order.end(),
+                                     [this](const auto& each) { return each != nullptr && each->id == MissionId(); });
+        if (at != order.end()) {
+            GetNode().SetSiblingIndex(static_cast<int>(at - order.begin()));
+        }
     }
+    SetProgress();
+    SetButton();
 }
 
 void VelmorMissionListItemScript::OnClickReceiveButton() {
@@ -247,7 +287,7 @@ void VelmorMissionListScript::Bind(Binder& bind) {
 
 void VelmorMissionListScript::OnCreate() {
     VelmorMissionDataLogic::OnAddMissionProgress.AddListener(
-        *this, [this](VelmorMissionDataLogic::VelmorMissionType /*type*/) { RefreshBadge(); });
+        *this, [this](VelmorMissionDataLogic::VelmorMissionType type) { OnUpdateProgress(type); });
 }
 
 void VelmorMissionListScript::Init(VelmorMissionReceiveAction onReceive) {
@@ -257,16 +297,34 @@ void VelmorMissionListScript::Init(VelmorMissionReceiveAction onReceive) {
         Destroy(parent.Child(i));
     }
     const auto user = UserData::Instance();
-    if (user != nullptr) {
-        for (const auto& mission : VelmorMissionDataLogic::GetDisplayMissionList(*user)) {
-            if (mission == nullptr) {
-                continue;
-            }
-            auto& row = Instantiate<VelmorMissionListItemScript>(VelmorMissionListItemScript::TEMPLATE, &parent);
-            row.Init(mission, onReceive);
-        }
+    _missionDatas = user != nullptr ? VelmorMissionDataLogic::GetDisplayMissionList(*user)
+                                    : std::vector<std::shared_ptr<const VelmorMissionData>>{};
+    std::erase(_missionDatas, nullptr);
+    for (const auto& mission : _missionDatas) {
+        Instantiate<VelmorMissionListItemScript>(VelmorMissionListItemScript::TEMPLATE, &parent)
+            .Init(mission, onReceive);
     }
     RefreshBadge();
+}
+
+std::vector<std::shared_ptr<const VelmorMissionData>> VelmorMissionListScript::GetCleardMissionDatas() const {
+    std::vector<std::shared_ptr<const VelmorMissionData>> cleared;
+    if (const auto user = UserData::Instance()) {
+        for (const auto& mission : _missionDatas) {
+            if (VelmorMissionDataLogic::IsNotReceiveClearedMission(*user, mission->id)) {
+                cleared.push_back(mission);
+            }
+        }
+    }
+    return cleared;
+}
+
+void VelmorMissionListScript::OnUpdateProgress(VelmorMissionDataLogic::VelmorMissionType /*missionType*/) {
+    RefreshBadge();
+}
+
+void VelmorMissionListScript::RefreshBadge() {
+    _badge->SetActive(!GetCleardMissionDatas().empty());
 }
 
 std::vector<VelmorMissionListItemScript*> VelmorMissionListScript::Rows() const {
@@ -278,11 +336,6 @@ std::vector<VelmorMissionListItemScript*> VelmorMissionListScript::Rows() const 
         }
     }
     return rows;
-}
-
-void VelmorMissionListScript::RefreshBadge() {
-    const auto user = UserData::Instance();
-    _badge->SetActive(user != nullptr && VelmorMissionDataLogic::CanReceiveRewardMissionCount(*user) > 0);
 }
 
 // --- The page ---
@@ -300,6 +353,10 @@ void VelmorPageScript::Bind(Binder& bind) {
     bind.Child("omikujiWindow", _omikujiWindow);
     bind.Handler("OnMinigameTab", [this] { SelectTab(0); });
     bind.Handler("OnMissionTab", [this] { SelectTab(1); });
+    ButtonInit(bind);
+}
+
+void VelmorPageScript::ButtonInit(Binder& bind) {
     bind.Handler("OnClickShopButton", &VelmorPageScript::OnClickShopButton);
     bind.Handler("OnBackButton", &VelmorPageScript::OnBackButton);
     bind.Handler("OnVelmorHelpButton", &VelmorPageScript::OnVelmorHelpButton);

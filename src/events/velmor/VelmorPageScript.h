@@ -23,6 +23,7 @@
 #include "core/Signal.h"
 #include "data/api/KeptRecords.h"
 #include "data/master/VelmorTables.h"
+#include "data/user/VelmorMissionDataLogic.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -48,7 +49,8 @@ public:
     Ref<Label> _titleText;
     Ref<Label> _progressText;
     Ref<Image> _progressBar;
-    Ref<ItemIconNumTextScript> _rewardIcon;
+    /// The row's reward places, in order; a place shows its parent only while it holds a reward.
+    std::vector<Ref<ItemIconNumTextScript>> _rewardIcons;
     Ref<Button> _challengeButton;
     Ref<Node> _challengeBadge;
     Ref<Button> _receiveButton;
@@ -56,9 +58,19 @@ public:
 
     void Init(std::shared_ptr<const VelmorMissionData> mission, VelmorMissionReceiveAction onReceive);
     int32_t MissionId() const { return _missionData != nullptr ? _missionData->id : 0; }
-    void Refresh();
-    /// Takes the place its mission has in the list as it would be built now.
-    void MoveToDisplayPlace();
+    void SetCategoryText();
+    void SetText();
+    void SetProgress();
+    /// The receive button while the mission is cleared (live only until it is received), the challenge button
+    /// otherwise; a challenge whose place is not open yet cannot be tapped.
+    void SetButton();
+    void SetReward();
+    void SetClearImageActive();
+    /// Missions just received: this row's stamp and button follow when its mission is among them.
+    void OnReceive(const std::vector<int32_t>& receivedIds);
+    /// A counter moved: a row of that type takes its place in the list as it would be built now, and shows the new
+    /// progress.
+    void OnUpdateProgress(VelmorMissionDataLogic::VelmorMissionType missionType);
     void OnClickReceiveButton();
     void OnClickChallengeButton();
     Routine<> OnHealStamina();
@@ -81,13 +93,21 @@ public:
     Ref<Node> _badge;
 
     void Init(VelmorMissionReceiveAction onReceive);
+    /// The shown missions that wait to be received.
+    std::vector<std::shared_ptr<const VelmorMissionData>> GetCleardMissionDatas() const;
+    /// Any counter moved: the badge follows.
+    void OnUpdateProgress(VelmorMissionDataLogic::VelmorMissionType missionType);
     std::vector<VelmorMissionListItemScript*> Rows() const;
-    void RefreshBadge();
 
     void Bind(Binder& bind) override;
 
 protected:
     void OnCreate() override;
+
+private:
+    void RefreshBadge();
+
+    std::vector<std::shared_ptr<const VelmorMissionData>> _missionDatas;
 };
 
 class VelmorPageScript : public Component {
@@ -136,6 +156,8 @@ protected:
     void OnFrame() override;
 
 private:
+    /// Binds the shop, back and help buttons to their handlers as the page is made.
+    void ButtonInit(Binder& bind);
     Routine<> FinishedMessageThenBack();
     Routine<> FinishedMessage();
     Routine<> TalkCor();

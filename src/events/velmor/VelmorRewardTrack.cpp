@@ -87,7 +87,7 @@ void VelmorRewardListItemScript::BgRefresh() {
         _badge->SetActive(false);
         return;
     }
-    _bgImage->SetSprite(COMPLETE_BG_SPRITE);
+    _bgImage->SetSprite(_completeBgSprite);
     const auto user = UserData::Instance();
     const bool received = user != nullptr && UserDataLogic::IsVelmorTotalRewardReceived(*user, _rewardData->id);
     _checkMark->SetActive(received);

@@ -34,6 +34,8 @@ public:
     Ref<Label> _milestoneText;
     Ref<ItemIconNumTextScript> _itemIcon;
     Ref<Image> _bgImage;
+    /// What the background becomes once the milestone is reached.
+    std::string_view _completeBgSprite = "Kit/row_selected";
     Ref<Node> _checkMark;
     Ref<Node> _badge;
     Ref<Node> _grayOverlay;
@@ -55,7 +57,6 @@ public:
     void Bind(Binder& bind) override;
 
 private:
-    static constexpr std::string_view COMPLETE_BG_SPRITE = "Kit/row_selected";
     std::shared_ptr<const VelmorRewardData> _rewardData;
     std::shared_ptr<const VelmorRewardData> _nextData;
     VelmorRewardClickAction _onClick;

@@ -1,6 +1,5 @@
 #include "scenes/account/DeleteAccountPopupScripts.h"
 
-#include <charconv>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +9,8 @@
 
 #include "api/UserApiService.h"
 #include "core/Random.h"
+#include "core/ScopeGuard.h"
+#include "core/WholeNumber.h"
 #include "engine/Template.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextInput.h"
@@ -23,50 +24,6 @@
 #include "framework/ui/UiButtonScript.h"
 
 namespace Vesk {
-
-namespace {
-
-class ScopeGuard {
-public:
-    explicit ScopeGuard(std::function<void()> action) : _action(std::move(action)) {}
-    ScopeGuard(const ScopeGuard&) = delete;
-    ScopeGuard& operator=(const ScopeGuard&) = delete;
-    ~ScopeGuard() {
-        if (_action) {
-            _action();
-        }
-    }
-
-private:
-    std::function<void()> _action;
-};
-
-/// A whole 32-bit decimal number, allowing white space around it and a leading sign.
-std::optional<int32_t> ParseInt32(std::string_view text) {
-    const auto isSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-}  // namespace
 
 void DeleteAccountPopupScript::Bind(Binder& bind) {
     bind.Child("formula", _formulaText);
@@ -104,7 +61,7 @@ void DeleteAccountPopupScript::RefreshDeleteButton(const std::string& text) {
 
 void DeleteAccountPopupScript::Answer() {
     const TextInput* input = _answerInputText.Get();
-    const std::optional<int32_t> number = input != nullptr ? ParseInt32(input->Text()) : std::nullopt;
+    const std::optional<int32_t> number = input != nullptr ? ParseWhole<int32_t>(input->Text()) : std::nullopt;
     if (!number) {
         return;
     }

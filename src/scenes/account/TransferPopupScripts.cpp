@@ -1,6 +1,5 @@
 #include "scenes/account/TransferPopupScripts.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "api/LoginApiService.h"
+#include "core/WholeNumber.h"
 #include "data/user/UserData.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
@@ -53,37 +53,6 @@ private:
     }
     const void* _key;
 };
-
-std::string_view Trimmed(std::string_view text) {
-    const auto isSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-/// A whole decimal number of type T, allowing white space around it and a leading sign.
-template <class T>
-std::optional<T> ParseWhole(std::string_view text) {
-    text = Trimmed(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    T value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 void SetLabel(const Ref<Label>& label, const std::string& text) {
     if (Label* each = label.Get()) {

@@ -78,6 +78,11 @@ void MainStatusScript::Bind(Binder& bind) {
     bind.Child("jewel", _jewel);
     bind.Child("coin", _coin);
     bind.Routine("OnJewelButtonClick", &MainStatusScript::OnJewelButtonClick);
+    bind.Handler("OnCoinButtonClick", &MainStatusScript::OnCoinButtonClick);
+}
+
+void MainStatusScript::OnCoinButtonClick() {
+    // Coins are earned in play and have no shop of their own: the tap is only held here.
 }
 
 Routine<> MainStatusScript::OnJewelButtonClick() {

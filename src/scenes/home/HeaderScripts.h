@@ -46,6 +46,8 @@ public:
     void RefreshCoin(int coin);
     /// Opens the jewel shop and waits until it closes.
     Routine<> OnJewelButtonClick();
+    /// The coin button: does nothing.
+    void OnCoinButtonClick();
     void Bind(Binder& bind) override;
 
 protected:

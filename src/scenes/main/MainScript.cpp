@@ -676,7 +676,12 @@ void MainScript::OnFrame() {
     if (!_isStartUpSessionEnd) {
         return;
     }
-    CheckShowRefreshes();
+    CheckGachaShow();
+    CheckEventShow();
+    CheckRankingBattleShow();
+    CheckCampaignShow();
+    CheckTowerSalesShow();
+    CheckIapShow();
     CheckVelmorShow();
 }
 
@@ -704,27 +709,43 @@ void MainScript::CheckStaminaAutoHeal() {
     }
 }
 
-void MainScript::CheckShowRefreshes() {
-    auto& session = SessionData::Instance();
-    const int64_t now = Clock::NowUnixMilliseconds();
-    auto due = [now](const Timestamp& last) { return now > last.ToUnixMilliseconds() + SHOW_REFRESH_MILLISECONDS; };
-    // Each request stamps its own time when it is sent, so each runs at most once an hour.
-    if (due(session.lastGachaShowTime)) {
+bool MainScript::IsShowRefreshDue(const Timestamp& lastShow) {
+    return Clock::NowUnixMilliseconds() > lastShow.ToUnixMilliseconds() + SHOW_REFRESH_MILLISECONDS;
+}
+
+// Each request stamps its own time when it is sent, so each runs at most once an hour.
+void MainScript::CheckGachaShow() {
+    if (IsShowRefreshDue(SessionData::Instance().lastGachaShowTime)) {
         StartRoutine(GachaApiService::GachaShow(Network()).routine);
     }
-    if (due(session.lastEventShowTime)) {
+}
+
+void MainScript::CheckEventShow() {
+    if (IsShowRefreshDue(SessionData::Instance().lastEventShowTime)) {
         StartRoutine(EventApiService::EventShow(Network()).routine);
     }
-    if (due(session.lastRankingBattleShowTime)) {
+}
+
+void MainScript::CheckRankingBattleShow() {
+    if (IsShowRefreshDue(SessionData::Instance().lastRankingBattleShowTime)) {
         StartRoutine(BattleApiService::RankingBattleShow(Network()).routine);
     }
-    if (due(session.lastCampaignShowTime)) {
+}
+
+void MainScript::CheckCampaignShow() {
+    if (IsShowRefreshDue(SessionData::Instance().lastCampaignShowTime)) {
         StartRoutine(BattleApiService::CampaignShow(Network()).routine);
     }
-    if (due(session.lastTowerSalesShowTime)) {
+}
+
+void MainScript::CheckTowerSalesShow() {
+    if (IsShowRefreshDue(SessionData::Instance().lastTowerSalesShowTime)) {
         StartRoutine(TowerApiService::TowerSalesShow(Network()).routine);
     }
-    if (due(session.lastIapShowTime)) {
+}
+
+void MainScript::CheckIapShow() {
+    if (IsShowRefreshDue(SessionData::Instance().lastIapShowTime)) {
         StartRoutine(IapApiService::IapShopShow(Network()).routine);
     }
 }

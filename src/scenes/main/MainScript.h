@@ -123,7 +123,14 @@ private:
     Routine<> VelmorShowRefresh();
     void CheckLvUp();
     void CheckStaminaAutoHeal();
-    void CheckShowRefreshes();
+    // The hourly "show" refreshes, each started without waiting once its last one is over an hour old.
+    void CheckGachaShow();
+    void CheckEventShow();
+    void CheckRankingBattleShow();
+    void CheckCampaignShow();
+    void CheckTowerSalesShow();
+    void CheckIapShow();
+    static bool IsShowRefreshDue(const Timestamp& lastShow);
     void CheckVelmorShow();
 
     static inline bool _checkedIapReceiptJustSave = false;

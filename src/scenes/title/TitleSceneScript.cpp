@@ -410,7 +410,7 @@ void TitleSceneScript::OnTouchUp(const PointerEvent& event) {
         return;
     }
     const glm::vec2 moved = event.position - *_touchStart;
-    if (std::hypot(moved.x, moved.y) <= TITLE_TAP_RANGE) {
+    if (std::hypot(moved.x, moved.y) <= _titleTapRange) {
         ShowRequestGDPRPopup();
     }
     _touchStart = event.position;

@@ -52,7 +52,7 @@ std::optional<int64_t> ParseStoredUserId(std::string storedUserId);
 class TitleSceneScript final : public Component {
 public:
     /// The largest distance, in screen units, between press and release that still counts as a tap.
-    static constexpr float TITLE_TAP_RANGE = 40.0F;
+    static constexpr float _titleTapRange = 40.0F;
 
     void Bind(Binder& bind) override;
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "api/ShowcaseApiService.h"
+#include "core/ScopeGuard.h"
 #include "data/Constants.h"
 #include "data/master/TowerTables.h"
 #include "data/user/NoticeAndShowcase.h"
@@ -79,21 +80,6 @@ void ForEachPlayer(Node& node, F&& each) {
         ForEachPlayer(*child, each);
     }
 }
-
-class ScopeGuard {
-public:
-    explicit ScopeGuard(std::function<void()> action) : _action(std::move(action)) {}
-    ScopeGuard(const ScopeGuard&) = delete;
-    ScopeGuard& operator=(const ScopeGuard&) = delete;
-    ~ScopeGuard() {
-        if (_action) {
-            _action();
-        }
-    }
-
-private:
-    std::function<void()> _action;
-};
 
 }  // namespace
 

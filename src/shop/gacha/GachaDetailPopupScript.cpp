@@ -147,7 +147,8 @@ void GachaDetailPopupScript::Init(const Api::Gacha& gacha) {
         _blocks.back()->SetUnderDotlineVisible(true);
     }
     const bool oneTime = UserDataLogic::IsOneTimeGacha(gacha) || gacha.gachaSeriesId == ONE_TIME_NOTE_SERIES;
-    if (auto* note = noteText->GetComponent<Label>()) {
+    // The note's text sits inside its row, which keeps it below the blocks.
+    if (auto* note = noteText->GetComponentInChildren<Label>(true)) {
         note->SetText(LocalizeUtil::GetText(oneTime ? "gacha_detail_notes_one_time" : "gacha_detail_notes"));
     }
     noteText->SetAsLastSibling();

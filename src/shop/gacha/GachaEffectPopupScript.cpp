@@ -204,10 +204,10 @@ Routine<> GachaEffectPopupScript::ShowAnimation(Ref<AnimationPlayer> player, std
     });
     player->GetNode().SetActive(true);
     player->Play(name, false);
-    _tweenList.clear();
+    tweenList.clear();
     for (auto& [seconds, action] : steps) {
         // Real time: the steps keep to the animation whatever the game's time scale.
-        _tweenList.push_back(Tween::Call(std::move(action)).SetDelay(seconds).SetOwner(*this));
+        tweenList.push_back(Tween::Call(std::move(action)).SetDelay(seconds).SetOwner(*this));
     }
     while (!_finishAnime) {
         co_await NextFrame();
@@ -258,7 +258,7 @@ Routine<> GachaEffectPopupScript::ShowCapsuleOpenAnimation(GachaResult result) {
             return;
         }
         PlaySe(rarity < 3 ? ISoundManager::Se::Gacha_Normal : ISoundManager::Se::Gacha_Rare);
-        popup->_tweenList.push_back(
+        popup->tweenList.push_back(
             Tween::Scale(popup->_drawTowerName->GetNode(), {1.0F, 1.0F}, GROW_SECONDS).SetEase(Ease::Linear));
         popup->ShowLayer(popup->_capsuleOpenStarAppearAnime, rarityName, false);
     });
@@ -327,14 +327,14 @@ void GachaEffectPopupScript::PlaceDrawnTowerNow(int towerId) {
         GachaSorting::PlaceAboveCanvas(*player, GetNode(), ORDER_TOWER);
         player->Play("front", true);
     }
-    _tweenList.push_back(Tween::Scale(figure, {TOWER_SCALE, TOWER_SCALE}, GROW_SECONDS).SetEase(Ease::Linear));
+    tweenList.push_back(Tween::Scale(figure, {TOWER_SCALE, TOWER_SCALE}, GROW_SECONDS).SetEase(Ease::Linear));
 }
 
 void GachaEffectPopupScript::ResetCapsuleOpenAnimation() {
-    for (Tween& tween : _tweenList) {
+    for (Tween& tween : tweenList) {
         tween.Kill(false);
     }
-    _tweenList.clear();
+    tweenList.clear();
     _drawTowerName->GetNode().transform.scale = {0.0F, 0.0F};
     for (auto* layer : {&_capsuleOpenRibbonAnime, &_capsuleOpenStarAppearAnime, &_capsuleOpenStarSpinAnime,
                         &_capsuleOpenBgAnime, &_capsuleOpenLightAnime, &_capsuleOpenKiraKiraAnime}) {

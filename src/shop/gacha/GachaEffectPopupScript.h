@@ -42,6 +42,9 @@ public:
     Ref<Label> _drawTowerName;
     Ref<Button> _skipButton;
     Ref<Canvas> _frontCanvas;
+    /// The timed steps and scale tweens of the animation playing; a reset kills them all, so that no pending step of
+    /// a capsule that was skipped or tapped away runs later.
+    std::vector<Tween> tweenList;
 
     void Init(std::vector<GachaResult> results);
     void OnScreenClick();
@@ -86,7 +89,6 @@ private:
     bool _touchFlag = false;
     bool _finishAnime = false;
     bool _skip = false;
-    std::vector<Tween> _tweenList;
     Ref<Node> _getTowerAnime;
     AssetHandle<std::string> _towerTemplateLoad;
     /// Counts the capsules begun, so that a late figure knows whether its capsule is still the one shown.

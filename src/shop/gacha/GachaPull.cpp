@@ -10,6 +10,7 @@
 
 #include "api/GachaApiService.h"
 #include "core/Log.h"
+#include "core/ScopeGuard.h"
 #include "core/Time.h"
 #include "data/master/TowerTables.h"
 #include "data/user/GachaRules.h"
@@ -56,22 +57,6 @@ IBlockerManager* Blockers() {
     auto* root = GameManager::Instance();
     return root != nullptr ? root->blockerManager() : nullptr;
 }
-
-/// Runs its action when the routine's frame ends, however it ends.
-class ScopeGuard {
-public:
-    explicit ScopeGuard(std::function<void()> action) : _action(std::move(action)) {}
-    ScopeGuard(const ScopeGuard&) = delete;
-    ScopeGuard& operator=(const ScopeGuard&) = delete;
-    ~ScopeGuard() {
-        if (_action) {
-            _action();
-        }
-    }
-
-private:
-    std::function<void()> _action;
-};
 
 Routine<> ShowAndWait(PopupScript* popup) {
     if (auto* popups = Popups(); popups != nullptr && popup != nullptr) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/IapApiService.h"
+#include "core/ScopeGuard.h"
 #include "core/Time.h"
 #include "data/master/ItemCountData.h"
 #include "data/master/ItemTables.h"
@@ -117,6 +118,39 @@ Routine<> CompletePendingPurchases(const void* blockKey, std::function<void(cons
     }
 }
 
+Routine<> ShowFirstPurchaseBonusInfo() {
+    IPopupManager* popups = TowerScreens::Popups();
+    if (popups == nullptr) {
+        co_return;
+    }
+    auto [routine, message] =
+        popups->ShowMessagePopupForCustom(LocalizeUtil::GetText("jewel_shop_first_bonus_title"),
+                                          LocalizeUtil::GetText("jewel_shop_first_bonus_contents"), "OK");
+    if (MessagePopupScript* popup = message.Get(); popup != nullptr && popup->GetNoteText() != nullptr) {
+        popup->GetNoteText()->style.horizontal = HorizontalAlign::Left;
+    }
+    co_await std::move(routine);
+}
+
+Routine<> ShowTemplate(std::string address) {
+    auto& popup = Vesk::Instantiate<PopupScript>(address);
+    co_await TowerScreens::ShowAndWait(popup);
+}
+
+Routine<bool> ConfirmPurchase(IapData row, std::string confirmTemplate) {
+    using PurchaseResult = JewelShopPopupScript::PurchaseResult;
+    auto result = std::make_shared<PurchaseResult>(PurchaseResult::Close);
+    auto& confirm = Vesk::Instantiate<JewelShopConfirmPopupScript>(confirmTemplate);
+    confirm.Init(row, [result](PurchaseResult reported) { *result = reported; });
+    co_await TowerScreens::ShowAndWait(confirm.GetComponent<PopupScript>());
+    if (*result != PurchaseResult::Success) {
+        co_return false;
+    }
+    co_await TowerScreens::ShowMessage(LocalizeUtil::GetText("jewel_shop_purchase_complete_title"),
+                                       LocalizeUtil::GetText("jewel_shop_purchase_complete", ProductName(row)));
+    co_return true;
+}
+
 }  // namespace StoreFlow
 
 // --- The jewel shop ---
@@ -218,11 +252,7 @@ void JewelShopPopupScript::PurchaseProduct(const IapData& row) {
 }
 
 Routine<> JewelShopPopupScript::Purchase(IapData row) {
-    _buying = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{_buying};
+    const FlagScope done(_buying);
     const auto user = UserData::Instance();
     if (user == nullptr) {
         co_return;
@@ -232,15 +262,9 @@ Routine<> JewelShopPopupScript::Purchase(IapData row) {
                                             "jewel_shop_purchase_complete_error");
         co_return;
     }
-    auto result = std::make_shared<PurchaseResult>(PurchaseResult::Close);
-    auto& confirm = Vesk::Instantiate<JewelShopConfirmPopupScript>(_jewelShopConfirmPopupTemplate);
-    confirm.Init(row, [result](PurchaseResult reported) { *result = reported; });
-    co_await TowerScreens::ShowAndWait(confirm.GetComponent<PopupScript>());
-    if (*result != PurchaseResult::Success) {
+    if (!co_await StoreFlow::ConfirmPurchase(row, _jewelShopConfirmPopupTemplate)) {
         co_return;
     }
-    co_await TowerScreens::ShowMessage(LocalizeUtil::GetText("jewel_shop_purchase_complete_title"),
-                                       LocalizeUtil::GetText("jewel_shop_purchase_complete", ProductName(row)));
     if (JewelShopScrollListItem* item = _productScroll->GetItem(row.id)) {
         item->OnPurchase();
     }
@@ -249,11 +273,7 @@ Routine<> JewelShopPopupScript::Purchase(IapData row) {
 
 Routine<> JewelShopPopupScript::OnCompleteButton() {
     FrameworkDebug::Log("購入処理の完了呼び出し");
-    _completing = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{_completing};
+    const FlagScope done(_completing);
     const auto user = UserData::Instance();
     const std::vector<StoreProduct> pending = PlatformIapManager::Instance().GetPendingProducts();
     if (StoreFlow::PurchaseDisabled() && !pending.empty()) {
@@ -292,30 +312,15 @@ Routine<> JewelShopPopupScript::OnJewelInfoButton() {
 }
 
 Routine<> JewelShopPopupScript::OnFirstPurchaseBonusInfoButton() {
-    IPopupManager* popups = TowerScreens::Popups();
-    if (popups == nullptr) {
-        co_return;
-    }
-    auto [routine, message] =
-        popups->ShowMessagePopupForCustom(LocalizeUtil::GetText("jewel_shop_first_bonus_title"),
-                                          LocalizeUtil::GetText("jewel_shop_first_bonus_contents"), "OK");
-    if (MessagePopupScript* popup = message.Get(); popup != nullptr && popup->GetNoteText() != nullptr) {
-        popup->GetNoteText()->style.horizontal = HorizontalAlign::Left;
-    }
-    co_await std::move(routine);
-}
-
-Routine<> JewelShopPopupScript::ShowTemplate(std::string address) {
-    auto& popup = Vesk::Instantiate<PopupScript>(address);
-    co_await TowerScreens::ShowAndWait(popup);
+    co_await StoreFlow::ShowFirstPurchaseBonusInfo();
 }
 
 Routine<> JewelShopPopupScript::OnCommerceButton() {
-    co_await ShowTemplate(_legalSpecifiedPopupTemplate);
+    co_await StoreFlow::ShowTemplate(_legalSpecifiedPopupTemplate);
 }
 
 Routine<> JewelShopPopupScript::OnFundButton() {
-    co_await ShowTemplate(_legalPaymentServicePopupTemplate);
+    co_await StoreFlow::ShowTemplate(_legalPaymentServicePopupTemplate);
 }
 
 void JewelShopPopupScript::Close() {
@@ -416,11 +421,7 @@ void JewelShopConfirmPopupScript::OnPurchase() {
 }
 
 Routine<> JewelShopConfirmPopupScript::PurchaseRoutine() {
-    _running = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{_running};
+    const FlagScope done(_running);
     const int64_t now = Clock::NowUnixMilliseconds();
     if (const std::string refusal = RefusalOf(now); !refusal.empty()) {
         co_await ShowCouldNotPurchasePopup("", LocalizeUtil::GetText(refusal));

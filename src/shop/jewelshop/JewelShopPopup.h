@@ -45,6 +45,13 @@ std::shared_ptr<const Sprite> FirstPurchaseBonusSprite(const std::vector<Localiz
 /// product row of each one the server took. False when a call failed.
 Routine<> CompletePendingPurchases(const void* blockKey, std::function<void(const IapData&)> onAccepted,
                                    std::shared_ptr<bool> failed);
+/// The first-purchase bonus's explanation, its text aligned left; waited for.
+Routine<> ShowFirstPurchaseBonusInfo();
+/// Shows the popup made from the template at `address` and waits until it has closed.
+Routine<> ShowTemplate(std::string address);
+/// Asks for the purchase of `row` in the confirm popup made from `confirmTemplate`, which makes the purchase; true
+/// once it went through, and then the player has been told so.
+Routine<bool> ConfirmPurchase(IapData row, std::string confirmTemplate);
 }  // namespace StoreFlow
 
 class JewelShopPopupScript final : public Component {
@@ -92,7 +99,6 @@ protected:
 
 private:
     Routine<> Purchase(IapData row);
-    Routine<> ShowTemplate(std::string address);
     bool _buying = false;
     bool _completing = false;
 };

@@ -39,25 +39,7 @@ VESK_SCRIPT(ShopPageScript);
 
 namespace {
 
-/// Holds the page's block key with the wait indicator for as long as it lives.
-class PageBlock {
-public:
-    explicit PageBlock(const void* key) : _key(key) {
-        if (IBlockerManager* blockers = TowerScreens::Blockers()) {
-            blockers->ShowBlocker(_key, true);
-        }
-    }
-    ~PageBlock() {
-        if (IBlockerManager* blockers = TowerScreens::Blockers()) {
-            blockers->HideBlocker(_key);
-        }
-    }
-    PageBlock(const PageBlock&) = delete;
-    PageBlock& operator=(const PageBlock&) = delete;
-
-private:
-    BlockKey _key;
-};
+using TowerScreens::ScreenBlock;
 
 void SetActive(Node* node, bool active) {
     if (node != nullptr) {
@@ -143,7 +125,7 @@ ShopRows ShopPageScript::MedalRows() {
         auto row = std::make_shared<ShopData>();
         row->price = 1;
         row->currencyType = ItemType::HappyMedal;
-        row->name = tower->name() + "のメダル";
+        row->name = LocalizeUtil::GetText("item_note_tower_medal_name", tower->name());
         row->soldout = UserDataLogic::GetTowerMedalLimit(*user, tower->id, 1) <= 0;
         row->itemData = ItemCountData(ItemType::TowerMedal, tower->id, 1);
         rows.push_back(std::move(row));
@@ -205,10 +187,10 @@ void ShopPageScript::InitList() {
     InitMedalScrollView();
 }
 
-void ShopPageScript::InitDailyScrollView() {
+void ShopPageScript::InitProductList(ShopProductList& list, const ShopRows& rows) {
     const Ref<ShopPageScript> self(this);
-    _productDailyList->Init(
-        DailyRows(),
+    list.Init(
+        rows,
         [self](ShopProductListItem& row) {
             if (ShopPageScript* page = self.Get()) {
                 page->Buy(row);
@@ -219,42 +201,22 @@ void ShopPageScript::InitDailyScrollView() {
                 page->OnSelectItem();
             }
         });
+}
+
+void ShopPageScript::InitDailyScrollView() {
+    InitProductList(*_productDailyList, DailyRows());
     // A change of day met on another tab rebuilds the daily list without showing it over that tab.
     _productDailyList->GetNode().SetActive(_shopType == ShopType::Daily);
     _remainingArea->UseDaily();
 }
 
 void ShopPageScript::InitTowerScrollView() {
-    const Ref<ShopPageScript> self(this);
-    _productTowerList->Init(
-        TowerRows(Clock::NowUnixMilliseconds()),
-        [self](ShopProductListItem& row) {
-            if (ShopPageScript* page = self.Get()) {
-                page->Buy(row);
-            }
-        },
-        [self] {
-            if (ShopPageScript* page = self.Get()) {
-                page->OnSelectItem();
-            }
-        });
+    InitProductList(*_productTowerList, TowerRows(Clock::NowUnixMilliseconds()));
     _productTowerList->GetNode().SetActive(false);
 }
 
 void ShopPageScript::InitMedalScrollView() {
-    const Ref<ShopPageScript> self(this);
-    _productMedalList->Init(
-        MedalRows(),
-        [self](ShopProductListItem& row) {
-            if (ShopPageScript* page = self.Get()) {
-                page->Buy(row);
-            }
-        },
-        [self] {
-            if (ShopPageScript* page = self.Get()) {
-                page->OnSelectItem();
-            }
-        });
+    InitProductList(*_productMedalList, MedalRows());
     _productMedalList->GetNode().SetActive(false);
 }
 
@@ -384,7 +346,7 @@ Routine<> ShopPageScript::VideoRoad(ShopRows rows, int64_t now) {
         }
         const bool skipped = done->IsMonthlyPassEnabled();
         {
-            const PageBlock block(this);
+            const ScreenBlock block(this);
             auto call = NetworkService::ShopApiService::ShopDailyBuy(*network, *first, 1, now, !skipped, skipped);
             const auto outcome = call.result;
             co_await std::move(call.routine);
@@ -435,14 +397,9 @@ Routine<> ShopPageScript::FreeRoad(ShopRows rows, int64_t now) {
         co_await TowerScreens::ShowMessage("", LocalizeUtil::GetText("common_upper_limit_error"));
         co_return;
     }
-    {
-        const PageBlock block(this);
-        auto call = NetworkService::ShopApiService::ShopDailyBuy(*network, *first, 1, now, false, false);
-        const auto outcome = call.result;
-        co_await std::move(call.routine);
-        if (!outcome->IsSuccess()) {
-            co_return;
-        }
+    if (!co_await TowerScreens::RunBlocked(
+            this, NetworkService::ShopApiService::ShopDailyBuy(*network, *first, 1, now, false, false))) {
+        co_return;
     }
     MarkBought(rows);
     co_await ShowFreeResult(std::move(rows));

@@ -76,6 +76,8 @@ protected:
     void OnStart() override;
 
 private:
+    /// Fills one tab's list; a row's buy button buys it, a tap on a row selects it.
+    void InitProductList(ShopProductList& list, const ShopRows& rows);
     void OnSelectItem();
     void OnAllSelect();
     void OnAllCancel();

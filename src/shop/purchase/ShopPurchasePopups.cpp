@@ -53,25 +53,7 @@ VESK_SCRIPT(ShopFreeResultPopupScript);
 
 namespace {
 
-/// Holds a block key with the wait indicator for as long as it lives.
-class BlockScope {
-public:
-    explicit BlockScope(const void* key) : _key(key) {
-        if (IBlockerManager* blockers = TowerScreens::Blockers()) {
-            blockers->ShowBlocker(_key, true);
-        }
-    }
-    ~BlockScope() {
-        if (IBlockerManager* blockers = TowerScreens::Blockers()) {
-            blockers->HideBlocker(_key);
-        }
-    }
-    BlockScope(const BlockScope&) = delete;
-    BlockScope& operator=(const BlockScope&) = delete;
-
-private:
-    BlockKey _key;
-};
+using TowerScreens::ScreenBlock;
 
 std::shared_ptr<UserData> User() {
     return UserData::Instance();
@@ -88,7 +70,9 @@ std::string PossessionText(int32_t count) {
 
 /// "<color=red>{0}</color>{1}" of an amount and the currency, for the sentences of both popups.
 std::string AmountOfCurrency(int amount, ItemType currency) {
-    return Format::String("<color=red>{0}</color>{1}", amount, ShopPurchase::CurrencyText(currency));
+    // English puts a space between the number and the currency's name; Japanese and Chinese do not.
+    return LocalizeUtil::GetText("shop_amount_of_currency", Format::String("<color=red>{0}</color>", amount),
+                                 ShopPurchase::CurrencyText(currency));
 }
 
 bool IsTowerRow(const ShopRows& rows) {
@@ -551,18 +535,12 @@ Routine<> ShopConfirmPopup::Buy() {
         co_await Refuse("", LocalizeUtil::GetText("common_upper_limit_error"));
         co_return;
     }
-    bool success = false;
-    {
-        const BlockScope block(this);
-        // Tower medals for happy medals are an exchange of their own: the server knows them by the medal's item id.
-        auto call = first->currencyType == ItemType::HappyMedal && first->itemData.itemType == ItemType::TowerMedal
-                        ? NetworkService::ShopApiService::ShopMedalExchange(*network, first->itemData.id,
-                                                                            first->itemData.count * count, now)
-                        : NetworkService::ShopApiService::ShopDailyBuy(*network, *first, count, now, false, false);
-        const auto outcome = call.result;
-        co_await std::move(call.routine);
-        success = outcome->IsSuccess();
-    }
+    // Tower medals for happy medals are an exchange of their own: the server knows them by the medal's item id.
+    auto call = first->currencyType == ItemType::HappyMedal && first->itemData.itemType == ItemType::TowerMedal
+                    ? NetworkService::ShopApiService::ShopMedalExchange(*network, first->itemData.id,
+                                                                        first->itemData.count * count, now)
+                    : NetworkService::ShopApiService::ShopDailyBuy(*network, *first, count, now, false, false);
+    const bool success = co_await TowerScreens::RunBlocked(this, std::move(call));
     if (success && _onPurchaseAction) {
         _onPurchaseAction(count, 0);
     }
@@ -585,15 +563,9 @@ Routine<> ShopConfirmPopup::TowerBuy() {
     // Tower medals are spent first; happy medals make up the shortfall.
     const int32_t towerMedalCost = std::min(cost, towerMedals);
     const int32_t happyMedalCost = cost - towerMedalCost;
-    bool success = false;
-    {
-        const BlockScope block(this);
-        auto call =
-            NetworkService::ShopApiService::ShopTowerBuy(*network, first->itemData.id, towerMedalCost, happyMedalCost);
-        const auto outcome = call.result;
-        co_await std::move(call.routine);
-        success = outcome->IsSuccess();
-    }
+    auto call =
+        NetworkService::ShopApiService::ShopTowerBuy(*network, first->itemData.id, towerMedalCost, happyMedalCost);
+    const bool success = co_await TowerScreens::RunBlocked(this, std::move(call));
     if (success && _onPurchaseAction) {
         _onPurchaseAction(count, happyMedalCost);
     }
@@ -625,15 +597,8 @@ Routine<> ShopConfirmPopup::EventBuy() {
     if (shopRow == nullptr) {
         co_return;
     }
-    bool success = false;
-    {
-        const BlockScope block(this);
-        auto call =
-            NetworkService::EventApiService::EventBuy(*network, _eventData->id, shopRow->id, count, *first, now);
-        const auto outcome = call.result;
-        co_await std::move(call.routine);
-        success = outcome->IsSuccess();
-    }
+    auto call = NetworkService::EventApiService::EventBuy(*network, _eventData->id, shopRow->id, count, *first, now);
+    const bool success = co_await TowerScreens::RunBlocked(this, std::move(call));
     if (success && _onPurchaseAction) {
         _onPurchaseAction(count, 0);
     }
@@ -671,14 +636,8 @@ Routine<> ShopConfirmPopup::VelmorBuy() {
             co_return;
         }
     }
-    bool success = false;
-    {
-        const BlockScope block(this);
-        auto call = NetworkService::VelmorApiService::VelmorShopBuy(*network, *shopRow, count);
-        const auto outcome = call.result;
-        co_await std::move(call.routine);
-        success = outcome->IsSuccess();
-    }
+    auto call = NetworkService::VelmorApiService::VelmorShopBuy(*network, *shopRow, count);
+    const bool success = co_await TowerScreens::RunBlocked(this, std::move(call));
     if (success && _onPurchaseAction) {
         _onPurchaseAction(count, 0);
     }
@@ -841,7 +800,7 @@ Routine<> ShopAdConfirmPopupScript::VideoPurchase() {
     const bool skipped = done->IsMonthlyPassEnabled();
     bool success = false;
     {
-        const BlockScope block(this);
+        const ScreenBlock block(this);
         auto call = NetworkService::ShopApiService::ShopDailyBuy(*network, *first, 1, now, !skipped, skipped);
         const auto outcome = call.result;
         co_await std::move(call.routine);

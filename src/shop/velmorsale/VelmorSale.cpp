@@ -6,6 +6,7 @@
 
 #include "api/IapApiService.h"
 #include "api/VelmorApiService.h"
+#include "core/ScopeGuard.h"
 #include "core/Time.h"
 #include "data/user/EventState.h"
 #include "data/user/MissionDataLogic.h"
@@ -266,11 +267,7 @@ void VelmorSalePopupScript::PurchaseProduct(const IapData& row) {
 }
 
 Routine<> VelmorSalePopupScript::Purchase(IapData row) {
-    _buying = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{_buying};
+    const FlagScope done(_buying);
     const int64_t now = Clock::NowUnixMilliseconds();
     const auto user = UserData::Instance();
     if (UserDataLogic::GetHeldVelmorData(*user, now) == nullptr) {
@@ -286,18 +283,9 @@ Routine<> VelmorSalePopupScript::Purchase(IapData row) {
                                             "jewel_shop_purchase_complete_error");
         co_return;
     }
-    using PurchaseResult = JewelShopPopupScript::PurchaseResult;
-    auto result = std::make_shared<PurchaseResult>(PurchaseResult::Close);
-    auto& confirm = Vesk::Instantiate<JewelShopConfirmPopupScript>(JewelShopPopupScript::CONFIRM_TEMPLATE);
-    confirm.Init(row, [result](PurchaseResult reported) { *result = reported; });
-    co_await TowerScreens::ShowAndWait(confirm.GetComponent<PopupScript>());
-    if (*result != PurchaseResult::Success) {
+    if (!co_await StoreFlow::ConfirmPurchase(row, std::string(JewelShopPopupScript::CONFIRM_TEMPLATE))) {
         co_return;
     }
-    co_await TowerScreens::ShowMessage(
-        LocalizeUtil::GetText("jewel_shop_purchase_complete_title"),
-        LocalizeUtil::GetText("jewel_shop_purchase_complete",
-                              LocalizeUtil::GetText("iap_name_" + std::to_string(row.id))));
     RefreshRow(row.id);
     RefreshFirstPurchaseBonusImage();
 }
@@ -365,30 +353,15 @@ Routine<> VelmorSalePopupScript::OnJewelInfoButton() {
 }
 
 Routine<> VelmorSalePopupScript::OnFirstPurchaseBonusInfoButton() {
-    IPopupManager* popups = TowerScreens::Popups();
-    if (popups == nullptr) {
-        co_return;
-    }
-    auto [routine, message] =
-        popups->ShowMessagePopupForCustom(LocalizeUtil::GetText("jewel_shop_first_bonus_title"),
-                                          LocalizeUtil::GetText("jewel_shop_first_bonus_contents"), "OK");
-    if (MessagePopupScript* popup = message.Get(); popup != nullptr && popup->GetNoteText() != nullptr) {
-        popup->GetNoteText()->style.horizontal = HorizontalAlign::Left;
-    }
-    co_await std::move(routine);
-}
-
-Routine<> VelmorSalePopupScript::ShowTemplate(std::string address) {
-    auto& popup = Vesk::Instantiate<PopupScript>(address);
-    co_await TowerScreens::ShowAndWait(popup);
+    co_await StoreFlow::ShowFirstPurchaseBonusInfo();
 }
 
 Routine<> VelmorSalePopupScript::OnCommerceButton() {
-    co_await ShowTemplate(std::string(JewelShopPopupScript::LEGAL_SPECIFIED_TEMPLATE));
+    co_await StoreFlow::ShowTemplate(std::string(JewelShopPopupScript::LEGAL_SPECIFIED_TEMPLATE));
 }
 
 Routine<> VelmorSalePopupScript::OnFundButton() {
-    co_await ShowTemplate(std::string(JewelShopPopupScript::LEGAL_PAYMENT_SERVICE_TEMPLATE));
+    co_await StoreFlow::ShowTemplate(std::string(JewelShopPopupScript::LEGAL_PAYMENT_SERVICE_TEMPLATE));
 }
 
 void VelmorSalePopupScript::Close() {
@@ -475,11 +448,7 @@ void VelmorSaleButtonScript::OnClick() {
 }
 
 Routine<> VelmorSaleButtonScript::Open() {
-    _opening = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{_opening};
+    const FlagScope done(_opening);
     const int64_t now = Clock::NowUnixMilliseconds();
     const auto user = UserData::Instance();
     if (const auto held = UserDataLogic::GetHeldVelmorData(*user, now);

@@ -112,7 +112,6 @@ protected:
 
 private:
     Routine<> Purchase(IapData row);
-    Routine<> ShowTemplate(std::string address);
     void RefreshRow(int32_t iapId);
     std::string _rewardVideoPopupTemplate{REWARD_VIDEO_TEMPLATE};
     bool _buying = false;

@@ -465,8 +465,7 @@ void WorldPageScript::ShowSpecialFirstClearOrUnlockedPopupIfNeeded(const StageDa
     }
     session.wasLastSelectedNormalStageClearedBeforeBattle = true;
 
-    const auto next = StageDataHolder::Instance().FindNextStageOf(stage.id, Constants::ChallengeMode::OFF);
-    if (next != nullptr && next->world_id != stage.world_id) {
+    if (IsNextWorldUnlockStage(stage)) {
         const std::vector<std::string> world{std::to_string(stage.world_id + 1)};
         if (stage.difficulty == 0) {
             UserDataLogic::RunStory(user, StoryId::WORLD_UNLOCKED, false, std::nullopt, {}, world);
@@ -475,13 +474,11 @@ void WorldPageScript::ShowSpecialFirstClearOrUnlockedPopupIfNeeded(const StageDa
         }
         return;
     }
-    const auto hardUnlock = UserDataLogic::GetHardModeUnlockConditionStage();
-    if (hardUnlock != nullptr && hardUnlock->id == stage.id) {
+    if (IsHardModeUnlockStage(stage)) {
         UserDataLogic::RunStory(user, StoryId::HARD_WORLD_UNLOCKED, false, std::nullopt, {}, {"1"});
         return;
     }
-    const auto coinRushStages = UserDataLogic::GetCoinRushUnlockConditionStageIds();
-    if (std::find(coinRushStages.begin(), coinRushStages.end(), stage.id) != coinRushStages.end() &&
+    if (IsCoinRushUnlockStage(stage) &&
         UserDataLogic::HasCompleteOnceOnlyStory(user, StoryId::COIN_RUSH_FIRST_UNLOKED)) {
         const auto coinRush = CoinRushDataHolder::Instance().FindByUnlockStageId(stage.id);
         UserDataLogic::RunStory(user, StoryId::COIN_RUSH_UNLOKED, false, std::nullopt, {},
@@ -497,6 +494,21 @@ void WorldPageScript::ShowSpecialFirstClearOrUnlockedPopupIfNeeded(const StageDa
         user, StoryId::TOWER_MEDAL_UNLOCKED, false, std::nullopt,
         [] { UserDataLogic::RunStoryIfNotComplete(User(), StoryId::FIRST_ADDED_ENEMY_TO_SHOP, true, MainBgm()); },
         name);
+}
+
+bool WorldPageScript::IsNextWorldUnlockStage(const StageData& stage) {
+    const auto next = StageDataHolder::Instance().FindNextStageOf(stage.id, Constants::ChallengeMode::OFF);
+    return next != nullptr && next->world_id != stage.world_id;
+}
+
+bool WorldPageScript::IsHardModeUnlockStage(const StageData& stage) {
+    const auto hardUnlock = UserDataLogic::GetHardModeUnlockConditionStage();
+    return hardUnlock != nullptr && hardUnlock->id == stage.id;
+}
+
+bool WorldPageScript::IsCoinRushUnlockStage(const StageData& stage) {
+    const auto stageIds = UserDataLogic::GetCoinRushUnlockConditionStageIds();
+    return std::find(stageIds.begin(), stageIds.end(), stage.id) != stageIds.end();
 }
 
 void WorldPageScript::ShowExStageUnlockedPopupIfNeeded() {

@@ -157,6 +157,10 @@ protected:
 private:
     int32_t PlayableMaxWorld(int32_t difficulty, int32_t maxWorld) const;
     void ShowSpecialFirstClearOrUnlockedPopupIfNeeded(const StageData& stage);
+    // What clearing a stage unlocks, in the order the announcement asks.
+    static bool IsNextWorldUnlockStage(const StageData& stage);
+    static bool IsHardModeUnlockStage(const StageData& stage);
+    static bool IsCoinRushUnlockStage(const StageData& stage);
     void ShowExStageUnlockedPopupIfNeeded();
     Routine<> ExStageAnnouncement();
     Routine<> RefreshRoutine();

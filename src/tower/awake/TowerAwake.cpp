@@ -716,29 +716,41 @@ void AwakeAnimationScript::CreateStar(int32_t awakeCount) {
 Routine<> AwakeAnimationScript::AnimationPlay(int32_t towerId, int32_t awakeCount) {
     CreateTower(towerId);
     CreateStar(awakeCount);
-    FirstAnimationPlay(awakeCount >= Constants::TOWER_MAX_RARITY);
+    if (awakeCount < Constants::TOWER_MAX_RARITY) {
+        FirstAnimationPlay();
+    } else {
+        FirstAnimation6Play();
+    }
     while (!_isTouch) {
         co_await NextFrame{};
     }
     Destroy(GetNode());
 }
 
-void AwakeAnimationScript::FirstAnimationPlay(bool sixStars) {
+void AwakeAnimationScript::FirstAnimationPlay() {
+    PlayFirst(BACK_ANIM_NAME, STAR_ANIM_NAME, STAR2_ANIM_NAME, FRONT_ANIM_PLAY_FRAME,
+              &AwakeAnimationScript::FrontAnimationPlay);
+}
+
+void AwakeAnimationScript::FirstAnimation6Play() {
+    PlayFirst(BACK_6_ANIM_NAME, STAR_6_ANIM_NAME, STAR2_6_ANIM_NAME, FRONT_6_ANIM_PLAY_FRAME,
+              &AwakeAnimationScript::FrontAnimation6Play);
+}
+
+void AwakeAnimationScript::PlayFirst(std::string_view back, std::string_view star, std::string_view gainedStar,
+                                     int frontFrame, void (AwakeAnimationScript::*front)()) {
     _endCallback = _backAnimation->AddEndCallback([this] { EndAnimationPlay(); });
-    _backAnimation->Play(sixStars ? BACK_6_ANIM_NAME : BACK_ANIM_NAME, false);
+    _backAnimation->Play(back, false);
+    // The newly gained star is the last one.
     for (size_t i = 0; i < _starAnimList.size(); ++i) {
-        const bool gained = i + 1 == _starAnimList.size();
-        const std::string_view clip =
-            sixStars ? (gained ? STAR2_6_ANIM_NAME : STAR_6_ANIM_NAME) : (gained ? STAR2_ANIM_NAME : STAR_ANIM_NAME);
-        _starAnimList[i]->Play(clip, false);
+        _starAnimList[i]->Play(i + 1 == _starAnimList.size() ? gainedStar : star, false);
     }
-    const double frontAt =
-        static_cast<double>(sixStars ? FRONT_6_ANIM_PLAY_FRAME : FRONT_ANIM_PLAY_FRAME) / ANIMATION_FPS;
+    const double frontAt = static_cast<double>(frontFrame) / ANIMATION_FPS;
     const Ref<AwakeAnimationScript> self(this);
     // Both timers count from the start of the back animation, on real time.
-    _frontTimer = Tween::Delay(frontAt).SetOwner(*this).OnComplete([self, sixStars] {
+    _frontTimer = Tween::Delay(frontAt).SetOwner(*this).OnComplete([self, front] {
         if (AwakeAnimationScript* each = self.Get()) {
-            each->FrontAnimationPlay(sixStars);
+            (each->*front)();
         }
     });
     _soundTimer = Tween::Delay(frontAt - SOUND_LEAD_SECONDS).SetOwner(*this).OnComplete([] {
@@ -746,9 +758,16 @@ void AwakeAnimationScript::FirstAnimationPlay(bool sixStars) {
     });
 }
 
-void AwakeAnimationScript::FrontAnimationPlay(bool sixStars) {
+void AwakeAnimationScript::FrontAnimationPlay() {
+    PlayFront(FRONT_ANIM_NAME);
+}
+
+void AwakeAnimationScript::FrontAnimation6Play() {
+    PlayFront(FRONT_6_ANIM_NAME);
+}
+
+void AwakeAnimationScript::PlayFront(std::string_view clip) {
     _frontAnimation->GetNode().SetActive(true);
-    const std::string_view clip = sixStars ? FRONT_6_ANIM_NAME : FRONT_ANIM_NAME;
     // The front layer shares the back's animation set: its clip is looked up there.
     const AnimationData* set = _backAnimation->Data();
     const int index = set != nullptr ? set->ClipIndex(clip) : -1;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/master/ItemCountData.h"
@@ -276,8 +277,14 @@ protected:
 private:
     void CreateTower(int32_t towerId);
     void CreateStar(int32_t awakeCount);
-    void FirstAnimationPlay(bool sixStars);
-    void FrontAnimationPlay(bool sixStars);
+    void FirstAnimationPlay();
+    void FirstAnimation6Play();
+    void FrontAnimationPlay();
+    void FrontAnimation6Play();
+    /// The first play of either form: its clips and the time at which its front layer comes in.
+    void PlayFirst(std::string_view back, std::string_view star, std::string_view gainedStar, int frontFrame,
+                   void (AwakeAnimationScript::*front)());
+    void PlayFront(std::string_view clip);
     void EndAnimationPlay();
 
     std::vector<Ref<AnimationPlayer>> _starAnimList;

@@ -34,6 +34,25 @@ IBlockerManager* Blockers() {
     return root != nullptr ? root->blockerManager() : nullptr;
 }
 
+ScreenBlock::ScreenBlock(const void* key) : _key(key) {
+    if (IBlockerManager* blockers = Blockers()) {
+        blockers->ShowBlocker(_key, true);
+    }
+}
+
+ScreenBlock::~ScreenBlock() {
+    if (IBlockerManager* blockers = Blockers()) {
+        blockers->HideBlocker(_key);
+    }
+}
+
+Routine<bool> RunBlocked(const void* key, NetworkService::ApiCall<> call) {
+    const ScreenBlock block(key);
+    const auto outcome = call.result;
+    co_await std::move(call.routine);
+    co_return outcome->IsSuccess();
+}
+
 INetworkManager* Network() {
     GameManager* root = GameManager::Instance();
     return root != nullptr ? root->networkManager() : nullptr;

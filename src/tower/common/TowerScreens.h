@@ -1,13 +1,14 @@
 #pragma once
 
 // What the tower screens share: the root's managers (any may be missing in a test without them, and a screen then
-// does nothing of that kind), the tutorial checks, highlight placement, gauge fills and the message popups. Main
-// thread only.
+// does nothing of that kind), the tutorial checks, input blocks, highlight placement, gauge fills and the message
+// popups. Main thread only.
 
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "api/ApiCall.h"
 #include "data/user/TutorialPhase.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -54,6 +55,23 @@ float FillOf(const Image& bar);
 
 /// A count label that turns red below zero, on a label of a template.
 Ref<TextCount> AttachCount(const Ref<Label>& label);
+
+/// Holds an input block with the wait indicator under `key` for as long as it lives; nothing without a blocker
+/// manager.
+class ScreenBlock {
+public:
+    explicit ScreenBlock(const void* key);
+    ~ScreenBlock();
+    ScreenBlock(const ScreenBlock&) = delete;
+    ScreenBlock& operator=(const ScreenBlock&) = delete;
+
+private:
+    BlockKey _key;
+};
+
+/// Runs a server call to its end under a `ScreenBlock` of `key`; true when the server accepted it. A failed call
+/// hands over to the network-error screen first.
+Routine<bool> RunBlocked(const void* key, NetworkService::ApiCall<> call);
 
 /// The message popup with an "OK" button, waited for.
 Routine<> ShowMessage(std::string title, std::string text);

@@ -408,6 +408,7 @@ void TowerDetailPopupScript::OnCreate() {
             }
         });
     }
+    _towerDetailTab = tabs;
     _tabScript = tabs;
     const Ref<TowerDetailPopupScript> self(this);
     _tutorialHandleScript = TowerScreens::AddTutorialHandler(GetNode(), [self](TutorialPhase phase) {
@@ -445,7 +446,7 @@ void TowerDetailPopupScript::OnStart() {
     const auto user = UserData::Instance();
     user->happyMedal.AddListener(*this, [this](const int32_t& count) { RefreshHappyMedal(count); });
     user->coin.AddListener(*this, [this](const int32_t& count) { RefreshCoin(count); });
-    _tabScript->onSelectedEvent.AddListener(*this, &TowerDetailPopupScript::OnTabClick);
+    _towerDetailTab->onSelectedEvent.AddListener(*this, &TowerDetailPopupScript::OnTabClick);
     _rightButton->onClick.AddListener(*this, &TowerDetailPopupScript::OnRightbuttonClick);
     _leftButton->onClick.AddListener(*this, &TowerDetailPopupScript::OnLeftButtonClick);
     _rarityChangeButton->onClick.AddListener(*this, &TowerDetailPopupScript::OnRarityChangeButton);

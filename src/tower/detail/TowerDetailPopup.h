@@ -159,6 +159,8 @@ public:
     Ref<TowerDetailFeatureScript> _featurePanel;
     Ref<Label> _name;
     Ref<Node> _animParent;
+    /// The tab bar, twice as its two users see it: its selection event, and its hiding and selecting of tabs.
+    Ref<TabScript> _towerDetailTab;
     Ref<TabScript> _tabScript;
     Ref<Label> _happyMedal;
     Ref<Label> _coin;

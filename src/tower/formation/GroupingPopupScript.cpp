@@ -145,10 +145,10 @@ void GroupingPopupScript::OnCreate() {
     // The arrows are a kit piece of their own: their clicks are wired here.
     if (PrevNextArrowButtonsScript* arrows = _prevNextArrowButtons.Get()) {
         if (Button* prev = arrows->prevArrowButton.Get()) {
-            prev->onClick.AddListener(*this, [this] { OnPrevButtonClicked(); });
+            prev->onClick.AddListener(*this, [this] { OnLeftArrowButtonClicked(); });
         }
         if (Button* next = arrows->nextArrowButton.Get()) {
-            next->onClick.AddListener(*this, [this] { OnNextButtonClicked(); });
+            next->onClick.AddListener(*this, [this] { OnRightArrowButtonClicked(); });
         }
     }
 }
@@ -221,7 +221,15 @@ void GroupingPopupScript::BuildSlots() {
         if (Image* touch = icon.GetTouchArea()) {
             touch->GetNode().transform.scale = {SLOT_TOUCH_SCALE, SLOT_TOUCH_SCALE};
             if (dragLayer != nullptr) {
-                touch->GetNode().AddComponent<SelectingTowerDragHandler>().Init(*this, icon, *dragLayer);
+                auto& drag = touch->GetNode().AddComponent<SelectingTowerDragHandler>();
+                drag.moveTargetIcon = icon;
+                drag.towerIconTemplate = towerIconTemplate;
+                drag.movingIconParent = *dragLayer;
+                drag.onDroppedTowerIcon = [self = Ref<GroupingPopupScript>(this), ref](const PointerEvent& event) {
+                    if (GroupingPopupScript* popup = self.Get(); popup != nullptr && ref) {
+                        popup->OnDropSelectingTower(*ref.Get(), event);
+                    }
+                };
             }
         }
         if (LongPressAndClickEvent* press = icon.GetLongPressAndClickEventComponent()) {
@@ -272,29 +280,29 @@ void GroupingPopupScript::UpdateCurrentGroupInfoByCurrentSetting() {
     }
 }
 
-void GroupingPopupScript::Show(int index) {
-    if (_showingGroupingInfoIndex != -1 && index != _showingGroupingInfoIndex) {
+void GroupingPopupScript::Show(int groupingIndex) {
+    if (_showingGroupingInfoIndex != -1 && groupingIndex != _showingGroupingInfoIndex) {
         UpdateCurrentGroupInfoByCurrentSetting();
     }
-    _showingGroupingInfoIndex = index;
+    _showingGroupingInfoIndex = groupingIndex;
     const GroupingInfo* shown = nullptr;
-    const bool locked = index > HighestFormationIndex();
+    const bool locked = groupingIndex > HighestFormationIndex();
     if (locked) {
         _lockedPage = std::make_shared<GroupingInfo>();
         shown = _lockedPage.get();
     } else {
-        shown = CurrentGroupingInfo(index);
+        shown = CurrentGroupingInfo(groupingIndex);
     }
     if (Node* lock = _groupingFrameUnlockLayer.Get()) {
         lock->SetActive(locked);
     }
     if (shown == nullptr) {
-        ReportFault(fmt::format("the formation editor has no formation {}", index));
+        ReportFault(fmt::format("the formation editor has no formation {}", groupingIndex));
         return;
     }
     if (TextInput* field = _groupName.Get()) {
         const std::string& name = shown->groupName.value();
-        field->SetText(name.empty() ? LocalizeUtil::GetText("tower_formation_default_name", index + 1) : name);
+        field->SetText(name.empty() ? LocalizeUtil::GetText("tower_formation_default_name", groupingIndex + 1) : name);
         field->interactable = !locked;
     }
     for (size_t i = 0; i < _groupIconList.size(); ++i) {
@@ -352,13 +360,13 @@ void GroupingPopupScript::RefreshPrevNextButtonVisibles() {
     }
 }
 
-void GroupingPopupScript::OnPrevButtonClicked() {
+void GroupingPopupScript::OnLeftArrowButtonClicked() {
     if (_showingGroupingInfoIndex > 0) {
         Show(_showingGroupingInfoIndex - 1);
     }
 }
 
-void GroupingPopupScript::OnNextButtonClicked() {
+void GroupingPopupScript::OnRightArrowButtonClicked() {
     Show(_showingGroupingInfoIndex + 1);
 }
 
@@ -575,23 +583,18 @@ void GroupingPopupScript::SwapSelectingTowerIcon(TowerIconCanvasScript& icon1, T
     icon2.Init(first, false, false, Constants::ChallengeMode::OFF);
 }
 
-void SelectingTowerDragHandler::Init(GroupingPopupScript& popup, TowerIconCanvasScript& slotIcon, Node& dragLayer) {
-    _popup = popup;
-    _slotIcon = slotIcon;
-    _dragLayer = dragLayer;
-}
+using DragHandler = GroupingPopupScript::SelectingTowerDragHandler;
 
-void SelectingTowerDragHandler::OnBeginDrag(PointerEvent& event) {
-    TowerIconCanvasScript* slot = _slotIcon.Get();
-    GroupingPopupScript* popup = _popup.Get();
-    Node* layer = _dragLayer.Get();
-    _ignored = slot == nullptr || popup == nullptr || layer == nullptr || slot->towerId() < 0;
+void DragHandler::OnBeginDrag(PointerEvent& event) {
+    TowerIconCanvasScript* slot = moveTargetIcon.Get();
+    Node* layer = movingIconParent.Get();
+    _ignored = slot == nullptr || layer == nullptr || slot->towerId() < 0;
     if (_ignored) {
         return;
     }
     slot->HideAll();
     DropFloating();
-    auto& copy = Instantiate<TowerIconCanvasScript>(popup->towerIconTemplate, layer);
+    auto& copy = Instantiate<TowerIconCanvasScript>(towerIconTemplate, layer);
     copy.GetNode().SetName("DraggedTower");
     copy.GetNode().transform.scale = slot->GetNode().transform.scale;
     copy.Init(slot->towerId(), false, false, Constants::ChallengeMode::OFF);
@@ -599,49 +602,47 @@ void SelectingTowerDragHandler::OnBeginDrag(PointerEvent& event) {
     if (Image* touch = copy.GetTouchArea()) {
         touch->raycastTarget = false;
     }
-    _floating = copy;
+    _movingIcon = copy;
     Follow(event);
 }
 
-void SelectingTowerDragHandler::OnDrag(PointerEvent& event) {
+void DragHandler::OnDrag(PointerEvent& event) {
     if (!_ignored) {
         Follow(event);
     }
 }
 
-void SelectingTowerDragHandler::OnEndDrag(PointerEvent& event) {
+void DragHandler::OnEndDrag(PointerEvent& event) {
     if (_ignored) {
         return;
     }
-    if (TowerIconCanvasScript* slot = _slotIcon.Get()) {
+    if (TowerIconCanvasScript* slot = moveTargetIcon.Get()) {
         slot->ShowAll();
     }
     DropFloating();
-    GroupingPopupScript* popup = _popup.Get();
-    TowerIconCanvasScript* slot = _slotIcon.Get();
-    if (popup != nullptr && slot != nullptr) {
-        popup->OnDropSelectingTower(*slot, event);
+    if (onDroppedTowerIcon) {
+        onDroppedTowerIcon(event);
     }
 }
 
-void SelectingTowerDragHandler::OnDestroy() {
+void DragHandler::OnDestroy() {
     DropFloating();
 }
 
-void SelectingTowerDragHandler::Follow(const PointerEvent& event) {
-    TowerIconCanvasScript* copy = _floating.Get();
-    Node* layer = _dragLayer.Get();
+void DragHandler::Follow(const PointerEvent& event) {
+    TowerIconCanvasScript* copy = _movingIcon.Get();
+    Node* layer = movingIconParent.Get();
     if (copy == nullptr || layer == nullptr) {
         return;
     }
     copy->GetNode().Rect().anchoredPosition = UiLayout::ScreenToLocal(*layer, event.position);
 }
 
-void SelectingTowerDragHandler::DropFloating() {
-    if (TowerIconCanvasScript* copy = _floating.Get()) {
+void DragHandler::DropFloating() {
+    if (TowerIconCanvasScript* copy = _movingIcon.Get()) {
         Destroy(copy->GetNode());
     }
-    _floating.Reset();
+    _movingIcon.Reset();
 }
 
 // --- Name, revert and close --------------------------------------------------------------------------------------

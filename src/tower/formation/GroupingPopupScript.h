@@ -15,6 +15,7 @@
 //   is blocked under the editor as key.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,38 +42,11 @@ class TowerIconCanvasScript;
 class TutorialHandlerScript;
 class GroupingPopupScript;
 
-/// Drags a slot's tower to another slot: sits on the touch image of a slot icon.
-class SelectingTowerDragHandler : public Component,
-                                  public IBeginDragHandler,
-                                  public IDragHandler,
-                                  public IEndDragHandler {
-public:
-    void Init(GroupingPopupScript& popup, TowerIconCanvasScript& slotIcon, Node& dragLayer);
-
-    void OnBeginDrag(PointerEvent& event) override;
-    void OnDrag(PointerEvent& event) override;
-    void OnEndDrag(PointerEvent& event) override;
-
-    /// The floating copy of the dragged icon, while a drag of a filled slot runs.
-    TowerIconCanvasScript* FloatingIcon() const { return _floating.Get(); }
-
-protected:
-    void OnDestroy() override;
-
-private:
-    void Follow(const PointerEvent& event);
-    void DropFloating();
-
-    Ref<GroupingPopupScript> _popup;
-    Ref<TowerIconCanvasScript> _slotIcon;
-    Ref<Node> _dragLayer;
-    Ref<TowerIconCanvasScript> _floating;
-    bool _ignored = false;
-};
-
 class GroupingPopupScript : public Component {
 public:
     static constexpr int SLOT_COUNT = 8;
+
+    class SelectingTowerDragHandler;
 
     // --- Set with the template ---
     Ref<TextInput> _groupName;
@@ -97,7 +71,7 @@ public:
 
     // --- What the opener and the controls reach ---
     /// Shows a formation; an index one past the last is the locked page.
-    void Show(int index);
+    void Show(int groupingIndex);
     /// Re-sorts the tower list; the sort bar calls it with a base type and an order.
     void SetSortedList(TowerDataLogic::SortType sortType, TowerDataLogic::OrderType orderType,
                        Constants::ChallengeMode filterType);
@@ -112,8 +86,9 @@ public:
 
     void OnRenameGroupButtonClicked();
     void OnRevertButtonClicked();
-    void OnPrevButtonClicked();
-    void OnNextButtonClicked();
+    /// The arrows: the formation before and after the one shown.
+    void OnLeftArrowButtonClicked();
+    void OnRightArrowButtonClicked();
     void OnCloseButtonClicked();
     void OnOkButtonClicked();
     void OnUnlockGroupingFrameButtonClicked();
@@ -170,6 +145,40 @@ private:
     /// Set when OK applied the tutorial's formation: the tutorial moves on once the editor has gone.
     bool _proceedTutorialOnDestroy = false;
     bool _running = false;
+};
+
+/// Drags a slot's tower to another slot: sits on the touch image of a slot icon. A floating copy of the icon follows
+/// the pointer on the drag layer; the drop is handed to the editor with the pointer's event.
+class GroupingPopupScript::SelectingTowerDragHandler : public Component,
+                                                       public IBeginDragHandler,
+                                                       public IDragHandler,
+                                                       public IEndDragHandler {
+public:
+    /// The slot icon it drags.
+    Ref<TowerIconCanvasScript> moveTargetIcon;
+    std::string towerIconTemplate;
+    /// The layer that carries the floating copy.
+    Ref<Node> movingIconParent;
+    /// Called at the end of a drag of a filled slot.
+    std::function<void(const PointerEvent&)> onDroppedTowerIcon;
+
+    void OnBeginDrag(PointerEvent& event) override;
+    void OnDrag(PointerEvent& event) override;
+    void OnEndDrag(PointerEvent& event) override;
+
+    /// The floating copy of the dragged icon, while a drag of a filled slot runs.
+    TowerIconCanvasScript* FloatingIcon() const { return _movingIcon.Get(); }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void Follow(const PointerEvent& event);
+    void DropFloating();
+
+    Ref<TowerIconCanvasScript> _movingIcon;
+    /// Set when the drag began on an empty slot: nothing happens for the rest of it.
+    bool _ignored = false;
 };
 
 /// Asks before spending jewels on one more formation.

@@ -149,6 +149,54 @@ TEST(Atlas, ReportsWhatIsWrongWithABadRecord) {
     EXPECT_NE(error.find("Nowhere.atlas"), std::string::npos);
 }
 
+TEST(Atlas, ARecordIsReadOncePerRendererWhileItLivesAndKeepsItsPagesInOrder) {
+    TempFolder folder;
+    WritePage(folder.Path() / "Many_0.png");
+    // The second page is another size, so that a page put in the wrong place shows in its sprites' coordinates.
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(small, nullptr, SDL_MapRGBA(small->format, 0, 200, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(small, (folder.Path() / "Many_1.png").c_str()), 0);
+    SDL_FreeSurface(small);
+    std::ofstream(folder.Path() / "Many.atlas") << R"({"pages": [{"image": "Many_0.png"}, {"image": "Many_1.png"},
+        {"image": "Many_0.png"}], "sprites": {"red": {"page": 2, "rect": [0, 0, 2, 2]},
+        "green": {"page": 1, "rect": [1, 0, 1, 2]}}})";
+    auto renderer = MakeRenderer(1280, 720);
+    auto other = MakeRenderer(64, 64);
+    ASSERT_TRUE(renderer && other);
+    std::string error;
+    auto atlas = Atlas::Load(*renderer, folder.Path() / "Many.atlas", error);
+    ASSERT_TRUE(atlas) << error;
+    ASSERT_EQ(atlas->PageCount(), 3u);
+    const Sprite* green = atlas->Find("green");
+    const Sprite* red = atlas->Find("red");
+    ASSERT_TRUE(green != nullptr && red != nullptr);
+    EXPECT_EQ(green->page->Width(), 2);
+    EXPECT_EQ(green->uvMin, glm::vec2(0.5f, 0.0f));
+    EXPECT_EQ(red->page->Width(), 4);
+    EXPECT_EQ(red->uvMax, glm::vec2(0.5f, 1.0f));
+    DrawList list;
+    list.Begin();
+    Mesh mesh;
+    AppendSimple(mesh, *green, {-100, -100, 40, 40});
+    list.Add(green->TextureIdOrNone(), {}, mesh);
+    list.Present(*renderer);
+    EXPECT_EQ(renderer->PixelAt(640 - 80, 360 + 80), (Colour{0, 200, 0, 255}));
+
+    // With its pages gone from the disk, the same record, however it is named, is the atlas already loaded.
+    std::filesystem::remove(folder.Path() / "Many_0.png");
+    std::filesystem::remove(folder.Path() / "Many_1.png");
+    auto again = Atlas::Load(*renderer, folder.Path() / "." / "Many.atlas", error);
+    EXPECT_EQ(again, atlas) << error;
+    // Another renderer, or the same once the last holder has let go, reads the files again.
+    EXPECT_FALSE(Atlas::Load(*other, folder.Path() / "Many.atlas", error));
+    EXPECT_NE(error.find("Many_"), std::string::npos) << error;
+    atlas.reset();
+    again.reset();
+    error.clear();
+    EXPECT_FALSE(Atlas::Load(*renderer, folder.Path() / "Many.atlas", error));
+    EXPECT_NE(error.find("Many_"), std::string::npos) << error;
+}
+
 TEST(OffscreenRenderer, DrawsLargeTrianglesThatSampleFarIntoTheirPage) {
     // A 1024 x 1024 page, transparent but for a green block near its far corner, stretched over most of a
     // 1920 x 1080 picture: once through triangles in an order no rectangle copy takes, once turned a little.

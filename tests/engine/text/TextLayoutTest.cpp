@@ -59,6 +59,9 @@ TEST_F(TextLayoutTest, WrapsEachLanguageByItsRules) {
         // Nor with a closing bracket, which takes the character before it along; an opening one stays with what
         // follows.
         {"ja", "ねこが「すき」です", 3 * 24 + 1, {U"ねこが", U"「す", U"き」で", U"す"}},
+        // Nor with a small kana or a prolonged-sound mark: they go down with the kana before them.
+        {"ja", "ピクニック", 3 * 24 + 1, {U"ピク", U"ニック"}},
+        {"ja", "カレーライス", 2 * 24 + 1, {U"カ", U"レー", U"ライ", U"ス"}},
         // Chinese alike.
         {"zh", "他說：「我們走吧。」", 4 * 24 + 1, {U"他說：", U"「我們走", U"吧。」"}},
         // A forced break, and wrap off.

@@ -1,0 +1,669 @@
+// The real game in this process, on the shipped content against the real server program, driven by taps as a player
+// drives it: from the splash to the title, a tap on the title to the home page, each page and a sample of popups of
+// the home side, the battle a stage popup starts, and fifty trips from the home page to a battle and back with the
+// memory of the game and its server after each.
+//
+// Why in this process and not the game program: here the case knows the frame in which a screen is shown, and taps
+// through the engine's own input and hit test, where from outside it could only guess at both. The driver steps
+// frames of a fixed 1/60 s; in "home" they are not drawn, so the wall time of a step is the game's own work for that
+// frame plus any wait for the server or the disk, and in "home-drawn" each is also drawn in a software picture of
+// 1920 x 1080 pixels. A player's frame lasts at least 1/60 s, so the time a player would see is the sum over the
+// frames of the longer of the two; the timed waits the game holds on purpose (the splash's logo, the title chain's
+// two seconds) are game time that the steps also pass through, and are taken off.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "app/GameStart.h"
+#include "battle/BattleManager.h"
+#include "bench/BenchCase.h"
+#include "bench/Programs.h"
+#include "data/Constants.h"
+#include "data/user/SessionData.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/driver/Driver.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Label.h"
+#include "framework/GameManager.h"
+#include "framework/IBlockerManager.h"
+#include "framework/LocalizeUtil.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/popup/PopupScript.h"
+#include "harness/FrontPopup.h"
+#include "harness/GameSession.h"
+#include "scenes/main/MainScript.h"
+#include "server/ServerHarness.h"
+#include "stage/world/WorldPageScript.h"
+#include "widgets/main/IMainScript.h"
+
+namespace Vesk::Bench {
+namespace {
+
+using Testing::FrontPopup;
+using Testing::GameSession;
+
+constexpr double FRAME = 1.0 / 60.0;
+/// The splash's one logo: a pause of 0.5 s, then 0.75 s of fading in, holding and fading out.
+constexpr double SPLASH_WAITS = 0.5 + 0.75;
+/// The title chain's wait before the later outside services.
+constexpr double CHAIN_WAITS = 2.0;
+constexpr double TITLE_TARGET = 0.3;
+constexpr double HOME_TARGET = 1.5;
+/// The stage popup closes the screen to black over this long before the battle's scene is loaded.
+constexpr double BLACK_OUT_WAITS = 0.75;
+constexpr double SCREEN_TARGET_MS = 50.0;
+constexpr double BATTLE_TARGET_MS = 300.0;
+constexpr int TRIPS = 50;
+constexpr int32_t STAGE = 1002;
+
+/// Frames stepped one at a time, each timed on the wall clock.
+struct Span {
+    int frames = 0;
+    double wall = 0;    // seconds of work
+    double player = 0;  // seconds a player would wait: each frame at least 1/60 s
+    bool reached = false;
+    std::vector<double> each;
+
+    void Add(double seconds) {
+        each.push_back(seconds);
+        ++frames;
+        wall += seconds;
+        player += std::max(seconds, FRAME);
+    }
+};
+
+/// Steps until `shown` holds after a frame (that frame included), at most `limit` seconds of game time.
+void StepUntil(Driver& driver, Span& span, const std::function<bool()>& shown, double limit) {
+    for (int i = 0; i < static_cast<int>(limit / FRAME) && !shown(); ++i) {
+        const double start = WallSeconds();
+        driver.Step();
+        span.Add(WallSeconds() - start);
+    }
+    span.reached = shown();
+}
+
+/// A tap and the frames until `shown`, timed from the press.
+Span TapUntil(Driver& driver, const std::function<GestureResult(Driver&)>& tap, const std::function<bool()>& shown,
+              std::string& problem, double limit = 5) {
+    Span span;
+    const double start = WallSeconds();
+    const GestureResult result = tap(driver);
+    // The press and the release are a frame apart, and each is a frame.
+    span.frames = 2;
+    span.wall = WallSeconds() - start;
+    span.player = std::max(span.wall, 2 * FRAME);
+    span.each.push_back(span.wall);  // the press and the release together
+    // A button that replaces its own page acts in the frame the tap lands and is gone at the release, so the
+    // gesture cannot name a taker: the screen it opened is what tells.
+    if (!result && !shown()) {
+        problem = result.problem.empty() ? "the tap was not taken" : result.problem;
+        return span;
+    }
+    StepUntil(driver, span, shown, limit);
+    return span;
+}
+
+std::string ActiveScene() {
+    return Engine::Instance().ActiveScene().Name();
+}
+
+std::string PageName() {
+    const IMainScript* host = IMainScript::GetCurrentMainScript();
+    return host != nullptr && host->isMainSceneLoaded() ? host->GetCurrentPageName() : std::string();
+}
+
+bool PageShown(std::string_view page) {
+    const IMainScript* host = IMainScript::GetCurrentMainScript();
+    const Node* current = host != nullptr ? host->CurrentPage() : nullptr;
+    return current != nullptr && current->ActiveInHierarchy() && PageName().ends_with(page);
+}
+
+std::vector<PopupScript*> OpenPopups() {
+    GameManager* root = GameManager::Instance();
+    return root != nullptr ? root->GetNode().GetComponentsInChildren<PopupScript>() : std::vector<PopupScript*>{};
+}
+
+/// Taps through whatever opens by itself (the day's login bonus, news) until no popup is left.
+void TapAwayPopups(Driver& driver) {
+    (void)Testing::TapThroughPopupsUntil(driver, [] { return OpenPopups().empty(); }, 40);
+}
+
+/// Whether nothing stands between a tap and the page: the main scene's start-up is over, no popup is open and no
+/// blocker is up.
+bool Quiet(Driver& driver) {
+    const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
+    const IBlockerManager* blocker = GameManager::Instance()->blockerManager();
+    (void)driver;
+    return host != nullptr && host->isStartUpSessionEnd() && OpenPopups().empty() &&
+           (blocker == nullptr || (blocker->GetKeyCount() == 0 && !blocker->IsShowBlackOut()));
+}
+
+/// Steps until the screen is quiet, tapping through what opens by itself.
+void WaitQuiet(Driver& driver) {
+    for (int i = 0; i < 20 && !Quiet(driver); ++i) {
+        TapAwayPopups(driver);
+        (void)driver.StepUntil([&] { return Quiet(driver); }, 0.5);
+    }
+}
+
+/// Back on the home page with nothing in front of it.
+bool GoHome(Driver& driver) {
+    if (ActiveScene() != Constants::Scenes::MainScene) {
+        return false;
+    }
+    for (int i = 0; i < 10 && !OpenPopups().empty(); ++i) {
+        driver.PressBack();
+        driver.StepSeconds(0.4);
+    }
+    WaitQuiet(driver);
+    if (!PageShown("HomePage")) {
+        (void)driver.Tap("tab0");
+        driver.StepSeconds(0.6);
+    }
+    WaitQuiet(driver);
+    return PageShown("HomePage") && Quiet(driver);
+}
+
+/// The longest frames of a span, where its time went.
+std::string Slowest(const Span& span, std::size_t count = 5) {
+    std::vector<std::pair<double, std::size_t>> frames;
+    for (std::size_t i = 0; i < span.each.size(); ++i) {
+        frames.emplace_back(span.each[i], i + 1);
+    }
+    std::sort(frames.rbegin(), frames.rend());
+    std::string text;
+    for (std::size_t i = 0; i < std::min(count, frames.size()); ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(static_cast<int>(frames[i].first * 1000 + 0.5)) + " ms (frame " +
+                std::to_string(frames[i].second) + ")";
+    }
+    return text;
+}
+
+double PlayerMs(const Span& span) {
+    return span.player * 1000.0;
+}
+
+/// A grown player on the home page, the start-up's popups read: level 12, plenty of stamina, coins and jewels.
+bool OpenGrownPlayer(GameSession& session) {
+    if (!session.SignUp() || !session.FinishTutorial()) {
+        return false;
+    }
+    const bool grown = session.EditAccount([&](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        nlohmann::json& core = state["show"]["coreData"];
+        core["level"] = 12;
+        core["stamina"] = 9999;
+        core["staminaRecoveryBaseTime"] = session.driver().UnixMilliseconds();
+        core["coin"] = 500000;
+        core["jewelFree"] = 50000;
+        return state.dump();
+    });
+    if (!grown || !session.OpenMainScene()) {
+        return false;
+    }
+    TapAwayPopups(session.driver());
+    if (GoHome(session.driver())) {
+        return true;
+    }
+    const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
+    const IBlockerManager* blocker = GameManager::Instance()->blockerManager();
+    std::printf("  not quiet: scene %s, page %s, start-up %s, %zu popups, %d blocker keys, black-out %s\n",
+                ActiveScene().c_str(), PageName().c_str(),
+                host != nullptr && host->isStartUpSessionEnd() ? "over" : "not over", OpenPopups().size(),
+                blocker != nullptr ? blocker->GetKeyCount() : -1,
+                blocker != nullptr && blocker->IsShowBlackOut() ? "on" : "off");
+    return false;
+}
+
+GestureResult TapName(Driver& driver, std::string_view name) {
+    Node* node = driver.Find(name);
+    if (node == nullptr) {
+        return GestureResult{.received = false, .receiver = {}, .problem = "nothing named " + std::string(name)};
+    }
+    return driver.Tap(*node);
+}
+
+GestureResult TapText(Driver& driver, std::string_view key) {
+    Node* node = driver.FindText(LocalizeUtil::GetText(key));
+    if (node == nullptr) {
+        return GestureResult{.received = false, .receiver = {}, .problem = "no text " + std::string(key)};
+    }
+    return driver.Tap(*node);
+}
+
+/// The button of `stage` on the world page that is shown.
+GestureResult TapStage(Driver& driver, int32_t stage) {
+    const IMainScript* host = IMainScript::GetCurrentMainScript();
+    Node* page = host != nullptr ? host->CurrentPage() : nullptr;
+    if (page != nullptr) {
+        for (auto* button : page->GetComponentsInChildren<StageButtonScript>(true)) {
+            if (button->_stageId == stage) {
+                return driver.Tap(button->GetNode());
+            }
+        }
+    }
+    return GestureResult{.received = false, .receiver = {}, .problem = "no button of stage " + std::to_string(stage)};
+}
+
+struct Opened {
+    std::string what;
+    double ms = 0;
+    int frames = 0;
+    double longest = 0;
+};
+
+Opened Of(std::string what, const Span& span) {
+    const double longest = span.each.empty() ? 0.0 : *std::max_element(span.each.begin(), span.each.end());
+    return {std::move(what), span.player * 1000.0, span.frames, longest * 1000.0};
+}
+
+void PrintScreens(const char* kind, std::vector<Opened>& opened) {
+    if (opened.empty()) {
+        return;
+    }
+    for (const Opened& each : opened) {
+        std::printf("    %-34s %6.1f ms  (%d frames; the longest %.1f ms)\n", each.what.c_str(), each.ms, each.frames,
+                    each.longest);
+    }
+    const auto worst =
+        std::max_element(opened.begin(), opened.end(), [](const Opened& a, const Opened& b) { return a.ms < b.ms; });
+    std::printf("  %s: the worst of %zu is %s at %.1f ms (target within %.0f ms)\n", kind, opened.size(),
+                worst->what.c_str(), worst->ms, SCREEN_TARGET_MS);
+}
+
+/// The splash to the title on a first start, and then a tap on the title to the home page for a player whose
+/// account is stored and past the tutorial.
+bool TimeStart(bool drawn) {
+    Testing::GameSessionOptions options;
+    options.drawEveryFrame = drawn;
+    GameSession session(options);
+    GameStart::LoadFirstScene();
+    Span title;
+    StepUntil(session.driver(), title, [] { return ActiveScene() == Constants::Scenes::TitleScene; }, 20);
+    // The scene loads at the end of a frame and is drawn in the next.
+    const double start = WallSeconds();
+    session.driver().Step();
+    title.Add(WallSeconds() - start);
+    if (!title.reached) {
+        std::printf("  the splash did not hand over to the title\n");
+        return false;
+    }
+    std::printf(
+        "  splash to title: %d frames, %.0f ms of work; a player waits %.0f ms, %.0f ms beyond the splash's "
+        "%.2f s (target within %.0f ms)\n",
+        title.frames, title.wall * 1000, PlayerMs(title), (title.player - SPLASH_WAITS) * 1000, SPLASH_WAITS,
+        TITLE_TARGET * 1000);
+    std::printf("    its longest frames: %s\n", Slowest(title).c_str());
+
+    if (!session.SignUp() || !session.FinishTutorial()) {
+        std::printf("  no account could be made\n");
+        return false;
+    }
+    Engine::Instance().LoadScene(std::string(Constants::Scenes::TitleScene));
+    session.driver().StepSeconds(1);
+    std::string problem;
+    // The title's tap area takes touches but no clicks, so the driver never counts the tap as taken: whether the
+    // home page comes is what tells.
+    const auto tapTitle = [](Driver& driver) {
+        (void)TapName(driver, "tapArea");
+        return GestureResult{.received = true, .receiver = "tapArea", .problem = {}};
+    };
+    const Span home = TapUntil(session.driver(), tapTitle, [] { return PageShown("HomePage"); }, problem, 30);
+    if (!home.reached) {
+        std::printf("  the tap on the title did not reach the home page: %s (scene %s)\n", problem.c_str(),
+                    ActiveScene().c_str());
+        return false;
+    }
+    std::printf(
+        "  tap on the title to the home page: %d frames, %.0f ms of work; a player waits %.0f ms, %.0f ms "
+        "beyond the chain's %.0f s (target within %.0f ms)\n",
+        home.frames, home.wall * 1000, PlayerMs(home), (home.player - CHAIN_WAITS) * 1000, CHAIN_WAITS,
+        HOME_TARGET * 1000);
+    std::printf("    its longest frames: %s\n", Slowest(home).c_str());
+    for (const std::string& fault : session.faults) {
+        std::printf("  fault: %s\n", fault.c_str());
+    }
+    return true;
+}
+
+/// Each page, and a sample of popups, from the page that opens them.
+bool TimeScreens(bool drawn) {
+    Testing::GameSessionOptions options;
+    options.drawEveryFrame = drawn;
+    GameSession session(options);
+    Driver& driver = session.driver();
+    if (!OpenGrownPlayer(session)) {
+        std::printf("  the grown player's home page did not open\n");
+        return false;
+    }
+    std::vector<Opened> pages;
+    std::vector<std::string> missed;
+    const auto page = [&](const char* from, const char* button, bool byText, const char* name) {
+        if (from != nullptr) {
+            (void)driver.Tap(from);
+            driver.StepSeconds(0.6);
+        }
+        WaitQuiet(driver);
+        std::string problem;
+        const Span span = TapUntil(
+            driver, [&](Driver& each) { return byText ? TapText(each, button) : TapName(each, button); },
+            [name] { return PageShown(name); }, problem);
+        if (span.reached) {
+            pages.push_back(Of(name, span));
+        } else {
+            missed.push_back(std::string(name) + " (" + (problem.empty() ? "not shown, page " + PageName() : problem) +
+                             ")");
+        }
+        driver.StepSeconds(0.6);
+        TapAwayPopups(driver);
+    };
+    // The tab bar, page to page, and back home.
+    page(nullptr, "tab1", false, "TowerPage");
+    page(nullptr, "tab2", false, "WorldPage");
+    page(nullptr, "tab3", false, "GachaPage");
+    page(nullptr, "tab4", false, "MenuPage");
+    page(nullptr, "tab0", false, "HomePage");
+    // The same again: what a page costs once its pictures are loaded.
+    const std::size_t first = pages.size();
+    page(nullptr, "tab1", false, "TowerPage");
+    page(nullptr, "tab2", false, "WorldPage");
+    page(nullptr, "tab3", false, "GachaPage");
+    page(nullptr, "tab0", false, "HomePage");
+    for (std::size_t i = first; i < pages.size(); ++i) {
+        pages[i].what += ", again";
+    }
+    // The home page's own buttons, each from home.
+    page("tab0", "shopButton", false, "ShopPage");
+    page("tab0", "missionButton", false, "MissionPage");
+    page("tab0", "themeEventButton", false, "ThemeEventPage");
+    page("tab0", "rankingButton", false, "RankingPage");
+    page("tab0", "coinRushButton", false, "CoinRushPage");
+    page("tab0", "velmorEventButton", false, "VelmorPage");
+    page("tab4", "menu_album", true, "AlbumPage");
+    (void)GoHome(driver);
+
+    std::vector<Opened> popups;
+    const auto popup = [&](const char* tab, const std::string& what, const std::function<GestureResult(Driver&)>& tap) {
+        if (!GoHome(driver)) {
+            missed.push_back(what + " (the home page did not come back)");
+            return;
+        }
+        if (tab != nullptr) {
+            (void)driver.Tap(tab);
+            driver.StepSeconds(0.8);
+        }
+        WaitQuiet(driver);
+        const std::string pageBefore = PageName();
+        std::string problem;
+        const Span span = TapUntil(
+            driver, tap,
+            [&] {
+                PopupScript* front = FrontPopup();
+                return (front != nullptr && front->GetNode().ActiveInHierarchy()) || PageName() != pageBefore;
+            },
+            problem);
+        if (span.reached) {
+            PopupScript* front = FrontPopup();
+            const std::string shown = front != nullptr ? front->GetNode().Name() : "page " + PageName();
+            popups.push_back(Of(what + " -> " + shown, span));
+        } else {
+            missed.push_back(what + " (" + (problem.empty() ? "nothing opened" : problem) + ")");
+        }
+        driver.StepSeconds(0.8);
+    };
+    const auto byName = [](std::string name) { return [name](Driver& each) { return TapName(each, name); }; };
+    const auto byText = [](std::string key) { return [key](Driver& each) { return TapText(each, key); }; };
+    popup(nullptr, "presents", byName("presentButton"));
+    popup(nullptr, "notice banner", byText("home_notice"));
+    popup(nullptr, "campaigns", byName("campaignButton"));
+    popup(nullptr, "monthly pass", byName("monthlyPassButton"));
+    // The menu's tiles that open a popup (the others leave for a page, the title or a browser).
+    for (const char* key : {"menu_jewel_shop", "menu_items", "menu_coin_bank", "menu_notice", "menu_transfer",
+                            "menu_setting", "menu_about", "menu_help"}) {
+        popup("tab4", std::string("menu: ") + key, byText(key));
+    }
+    popup("tab1", "towers: sort", byName("sortButton"));
+    popup("tab1", "towers: formation", byName("showGroupButton"));
+    popup("tab3", "gacha: rates", byName("ratesButton"));
+    popup("tab3", "gacha: history", byName("historyButton"));
+    popup("tab2", "world: stage " + std::to_string(STAGE), [](Driver& each) { return TapStage(each, STAGE); });
+
+    // The stage popup is open: its start, to the battle's first frame and to its first wave.
+    std::string problem;
+    Span battleShown;
+    Span battleReady;
+    if (FrontPopup() != nullptr && FrontPopup()->GetNode().FindDeep("proceed") != nullptr) {
+        battleShown = TapUntil(driver, byName("proceed"), [] { return ActiveScene() == "BattleScene"; }, problem);
+        // The scene that has just loaded is drawn in the next frame.
+        const double start = WallSeconds();
+        driver.Step();
+        battleShown.Add(WallSeconds() - start);
+        battleReady = battleShown;
+        StepUntil(
+            driver, battleReady,
+            [] {
+                const BattleManager* battle = BattleManager::Instance();
+                return battle != nullptr && battle->mode == BattleManager::WaveWait;
+            },
+            20);
+    }
+
+    std::printf("  pages:\n");
+    PrintScreens("pages", pages);
+    std::printf("  popups:\n");
+    PrintScreens("popups", popups);
+    for (const std::string& each : missed) {
+        std::printf("  not measured: %s\n", each.c_str());
+    }
+    if (battleReady.reached) {
+        std::printf(
+            "  the stage popup's start to the battle's first frame: %.0f ms (%d frames, %.0f ms of work), to "
+            "its first wave waiting: %.0f ms (%d frames, %.0f ms of work) (target within %.0f ms)\n",
+            PlayerMs(battleShown), battleShown.frames, battleShown.wall * 1000, PlayerMs(battleReady),
+            battleReady.frames, battleReady.wall * 1000, BATTLE_TARGET_MS);
+        std::printf("    %.0f ms and %.0f ms beyond the black-out's %.2f s; its longest frames: %s\n",
+                    (battleShown.player - BLACK_OUT_WAITS) * 1000, (battleReady.player - BLACK_OUT_WAITS) * 1000,
+                    BLACK_OUT_WAITS, Slowest(battleReady).c_str());
+    } else {
+        std::printf("  the battle did not load from the stage popup: %s (scene %s)\n", problem.c_str(),
+                    ActiveScene().c_str());
+    }
+    for (const std::string& fault : session.faults) {
+        std::printf("  fault: %s\n", fault.c_str());
+    }
+    return true;
+}
+
+bool TimeHome(bool drawn) {
+    std::printf("  load average %.1f\n", LoadAverage());
+    const bool started = TimeStart(drawn);
+    std::fflush(stdout);
+    const bool screens = TimeScreens(drawn);
+    std::printf("  load average %.1f\n", LoadAverage());
+    return started && screens;
+}
+
+VESK_BENCH_CASE(HomeCase, "home",
+                "the game in this process, its frames not drawn: splash to title, title to home, each page and a "
+                "sample of popups, a battle's load") {
+    (void)context;
+    return TimeHome(false);
+}
+
+VESK_BENCH_CASE(HomeDrawnCase, "home-drawn",
+                "the same as home, each frame drawn in a software picture of 1920 x 1080 pixels") {
+    (void)context;
+    return TimeHome(true);
+}
+
+/// The bench's own process (the game in it) and the server programs it started.
+double GameAndServerMebibytes() {
+    return ResidentMebibytes(ProcessTree(getpid()));
+}
+
+/// From the home page to the stage's battle by taps, a second of it, and back by giving up from the pause popup.
+std::string Trip(Driver& driver) {
+    std::string problem;
+    (void)driver.Tap("tab2");
+    driver.StepSeconds(0.8);
+    if (!TapStage(driver, STAGE)) {
+        return "the world page showed no stage " + std::to_string(STAGE);
+    }
+    driver.StepSeconds(0.6);
+    if (!TapName(driver, "proceed")) {
+        return "the stage popup's start was not taken";
+    }
+    if (!driver.StepUntil(
+            [] {
+                const BattleManager* battle = BattleManager::Instance();
+                return battle != nullptr && battle->mode == BattleManager::WaveWait;
+            },
+            20)) {
+        return "the battle did not come to its first wave";
+    }
+    driver.StepSeconds(2.0);  // the field opens from its black-out
+    TapAwayPopups(driver);    // a first visit's explanations
+    const GestureResult paused = TapName(driver, "pauseButton");
+    if (!paused) {
+        return "the pause button was not taken: " + paused.problem;
+    }
+    driver.StepSeconds(1.0);
+    const std::string giveUp = LocalizeUtil::GetText("battle_giveup");
+    for (int confirm = 0; confirm < 2; ++confirm) {
+        const GestureResult gaveUp = driver.Tap(giveUp);
+        if (!gaveUp) {
+            return "the give-up button was not taken: " + gaveUp.problem;
+        }
+        driver.StepSeconds(1.0);
+    }
+    if (!driver.StepUntil([] { return ActiveScene() == Constants::Scenes::MainScene; }, 20)) {
+        return "the battle did not go back to the main scene";
+    }
+    driver.StepSeconds(1.0);
+    return GoHome(driver) ? std::string() : "the home page did not come back";
+}
+
+VESK_BENCH_CASE(TripsCase, "trips",
+                "the game in this process and its server: memory over 50 trips from the home page to a battle and "
+                "back, beside a bare SDL window") {
+    std::printf("  load average %.1f\n", LoadAverage());
+    Testing::TempFolder folder;
+    double bare = 0;
+    {
+        const std::filesystem::path file = folder.Path() / "bare";
+        Program window({std::filesystem::read_symlink("/proc/self/exe").string(), "--bare-window", file.string(), "3"},
+                       {}, folder.Path() / "log");
+        if (!WaitForNumber(file, "first", 20)) {
+            std::printf("  the bare window showed no frame\n");
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        bare = ResidentMebibytes({window.Pid()});
+    }
+    // The bench's own window, a bare one of its kind, is in this process too and is counted with the game.
+    (void)context;
+    Testing::GameSessionOptions options;
+    options.drawEveryFrame = true;
+    GameSession session(options);
+    if (!OpenGrownPlayer(session)) {
+        std::printf("  the grown player's home page did not open\n");
+        return false;
+    }
+    const double home = GameAndServerMebibytes();
+    std::vector<double> after;
+    for (int trip = 0; trip < TRIPS; ++trip) {
+        const std::string problem = Trip(session.driver());
+        if (!problem.empty()) {
+            std::printf("  trip %d: %s\n", trip + 1, problem.c_str());
+            break;
+        }
+        after.push_back(GameAndServerMebibytes());
+    }
+    std::printf("  a bare SDL window %.1f MiB; game and server on the home page %.1f MiB (%.1f MiB above it)\n", bare,
+                home, home - bare);
+    if (after.empty()) {
+        return false;
+    }
+    std::printf("  after trips 1, 10, 25, %zu:", after.size());
+    for (std::size_t index : {std::size_t{0}, std::size_t{9}, std::size_t{24}, after.size() - 1}) {
+        if (index < after.size()) {
+            std::printf(" %.1f", after[index]);
+        }
+    }
+    const double most = *std::max_element(after.begin(), after.end());
+    std::printf(
+        " MiB; at most %.1f MiB above the bare window (target at most 130 MiB); trip %zu against trip 1: "
+        "%+.1f MiB, against trip 10: %+.1f MiB\n",
+        most - bare, after.size(), after.back() - after.front(), after.size() >= 10 ? after.back() - after[9] : 0.0);
+    for (const std::string& fault : session.faults) {
+        std::printf("  fault: %s\n", fault.c_str());
+    }
+    std::printf("  load average %.1f\n", LoadAverage());
+    return after.size() == static_cast<std::size_t>(TRIPS);
+}
+
+/// The share of a core this process (the game) and its server take over `seconds` of frames paced at 60 a second,
+/// as the game's loop paces them, and how many of those frames were drawn.
+void MeasureStill(Driver& driver, const char* what, double seconds) {
+    const std::vector<pid_t> tree = ProcessTree(getpid());
+    const std::vector<pid_t> servers(tree.begin() + 1, tree.end());
+    const double gameBefore = ProcessCpuSeconds();
+    const double serverBefore = CpuSeconds(servers);
+    const double start = WallSeconds();
+    int drawn = 0;
+    int frames = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (WallSeconds() - start < seconds) {
+        next += std::chrono::microseconds(16667);
+        driver.Step();
+        ++frames;
+        drawn += driver.LastFrame() == FrameOutcome::Drawn ? 1 : 0;
+        std::this_thread::sleep_until(next);
+    }
+    const double elapsed = WallSeconds() - start;
+    const double game = (ProcessCpuSeconds() - gameBefore) / elapsed * 100.0;
+    const double server = (CpuSeconds(servers) - serverBefore) / elapsed * 100.0;
+    std::printf(
+        "  %-30s game %.2f %% + server %.2f %% of a core = %.2f %% (target under 2 %%); %d of %d frames drawn\n", what,
+        game, server, game + server, drawn, frames);
+}
+
+VESK_BENCH_CASE(StillCase, "still-game",
+                "the game in this process, paced at 60 frames a second: its use of a core and its server's on still "
+                "pages and minimised") {
+    (void)context;
+    std::printf("  load average %.1f\n", LoadAverage());
+    Testing::GameSessionOptions options;
+    options.drawEveryFrame = true;
+    GameSession session(options);
+    Driver& driver = session.driver();
+    if (!OpenGrownPlayer(session)) {
+        std::printf("  the grown player's home page did not open\n");
+        return false;
+    }
+    driver.StepSeconds(2);
+    MeasureStill(driver, "the home page:", 10);
+    (void)driver.Tap("tab4");
+    driver.StepSeconds(2);
+    MeasureStill(driver, "the menu page:", 10);
+    driver.Minimise();
+    driver.StepSeconds(1);
+    MeasureStill(driver, "minimised:", 10);
+    driver.Restore();
+    std::printf("  load average %.1f\n", LoadAverage());
+    return true;
+}
+
+}  // namespace
+}  // namespace Vesk::Bench
