@@ -84,8 +84,10 @@ TEST_F(AccountTransferTest, TheCodeMovesTheAccountToAnotherDeviceAndAWrongOneDoe
     EXPECT_TRUE(check->_passwordResetButton->ActiveSelf());
     TapInFront("passwordButton");
     EXPECT_EQ(Input::ClipboardText(), std::to_string(code));
-    check->GetComponent<PopupScript>()->Close();
-    driver().StepSeconds(1);
+    // Its close button closes it.
+    TapInFront("PanelClose");
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(Front<TransferCodeCheckPopupScript>(), nullptr);
 
     // The new device holds no account.
     GameManager::Instance()->storageManager()->SaveUserData("", "");
