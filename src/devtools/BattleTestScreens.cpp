@@ -743,7 +743,8 @@ private:
         Api::UsersLevelupApiReq req;
         req.newLevel = userData->playerLv.value() + 1;
         req.levelUpTime = clickTime;
-        if (!co_await SendTestRequest(_apiTestSceneScript, std::move(req))) {
+        // The start line came first, before the test battles.
+        if (!co_await SendTestRequest(_apiTestSceneScript, std::move(req), StartLine::Logged)) {
             co_return;
         }
         userData->playerLv.SetValue(newLevel);
@@ -888,7 +889,7 @@ private:
         Api::RankingBattleInitializeApiReq req;
         req.initializeTime = Now();
         req.rankingScheduleId = *id;
-        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req), StartLine::Logged);
     }
 
     void OnRankingBattleStartApiButtonClicked() {
@@ -937,7 +938,7 @@ private:
         req.durability = 10;
         req.senninIds = {1, 2, 3};
         req.formation = std::move(formation);
-        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req), StartLine::Logged);
     }
 
     bool HasRankingUser() const {
