@@ -365,6 +365,8 @@ public:
 
 protected:
     bool SkipSendsStart() const override { return false; }
+    // This program installs no process-wide user state: which event is held, or has its shop open, is read from the
+    // screen's own copy, as the login-bonus screen reads its schedules.
     void BookReward(const Api::BattleReward& reward, int32_t points, int32_t stageId, int64_t startTime) override {
         BookBasics(reward, stageId);
         if (const auto event = UserDataLogic::GetHeldEventShopData(*userData, startTime)) {
