@@ -53,6 +53,8 @@ public:
     /// `chance` for requests that only read (their path ends in "/show"), `actionChance` for those that change
     /// something, where a lost answer matters most.
     void SetFaultChance(double chance, double actionChance);
+    /// While calm, no request meets a drawn fault (queued ones still come); the chances stay for when it ends.
+    void SetCalm(bool calm);
     /// The next requests meet these faults, in order, before the drawn ones resume.
     void Queue(std::vector<NetFault> faults);
 
@@ -75,6 +77,7 @@ private:
     std::mt19937 _random;
     double _chance = 0;
     double _actionChance = 0;
+    bool _calm = false;
     std::vector<NetFault> _queued;
     std::vector<NetEvent> _events;
     std::vector<std::string> _problems;
