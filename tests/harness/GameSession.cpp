@@ -315,6 +315,10 @@ void GameSession::OpenBareScene() {
     _driver->Step(2);
 }
 
+bool GameSession::StepUntilNetworkIdle(double limitSeconds) {
+    return _driver->StepUntil([this] { return _http->InFlight() == 0; }, limitSeconds);
+}
+
 bool GameSession::OpenMainScene(const std::string& fromScene, double limitSeconds) {
     SessionData::Instance().prevScene = fromScene;
     Engine::Instance().LoadScene(std::string(Constants::Scenes::MainScene));
