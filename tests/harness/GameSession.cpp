@@ -14,6 +14,7 @@
 #include "data/master/MasterContent.h"
 #include "data/master/MasterTables.h"
 #include "data/master/MasterText.h"
+#include "data/user/MissionAnnouncementQueue.h"
 #include "data/user/SessionData.h"
 #include "data/user/UserData.h"
 #include "engine/Component.h"
@@ -127,6 +128,8 @@ void GameSession::StopClient() {
     _http.reset();
     UserData::ResetInstance();
     SessionData::Clear();
+    // Missions waiting for the toast die with the process they moved in; the next session is a new one.
+    MissionAnnouncementQueue::Clear();
     // The tables came from this session's server; the next test brings its own.
     MasterTables::ClearAll();
     MasterContent::SetReader(nullptr);
@@ -313,6 +316,10 @@ bool GameSession::Grow(std::int32_t coin, std::int32_t jewel, std::int32_t happy
 void GameSession::OpenBareScene() {
     Engine::Instance().LoadScene(BARE_SCENE);
     _driver->Step(2);
+}
+
+bool GameSession::StepUntilNetworkIdle(double limitSeconds) {
+    return _driver->StepUntil([this] { return _http->InFlight() == 0; }, limitSeconds);
 }
 
 bool GameSession::OpenMainScene(const std::string& fromScene, double limitSeconds) {

@@ -103,6 +103,9 @@ public:
     /// Loads "MainScene" as if coming from `fromScene`, and steps until its page host is live and its start-up
     /// sequence has begun.
     bool OpenMainScene(const std::string& fromScene = "TitleScene", double limitSeconds = 20);
+    /// Steps until the game has no request under way; false when one still is after `limitSeconds`. What a test
+    /// changes on the network's side afterwards then meets only requests the game sends from there on.
+    bool StepUntilNetworkIdle(double limitSeconds = 5);
 
     /// Steps until the named node is on screen (active in the tree); false after `limitSeconds`.
     bool StepUntilFound(std::string_view nameOrText, double limitSeconds = 10);

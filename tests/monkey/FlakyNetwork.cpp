@@ -221,7 +221,7 @@ const char* NetFaultName(NetFault fault) {
 }
 
 FlakyNetwork::FlakyNetwork(std::uint32_t seed, double faultChance)
-    : _random(seed), _chance(faultChance), _actionChance(faultChance) {
+    : _seed(seed), _chance(faultChance), _actionChance(faultChance) {
     _listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -278,7 +278,17 @@ std::vector<std::string> FlakyNetwork::TakeProblems() {
     return std::exchange(_problems, {});
 }
 
-NetFault FlakyNetwork::Choose(const std::string& path) {
+std::mt19937 FlakyNetwork::StreamFor(const std::string& path) {
+    std::uint32_t hash = 2166136261U;  // FNV-1a: the same path always gives the same number
+    for (const char c : path) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+    }
+    const std::scoped_lock lock(_mutex);
+    std::seed_seq seeds{_seed, hash, _seen[path]++};
+    return std::mt19937(seeds);
+}
+
+NetFault FlakyNetwork::Choose(const std::string& path, std::mt19937& stream) {
     const std::scoped_lock lock(_mutex);
     if (!_queued.empty()) {
         const NetFault next = _queued.front();
@@ -286,12 +296,12 @@ NetFault FlakyNetwork::Choose(const std::string& path) {
         return next;
     }
     const double chance = path.ends_with("/show") ? _chance : _actionChance;
-    if (std::uniform_real_distribution<double>(0, 1)(_random) >= chance) {
+    if (std::uniform_real_distribution<double>(0, 1)(stream) >= chance) {
         return NetFault::None;
     }
     static constexpr NetFault KINDS[] = {NetFault::Dropped,   NetFault::AnswerLost, NetFault::Status500,
                                          NetFault::Status503, NetFault::Garbage,    NetFault::Truncated};
-    return KINDS[std::uniform_int_distribution<size_t>(0, std::size(KINDS) - 1)(_random)];
+    return KINDS[std::uniform_int_distribution<size_t>(0, std::size(KINDS) - 1)(stream)];
 }
 
 void FlakyNetwork::Run() {
@@ -321,7 +331,8 @@ void FlakyNetwork::Serve(int client) {
         return;
     }
     const auto& [head, body] = *request;
-    const NetFault fault = Choose(RequestPath(head));
+    std::mt19937 stream = StreamFor(RequestPath(head));
+    const NetFault fault = Choose(RequestPath(head), stream);
     {
         const std::scoped_lock lock(_mutex);
         _events.push_back({RequestPath(head), fault});
@@ -356,9 +367,9 @@ void FlakyNetwork::Serve(int client) {
             }
             answer = Closing(*forwarded);
             if (fault == NetFault::Garbage) {
-                std::string noise(std::uniform_int_distribution<size_t>(1, 64)(_random), '\0');
+                std::string noise(std::uniform_int_distribution<size_t>(1, 64)(stream), '\0');
                 for (char& c : noise) {
-                    c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(_random));
+                    c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(stream));
                 }
                 answer = WithBody(answer, noise);
             } else if (fault == NetFault::Truncated) {

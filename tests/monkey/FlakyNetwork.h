@@ -6,12 +6,15 @@
 // and error handling run exactly as they do against a real network.
 //
 // Guarantees: requests are handled one at a time, in the order they come, each on a connection of its own (the
-// proxy answers with "Connection: close"). Which request is spoiled, and how, is drawn from its own seeded stream,
-// so the same requests in the same order meet the same faults. It runs on a thread of its own; every call here is
+// proxy answers with "Connection: close"). Which request is spoiled, and how, is drawn from a stream of its own for
+// each request, seeded by the proxy's seed, the request's path and how many requests for that path came before: the
+// same requests meet the same faults, even when requests the game sends side by side reach the proxy in another
+// order. It runs on a thread of its own; every call here is
 // for the test's thread, and the proxy ends with the object.
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <random>
 #include <string>
@@ -64,7 +67,9 @@ public:
 private:
     void Run();
     void Serve(int client);
-    NetFault Choose(const std::string& path);
+    /// The stream that decides the fate of the next request for `path`.
+    std::mt19937 StreamFor(const std::string& path);
+    NetFault Choose(const std::string& path, std::mt19937& stream);
 
     int _listener = -1;
     int _port = 0;
@@ -72,7 +77,8 @@ private:
     std::atomic<int> _target{0};
     std::atomic<bool> _stop{false};
     std::mutex _mutex;
-    std::mt19937 _random;
+    std::uint32_t _seed;
+    std::map<std::string, std::uint32_t> _seen;  // requests so far, by path
     double _chance = 0;
     double _actionChance = 0;
     std::vector<NetFault> _queued;

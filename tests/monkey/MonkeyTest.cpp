@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -69,6 +71,9 @@ std::vector<std::string> PlayRun(const MonkeyOptions& options) {
         } else {
             ready = session.StartFromSplash();
         }
+        // The requests under way end before the faults begin, or whether one met a fault would hang on how fast
+        // this machine answered it.
+        ready = ready && session.StepUntilNetworkIdle();
         if (!ready) {
             failures.push_back(fmt::format("seed {}: the run could not start", options.seed));
         } else {
@@ -205,30 +210,40 @@ TEST(FlakyNetwork, EachFaultReachesTheClientAsItWouldFromARealNetwork) {
     EXPECT_TRUE(network.TakeProblems().empty());
 }
 
-TEST(FlakyNetwork, TheSameSeedSpoilsTheSameRequests) {
+TEST(FlakyNetwork, TheSameSeedSpoilsTheSameRequestsInAnyOrder) {
     Testing::LoopbackServer server;
-    server.Routes().Post("/a", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("{}", "application/json");
-    });
+    for (const char* path : {"/a", "/b"}) {
+        server.Routes().Post(path, [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("{}", "application/json");
+        });
+    }
     server.Start();
-    const auto run = [&] {
+    // Sends one request for each letter of `order`, and gives back each path's faults in the order they came.
+    const auto run = [&](std::string_view order) {
         FlakyNetwork network(42, 0.5);
         network.SetTarget(server.Port());
         HttpClient client;
-        std::vector<NetFault> faults;
-        for (int i = 0; i < 12; ++i) {
-            (void)Post(client, network.Url() + "/a");
+        for (const char path : order) {
+            (void)Post(client, network.Url() + "/" + path);
         }
+        std::map<std::string, std::vector<NetFault>> faults;
         for (const auto& event : network.TakeEvents()) {
-            faults.push_back(event.fault);
+            faults[event.path].push_back(event.fault);
         }
         return faults;
     };
-    const std::vector<NetFault> first = run();
-    EXPECT_EQ(first, run());
-    EXPECT_EQ(first.size(), 12U);
-    EXPECT_TRUE(std::ranges::any_of(first, [](NetFault fault) { return fault != NetFault::None; }));
-    EXPECT_TRUE(std::ranges::any_of(first, [](NetFault fault) { return fault == NetFault::None; }));
+    const auto first = run("aaaaaabbbbbb");
+    // Requests sent side by side can reach the network in another order; each path still meets the same faults.
+    EXPECT_EQ(first, run("abababababab"));
+    EXPECT_EQ(first, run("bbbbbbaaaaaa"));
+    ASSERT_EQ(first.size(), 2U);
+    const std::vector<NetFault>& a = first.begin()->second;
+    EXPECT_EQ(a.size(), 6U);
+    EXPECT_NE(a, first.rbegin()->second) << "each path draws from a stream of its own";
+    std::vector<NetFault> all = a;
+    all.insert(all.end(), first.rbegin()->second.begin(), first.rbegin()->second.end());
+    EXPECT_TRUE(std::ranges::any_of(all, [](NetFault fault) { return fault != NetFault::None; }));
+    EXPECT_TRUE(std::ranges::any_of(all, [](NetFault fault) { return fault == NetFault::None; }));
 }
 
 }  // namespace

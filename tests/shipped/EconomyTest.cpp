@@ -198,6 +198,10 @@ TEST_F(ShippedEconomy, StoreProductsCoverEveryKindOnThisPlatform) {
         if (product->velmor_limited) {
             EXPECT_GT(product->mission_point, 0) << where;
         }
+        if (product->monthly_pass) {
+            // A pass is of the first or the second tier.
+            EXPECT_TRUE(product->tier == 1 || product->tier == 2) << where << " has tier " << product->tier;
+        }
         ExpectText("iap_name_" + std::to_string(product->id), where);
         ExpectText("iap_info_" + std::to_string(product->id), where);
     }

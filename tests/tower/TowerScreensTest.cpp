@@ -18,6 +18,9 @@
 #include "framework/GameManager.h"
 #include "framework/IPopupManager.h"
 #include "framework/IStorageManager.h"
+#include "framework/LocalizeUtil.h"
+#include "framework/ui/KitElements.h"
+#include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
 #include "tower/awake/TowerAwake.h"
 #include "tower/detail/TowerDetailPopup.h"
@@ -132,6 +135,26 @@ TEST_F(TowerScreensTest, TheShelfShowsEveryTowerAndFollowsTheSortBar) {
     driver().StepSeconds(0.5);
     EXPECT_EQ(list.TowerIds(), (std::vector<int32_t>{2}));
     EXPECT_EQ(storage->LoadInt(IStorageManager::WriteKey::TOWER_SORT_TYPE_INT, 0), 15);
+}
+
+TEST_F(TowerScreensTest, TheBarNamesEveryChosenSortAsThePopupDoesInThePlayersLanguage) {
+    for (const LocalizeUtil::Lang lang : {LocalizeUtil::Lang::En, LocalizeUtil::Lang::Zh_hant}) {
+        LocalizeUtil::SetLang(lang);
+        for (const std::string_view choice : {"sort_CanAwake", "sort_Wimbleroot", "sort_Cheddowick", "sort_Pomberlyn",
+                                              "sort_Bramblenut", "sort_Cost"}) {
+            ASSERT_TRUE(Received(driver().Tap("sortButton")));
+            driver().StepSeconds(0.5);
+            const std::string offered = TextOf(driver().Find(choice), "label");
+            ASSERT_FALSE(offered.empty()) << choice;
+            ASSERT_TRUE(Received(driver().Tap(choice)));
+            ASSERT_TRUE(Received(driver().Tap("ok")));
+            driver().StepSeconds(0.5);
+            const Label* shown = ButtonLabel(page->FindDeep("sortButton")->GetComponent<UiButtonScript>());
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->Text(), offered) << choice << " in language " << static_cast<int>(lang);
+        }
+    }
+    LocalizeUtil::SetLang(LocalizeUtil::Lang::En);
 }
 
 TEST_F(TowerScreensTest, AChangeAfterAFilterThatMatchedNothingBuildsTheShelvesAgain) {

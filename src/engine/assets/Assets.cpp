@@ -267,7 +267,7 @@ void Assets::Wait(const std::shared_ptr<Detail::AssetEntry>& entry) {
     Poll();
 }
 
-void Assets::Poll() {
+void Assets::TakeRead() {
     for (auto& read : _worker->TakeDone()) {
         const auto fetch = std::find_if(_fetches.begin(), _fetches.end(), [&read](const auto& each) {
             return each->job == read.first && !each->file.has_value();
@@ -276,6 +276,16 @@ void Assets::Poll() {
             (*fetch)->file = std::move(read.second);
         }
     }
+}
+
+bool Assets::Reading() {
+    TakeRead();
+    return std::ranges::any_of(_fetches,
+                               [](const auto& fetch) { return !fetch->Arrived() && !fetch->entry.expired(); });
+}
+
+void Assets::Poll() {
+    TakeRead();
 
     // Loaders may start loads of their own, so the arrived ones are taken out first.
     std::vector<std::unique_ptr<Fetch>> arrived;

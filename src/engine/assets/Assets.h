@@ -116,6 +116,9 @@ public:
     void Poll();
     /// Loads not yet finished.
     size_t Pending() const;
+    /// True while the bytes of a load under way have not all arrived. Makes nothing: the loads still finish in
+    /// `Poll`, so a caller can wait for every read to end and then finish them all in one poll.
+    bool Reading();
 
     /// Reads the address from `path` in place of the content folder. A path that holds the remote placeholder is
     /// resolved at each load, so the remote root may change later.
@@ -135,6 +138,8 @@ public:
 private:
     struct Worker;
     struct Fetch;
+    /// Hands the files the worker has read to their loads.
+    void TakeRead();
     using Key = std::pair<std::string, std::type_index>;
     using AnyLoader = std::function<std::shared_ptr<void>(std::string, const std::string&)>;
 

@@ -260,17 +260,36 @@ bool Driver::WorkPending() const {
            (_options.assets != nullptr && _options.assets->Pending() > 0);
 }
 
+bool Driver::WorkArriving() const {
+    return (_options.http != nullptr && _options.http->Unended() > 0) ||
+           (_options.assets != nullptr && _options.assets->Reading());
+}
+
 void Driver::WaitForWork() {
-    PollWork();
+    // Results are handed on only once every transfer and read under way has ended, and then in one poll, in the
+    // order they were started: which of two requests sent side by side happens to be answered first must not change
+    // what the game does, or a run would not repeat on a busy machine.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(_options.workLimitSeconds);
-    while (WorkPending()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ReportFault(fmt::format("background work was still under way after {} s; the frames went on without it",
-                                    _options.workLimitSeconds));
+    const auto overdue = [&] {
+        if (std::chrono::steady_clock::now() <= deadline) {
+            return false;
+        }
+        ReportFault(fmt::format("background work was still under way after {} s; the frames went on without it",
+                                _options.workLimitSeconds));
+        return true;
+    };
+    while (true) {
+        while (WorkArriving()) {
+            if (overdue()) {
+                PollWork();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        PollWork();
+        if (!WorkPending() || overdue()) {
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        PollWork();
     }
 }
 

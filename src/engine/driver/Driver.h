@@ -152,6 +152,8 @@ private:
     void WaitForWork();
     void PollWork();
     bool WorkPending() const;
+    /// True while a transfer or a read under way has not yet ended.
+    bool WorkArriving() const;
     void Push(const InputEvent& event);
     void HandleInput(const InputEvent& event);
     void Tell(double realSeconds);

@@ -344,6 +344,14 @@ void HttpTransfer::Cancel() {
     _outcome = HttpOutcome::Cancelled;
 }
 
+bool HttpTransfer::Ended() const {
+    if (_outcome != HttpOutcome::Running) {
+        return true;
+    }
+    const std::lock_guard guard(_shared->lock);
+    return _shared->finished;
+}
+
 bool HttpTransfer::TakeReport() {
     if (_outcome != HttpOutcome::Running) {
         return true;
@@ -394,6 +402,13 @@ size_t HttpClient::InFlight() const {
     return static_cast<size_t>(std::count_if(_inFlight.begin(), _inFlight.end(), [](const auto& held) {
         const auto transfer = held.lock();
         return transfer != nullptr && transfer->KeepWaiting();
+    }));
+}
+
+size_t HttpClient::Unended() const {
+    return static_cast<size_t>(std::count_if(_inFlight.begin(), _inFlight.end(), [](const auto& held) {
+        const auto transfer = held.lock();
+        return transfer != nullptr && !transfer->Ended();
     }));
 }
 

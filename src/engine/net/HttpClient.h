@@ -59,6 +59,8 @@ public:
     /// True until an outcome has been handed back: what a routine waits on.
     bool KeepWaiting() const { return _outcome == HttpOutcome::Running; }
     bool IsDone() const { return !KeepWaiting(); }
+    /// True once the exchange has ended on the network's side, whether or not its outcome has been handed back yet.
+    bool Ended() const;
     HttpOutcome Outcome() const { return _outcome; }
     /// The response's status; 0 without a response.
     int32_t Status() const { return _status; }
@@ -105,6 +107,8 @@ public:
     void Poll();
     /// Transfers sent whose outcome has not yet been handed back. A test driver holds its clock while any is.
     size_t InFlight() const;
+    /// Transfers whose exchange has not yet ended on the network's side; those that have wait for `Poll`.
+    size_t Unended() const;
     bool IsBusy() const { return InFlight() > 0; }
 
 private:

@@ -146,17 +146,17 @@ std::string SortAreaScript::SortButtonText(SortType sortType) {
             return LocalizeUtil::GetText("tower_status_range");
         case SortType::Love:
             return LocalizeUtil::GetText("tower_status_love");
-        // These five labels are fixed texts of the bar, the same in every language.
+        // The bar names these as the sort popup's choices do, in the player's language.
         case SortType::CanAwake:
-            return "覚醒可能";
+            return LocalizeUtil::GetText("tower_sort_can_awake");
         case SortType::Wimbleroot:
-            return "ウィンブルルート";
+            return LocalizeUtil::GetText("tower_sort_wimbleroot");
         case SortType::Cheddowick:
-            return "チェドウィック";
+            return LocalizeUtil::GetText("tower_sort_cheddowick");
         case SortType::Pomberlyn:
-            return "ポンベリン";
+            return LocalizeUtil::GetText("tower_sort_pomberlyn");
         case SortType::Bramblenut:
-            return "ブランブルナット";
+            return LocalizeUtil::GetText("tower_sort_bramblenut");
         default:
             return LocalizeUtil::GetText("tower_view_sort_default");
     }
@@ -251,23 +251,6 @@ void TowerSortToggleScript::Bind(Binder& bind) {
     Setup();
 }
 
-std::string TowerSortToggleScript::ChoiceText(TowerDataLogic::SortType sortType) {
-    switch (sortType) {
-        case SortType::CanAwake:
-            return LocalizeUtil::GetText("tower_sort_can_awake");
-        case SortType::Wimbleroot:
-            return LocalizeUtil::GetText("tower_sort_wimbleroot");
-        case SortType::Cheddowick:
-            return LocalizeUtil::GetText("tower_sort_cheddowick");
-        case SortType::Pomberlyn:
-            return LocalizeUtil::GetText("tower_sort_pomberlyn");
-        case SortType::Bramblenut:
-            return LocalizeUtil::GetText("tower_sort_bramblenut");
-        default:
-            return SortAreaScript::SortButtonText(sortType);
-    }
-}
-
 void TowerSortToggleScript::Setup() {
     _toggle = GetComponent<Toggle>();
     if (Toggle* toggle = _toggle.Get()) {
@@ -282,7 +265,7 @@ void TowerSortToggleScript::Setup() {
             ReportFault("a sort choice names no sort type: " + name);
         }
         _sortType = type.value_or(SortType::ID);
-        _label->SetText(ChoiceText(_sortType));
+        _label->SetText(SortAreaScript::SortButtonText(_sortType));
         return;
     }
     _isFilter = true;

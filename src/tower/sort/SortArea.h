@@ -88,9 +88,6 @@ public:
     Constants::ChallengeMode CharacterType() const { return _characterType; }
     bool IsFilter() const { return _isFilter; }
 
-    /// The label of a sort choice in the popup.
-    static std::string ChoiceText(TowerDataLogic::SortType sortType);
-
     void Bind(Binder& bind) override;
 
 private:
