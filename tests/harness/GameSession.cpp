@@ -14,6 +14,7 @@
 #include "data/master/MasterContent.h"
 #include "data/master/MasterTables.h"
 #include "data/master/MasterText.h"
+#include "data/user/MissionAnnouncementQueue.h"
 #include "data/user/SessionData.h"
 #include "data/user/UserData.h"
 #include "engine/Component.h"
@@ -127,6 +128,8 @@ void GameSession::StopClient() {
     _http.reset();
     UserData::ResetInstance();
     SessionData::Clear();
+    // Missions waiting for the toast die with the process they moved in; the next session is a new one.
+    MissionAnnouncementQueue::Clear();
     // The tables came from this session's server; the next test brings its own.
     MasterTables::ClearAll();
     MasterContent::SetReader(nullptr);

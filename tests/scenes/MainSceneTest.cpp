@@ -2,8 +2,10 @@
 // header's values and the player level-up popup, on the shipped content against the real server.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +23,10 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/driver/DriverFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/SceneDrawing.h"
 #include "events/loginbonus/LoginBonusPopupScript.h"
 #include "events/ranking/RankingPageScript.h"
 #include "events/themeevent/ThemeEventButton.h"
@@ -215,6 +219,41 @@ TEST_F(MainSceneTest, HomeCarriesTheCampaignAndRankingEntriesWhileTheyRun) {
     ASSERT_NE(ranking, nullptr);
     EXPECT_TRUE(ranking->ActiveSelf());
     EXPECT_FALSE(ranking->FindDeep("button")->ActiveInHierarchy());
+}
+
+TEST_F(MainSceneTest, MenuTilesStandCentredRowByRow) {
+    OpenAsPlayer();
+    ASSERT_TRUE(Received(driver().Tap("tab4")));
+    driver().StepSeconds(0.5);
+    Node* page = Host().CurrentPage();
+    ASSERT_NE(page, nullptr);
+    // Every tile is a button of the tile's size; the tiles of one row share their height on the screen.
+    std::map<int, std::pair<float, float>> rows;
+    const std::function<void(const Node&)> collect = [&](const Node& node) {
+        const Rect rect = UiLayout::WorldRect(node);
+        if (node.GetComponent<Button>() != nullptr) {
+            std::cerr << "DBG " << node.Name() << " " << rect.x << "," << rect.y << " " << rect.width << "x"
+                      << rect.height << "\n";
+        }
+        if (node.ActiveInHierarchy() && node.GetComponent<Button>() != nullptr && std::lround(rect.width) == 156 &&
+            std::lround(rect.height) == 150) {
+            const int row = static_cast<int>(std::lround(rect.y));
+            auto [at, added] = rows.try_emplace(row, rect.x, rect.x + rect.width);
+            at->second.first = std::min(at->second.first, rect.x);
+            at->second.second = std::max(at->second.second, rect.x + rect.width);
+        }
+        for (const auto& child : node.Children()) {
+            collect(*child);
+        }
+    };
+    SceneDrawing::UpdateLayouts();
+    collect(*page);
+    ASSERT_EQ(rows.size(), 2U);
+    const Rect whole = UiLayout::WorldRect(*page);
+    const float centre = whole.x + whole.width / 2;
+    for (const auto& [y, span] : rows) {
+        EXPECT_NEAR((span.first + span.second) / 2, centre, 1.0F) << "the row at " << y << " is off centre";
+    }
 }
 
 TEST_F(MainSceneTest, BackReturnsThroughTheStackThenHomeThenTitle) {

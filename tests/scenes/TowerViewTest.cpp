@@ -218,6 +218,47 @@ TEST_F(TowerViewTest, ArrangedTowersAndTheBackdropAreFoundAgainAfterARestart) {
     EXPECT_TRUE(SameRecords(shown, arranged));
 }
 
+TEST_F(TowerViewTest, TheBackKeyClosesThePickerUndoesAMoveOrAPictureThenLeaves) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().FinishTutorial());
+    ASSERT_TRUE(session().OpenMainScene());
+    TapAwayPopups(driver());
+    TowerViewSceneScript& scene = EnterFromTowerPage();
+    const size_t figures = driver().Find("towerLayer")->Children().size();
+
+    // A picker in front is closed, and nothing is taken out.
+    ASSERT_NE(OpenPicker(), nullptr);
+    driver().PressBack();
+    driver().StepSeconds(0.5);
+    EXPECT_EQ(FrontPopup(), nullptr);
+    EXPECT_EQ(scene.CurrentMode(), TowerViewSceneScript::Mode::Default);
+
+    // A tower just taken out is put back, as the move's cancel does.
+    ASSERT_NE(OpenPicker(), nullptr);
+    TapInFront(driver(), "selectButton");
+    ASSERT_EQ(scene.CurrentMode(), TowerViewSceneScript::Mode::TowerMove);
+    driver().PressBack();
+    driver().Step();
+    EXPECT_EQ(scene.CurrentMode(), TowerViewSceneScript::Mode::Default);
+    EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
+    EXPECT_EQ(driver().Find("towerLayer")->Children().size(), figures);
+    EXPECT_TRUE(scene.GetUseTowerIds().empty());
+
+    // The picture mode gives the menu back.
+    ASSERT_TRUE(Received(driver().Tap(LocalizeUtil::GetText("tower_view_photo"))));
+    driver().Step();
+    auto* menu = driver().Find("menuUi")->GetComponent<TowerViewMenuUiScript>();
+    ASSERT_TRUE(menu->InPhotoMode());
+    driver().PressBack();
+    driver().Step();
+    EXPECT_FALSE(menu->InPhotoMode());
+    EXPECT_EQ(Engine::Instance().ActiveScene().Name(), TowerViewSceneScript::SCENE_NAME);
+
+    // With nothing in front, it leaves as the back button does.
+    driver().PressBack();
+    ASSERT_TRUE(driver().StepUntil([] { return Engine::Instance().ActiveScene().Name() == "MainScene"; }, 20));
+}
+
 TEST_F(TowerViewTest, CategoryOrderPutsNoCharacterFirstAndSeveralLast) {
     // The shipped cast: every category number is one of the six, and the order is by category, then id.
     ASSERT_TRUE(session().SignUp());

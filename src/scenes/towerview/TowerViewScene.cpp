@@ -111,6 +111,8 @@ void TowerViewSceneScript::OnCreate() {
     if (!LiveInstance()) {
         LiveInstance() = Ref<TowerViewSceneScript>(this);
     }
+    // Like every scene, this one hands the back key to the popups first and hears it itself when none is open.
+    GetNode().AddComponent<BackKeyHandler>().onBackKey.AddListener(*this, [this] { OnBackKey(); });
 }
 
 void TowerViewSceneScript::OnStart() {
@@ -275,6 +277,21 @@ std::vector<int> TowerViewSceneScript::GetUseTowerIds() const {
     return ids;
 }
 
+void TowerViewSceneScript::OnBackKey() {
+    if (!_ready || _leaving) {
+        return;
+    }
+    if (_mode == Mode::TowerMove) {
+        _moveUi->OnCancelButton();
+        return;
+    }
+    if (_menuUi->InPhotoMode()) {
+        _menuUi->OnTouchArea();
+        return;
+    }
+    Back();
+}
+
 void TowerViewSceneScript::Back() {
     if (_leaving) {
         return;
@@ -371,6 +388,10 @@ void TowerViewMenuUiScript::OnPhotoButton() {
 void TowerViewMenuUiScript::OnTouchArea() {
     _buttonAreaObj->SetActive(true);
     _touchAreaButton->GetNode().SetActive(false);
+}
+
+bool TowerViewMenuUiScript::InPhotoMode() const {
+    return _touchAreaButton->GetNode().ActiveSelf();
 }
 
 void TowerViewMenuUiScript::OnBackButton() {

@@ -11,6 +11,7 @@
 // Guarantees:
 // - Saved towers are made one a frame behind the black-out.
 // - While a tower is moved the game runs at half speed and the moving figure on real time; otherwise at full speed.
+// - The back key closes the popup in front; without one it ends a move or the photo mode, or leaves.
 // - The background picture is counted: the scene releases the one it shows when it replaces it and when it leaves.
 //
 // Lifetimes: the scene's controller is the one `Instance` while it lives; every routine belongs to a component of
@@ -76,6 +77,9 @@ public:
     void Bind(Binder& bind) override;
 
     void Back();
+    /// The back key with no popup open: it undoes what is in front, a move or the photo mode, else leaves as the
+    /// menu's back button does.
+    void OnBackKey();
     void CreateNewTower(int towerId);
     void TowerTouch(Node& tower);
     void SetTowerPosition(Node& tower, const TowerPosition& record);
@@ -136,6 +140,8 @@ public:
     void OnPhotoButton();
     void OnTouchArea();
     void OnBackButton();
+    /// Whether the menu has stepped aside for a picture (only its full-screen touch area is left).
+    bool InPhotoMode() const;
 
 protected:
     void OnCreate() override;
