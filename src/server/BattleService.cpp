@@ -71,6 +71,8 @@ Api::BattleWinApiRes BattleWin(RequestContext& context, const Api::BattleWinApiR
     VelmorMissionDataLogic::AddStageClearMissionProgress(user, stage->id, request.ex > 0, 1);
     MissionDataLogic::AddWorldClearMissionProgress(user, stage->id);
     MissionDataLogic::AddBeginnerMissionProgress(user, stage->id);
+    // The game counts the enemies its battle destroyed after every win, which the request sends as its kill score.
+    VelmorMissionDataLogic::AddEnemyDestroyMissionProgress(user, request.killScore);
     return answer;
 }
 

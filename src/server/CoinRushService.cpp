@@ -86,6 +86,7 @@ Api::CoinRushWinApiRes CoinRushWin(RequestContext& context, const Api::CoinRushW
     UserDataLogic::AddBattleReward(user, stage->id, win, stage->stamina, now, now);
     MissionDataLogic::AddCoinRushClearMissionProgress(user, stage->id, 1);
     VelmorMissionDataLogic::AddCoinRushClearMissionProgress(user, stage->id, 1);
+    VelmorMissionDataLogic::AddEnemyDestroyMissionProgress(user, request.killScore);
     return answer;
 }
 

@@ -31,6 +31,10 @@ inline constexpr int THEME_EVENT_DAYS = 14;
 void RollCollaboration(RequestContext& context);
 
 inline constexpr int COLLABORATION_DAYS = 10;
+
+/// Starts the monthly-limited store products' counts from zero once the month of their last purchase has passed, so
+/// that a later month's login shows them on sale again.
+void RollStoreMonth(RequestContext& context);
 inline constexpr int SHOP_EXTRA_HOURS = 12;
 
 }  // namespace Vesk::Server

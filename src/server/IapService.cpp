@@ -52,14 +52,19 @@ int32_t MonthOf(int64_t time) {
     return parts.year * 12 + parts.month - 1;
 }
 
+/// The monthly counters belong to the month of their last purchase; a later month starts them from zero.
+void StartMonthIfChanged(RequestContext& context, int64_t now) {
+    if (context.state.iapMonth != MonthOf(now)) {
+        context.state.show.iapStatus->iapMonthlyType.purchaseCount.clear();
+        context.state.iapMonth = MonthOf(now);
+    }
+}
+
 /// The server's purchase counters after this purchase.
 void Count(RequestContext& context, const IapData& row, int64_t now) {
     auto& status = *context.state.show.iapStatus;
     if (MonthlyKind(row.type)) {
-        if (context.state.iapMonth != MonthOf(now)) {
-            status.iapMonthlyType.purchaseCount.clear();
-            context.state.iapMonth = MonthOf(now);
-        }
+        StartMonthIfChanged(context, now);
         ++status.iapMonthlyType.purchaseCount[row.product_id];
     }
     if (PeriodKind(row.type)) {
@@ -199,5 +204,9 @@ const bool REGISTERED = [] {
 }();
 
 }  // namespace
+
+void RollStoreMonth(RequestContext& context) {
+    StartMonthIfChanged(context, context.now.ToUnixMilliseconds());
+}
 
 }  // namespace Vesk::Server

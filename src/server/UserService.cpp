@@ -37,6 +37,7 @@ Api::UsersShowApiRes UsersShow(RequestContext& context, const Api::UsersShowApiR
     RollRanking(context);
     RollThemeEvent(context);
     RollCollaboration(context);
+    RollStoreMonth(context);
     CountLoginDay(context);
     context.user->iapData = Schedules::LimitedStoreSales(context.now.ToUnixMilliseconds());
     // A new game day starts the coin-rush counters over before they are shown.

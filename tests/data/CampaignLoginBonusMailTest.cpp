@@ -80,12 +80,19 @@ TEST_F(CampaignLoginBonusMailTest, LoginBonusTurnsAtItsScheduleTimeOfDay) {
     const Case cases[] = {
         {Utc(2026, 4, 5, 9), Utc(2026, 4, 5, 9, 59), false},  {Utc(2026, 4, 5, 9), Utc(2026, 4, 5, 10), true},
         {Utc(2026, 4, 5, 11), Utc(2026, 4, 6, 9, 59), false}, {Utc(2026, 4, 5, 11), Utc(2026, 4, 6, 10), true},
-        {Utc(2026, 4, 5, 10), Utc(2026, 4, 6, 10), true},
+        {Utc(2026, 4, 5, 10), Utc(2026, 4, 6, 10), true},     {Utc(2026, 4, 5, 10, 30), Utc(2026, 4, 5, 11), false},
     };
     for (const auto& each : cases) {
         user->loginBonusStatusList[40] =
             std::make_shared<LoginBonusInfo>(Timestamp::FromUnixMilliseconds(each.lastReceived), 2);
         EXPECT_EQ(CanReceiveLoginBonus(*user, schedule, each.now), each.receivable) << each.lastReceived;
+        // The home page records a receipt in the machine's offset; the day still turns at the schedule's UTC time.
+        for (const int32_t offset : {-11 * 60, 14 * 60}) {
+            user->loginBonusStatusList[40] =
+                std::make_shared<LoginBonusInfo>(Timestamp::FromUnixMilliseconds(each.lastReceived, offset), 2);
+            EXPECT_EQ(CanReceiveLoginBonus(*user, schedule, each.now), each.receivable)
+                << each.lastReceived << " at offset " << offset;
+        }
     }
     user->loginBonusStatusList[40]->receivedDay.SetValue(7);  // every day of the group received
     EXPECT_FALSE(CanReceiveLoginBonus(*user, schedule, Utc(2026, 4, 20)));

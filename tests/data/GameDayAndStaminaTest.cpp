@@ -50,6 +50,11 @@ TEST_F(GameDayAndStaminaTest, NextChangeOfGameDay) {
     EXPECT_EQ(GetChangeDateTimeOffset(UtcAt(10, 4)), UtcAt(11, 4));
     EXPECT_EQ(GetChangeDateTimeOffset(UtcAt(10, 10)), UtcAt(11, 4));
     EXPECT_EQ(GetChangeDateTimeOffset(UtcAt(30, 23)), Timestamp::FromDate(2026, 5, 1, 4));
+    // The pages pass the time in the machine's offset; the change is still the UTC hour's.
+    for (const int32_t offset : {9 * 60, -10 * 60}) {
+        EXPECT_EQ(GetChangeDateTimeOffset(UtcAt(10, 3).ToOffset(offset)), UtcAt(10, 4)) << offset;
+        EXPECT_EQ(GetChangeDateTimeOffset(UtcAt(10, 20).ToOffset(offset)), UtcAt(11, 4)) << offset;
+    }
 }
 
 TEST_F(GameDayAndStaminaTest, AutoRecoveryFromTheBaseNeverMovesTheBase) {

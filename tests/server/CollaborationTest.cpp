@@ -7,12 +7,14 @@
 
 #include "OneLaw.h"
 #include "ServerHarness.h"
+#include "data/api/BattleApi.h"
 #include "data/api/GachaApi.h"
 #include "data/api/MissionApi.h"
 #include "data/api/UsersShowApi.h"
 #include "data/api/VelmorApi.h"
 #include "data/user/EventState.h"
 #include "data/user/UserData.h"
+#include "data/user/VelmorMissionDataLogic.h"
 
 namespace Vesk::Testing {
 
@@ -28,7 +30,7 @@ TEST_F(CollaborationTest, ACollaborationIsPlayedAndSettledOnce) {
     const auto velmor = shown.velmorData;
     ASSERT_NE(velmor.id, 0);
     EXPECT_TRUE(velmor.IsHeld(T));
-    EXPECT_EQ(shown.velmorMissionProgressList.size(), 2u) << "one mission of each type, before the start";
+    EXPECT_EQ(shown.velmorMissionProgressList.size(), 3u) << "one mission of each type, before the start";
 
     Api::VelmorOmikujiPullApiReq pull;
     pull.omikujiId = 1;
@@ -159,6 +161,54 @@ TEST_F(CollaborationTest, TheServerCountsCollaborationMissionsAndTheirChainsGoOn
         chainMovedOn = chainMovedOn || each.velmorMissionId == 2;
     }
     EXPECT_TRUE(chainMovedOn) << "the next mission of the type follows";
+}
+
+TEST_F(CollaborationTest, WonBattlesCountTheirKillsAsTheGameCountsThem) {
+    CompleteTutorial(T);
+    const auto velmor = Show(T).velmorData;
+    Api::VelmorStartApiReq start;
+    start.velmorScheduleId = velmor.id;
+    start.startTime = T;
+    ASSERT_EQ(Send(start).status, 200);
+    Relogin(T);
+
+    // The game counts the enemies destroyed after every won battle, a coin rush's too.
+    Api::BattleStartApiReq battle;
+    battle.stageId = 1102;
+    battle.startTime = T;
+    ASSERT_EQ(Send(battle).status, 200);
+    Api::BattleWinApiReq win;
+    win.stageId = 1102;
+    win.startTime = T;
+    win.endTime = T + MINUTE;
+    win.shieldPoint = 1;
+    win.killScore = 7;
+    ASSERT_EQ(Send(win).status, 200);
+    VelmorMissionDataLogic::AddEnemyDestroyMissionProgress(*user, win.killScore);
+
+    Api::CoinRushStartApiReq rush;
+    rush.coinRushId = 1;
+    rush.startTime = T + 2 * MINUTE;
+    ASSERT_EQ(Send(rush).status, 200);
+    Api::CoinRushWinApiReq rushWin;
+    rushWin.coinRushId = 1;
+    rushWin.coin = 10;
+    rushWin.killScore = 5;
+    rushWin.endTime = T + 3 * MINUTE;
+    ASSERT_EQ(Send(rushWin).status, 200);
+    VelmorMissionDataLogic::AddEnemyDestroyMissionProgress(*user, rushWin.killScore);
+
+    const auto progressOf = [](const std::vector<Api::VelmorMission>& missions) {
+        for (const auto& each : missions) {
+            if (each.velmorMissionId == 4) {
+                return each.progress;
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(progressOf(user->velmorMissionInfo), 12);
+    EXPECT_EQ(progressOf(Show(T + 3 * MINUTE).velmorMissionProgressList), progressOf(user->velmorMissionInfo))
+        << "the server counts the kills the game counted";
 }
 
 }  // namespace

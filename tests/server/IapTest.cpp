@@ -107,6 +107,25 @@ TEST_F(IapTest, VideoProductsAndTheMonthlyPass) {
     EXPECT_TRUE(UserDataLogic::IsMonthlyPassActive(*user, T + 3000)) << "users/show carries the pass";
 }
 
+TEST_F(IapTest, MonthlyLimitedProductsCountFromZeroInTheNextMonth) {
+    const std::string product = "pack_41";
+    ASSERT_EQ(Buy(product, "order-m1", T).status, 200);
+    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*user, product, At(T)), 1);
+
+    // The login of a later month must not carry the old month's count, or the product stays sold out for good.
+    const int64_t february = T + 31LL * 24 * 60 * 60 * 1000;
+    Relogin(february);
+    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*user, product, At(february)), 0);
+    ASSERT_EQ(Buy(product, "order-m2", february).status, 200);
+    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*user, product, At(february)), 1);
+    CheckLaw(february, "a monthly product in a new month");
+
+    const int64_t nextYear = T + 365LL * 24 * 60 * 60 * 1000;
+    Relogin(nextYear);
+    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*user, product, At(nextYear)), 0)
+        << "the same month of the next year is another month";
+}
+
 }  // namespace
 
 }  // namespace Vesk::Testing

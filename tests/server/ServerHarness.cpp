@@ -200,7 +200,7 @@ FixtureContent::FixtureContent() {
                                           R"("id": 1, "reward_group": 1, "score_rank": 10, "jewel": 100)",
                                           R"("id": 2, "reward_group": 1, "score_rank": 100, "coin": 50)",
                                       }));
-    // A collaboration: gacha and daily-shop missions, a reward track, a shop and an omikuji of coins and tickets.
+    // A collaboration: gacha, daily-shop and kill missions, a reward track, a shop and an omikuji of coins and tickets.
     WriteTable("velmor.json", TableRows({R"("id": 1, "minigame_id": 1, "price": 10)"}));
     WriteTable(
         "velmor_mission.json",
@@ -208,6 +208,7 @@ FixtureContent::FixtureContent() {
             R"("id": 1, "velmor_id": 1, "type": 15, "type_order": 1, "clear_count": 1, "reward_mission_point": 2)",
             R"("id": 2, "velmor_id": 1, "type": 15, "type_order": 2, "clear_count": 5, "reward_mission_point": 3)",
             R"("id": 3, "velmor_id": 1, "type": 13, "type_order": 1, "clear_count": 1, "reward_mission_point": 1)",
+            R"("id": 4, "velmor_id": 1, "type": 6, "type_order": 1, "clear_count": 100, "reward_mission_point": 1)",
         }));
     WriteTable("velmor_reward.json",
                TableRows({R"("id": 1, "velmor_id": 1, "milestone": 2, "item_id": 1, "item_count": 100)"}));

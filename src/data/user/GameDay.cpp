@@ -37,7 +37,8 @@ int32_t CompareDateWithAppDateSwitchTime(Timestamp time1, Timestamp time2) {
 
 Timestamp GetChangeDateTimeOffset(Timestamp now) {
     const int32_t hour = Detail::SettingInt("change_date_hour");
-    const DateParts date = now.Parts();
+    // Read in UTC, whatever the offset of the time given: the change hour is a UTC hour.
+    const DateParts date = now.UtcParts();
     const Timestamp change = Timestamp::FromDate(date.year, date.month, date.day, hour, 0, 0, 0, 0);
     return date.hour < hour ? change : change.AddDays(1);
 }

@@ -28,7 +28,8 @@ bool CanReceive(const UserData& userData, int32_t scheduleId, int32_t group, Tim
     if (BonusDays(group) < info.receivedDay.value() + 1) {
         return false;  // every day of the group has been received
     }
-    const DateParts received = info.lastReceivedTime.Parts();
+    // The receipt's own calendar date would be a day off in some hours when it was recorded in a local offset.
+    const DateParts received = info.lastReceivedTime.UtcParts();
     const DateParts turn = start.UtcParts();
     Timestamp reset =
         Timestamp::FromDate(received.year, received.month, received.day, turn.hour, turn.minute, turn.second, 0, 0);
