@@ -221,12 +221,7 @@ GestureResult GalleryTap(Driver& driver, Node& node) {
 }
 
 GestureResult GalleryTap(Driver& driver, std::string_view nameOrText) {
-    Node* n = driver.Find(nameOrText);
-    fmt::print("DEBUG tap {} found {} active {}\n", nameOrText, n ? n->Name() + (n->Parent() ? "<" + n->Parent()->Name() : std::string()) : std::string("null"), n ? n->ActiveInHierarchy() : false);
-    auto r = driver.Tap(nameOrText);
-    fmt::print("DEBUG result {} {} {}\n", r.received, r.receiver, r.problem);
-    for (int i = 0; i < 6; ++i) { driver.StepSeconds(0.1); Node* p = driver.Find("MissionPage"); fmt::print("DEBUG  mission page {}\n", p && p->ActiveInHierarchy()); }
-    return Reported(r, nameOrText);
+    return Reported(driver.Tap(nameOrText), nameOrText);
 }
 
 }  // namespace Vesk
