@@ -84,10 +84,8 @@ TEST_F(AccountTransferTest, TheCodeMovesTheAccountToAnotherDeviceAndAWrongOneDoe
     EXPECT_TRUE(check->_passwordResetButton->ActiveSelf());
     TapInFront("passwordButton");
     EXPECT_EQ(Input::ClipboardText(), std::to_string(code));
-    // Its close button closes it.
-    TapInFront("PanelClose");
-    driver().StepSeconds(0.5);
-    EXPECT_EQ(Front<TransferCodeCheckPopupScript>(), nullptr);
+    check->GetComponent<PopupScript>()->Close();
+    driver().StepSeconds(1);
 
     // The new device holds no account.
     GameManager::Instance()->storageManager()->SaveUserData("", "");

@@ -79,8 +79,6 @@ void TransferCodeCheckPopupScript::Bind(Binder& bind) {
     bind.Handler("OnUserIdCopyButtonClicked", &TransferCodeCheckPopupScript::OnUserIdCopyButtonClicked);
     bind.Routine("OnPasswordButtonClicked", &TransferCodeCheckPopupScript::OnPasswordButtonClicked);
     bind.Routine("OnPasswordResetButtonClicked", &TransferCodeCheckPopupScript::OnPasswordResetButtonClicked);
-    // Its close button and the back key close it; nothing else does.
-    bind.Handler("Close", [this] { ClosePopupOf(*this); });
 }
 
 void TransferCodeCheckPopupScript::OnCreate() {
