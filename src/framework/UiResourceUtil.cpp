@@ -1,5 +1,6 @@
 #include "framework/UiResourceUtil.h"
 
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -372,6 +373,23 @@ int ViewModeBgLoadCount(int bgId) {
 
 void ClearSpriteCache() {
     State() = Caches{};
+}
+
+void PrefetchAtlases(Assets& assets, std::span<const std::string_view> addresses) {
+    for (const std::string_view address : addresses) {
+        std::filesystem::path record = assets.ResolveLoadPath(std::string(address));
+        if (record.string().starts_with("http://") || record.string().starts_with("https://")) {
+            continue;
+        }
+        if (address.ends_with(".png")) {
+            record += ".atlas";
+        }
+        Atlas::Prefetch(record);
+    }
+}
+
+void DropPrefetchedAtlases() {
+    Atlas::DropPrefetched();
 }
 
 void RegisterAtlasLoader(Assets& assets) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 
 /// Where every atlas is read from: "Local/SpriteAtlas/<name>.atlas".
 std::string AtlasAddress(std::string_view atlasName);
+/// Starts decoding, apart from the frames, the pages of atlases (by address, as loaded: an atlas record or a
+/// picture) that a screen is about to ask for, so that its first loads only put them on the renderer. Whether it
+/// does changes nothing that is shown; it is skipped once too much is waiting.
+void PrefetchAtlases(Assets& assets, std::span<const std::string_view> addresses);
+/// Frees what was decoded ahead and not yet asked for: for a screen that leads elsewhere no more.
+void DropPrefetchedAtlases();
 
 // The cache key formats, one for each keyed getter.
 inline constexpr std::string_view CACHE_KEY_SPRITE_TOWER_ICON = "TowerIcon/{0}";

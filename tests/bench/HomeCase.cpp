@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -157,14 +158,46 @@ void WaitQuiet(Driver& driver) {
     }
 }
 
+/// Closes the popup in front, or reads it on: its close button when it shows one, else its button that reads on, else
+/// a tap on it (a talk goes on by taps).
+void CloseFront(Driver& driver) {
+    PopupScript* front = FrontPopup();
+    for (const char* name : {"PanelClose", "proceed", "ok"}) {
+        Node* close = front != nullptr ? front->GetNode().FindDeep(name) : nullptr;
+        if (close != nullptr && close->ActiveInHierarchy()) {
+            (void)driver.Tap(*close);
+            driver.StepSeconds(0.6);
+            return;
+        }
+    }
+    if (front != nullptr) {
+        (void)driver.Tap(front->GetNode());
+    } else {
+        driver.PressBack();
+    }
+    driver.StepSeconds(0.6);
+}
+
+/// Whether a stage popup is in front, once what opens over it by itself (a first look's explanation) is read away.
+bool StagePopupInFront(Driver& driver) {
+    const auto inFront = [] {
+        return FrontPopup() != nullptr && FrontPopup()->GetNode().FindDeep("battleSkipTab") != nullptr;
+    };
+    for (int i = 0; i < 5 && FrontPopup() != nullptr && !inFront(); ++i) {
+        CloseFront(driver);
+    }
+    return inFront();
+}
+
 /// Back on the home page with nothing in front of it.
 bool GoHome(Driver& driver) {
     if (ActiveScene() != Constants::Scenes::MainScene) {
         return false;
     }
-    for (int i = 0; i < 10 && !OpenPopups().empty(); ++i) {
-        driver.PressBack();
-        driver.StepSeconds(0.4);
+    // A popup is closed by its own close button where it has one, and a back key that reaches the home page asks
+    // whether to go back to the title.
+    for (int i = 0; i < 40 && !OpenPopups().empty(); ++i) {
+        CloseFront(driver);
     }
     WaitQuiet(driver);
     if (!PageShown("HomePage")) {
@@ -194,35 +227,59 @@ double PlayerMs(const Span& span) {
     return span.player * 1000.0;
 }
 
-/// A grown player on the home page, the start-up's popups read: level 12, plenty of stamina, coins and jewels.
+/// Where the home page stands when it does not come back.
+std::string Standing() {
+    const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
+    const IBlockerManager* blocker = GameManager::Instance()->blockerManager();
+    std::string popups;
+    for (const PopupScript* each : OpenPopups()) {
+        popups += (popups.empty() ? "" : ", ") + std::string(typeid(*each).name());
+    }
+    return "scene " + ActiveScene() + ", page " + PageName() + ", start-up " +
+           (host != nullptr && host->isStartUpSessionEnd() ? "over" : "not over") + ", popups [" + popups + "], " +
+           std::to_string(blocker != nullptr ? blocker->GetKeyCount() : -1) + " blocker keys, black-out " +
+           (blocker != nullptr && blocker->IsShowBlackOut() ? "on" : "off");
+}
+
+/// The stages the grown player has cleared: enough to open the first coin rush.
+constexpr int32_t FIRST_STAGE = 1001;
+constexpr int32_t LAST_CLEARED_STAGE = 1007;
+constexpr int64_t DAY_MS = 24LL * 60 * 60 * 1000;
+
+/// A grown player on the home page, the start-up's popups read: level 12, plenty of stamina, coins and jewels, the
+/// first stages cleared (which opens coin rush) and a monthly pass that runs for a month more, so that every entry of
+/// the home page is offered.
 bool OpenGrownPlayer(GameSession& session) {
     if (!session.SignUp() || !session.FinishTutorial()) {
         return false;
     }
     const bool grown = session.EditAccount([&](const std::string& text) {
+        const int64_t now = session.driver().UnixMilliseconds();
         nlohmann::json state = nlohmann::json::parse(text);
-        nlohmann::json& core = state["show"]["coreData"];
+        nlohmann::json& show = state["show"];
+        nlohmann::json& core = show["coreData"];
         core["level"] = 12;
         core["stamina"] = 9999;
-        core["staminaRecoveryBaseTime"] = session.driver().UnixMilliseconds();
+        core["staminaRecoveryBaseTime"] = now;
         core["coin"] = 500000;
         core["jewelFree"] = 50000;
+        core["paid"] = true;
+        for (int32_t stage = FIRST_STAGE; stage <= LAST_CLEARED_STAGE; ++stage) {
+            show["stageStatusList"].push_back({{"id", stage}, {"clearCount", 1}, {"clearEvaluation", 3}});
+        }
+        show["iapStatus"]["iapMonthlyPassStatus"] = {{"isActive", true}, {"expiredAt", now + 30 * DAY_MS}};
         return state.dump();
     });
     if (!grown || !session.OpenMainScene()) {
         return false;
     }
     TapAwayPopups(session.driver());
+    // The world page opens on the world of the stage last chosen, else on the last one opened.
+    SessionData::Instance().lastSelectedNormalStageId = STAGE;
     if (GoHome(session.driver())) {
         return true;
     }
-    const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
-    const IBlockerManager* blocker = GameManager::Instance()->blockerManager();
-    std::printf("  not quiet: scene %s, page %s, start-up %s, %zu popups, %d blocker keys, black-out %s\n",
-                ActiveScene().c_str(), PageName().c_str(),
-                host != nullptr && host->isStartUpSessionEnd() ? "over" : "not over", OpenPopups().size(),
-                blocker != nullptr ? blocker->GetKeyCount() : -1,
-                blocker != nullptr && blocker->IsShowBlackOut() ? "on" : "off");
+    std::printf("  not quiet: %s\n", Standing().c_str());
     return false;
 }
 
@@ -350,7 +407,8 @@ bool TimeScreens(bool drawn) {
     std::vector<Opened> pages;
     std::vector<std::string> missed;
     const auto page = [&](const char* from, const char* button, bool byText, const char* name) {
-        if (from != nullptr) {
+        // Some pages hide the tab bar, so home is reached by the way back.
+        if (from != nullptr && (std::string_view(from) != "tab0" || !GoHome(driver))) {
             (void)driver.Tap(from);
             driver.StepSeconds(0.6);
         }
@@ -396,7 +454,7 @@ bool TimeScreens(bool drawn) {
     std::vector<Opened> popups;
     const auto popup = [&](const char* tab, const std::string& what, const std::function<GestureResult(Driver&)>& tap) {
         if (!GoHome(driver)) {
-            missed.push_back(what + " (the home page did not come back)");
+            missed.push_back(what + " (the home page did not come back: " + Standing() + ")");
             return;
         }
         if (tab != nullptr) {
@@ -443,8 +501,9 @@ bool TimeScreens(bool drawn) {
     std::string problem;
     Span battleShown;
     Span battleReady;
-    if (FrontPopup() != nullptr && FrontPopup()->GetNode().FindDeep("proceed") != nullptr) {
-        battleShown = TapUntil(driver, byName("proceed"), [] { return ActiveScene() == "BattleScene"; }, problem);
+    if (StagePopupInFront(driver)) {
+        const auto proceed = [](Driver& each) { return each.Tap(*FrontPopup()->GetNode().FindDeep("proceed")); };
+        battleShown = TapUntil(driver, proceed, [] { return ActiveScene() == "BattleScene"; }, problem);
         // The scene that has just loaded is drawn in the next frame.
         const double start = WallSeconds();
         driver.Step();
@@ -521,7 +580,7 @@ std::string Trip(Driver& driver) {
         return "the world page showed no stage " + std::to_string(STAGE);
     }
     driver.StepSeconds(0.6);
-    if (!TapName(driver, "proceed")) {
+    if (!StagePopupInFront(driver) || !driver.Tap(*FrontPopup()->GetNode().FindDeep("proceed"))) {
         return "the stage popup's start was not taken";
     }
     if (!driver.StepUntil(

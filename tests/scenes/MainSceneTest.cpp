@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/assets/Assets.h"
 #include "engine/driver/DriverFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -38,6 +40,7 @@
 #include "framework/popup/StandardPopups.h"
 #include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
+#include "scenes/home/HomePageScript.h"
 #include "scenes/home/LvUpPopupScript.h"
 #include "scenes/main/MainScript.h"
 #include "widgets/campaign/CampaignScripts.h"
@@ -544,6 +547,18 @@ TEST_F(MainSceneTest, LevelUpPopupShowsTheNextLevelAndLevelsOnceOnTheServer) {
     driver().StepSeconds(2);
     EXPECT_EQ(UserData::Instance()->playerLv.value(), 3);
     EXPECT_EQ(TextOf(driver(), "lv"), "3");
+}
+
+// A picture the home page decodes ahead that is not shipped would be skipped without a word.
+TEST(HomePageAhead, EveryPictureDecodedAheadIsShipped) {
+    const std::filesystem::path content = Assets::ContentFolderOfProgram();
+    for (const std::string_view address : HomePageScript::ATLASES_AHEAD_OF_NEED) {
+        std::filesystem::path record = content / address;
+        if (address.ends_with(".png")) {
+            record += ".atlas";
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(record)) << record;
+    }
 }
 
 }  // namespace

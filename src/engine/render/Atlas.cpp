@@ -1,9 +1,12 @@
 #include "engine/render/Atlas.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include <SDL_image.h>
@@ -27,6 +30,10 @@ struct LoadedAtlas {
     const IRenderer* renderer = nullptr;
     Lifetime::Token rendererLife;
     std::weak_ptr<Atlas> atlas;
+    /// Sprites copied out keep their pages after the atlas itself is gone: its pixels are still on the renderer.
+    std::weak_ptr<Texture> firstPage;
+
+    bool PagesLive() const { return !rendererLife.expired() && (!atlas.expired() || !firstPage.expired()); }
 };
 
 std::map<std::string, LoadedAtlas>& LoadedAtlases() {
@@ -42,8 +49,7 @@ std::string RecordKey(const std::filesystem::path& record) {
 
 std::shared_ptr<Atlas> FindLoaded(const IRenderer& renderer, const std::string& key) {
     auto& loaded = LoadedAtlases();
-    std::erase_if(loaded,
-                  [](const auto& each) { return each.second.atlas.expired() || each.second.rendererLife.expired(); });
+    std::erase_if(loaded, [](const auto& each) { return !each.second.PagesLive(); });
     const auto found = loaded.find(key);
     return found != loaded.end() && found->second.renderer == &renderer ? found->second.atlas.lock() : nullptr;
 }
@@ -57,14 +63,17 @@ struct PageDecode {
     void Run() { picture = DecodedPicture::Decode(image, error); }
 };
 
+/// The decoder sets itself up on first use; that must not happen on two threads at once.
+void StartDecoder() {
+    static std::once_flag started;
+    std::call_once(started, [] { IMG_Init(IMG_INIT_PNG); });
+}
+
 /// Decodes every page, the later ones on threads of their own, so that a record of several pages costs about as
 /// long as its largest. The threads are SDL's, which free what the decoder keeps for each thread (its error text)
 /// when they end.
 std::vector<PageDecode> DecodePages(std::vector<std::filesystem::path> images) {
-    // The decoder sets itself up on first use; that must not happen on two threads at once.
-    static std::once_flag started;
-    std::call_once(started, [] { IMG_Init(IMG_INIT_PNG); });
-
+    StartDecoder();
     std::vector<PageDecode> pages(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
         pages[i].image = std::move(images[i]);
@@ -91,7 +100,180 @@ std::vector<PageDecode> DecodePages(std::vector<std::filesystem::path> images) {
     return pages;
 }
 
+/// The page images of a record and their pixel bytes; nothing when it cannot be read or does not say its sizes.
+std::optional<std::pair<std::vector<std::filesystem::path>, std::size_t>> PagesOf(const std::filesystem::path& record) {
+    std::ifstream file(record, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    const nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("pages") || !json["pages"].is_array()) {
+        return std::nullopt;
+    }
+    std::vector<std::filesystem::path> images;
+    std::size_t bytes = 0;
+    for (const auto& page : json["pages"]) {
+        if (!page.is_object() || !page.contains("image") || !page["image"].is_string() ||
+            !page.value("width", nlohmann::json()).is_number_unsigned() ||
+            !page.value("height", nlohmann::json()).is_number_unsigned()) {
+            return std::nullopt;
+        }
+        images.push_back(record.parent_path() / page["image"].get<std::string>());
+        bytes += page["width"].get<std::size_t>() * page["height"].get<std::size_t>() * 4;
+    }
+    return std::pair(std::move(images), bytes);
+}
+
+/// A record whose pages are decoded ahead of need.
+struct PrefetchJob {
+    enum class Stage { Queued, Decoding, Done };
+    std::filesystem::path record;
+    std::vector<PageDecode> pages;
+    std::size_t bytes = 0;
+    Stage stage = Stage::Queued;
+    bool dropped = false;  // no longer wanted: its pixels go as soon as it is decoded
+};
+
+/// The records asked ahead, by record, decoded one after another by a worker that runs while any is queued. The
+/// worker is detached, so this is never freed: it may still be decoding while the program ends.
+struct Prefetcher {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::shared_ptr<PrefetchJob>> queue;
+    std::map<std::string, std::shared_ptr<PrefetchJob>> jobs;  // queued, decoding or decoded
+    std::size_t bytes = 0;                                     // of the pages decoding or decoded
+    bool working = false;
+};
+
+Prefetcher& ThePrefetcher() {
+    static auto* prefetcher = new Prefetcher;
+    return *prefetcher;
+}
+
+void Forget(Prefetcher& prefetcher, const std::shared_ptr<PrefetchJob>& job) {
+    const auto found = std::find_if(prefetcher.jobs.begin(), prefetcher.jobs.end(),
+                                    [&](const auto& each) { return each.second == job; });
+    if (found != prefetcher.jobs.end()) {
+        prefetcher.jobs.erase(found);
+    }
+}
+
+/// Takes the queued records one by one: reads each record (the main thread only named it), keeps within the budget,
+/// and decodes its pages.
+int RunPrefetches(void* /*unused*/) {
+    Prefetcher& prefetcher = ThePrefetcher();
+    std::unique_lock lock(prefetcher.mutex);
+    while (!prefetcher.queue.empty()) {
+        const std::shared_ptr<PrefetchJob> job = prefetcher.queue.front();
+        prefetcher.queue.pop_front();
+        job->stage = PrefetchJob::Stage::Decoding;
+        const std::filesystem::path record = job->record;
+        lock.unlock();
+        auto pages = PagesOf(record);
+        lock.lock();
+        if (!pages || job->dropped || prefetcher.bytes + pages->second > Atlas::PREFETCH_BUDGET_BYTES) {
+            // Left to its load, which reads it as if it had not been asked ahead (and reports what is wrong).
+            job->stage = PrefetchJob::Stage::Done;
+            job->dropped = true;
+            Forget(prefetcher, job);
+            prefetcher.changed.notify_all();
+            continue;
+        }
+        job->bytes = pages->second;
+        prefetcher.bytes += job->bytes;
+        for (std::filesystem::path& image : pages->first) {
+            job->pages.push_back(PageDecode{.image = std::move(image), .picture = {}, .error = {}});
+        }
+        lock.unlock();
+        for (PageDecode& page : job->pages) {
+            page.Run();
+        }
+        lock.lock();
+        job->stage = PrefetchJob::Stage::Done;
+        if (job->dropped) {
+            prefetcher.bytes -= job->bytes;
+            job->pages.clear();
+        }
+        prefetcher.changed.notify_all();
+    }
+    prefetcher.working = false;
+    prefetcher.changed.notify_all();
+    return 0;
+}
+
+/// The pages of a record decoded ahead, once decoded, when they are the pages named: nothing when the record was
+/// not asked ahead, was left, or its worker has not begun on it (it is then left to the caller, which decodes its
+/// pages side by side).
+std::optional<std::vector<PageDecode>> TakePrefetched(const std::string& key,
+                                                      const std::vector<std::filesystem::path>& images) {
+    Prefetcher& prefetcher = ThePrefetcher();
+    std::unique_lock lock(prefetcher.mutex);
+    const auto found = prefetcher.jobs.find(key);
+    if (found == prefetcher.jobs.end()) {
+        return std::nullopt;
+    }
+    const std::shared_ptr<PrefetchJob> job = found->second;
+    prefetcher.jobs.erase(found);
+    if (job->stage == PrefetchJob::Stage::Queued) {
+        std::erase(prefetcher.queue, job);
+        return std::nullopt;
+    }
+    prefetcher.changed.wait(lock, [&] { return job->stage == PrefetchJob::Stage::Done; });
+    if (job->dropped) {
+        return std::nullopt;
+    }
+    prefetcher.bytes -= job->bytes;
+    const bool same = std::equal(job->pages.begin(), job->pages.end(), images.begin(), images.end(),
+                                 [](const PageDecode& page, const auto& image) { return page.image == image; });
+    return same ? std::optional(std::move(job->pages)) : std::nullopt;
+}
+
 }  // namespace
+
+void Atlas::Prefetch(const std::filesystem::path& record) {
+    std::string key = RecordKey(record);
+    const auto& loaded = LoadedAtlases();
+    if (const auto found = loaded.find(key); found != loaded.end() && found->second.PagesLive()) {
+        return;
+    }
+    StartDecoder();
+    Prefetcher& prefetcher = ThePrefetcher();
+    const std::scoped_lock lock(prefetcher.mutex);
+    if (prefetcher.jobs.contains(key)) {
+        return;
+    }
+    auto job = std::make_shared<PrefetchJob>();
+    job->record = record;
+    prefetcher.jobs.emplace(std::move(key), job);
+    prefetcher.queue.push_back(std::move(job));
+    if (!prefetcher.working) {
+        // Without a worker the record stays queued, and its load decodes it as if it had not been asked ahead.
+        if (SDL_Thread* worker = SDL_CreateThread(RunPrefetches, "atlas prefetch", nullptr)) {
+            SDL_DetachThread(worker);
+            prefetcher.working = true;
+        }
+    }
+}
+
+void Atlas::DropPrefetched() {
+    Prefetcher& prefetcher = ThePrefetcher();
+    const std::scoped_lock lock(prefetcher.mutex);
+    prefetcher.queue.clear();
+    for (auto& [key, job] : prefetcher.jobs) {
+        if (job->stage == PrefetchJob::Stage::Done) {
+            prefetcher.bytes -= job->bytes;
+            job->pages.clear();
+        }
+        job->dropped = true;
+    }
+    prefetcher.jobs.clear();
+}
+
+std::size_t Atlas::PrefetchedBytes() {
+    Prefetcher& prefetcher = ThePrefetcher();
+    const std::scoped_lock lock(prefetcher.mutex);
+    return prefetcher.bytes;
+}
 
 std::shared_ptr<Atlas> Atlas::Load(IRenderer& renderer, const std::filesystem::path& record, std::string& error) {
     const std::string key = RecordKey(record);
@@ -120,7 +302,11 @@ std::shared_ptr<Atlas> Atlas::Load(IRenderer& renderer, const std::filesystem::p
         }
         images.push_back(folder / page["image"].get<std::string>());
     }
-    for (PageDecode& page : DecodePages(std::move(images))) {
+    std::optional<std::vector<PageDecode>> decoded = TakePrefetched(key, images);
+    if (!decoded) {
+        decoded = DecodePages(std::move(images));
+    }
+    for (PageDecode& page : *decoded) {
         auto texture =
             page.picture.IsEmpty() ? nullptr : Texture::Upload(renderer, page.picture, page.image, page.error);
         if (!texture) {
@@ -140,7 +326,8 @@ std::shared_ptr<Atlas> Atlas::Load(IRenderer& renderer, const std::filesystem::p
         error = spriteError;
         return nullptr;
     }
-    LoadedAtlases()[key] = LoadedAtlas{&renderer, renderer.LifeToken(), atlas};
+    LoadedAtlases()[key] =
+        LoadedAtlas{&renderer, renderer.LifeToken(), atlas, atlas->_pages.empty() ? nullptr : atlas->_pages.front()};
     return atlas;
 }
 

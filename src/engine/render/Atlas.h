@@ -31,6 +31,22 @@ public:
     static std::shared_ptr<Atlas> LoadPicture(IRenderer& renderer, const std::filesystem::path& picture,
                                               std::string& error);
 
+    /// Starts decoding the pages of a record ahead of need, on a thread apart (one record after another, the record
+    /// itself read there too), so that a later `Load` of it only puts them on its renderer, waiting for a decode
+    /// under way. Nothing is made and no renderer is touched, and `Load` gives the same atlas whether or not the
+    /// record was asked ahead. Skipped when the record is asked ahead already or its pages are on a renderer (its
+    /// atlas lives, or a sprite taken from it keeps them); left to `Load` (which
+    /// reports any fault) when it cannot be read or its pages would take the pages decoded ahead beyond
+    /// `PREFETCH_BUDGET_BYTES`. Main thread only.
+    static void Prefetch(const std::filesystem::path& record);
+    /// Frees the pages decoded ahead that no `Load` has taken, and forgets the records still waiting; a decode under
+    /// way frees its pages when it ends. Does not wait.
+    static void DropPrefetched();
+    /// The bytes of the pages decoded ahead, or being decoded, that no `Load` has taken.
+    static std::size_t PrefetchedBytes();
+    /// How much pixel memory the pages decoded ahead may hold at once.
+    static constexpr std::size_t PREFETCH_BUDGET_BYTES = std::size_t{64} << 20U;
+
     /// The sprite of that name, or nothing.
     const Sprite* Find(std::string_view name) const;
     std::vector<std::string> Names() const;

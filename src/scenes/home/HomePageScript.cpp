@@ -11,10 +11,12 @@
 #include "engine/ui/SceneDrawing.h"
 #include "events/themeevent/ThemeEventButton.h"
 #include "framework/FrameworkDebug.h"
+#include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/IPopupManager.h"
 #include "framework/ISoundManager.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/tutorial/TutorialHandlerScript.h"
 #include "widgets/main/BottomMenuScript.h"
@@ -114,6 +116,9 @@ void HomePageScript::OnStart() {
     }
     RefreshPresentButtonBadgeVisible();
     RefreshTVSprite();
+    if (Assets* assets = FrameworkServices::Current().assets) {
+        UiResourceUtil::PrefetchAtlases(*assets, ATLASES_AHEAD_OF_NEED);
+    }
 }
 
 void HomePageScript::OnFrame() {

@@ -5,7 +5,9 @@
 // state of its own: the television follows the event button each frame, and the present badge (when the page carries
 // the present box's button) follows the mailbox.
 
+#include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "data/user/TutorialPhase.h"
@@ -34,6 +36,23 @@ public:
 
     static constexpr std::string_view MISSION_PAGE_TEMPLATE = "Pages/MissionPage";
     static constexpr std::string_view MAILBOX_POPUP_TEMPLATE = "Present/MailboxPopup";
+    /// The pictures of the screens this page leads to whose first decoding would hold up the tap that opens them,
+    /// in the order a player tends to reach them: the tab bar's pages, then the events' pages. They are decoded
+    /// apart from the frames while the page stands.
+    static constexpr std::array<std::string_view, 12> ATLASES_AHEAD_OF_NEED{
+        "Local/SpriteAtlas/GachaTitle.atlas",
+        "Local/SpriteAtlas/Gacha.atlas",
+        "Local/WorldMap/page_bg.png",
+        "Local/SpriteAtlas/WorldMap.atlas",
+        "Local/SpriteAtlas/TowerMedalThumbAtlas.atlas",
+        "Tower/shelf_room.png",
+        "Local/SpriteAtlas/Tower.atlas",
+        "Local/SpriteAtlas/ThemeEventBackgroundAtlas.atlas",
+        "Local/SpriteAtlas/ThemeEventLogoAtlas.atlas",
+        "Local/SpriteAtlas/ThemeEventStageThumbAtlas.atlas",
+        "Local/SpriteAtlas/ChallengeIconAtlas.atlas",
+        "Local/SpriteAtlas/AlbumThumbAtlas.atlas",
+    };
 
     Routine<> OnSelectNoticeBanner();
     /// Opens the mission page through the page host.

@@ -40,6 +40,7 @@
 #include "framework/IPopupManager.h"
 #include "framework/ISoundManager.h"
 #include "framework/LocalizeUtil.h"
+#include "framework/UiResourceUtil.h"
 #include "framework/popup/PopupScript.h"
 #include "platform/AnalyticsManager.h"
 #include "platform/AttributionManager.h"
@@ -162,6 +163,8 @@ void MainScript::OnStart() {
 }
 
 void MainScript::OnDestroy() {
+    // What was decoded ahead for the home side's pages is not wanted elsewhere.
+    UiResourceUtil::DropPrefetchedAtlases();
     if (const auto user = UserData::Instance()) {
         user->RemoveAllListeners();
     }

@@ -197,6 +197,101 @@ TEST(Atlas, ARecordIsReadOncePerRendererWhileItLivesAndKeepsItsPagesInOrder) {
     EXPECT_NE(error.find("Many_"), std::string::npos) << error;
 }
 
+TEST(Atlas, ARecordDecodedAheadLoadsAsItWouldOtherwiseAndKeepsNothingOnceTaken) {
+    TempFolder folder;
+    WritePage(folder.Path() / "Ahead_0.png");
+    const std::string record = R"({"pages": [{"image": "Ahead_0.png", "width": 4, "height": 2}], "sprites": {
+        "red": {"page": 0, "rect": [0, 0, 2, 2]}, "blue": {"page": 0, "rect": [2, 0, 2, 2]}}})";
+    std::ofstream(folder.Path() / "Ahead.atlas") << record;
+    std::ofstream(folder.Path() / "Plain.atlas") << record;
+    auto renderer = MakeRenderer(1280, 720);
+    ASSERT_TRUE(renderer);
+    const auto draw = [&](const Atlas& atlas) {
+        DrawList list;
+        list.Begin();
+        Mesh mesh;
+        AppendSimple(mesh, *atlas.Find("red"), {-100, -100, 40, 40});
+        AppendSimple(mesh, *atlas.Find("blue"), {100, -100, 40, 40});
+        list.Add(atlas.Find("red")->TextureIdOrNone(), {}, mesh);
+        list.Present(*renderer);
+        return std::pair(renderer->PixelAt(640 - 80, 360 + 80), renderer->PixelAt(640 + 120, 360 + 80));
+    };
+
+    // Asked ahead, and asked again while it waits: one decode, taken whole by the load.
+    Atlas::Prefetch(folder.Path() / "Ahead.atlas");
+    Atlas::Prefetch(folder.Path() / "." / "Ahead.atlas");
+    std::string error;
+    const auto ahead = Atlas::Load(*renderer, folder.Path() / "Ahead.atlas", error);
+    ASSERT_TRUE(ahead) << error;
+    EXPECT_EQ(Atlas::PrefetchedBytes(), 0u);
+    auto plain = Atlas::Load(*renderer, folder.Path() / "Plain.atlas", error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(ahead->Names(), plain->Names());
+    EXPECT_EQ(ahead->Find("blue")->uvMin, plain->Find("blue")->uvMin);
+    EXPECT_EQ(draw(*ahead), draw(*plain));
+    // A record whose pages are on the renderer is not decoded again: while its atlas lives, or once it is gone while
+    // a sprite taken from it keeps its page.
+    const auto staysEmpty = [] {
+        for (int i = 0; i < 20; ++i) {
+            if (Atlas::PrefetchedBytes() != 0) {
+                return false;
+            }
+            SDL_Delay(10);
+        }
+        return true;
+    };
+    Atlas::Prefetch(folder.Path() / "Ahead.atlas");
+    EXPECT_TRUE(staysEmpty());
+    const Sprite kept = *plain->Find("red");
+    plain.reset();
+    Atlas::Prefetch(folder.Path() / "Plain.atlas");
+    EXPECT_TRUE(staysEmpty());
+    EXPECT_NE(kept.page, nullptr);
+
+    // What is wrong with a record asked ahead is reported by its load, as it would be without.
+    std::ofstream(folder.Path() / "Gone.atlas") << R"({"pages": [{"image": "Gone.png", "width": 4, "height": 2}],
+        "sprites": {}})";
+    std::ofstream(folder.Path() / "Bad.atlas") << "not json";
+    for (const char* name : {"Gone", "Bad", "Nowhere"}) {
+        Atlas::Prefetch(folder.Path() / (std::string(name) + ".atlas"));
+    }
+    EXPECT_FALSE(Atlas::Load(*renderer, folder.Path() / "Gone.atlas", error));
+    EXPECT_NE(error.find("Gone.png"), std::string::npos) << error;
+    EXPECT_FALSE(Atlas::Load(*renderer, folder.Path() / "Bad.atlas", error));
+    EXPECT_NE(error.find("not an atlas record"), std::string::npos) << error;
+    EXPECT_FALSE(Atlas::Load(*renderer, folder.Path() / "Nowhere.atlas", error));
+    EXPECT_NE(error.find("Nowhere.atlas"), std::string::npos) << error;
+    EXPECT_EQ(Atlas::PrefetchedBytes(), 0u);
+}
+
+TEST(Atlas, PagesDecodedAheadAndNotTakenAreFreedWhenDroppedAndRecordsBeyondTheBudgetAreLeft) {
+    TempFolder folder;
+    WritePage(folder.Path() / "Kept_0.png");
+    std::ofstream(folder.Path() / "Kept.atlas")
+        << R"({"pages": [{"image": "Kept_0.png", "width": 4, "height": 2}], "sprites": {"red": {"rect": [0, 0, 2, 2]}}})";
+    // A record whose pages say they are larger than all the budget is left to its load.
+    std::ofstream(folder.Path() / "Huge.atlas")
+        << R"({"pages": [{"image": "Kept_0.png", "width": 8192, "height": 8192}], "sprites": {"red": {"rect": [0, 0, 2, 2]}}})";
+    const auto waitFor = [](std::size_t bytes) {
+        for (int i = 0; i < 500 && Atlas::PrefetchedBytes() != bytes; ++i) {
+            SDL_Delay(10);
+        }
+        return Atlas::PrefetchedBytes();
+    };
+    Atlas::Prefetch(folder.Path() / "Huge.atlas");
+    Atlas::Prefetch(folder.Path() / "Kept.atlas");
+    EXPECT_EQ(waitFor(32), 32u) << "the small record waits decoded, the huge one is not held";
+    Atlas::DropPrefetched();
+    EXPECT_EQ(waitFor(0), 0u);
+    auto renderer = MakeRenderer(64, 64);
+    ASSERT_TRUE(renderer);
+    std::string error;
+    const auto huge = Atlas::Load(*renderer, folder.Path() / "Huge.atlas", error);
+    ASSERT_TRUE(huge) << error;
+    EXPECT_EQ(huge->Find("red")->page->Width(), 4);
+    EXPECT_TRUE(Atlas::Load(*renderer, folder.Path() / "Kept.atlas", error)) << error;
+}
+
 TEST(OffscreenRenderer, DrawsLargeTrianglesThatSampleFarIntoTheirPage) {
     // A 1024 x 1024 page, transparent but for a green block near its far corner, stretched over most of a
     // 1920 x 1080 picture: once through triangles in an order no rectangle copy takes, once turned a little.
