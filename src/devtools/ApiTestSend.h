@@ -15,13 +15,20 @@
 
 namespace Vesk {
 
+/// Whether the request's start line is still to be written, or the routine that sends it has written it already
+/// (one that checks what it was given before it builds the request).
+enum class StartLine { Log, Logged };
+
 /// Logs "通信開始", fills in the user id (ending, unsent, when it does not parse), sends the request through the
 /// root's network manager, waits and logs "通信終了". A failed request logs its status and message and starts the
 /// network-error screen; the result is then null, as it is when nothing was sent.
 template <ApiRequest R>
-Routine<std::shared_ptr<NetworkYield<typename R::Response>>> SendTestRequest(Ref<ApiTestSceneScript> base, R req) {
+Routine<std::shared_ptr<NetworkYield<typename R::Response>>> SendTestRequest(Ref<ApiTestSceneScript> base, R req,
+                                                                             StartLine startLine = StartLine::Log) {
     using Result = std::shared_ptr<NetworkYield<typename R::Response>>;
-    Log::Debug(StringExtension::LogFrameCount("通信開始"));
+    if (startLine == StartLine::Log) {
+        Log::Debug(StringExtension::LogFrameCount("通信開始"));
+    }
     if (!base || !base->IsReady() || GameManager::Instance() == nullptr) {
         Log::Debug("not ready: the root has not started");
         co_return Result{};

@@ -365,6 +365,8 @@ public:
 
 protected:
     bool SkipSendsStart() const override { return false; }
+    // This program installs no process-wide user state: which event is held, or has its shop open, is read from the
+    // screen's own copy, as the login-bonus screen reads its schedules.
     void BookReward(const Api::BattleReward& reward, int32_t points, int32_t stageId, int64_t startTime) override {
         BookBasics(reward, stageId);
         if (const auto event = UserDataLogic::GetHeldEventShopData(*_userData, startTime)) {
@@ -744,7 +746,8 @@ private:
         Api::UsersLevelupApiReq req;
         req.newLevel = _userData->playerLv.value() + 1;
         req.levelUpTime = clickTime;
-        if (!co_await SendTestRequest(_apiTestSceneScript, std::move(req))) {
+        // The start line came first, before the test battles.
+        if (!co_await SendTestRequest(_apiTestSceneScript, std::move(req), StartLine::Logged)) {
             co_return;
         }
         _userData->playerLv.SetValue(newLevel);
@@ -889,7 +892,7 @@ private:
         Api::RankingBattleInitializeApiReq req;
         req.initializeTime = Now();
         req.rankingScheduleId = *id;
-        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req), StartLine::Logged);
     }
 
     void OnRankingBattleStartApiButtonClicked() {
@@ -938,7 +941,7 @@ private:
         req.durability = 10;
         req.senninIds = {1, 2, 3};
         req.formation = std::move(formation);
-        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req), StartLine::Logged);
     }
 
     bool HasRankingUser() const {

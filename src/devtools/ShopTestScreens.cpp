@@ -276,8 +276,8 @@ public:
         form.AddButton("Bank with video", [this] { OnCoinBankWithVideoApiButtonClicked(); });
         form.AddButton("Bank no video", [this] { OnCoinBankWithoutVideoApiButtonClicked(); });
         base->afterShowUserDebugLogAction = [this](std::shared_ptr<UserData> user) {
-            Log::Debug(fmt::format("coin={0}, idleTreasureTime={1}", user->coin.value(),
-                                   user->idleTreasureTime.ToUnixMilliseconds()));
+            Log::Debug(
+                fmt::format("coin={0}, idleTreasureTime={1}", user->coin.value(), user->idleTreasureTime.ToIso8601()));
             _userData = std::move(user);
         };
     }
@@ -293,13 +293,15 @@ private:
     }
 
     Routine<> CoinBankRoutine(bool videoWatched) {
+        // The amount is worked out as the request is built, so its line follows the request's start.
+        Log::Debug(StringExtension::LogFrameCount("通信開始"));
         Api::CoinBankOpenApiReq req;
         const int64_t now = Now();
         req.coin = UserDataLogic::CalcCoinBankCoinCount(*_userData, now) * (videoWatched ? 2 : 1);
         req.receiveTime = now;
         req.videoWatched = videoWatched;
         Log::Debug(fmt::format("coin={0}, receiveTime={1}", req.coin, req.receiveTime));
-        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req), StartLine::Logged);
     }
 };
 

@@ -332,6 +332,18 @@ std::string LangJaData::FormatShortDateTime(int64_t time) const {
     return ToLocalDateTimeString(time, "M/dd H:mm");
 }
 
+std::string LangJaData::FormatGeneralDateTime(int64_t time) const {
+    return ToLocalDateTimeString(time, "yyyy/MM/dd H:mm:ss");
+}
+
+std::string LangEnData::FormatGeneralDateTime(int64_t time) const {
+    return ToLocalDateTimeString(time, "G", Format::DateCulture::EnUs);
+}
+
+std::string LangZhTwData::FormatGeneralDateTime(int64_t time) const {
+    return ToLocalDateTimeString(time, "yyyy/M/d H:mm:ss");
+}
+
 std::string LangEnData::FormatShortDateTime(int64_t time) const {
     return "at " + ToLocalDateTimeString(time, Format::EN_US_SHORT_TIME_PATTERN, Format::DateCulture::EnUs) + " on " +
            ToLocalDateTimeString(time, Format::EN_US_MONTH_DAY_PATTERN, Format::DateCulture::EnUs);

@@ -114,6 +114,9 @@ public:
     virtual std::optional<std::string> fontPath() const = 0;
     /// A Unix time in milliseconds as a short local date and time.
     virtual std::string FormatShortDateTime(int64_t time) const = 0;
+    /// A Unix time in milliseconds as a full local date and time, seconds included, in the order the language's
+    /// readers write it.
+    virtual std::string FormatGeneralDateTime(int64_t time) const = 0;
 
     /// The language's ready-made font, or none.
     std::optional<FontAsset> LoadFontAsset();
@@ -136,6 +139,7 @@ public:
     std::optional<std::string> fontAssetPath() const override { return "Font/ja/rounded-mplus-1p-bold SDF dynamic"; }
     std::optional<std::string> fontPath() const override { return "Font/ja/rounded-mplus-1p-bold"; }
     std::string FormatShortDateTime(int64_t time) const override;
+    std::string FormatGeneralDateTime(int64_t time) const override;
 };
 
 class LangEnData final : public LangData {
@@ -146,6 +150,7 @@ public:
     std::optional<std::string> fontAssetPath() const override { return std::nullopt; }
     std::optional<std::string> fontPath() const override { return std::nullopt; }
     std::string FormatShortDateTime(int64_t time) const override;
+    std::string FormatGeneralDateTime(int64_t time) const override;
 };
 
 class LangZhTwData final : public LangData {
@@ -156,6 +161,7 @@ public:
     std::optional<std::string> fontAssetPath() const override { return "Font/zh-tw/NotoSansTC-Black SDF dynamic"; }
     std::optional<std::string> fontPath() const override { return "Font/zh-tw/NotoSansTC-Black"; }
     std::string FormatShortDateTime(int64_t time) const override;
+    std::string FormatGeneralDateTime(int64_t time) const override;
 };
 
 }  // namespace Vesk

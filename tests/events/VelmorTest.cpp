@@ -531,10 +531,18 @@ TEST_F(VelmorTest, ACollaborationPlayedByTapsAgreesWithTheServer) {
     TapInFront("plus");
     EXPECT_EQ(buy->_jewelAfterText->Text(), std::to_string(jewels - 3 * price));
     EXPECT_EQ(buy->_pointAfterText->Text(), LocalizeUtil::GetText("common_possession_count", held + 3));
+    // Read in English, where the amount of jewels and their name stand apart, in both popups alike.
+    const LocalizeUtil::Lang lang = LocalizeUtil::lang();
+    LocalizeUtil::SetLang(LocalizeUtil::Lang::En);
+    buy->TextRefresh(buy->_countSelect->Count());
+    const std::string spent = "<color=red>" + std::to_string(3 * price) + "</color> Jewels";
+    EXPECT_EQ(buy->_messageText->Text(), "Buy for " + spent + "?");
     TapInFront("buy");
     driver().StepSeconds(1);
     auto* result = Front<VelmorPointBuyResultPopupScript>();
     ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->_messageText->Text(), "You spent " + spent + ".");
+    LocalizeUtil::SetLang(lang);
     EXPECT_EQ(result->_jewelBeforeText->Text(), std::to_string(jewels));
     EXPECT_EQ(result->_jewelAfterText->Text(), std::to_string(jewels - 3 * price));
     EXPECT_EQ(result->_pointBeforeText->Text(), LocalizeUtil::GetText("common_possession_count", held));

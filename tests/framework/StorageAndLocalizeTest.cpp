@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Time.h"
 #include "engine/Node.h"
 #include "framework/FrameworkFixture.h"
+#include "framework/LocalizeUtil.h"
 #include "framework/StorageManager.h"
 
 namespace Vesk {
@@ -68,6 +70,20 @@ TEST_F(StorageAndLocalizeTest, TextsInThreeLanguagesAndAMissingKeyGivesTheKey) {
     const auto faults = TakeFaults();
     ASSERT_EQ(faults.size(), 1U);
     EXPECT_NE(faults[0].find("no_such_key"), std::string::npos);
+}
+
+TEST_F(StorageAndLocalizeTest, EachLanguageWritesAFullLocalDateAndTimeInItsOwnOrder) {
+    // 2026-03-07 04:05:06 UTC, shown on a device nine hours east of it.
+    const int64_t time = 1772856306000;
+    const auto clock = Clock::SetFixed(time, 9 * 60);
+    const std::vector<std::pair<LocalizeUtil::Lang, std::string>> cases = {
+        {LocalizeUtil::Lang::Ja, "2026/03/07 13:05:06"},
+        {LocalizeUtil::Lang::En, "3/7/2026 1:05:06 PM"},
+        {LocalizeUtil::Lang::Zh_hant, "2026/3/7 13:05:06"}};
+    for (const auto& [lang, text] : cases) {
+        LocalizeUtil::SetLang(lang);
+        EXPECT_EQ(LocalizeUtil::CurrentLang().FormatGeneralDateTime(time), text);
+    }
 }
 
 TEST_F(StorageAndLocalizeTest, TheDeviceLanguageIsStoredWhenNoneIsAndTheFontChainFollowsTheLanguage) {

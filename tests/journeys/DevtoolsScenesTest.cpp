@@ -58,6 +58,8 @@ struct Case {
     std::vector<std::string> absent = {};
     /// Whether the steps end on the list of scenes.
     bool endsOnList = false;
+    /// How many requests the steps began ("通信開始" lines), where it is worth counting; -1 leaves it uncounted.
+    int started = -1;
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) {
@@ -255,6 +257,14 @@ TEST_P(DevtoolsScenesTest, PressesEveryButton) {
     for (const std::string& line : c.absent) {
         EXPECT_EQ(all.find(line), std::string::npos) << "logged: " << line << "\nlogged:\n" << all;
     }
+    if (c.started >= 0) {
+        // The scene's own start lines, frame-stamped; the transport's lines say more after the same words.
+        std::size_t started = 0;
+        for (const std::string& line : DevtoolsLog::Lines()) {
+            started += line.ends_with("</b>通信開始") ? 1 : 0;
+        }
+        EXPECT_EQ(started, static_cast<std::size_t>(c.started)) << "logged:\n" << all;
+    }
 }
 
 const std::string SENT = "通信開始";
@@ -347,7 +357,9 @@ const std::vector<Case> CASES = {
      true,
      {"rankingScheduleId=RANKING", "Ranking initialize", "Ranking start", "Ranking lose"},
      {SENT, "通信終了", SENT, "通信終了", SENT, "通信終了"},
-     {"通信エラー"}},
+     {"通信エラー"},
+     false,
+     3},
     // The formation screen.
     {"Formation", true, {"Formation buy"}, {SENT, "通信終了", "通信エラー status:400"}},
     {"Formation",
@@ -402,7 +414,11 @@ const std::vector<Case> CASES = {
      {"Gacha Pull gachaId:2 pullCount:1", "Gacha Pull Success",
       "Reward1\nGachaResult towerId:3, towerId:3, happyMedal:0"}},
     {"ShopTowerBuy", true, {"towerId=1", "Shop tower buy"}, {"メダル不足"}, {SENT}},
-    {"CoinBank", true, {"Bank with video", "Bank no video"}, {"coin=", SENT, "通信終了", "coin=", SENT, "通信終了"}},
+    // The bank's last emptying as a date and time; each amount as its request is built.
+    {"CoinBank",
+     true,
+     {"Show user", "Bank with video", "Bank no video"},
+     {"coin=0, idleTreasureTime=2026-01-01T", SENT, ", receiveTime=", "通信終了", SENT, ", receiveTime=", "通信終了"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DevtoolsScenesTest, ::testing::ValuesIn(CASES));

@@ -52,9 +52,9 @@ ItemCountData CreateItemCountDataFromMailData(int32_t itemId, int32_t amount) {
     return item;
 }
 
-/// A time of a mail, in the device's local time.
+/// A time of a mail, in the device's local time and in the general date-and-time form of the player's language.
 std::string DateText(int64_t unixMs) {
-    return LangData::ToLocalDateTimeString(unixMs, "G");
+    return LocalizeUtil::CurrentLang().FormatGeneralDateTime(unixMs);
 }
 
 void DestroyChildren(Node* parent) {

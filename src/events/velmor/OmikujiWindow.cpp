@@ -54,12 +54,10 @@ int32_t Jewels() {
     return user != nullptr ? UserDataLogic::GetItemCount(*user, ItemType::Paid_Jewel, 0, true) : 0;
 }
 
-std::string JewelPrice(int32_t jewels) {
-    // The amount and the currency as the shops write them: English puts a space between them.
-    const std::string amount =
-        LocalizeUtil::GetText("shop_amount_of_currency", "<color=red>" + std::to_string(jewels) + "</color>",
-                              ItemCountData::CreateWithItemIdAndCount(JEWEL_ITEM_ID, 0).GetItemName(false, false));
-    return LocalizeUtil::GetText("shop_confirm_message", amount);
+/// The jewels of a purchase, red, with the currency's name, as the shops write them: English puts a space between.
+std::string JewelAmount(int32_t jewels) {
+    return LocalizeUtil::GetText("shop_amount_of_currency", "<color=red>" + std::to_string(jewels) + "</color>",
+                                 ItemCountData::CreateWithItemIdAndCount(JEWEL_ITEM_ID, 0).GetItemName(false, false));
 }
 
 /// The one prize a row of the table shows: mission points before event points before its item.
@@ -321,7 +319,7 @@ void BuyOmikujiPopupScript::TextRefresh(int32_t count) {
     const int32_t points = MissionPoints();
     _icon->SetNum(count);
     _itemNameText->SetText(_icon->GetData().GetItemName(true, true));
-    _messageText->SetText(JewelPrice(count * price));
+    _messageText->SetText(LocalizeUtil::GetText("shop_confirm_message", JewelAmount(count * price)));
     _jewelBeforeText->SetText(std::to_string(jewels));
     _jewelAfterText->SetText(std::to_string(jewels - count * price));
     _pointBeforeText->SetText(LocalizeUtil::GetText("common_possession_count", points));
@@ -402,9 +400,7 @@ void VelmorPointBuyResultPopupScript::TextRefresh(int32_t count) {
     const int32_t points = MissionPoints();
     _icon->SetNum(count);
     _itemNameText->SetText(_icon->GetData().GetItemName(true, true));
-    _messageText->SetText(LocalizeUtil::GetText(
-        "shop_rsult_message", "<color=red>" + std::to_string(count * price) + "</color>" +
-                                  ItemCountData::CreateWithItemIdAndCount(JEWEL_ITEM_ID, 0).GetItemName(false, false)));
+    _messageText->SetText(LocalizeUtil::GetText("shop_rsult_message", JewelAmount(count * price)));
     _titleText->SetText(LocalizeUtil::GetText("shop_rsult_popup_title"));
     _jewelBeforeText->SetText(std::to_string(jewels + count * price));
     _jewelAfterText->SetText(std::to_string(jewels));

@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/popup/CanvasOrders.h"
+#include "framework/ui/KitElements.h"
 #include "framework/ui/StretchOverParent.h"
 #include "framework/ui/Widgets.h"
 
@@ -87,6 +88,17 @@ BalloonTipManager& BalloonTipManager::Create(Node& parent) {
 
 // --- The loading overlay -----------------------------------------------------------------------------------------
 
+namespace {
+Label& KitLabel(Node& node, std::string_view style, HorizontalAlign horizontal) {
+    auto& label = node.AddComponent<Label>();
+    label.raycastTarget = false;
+    ApplyKitTextStyle(style, label.style);
+    label.style.horizontal = horizontal;
+    label.style.vertical = VerticalAlign::Middle;
+    return label;
+}
+}  // namespace
+
 void LoadingProgressBlockerManager::SetActive(bool active) {
     GetNode().SetActive(active);
 }
@@ -138,7 +150,7 @@ LoadingProgressBlockerManager& LoadingProgressBlockerManager::Create(Node& paren
     Node& text = Node::Create("LoadingText", &root);
     text.Rect().anchoredPosition = {0.0F, -200.0F};
     text.Rect().sizeDelta = {800.0F, 40.0F};
-    manager.loadingText = text.AddComponent<Label>();
+    manager.loadingText = KitLabel(text, "caption", HorizontalAlign::Centre);
 
     Node& track = Node::Create("GaugeTrack", &root);
     track.Rect().anchoredPosition = {0.0F, -250.0F};
@@ -150,10 +162,11 @@ LoadingProgressBlockerManager& LoadingProgressBlockerManager::Create(Node& paren
     fill.AddComponent<Image>().colour = Colour{0x6C, 0xC2, 0x4A, 255};
     manager.gauge = fill.AddComponent<ImageFilled>();
 
+    // Beside the track's right end, a gap of 16 away: white with the ink outline, so it reads on any title picture.
     Node& percent = Node::Create("Percent", &root);
-    percent.Rect().anchoredPosition = {360.0F, -250.0F};
-    percent.Rect().sizeDelta = {80.0F, 40.0F};
-    manager.percentText = percent.AddComponent<Label>();
+    percent.Rect().anchoredPosition = {320.0F + 16.0F + 48.0F, -250.0F};
+    percent.Rect().sizeDelta = {96.0F, 40.0F};
+    manager.percentText = KitLabel(percent, "caption", HorizontalAlign::Left);
     root.SetActive(false);
     return manager;
 }

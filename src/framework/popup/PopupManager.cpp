@@ -2,6 +2,7 @@
 
 #include "core/Fault.h"
 #include "core/Log.h"
+#include "core/ScopeGuard.h"
 #include "data/master/MasterText.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
@@ -21,6 +22,7 @@ std::shared_ptr<PopupYield> PopupYield::Start(PopupScript& popup, PopupCanvas& c
     auto yield = std::make_shared<PopupYield>();
     yield->_popup = popup;
     yield->_canvas = canvas;
+    yield->_manager = manager;
     if (Node* content = popup.contentRoot.Get()) {
         content->transform.scale = {WINDOW_SIZE.x, WINDOW_SIZE.y};
     }
@@ -67,6 +69,28 @@ Routine<> PopupYield::Run(std::shared_ptr<PopupYield> self) {
     }
     self->_waiting = false;
     FrameworkDebug::Log("PopupYield#ポップアップ終了-frame:{0}", Log::FrameCount());
+    if (self->_callerGone) {
+        self->RemoveCanvas();
+    }
+}
+
+void PopupYield::CallerGone() {
+    if (_callerDone || _callerGone) {
+        return;
+    }
+    _callerGone = true;
+    if (!_waiting) {
+        RemoveCanvas();
+    }
+}
+
+void PopupYield::RemoveCanvas() {
+    auto* manager = dynamic_cast<PopupManager*>(_manager.Get());
+    PopupCanvas* canvas = _canvas.Get();
+    if (manager == nullptr || canvas == nullptr || manager->GetNode().IsDestroying()) {
+        return;
+    }
+    manager->Remove(*canvas);
 }
 
 PopupManager::PopupManager() {
@@ -96,17 +120,24 @@ Routine<> PopupManager::RunShowPopup(Ref<PopupManager> self, Ref<PopupScript> po
 
     FrameworkDebug::Log("PopupYield呼び出し");
     std::shared_ptr<PopupYield> wait = PopupYield::Start(*popup, canvas, *self);
+    // Should this routine go with its caller's object while the popup is up, the wait takes the pop over.
+    const ScopeGuard handOver([wait] { wait->CallerGone(); });
     co_await wait;
     FrameworkDebug::Log("PopupYieldからの戻り");
+    wait->CallerDone();
     if (!self) {
         co_return;
     }
-    if (self->Top() != &canvas) {
+    self->Remove(canvas);
+}
+
+void PopupManager::Remove(PopupCanvas& canvas) {
+    if (Top() != &canvas) {
         FrameworkDebug::LogError("ポップアップ不一致のため閉じません");
-        co_return;
+        return;
     }
-    self->_stack.pop_back();
-    if (PopupCanvas* top = self->Top()) {
+    _stack.pop_back();
+    if (PopupCanvas* top = Top()) {
         top->interactable(true);
     }
     FrameworkDebug::Log("canvasのdestroy開始");

@@ -3,7 +3,9 @@
 // The popup stack of the root object (see PopupScript.h). Canvases are drawn at order 10 x their place in the stack,
 // counted from 1 at the bottom. Showing a popup is a routine: it is pushed when the routine's first step runs and the
 // routine ends once it has closed and been popped. A popup's open and close animation runs on the manager, so it goes
-// on whatever becomes of the caller. Closing a popup that is not on top only logs: it stays until `ForceClear`.
+// on whatever becomes of the caller; should the caller end before its popup has closed, the wait pops the popup itself
+// once it closes, so a closed popup never stays on screen. Closing a popup that is not on top only logs: it stays until
+// `ForceClear`.
 
 #include <functional>
 #include <memory>
@@ -40,13 +42,23 @@ public:
     bool KeepWaiting() const { return _waiting; }
     PopupScript* GetPopupScript() const { return _popup.Get(); }
 
+    /// The caller's routine has popped the canvas: the wait has nothing more to do.
+    void CallerDone() { _callerDone = true; }
+    /// The caller's routine ended without popping (it went with its object): the wait pops the canvas once the popup
+    /// has closed, at once when it already has.
+    void CallerGone();
+
 private:
     static Routine<> Run(std::shared_ptr<PopupYield> self);
+    void RemoveCanvas();
 
     bool _waiting = true;
     bool _isClose = false;
+    bool _callerDone = false;
+    bool _callerGone = false;
     Ref<PopupScript> _popup;
     Ref<PopupCanvas> _canvas;
+    Ref<Component> _manager;
 };
 
 class PopupManager : public Component, public IPopupManager {
@@ -92,6 +104,8 @@ public:
 
     /// The canvas at the top of the stack, or null.
     PopupCanvas* Top() const;
+    /// Pops a closed popup's canvas and destroys it with the popup, when it is the top; else only logs.
+    void Remove(PopupCanvas& canvas);
     const std::vector<Ref<PopupCanvas>>& Stack() const { return _stack; }
 
 private:

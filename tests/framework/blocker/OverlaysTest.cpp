@@ -21,6 +21,10 @@ TEST_F(OverlaysTest, TheLoadingGaugeShowsThePercentAndHoldsItsFill) {
     EXPECT_EQ(loading.gauge->FillAmount(), 1.0F);
     loading.SetProgressPercent(40);
     EXPECT_FLOAT_EQ(loading.gauge->FillAmount(), 0.4F);
+    // The figure stands clear of the gauge's end, and outlined, so it reads over any picture behind.
+    const Node& track = *loading.gauge->GetNode().Parent();
+    EXPECT_GE(UiLayout::WorldRect(loading.percentText->GetNode()).x - UiLayout::WorldRect(track).Right(), 8.0F);
+    EXPECT_GT(loading.percentText->style.outlineWidth, 0.0F);
     loading.SetTextFromKey("loading_now");
     EXPECT_EQ(loading.loadingText->Text(), "Loading");
     loading.HideProgress();

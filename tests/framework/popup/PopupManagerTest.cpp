@@ -100,6 +100,38 @@ TEST_F(PopupManagerTest, ClosingAPopupNotOnTopOnlyLogsAndForceClearEmptiesTheSta
     EXPECT_FALSE(*thirdDone);
 }
 
+TEST_F(PopupManagerTest, APopupWhoseCallerHasGoneStillLeavesTheScreenOnceClosed) {
+    // The caller ends while its popup is open (its object goes with a scene change, say); the player then closes it.
+    {
+        Node& caller = Node::Create("Caller");
+        auto [routine, confirm] = popups->ShowConfirmPopup("sure?", "OK", "Cancel", false);
+        (void)caller.AddComponent<RoutineHost>().StartRoutine(std::move(routine));
+        Frames(20);
+        ASSERT_EQ(popups->GetPopupCount(), 1);
+        Destroy(caller);
+        Frames(1);
+        Tap(OK_AT);
+        Frames(10);
+        EXPECT_EQ(popups->GetPopupCount(), 0);
+        EXPECT_FALSE(confirm);
+    }
+    // The popup has closed, and its caller goes before it came back for it.
+    {
+        Node& caller = Node::Create("Caller");
+        Node& node = Node::Create("Bare");
+        node.Rect();
+        auto& popup = node.AddComponent<PopupScript>();
+        (void)caller.AddComponent<RoutineHost>().StartRoutine(popups->ShowPopup(popup));
+        Frames(1);
+        ASSERT_EQ(popups->GetPopupCount(), 1);
+        popup.Close();
+        Frames(1);
+        DestroyNow(caller);
+        Frames(2);
+        EXPECT_EQ(popups->GetPopupCount(), 0);
+    }
+}
+
 /// The scene's own back action, and the back key through the real input pass.
 class BackKeyTest : public PopupManagerTest {
 protected:
