@@ -89,9 +89,12 @@ void StorageManager::SaveUserData(std::string_view userId, std::string_view uuid
     if (store == nullptr) {
         return;
     }
-    // Both values go into the store's memory first and reach the file with the second write; neither is logged.
-    store->SetString(UpperPrefix() + std::string(KEY_USER_ID), EncryptUserText(userId));
-    store->SetString(UpperPrefix() + std::string(KEY_UUID), EncryptUserText(uuid));
+    // One write for both: an id stored beside another account's uuid could never log in again. Neither is logged.
+    const std::string idKey = UpperPrefix() + std::string(KEY_USER_ID);
+    const std::string uuidKey = UpperPrefix() + std::string(KEY_UUID);
+    const std::string idText = EncryptUserText(userId);
+    const std::string uuidText = EncryptUserText(uuid);
+    store->SetStrings({{idKey, idText}, {uuidKey, uuidText}});
 }
 
 std::pair<std::string, std::string> StorageManager::LoadUserData() {

@@ -101,6 +101,18 @@ const PlatformServices& PlatformServices::Current() {
     return Installed();
 }
 
+void PlatformServices::ForgetStore() {
+    auto& desktop = DesktopSet();
+    if (!desktop || !desktop->store) {
+        return;
+    }
+    if (Installed().store == desktop->store.get()) {
+        Installed().store = nullptr;
+        IsFilled() = false;
+    }
+    desktop->store.reset();
+}
+
 void PlatformServices::Reset() {
     Installed() = {};
     IsFilled() = false;

@@ -51,6 +51,9 @@ struct PlatformServices {
     static const PlatformServices& Current();
     /// Back to the desktop stand-ins, which are made afresh (tests).
     static void Reset();
+    /// Lets the desktop store's stand-in go, so that the next use makes it anew beside the key-value store then in
+    /// use, as a new start of the program would. For a host that runs the game more than once in one process.
+    static void ForgetStore();
 
     static bool IsMobile() { return Current().device != DeviceKind::Desktop; }
     static bool IsAndroid() { return Current().device == DeviceKind::Android; }

@@ -1,9 +1,12 @@
 #include "server/Store.h"
 
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
@@ -37,9 +40,21 @@ bool LooksLikeDatabase(const std::filesystem::path& file) {
     return in.gcount() == 16 && std::memcmp(header.data(), "SQLite format 3", 16) == 0;
 }
 
+/// Takes the folder's lock, waiting up to `wait` while another process holds it.
+bool TakeLock(int fd, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 }  // namespace
 
-Store::Store(const std::filesystem::path& dataFolder) {
+Store::Store(const std::filesystem::path& dataFolder, std::chrono::milliseconds lockWait) {
     std::error_code error;
     std::filesystem::create_directories(dataFolder, error);
     if (error) {
@@ -50,7 +65,7 @@ Store::Store(const std::filesystem::path& dataFolder) {
     if (_lockFd < 0) {
         throw StoreError(fmt::format("cannot open the lock file: {}", std::strerror(errno)));
     }
-    if (::flock(_lockFd, LOCK_EX | LOCK_NB) != 0) {
+    if (!TakeLock(_lockFd, lockWait)) {
         ::close(_lockFd);
         _lockFd = -1;
         throw StoreError("another server is already running on this data folder");

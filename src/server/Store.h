@@ -8,6 +8,7 @@
 // when it commits, and rolled back when it ends without a commit. Every statement takes its values as parameters.
 // Session ids are kept only as digests. A Store belongs to the thread that serves requests.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -47,9 +48,13 @@ public:
     static constexpr const char* DATABASE_FILE = "vesk.db";
     static constexpr const char* LOCK_FILE = "vesk.lock";
 
+    /// How long a new server waits for the folder's lock: a server whose game was killed a moment ago is still
+    /// closing, and a player who starts again at once must not be refused for it.
+    static constexpr std::chrono::milliseconds LOCK_WAIT{3000};
+
     /// Opens the database in `dataFolder`, creating the folder and a fresh database when there is none.
-    /// Throws StoreError when another server holds the folder or the database is refused.
-    explicit Store(const std::filesystem::path& dataFolder);
+    /// Throws StoreError when another server still holds the folder after `lockWait`, or the database is refused.
+    explicit Store(const std::filesystem::path& dataFolder, std::chrono::milliseconds lockWait = LOCK_WAIT);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

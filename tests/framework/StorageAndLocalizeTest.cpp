@@ -1,6 +1,9 @@
+#include <array>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "core/Time.h"
 #include "engine/Node.h"
@@ -41,6 +44,41 @@ TEST_F(StorageAndLocalizeTest, KeysDefaultsAndTheEncryptedUserId) {
     EXPECT_EQ(uuid.substr(0, 17), "0123456789abcdef0");
     storage->SaveUserData("", "");
     EXPECT_EQ(storage->LoadUserData(), (std::pair<std::string, std::string>{"", ""}));
+}
+
+/// How many times the store's file was replaced while `action` ran: each write renames a new file over it. Both
+/// halves of a rename are watched, since the kernel folds an event into an identical one just before it.
+template <class Action>
+int FileReplacements(const KeyValueStore& store, Action action) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(::inotify_add_watch(watch, store.FilePath().parent_path().c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+    action();
+    int replaced = 0;
+    alignas(inotify_event) std::array<char, 4096> buffer{};
+    for (ssize_t got = ::read(watch, buffer.data(), buffer.size()); got > 0;
+         got = ::read(watch, buffer.data(), buffer.size())) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+            if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 && store.FilePath().filename() == event->name) {
+                ++replaced;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    return replaced;
+}
+
+TEST_F(StorageAndLocalizeTest, TheUserIdAndUuidReachTheDiskTogetherInOneWrite) {
+    storage->SaveUserData("1", "old");
+    // A kill between two writes would leave the new id beside the old uuid: an identity no server knows.
+    EXPECT_EQ(FileReplacements(*store, [this] { storage->SaveUserData("2", "new"); }), 1);
+    KeyValueStore reopened(store->FilePath().parent_path());
+    EXPECT_EQ(reopened.GetString("VESK_USER_ID_STRING", ""), store->GetString("VESK_USER_ID_STRING", ""));
+    EXPECT_EQ(reopened.GetString("VESK_UUID_STRING", ""), store->GetString("VESK_UUID_STRING", ""));
+    EXPECT_EQ(storage->LoadUserData().first.substr(0, 1), "2");
+    EXPECT_EQ(storage->LoadUserData().second.substr(0, 3), "new");
 }
 
 TEST_F(StorageAndLocalizeTest, TextsInThreeLanguagesAndAMissingKeyGivesTheKey) {

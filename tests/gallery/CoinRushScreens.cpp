@@ -138,13 +138,13 @@ const bool registered = [] {
     RegisterGalleryGameScreen("coin-bank", [](Testing::GameSession& session) { (void)BuildBank(session); });
     RegisterGalleryGameScreen("coin-bank-levelup", [](Testing::GameSession& session) {
         if (BuildBank(session) != nullptr) {
-            session.driver().Tap("levelupButton");
+            GalleryTap(session.driver(), "levelupButton");
             session.driver().StepSeconds(0.8);
         }
     });
     RegisterGalleryGameScreen("coin-bank-received", [](Testing::GameSession& session) {
         if (BuildBank(session) != nullptr) {
-            session.driver().Tap("get");
+            GalleryTap(session.driver(), "get");
             session.driver().StepSeconds(1.2);
         }
     });

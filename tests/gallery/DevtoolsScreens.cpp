@@ -24,7 +24,7 @@ const bool registered = [] {
             if (name == "Battle" && GameStart::InstallKeys(ContentRoot(), error)) {
                 DevtoolsLog::Install();
                 driver.Step();
-                (void)driver.Tap("Codec test");
+                GalleryTap(driver, "Codec test");
                 Log::SetEnabled(false);
             }
         });

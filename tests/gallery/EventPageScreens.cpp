@@ -149,7 +149,7 @@ void WithRank(GameSession& session) {
 
 void TapNamed(GameSession& session, Node* root, std::string_view name) {
     if (Node* node = root != nullptr ? root->FindDeep(name) : nullptr) {
-        (void)session.driver().Tap(*node);
+        GalleryTap(session.driver(), *node);
         session.driver().StepSeconds(0.8);
     }
 }
@@ -183,7 +183,7 @@ const bool REGISTERED = [] {
                 TapNamed(session, &page->GetNode(), "tabOff1");
                 for (ThemeEventStageListItem* row : page->_stageList->Rows()) {
                     if (row->isChallenge() && row->stageData()->stage_no == 10) {
-                        (void)session.driver().Tap(row->_showStagePopupButton->GetNode());
+                        GalleryTap(session.driver(), row->_showStagePopupButton->GetNode());
                         session.driver().StepSeconds(0.8);
                     }
                 }

@@ -50,6 +50,7 @@ LocalizeUtil::Lang LangOf(std::string_view language) {
 /// The managers a popup needs, on the content the gallery runs on, in the gallery's language.
 struct Stage {
     std::unique_ptr<Assets> assets;
+    std::function<std::shared_ptr<const Sprite>(int)> gameHelpSprite;
     PopupManager* popups = nullptr;
     BlockerManager* blockers = nullptr;
     BalloonTipManager* balloons = nullptr;
@@ -68,6 +69,7 @@ struct Stage {
         TipsDataHolder::Instance().Load(ReadContent("Local/StaticData/tips.json"));
         // The game finds help pictures through its root's asset manager, which this stage has not; the atlas and the
         // names are the same.
+        gameHelpSprite = HelpImageAndTextPopupScript::HelpSprite();
         HelpImageAndTextPopupScript::HelpSprite() = [](int image) {
             return UiContext::FindSprite("UserHelpImageAtlas/user_help_" + std::to_string(image));
         };
@@ -91,7 +93,8 @@ struct Stage {
     }
     ~Stage() {
         UiManagers::Uninstall();
-        HelpImageAndTextPopupScript::HelpSprite() = nullptr;
+        // The game's own lookup comes back for the screens pictured after this one in the same run.
+        HelpImageAndTextPopupScript::HelpSprite() = gameHelpSprite;
         MasterText::SetProvider(nullptr);
         MasterTables::ClearAll();
         LocalizeUtil::Reset();

@@ -83,7 +83,7 @@ GachaPageScript* OpenPage(Testing::GameSession& session) {
     }
     Driver& driver = session.driver();
     (void)Testing::ReadThroughStartUp(driver);
-    (void)driver.Tap("tab3");
+    GalleryTap(driver, "tab3");
     driver.StepSeconds(0.5);
     Node* page = driver.Find("GachaPage");
     return page != nullptr ? page->GetComponent<GachaPageScript>() : nullptr;
@@ -101,7 +101,7 @@ void ShowSeries(Testing::GameSession& session, GachaPageScript* shownPage, int s
         if (shown.gachaSeriesId == seriesId) {
             break;
         }
-        session.driver().Tap(page._gachaSwitchPrevNextButton->nextArrowButton->GetNode());
+        GalleryTap(session.driver(), page._gachaSwitchPrevNextButton->nextArrowButton->GetNode());
         session.driver().Step();
     }
     session.driver().StepSeconds(0.5);
@@ -177,7 +177,7 @@ const bool REGISTERED = [] {
     RegisterGalleryGameScreen("GachaDetailPopup", [](Testing::GameSession& session) {
         if (Player(session)) {
             ShowSeries(session, OpenPage(session), PLAIN_SERIES);
-            session.driver().Tap("ratesButton");
+            GalleryTap(session.driver(), "ratesButton");
             session.driver().StepSeconds(0.6);
         }
     });
@@ -185,7 +185,7 @@ const bool REGISTERED = [] {
     RegisterGalleryGameScreen("GachaDetailPopupOneTime", [](Testing::GameSession& session) {
         if (Player(session)) {
             ShowSeries(session, OpenPage(session), ONE_TIME_SERIES);
-            session.driver().Tap("ratesButton");
+            GalleryTap(session.driver(), "ratesButton");
             session.driver().StepSeconds(0.6);
         }
     });
@@ -196,7 +196,7 @@ const bool REGISTERED = [] {
         Pull(session, BARGAIN_SERIES, 11);
         Pull(session, PLAIN_SERIES, 1);
         ShowSeries(session, OpenPage(session), PLAIN_SERIES);
-        session.driver().Tap("historyButton");
+        GalleryTap(session.driver(), "historyButton");
         session.driver().StepSeconds(0.6);
     });
     RegisterGalleryGameScreen("GachaResultPopup", [](Testing::GameSession& session) {

@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "framework/FrameworkServices.h"
 #include "framework/GameManager.h"
+#include "framework/IStorageManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/UiResourceUtil.h"
 #include "framework/popup/SplashScreenSceneScript.h"
@@ -71,6 +72,10 @@ void StandGalleryRoot(std::string_view storeName) {
     MasterText::SetProvider([](std::string_view key) { return LocalizeUtil::GetText(key); });
     GameManager::InstantiateRootTemplate(StandardRootWithUi);
     LocalizeUtil::SetLang(LangOf(GalleryLanguage()));
+    // The device files outlive a picture; the language a player chose is kept there, and the title applies it.
+    if (IStorageManager* storage = GameManager::Instance()->storageManager()) {
+        storage->SaveInt(IStorageManager::WriteKey::LANG_SETTING, static_cast<int32_t>(LangOf(GalleryLanguage())));
+    }
 }
 
 std::string ShippedTableText(const std::string& table) {

@@ -15,6 +15,8 @@
 namespace Vesk {
 
 class Driver;
+class Node;
+struct GestureResult;
 namespace Testing {
 class GameSession;
 }
@@ -40,5 +42,10 @@ inline constexpr std::array<std::string_view, 3> GALLERY_LANGUAGES{"ja", "en", "
 void SetGalleryLanguageSwitch(std::function<void(std::string_view language)> change);
 /// The language the current screen is built in.
 std::string_view GalleryLanguage();
+
+/// Taps as a player would, on a node or on a node found by name or text. A tap that nothing took is reported as
+/// the screen's fault: the picture would show the screen before the tap, which is not the state it is named for.
+GestureResult GalleryTap(Driver& driver, Node& node);
+GestureResult GalleryTap(Driver& driver, std::string_view nameOrText);
 
 }  // namespace Vesk

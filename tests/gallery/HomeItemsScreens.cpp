@@ -56,7 +56,7 @@ void TapThroughPopups(Driver& driver) {
 void TapInFront(Driver& driver, std::string_view name) {
     if (PopupScript* popup = FrontPopup()) {
         if (Node* button = popup->GetNode().FindDeep(name)) {
-            (void)driver.Tap(*button);
+            GalleryTap(driver, *button);
         }
     }
     driver.StepSeconds(0.6);
@@ -116,17 +116,17 @@ void OpenSkipConfirm(GameSession& session) {
     GameManager::Instance()->StartRoutine(
         GameManager::Instance()->popupManager()->ShowPopup(popup.GetComponent<PopupScript>()));
     driver.StepSeconds(0.6);
-    (void)driver.Tap("tabOff1");
+    GalleryTap(driver, "tabOff1");
     driver.Step();
-    (void)driver.Tap("skipPlus");
-    (void)driver.Tap("skipPlus");
-    (void)driver.Tap("proceed");
+    GalleryTap(driver, "skipPlus");
+    GalleryTap(driver, "skipPlus");
+    GalleryTap(driver, "proceed");
     driver.StepSeconds(0.8);
 }
 
 void OpenSkipResult(GameSession& session) {
     OpenSkipConfirm(session);
-    (void)session.driver().Tap("skip");
+    GalleryTap(session.driver(), "skip");
     session.driver().StepUntil(
         [] {
             auto* result = Front<BattleSkipResultPopupScript>();
@@ -138,9 +138,9 @@ void OpenSkipResult(GameSession& session) {
 
 void OpenMenuEntry(GameSession& session, std::string_view entry) {
     OpenPlayer(session);
-    (void)session.driver().Tap("tab4");
+    GalleryTap(session.driver(), "tab4");
     session.driver().StepSeconds(0.5);
-    (void)session.driver().Tap(entry);
+    GalleryTap(session.driver(), entry);
     session.driver().StepSeconds(0.8);
 }
 
@@ -153,13 +153,13 @@ void OpenCouponPopup(GameSession& session) {
     }
     for (const auto& item : items->Items()) {
         if (item->id == 31) {
-            (void)session.driver().Tap(items->CellOf(item.get())->GetNode());
+            GalleryTap(session.driver(), items->CellOf(item.get())->GetNode());
         }
     }
     session.driver().StepSeconds(0.3);
     TapInFront(session.driver(), "perform");
     if (auto* coupon = Front<MedalCouponPopupScript>(); coupon != nullptr && coupon->Records().size() > 2) {
-        (void)session.driver().Tap(coupon->ListItemOf(coupon->Records()[2].get())->GetNode());
+        GalleryTap(session.driver(), coupon->ListItemOf(coupon->Records()[2].get())->GetNode());
         session.driver().StepSeconds(0.3);
     }
 }
@@ -169,7 +169,7 @@ const bool REGISTERED = [] {
     RegisterGalleryGameScreen("skip_result", OpenSkipResult);
     RegisterGalleryGameScreen("skip_result_hearts", [](GameSession& session) {
         OpenSkipResult(session);
-        (void)session.driver().Tap("ok");
+        GalleryTap(session.driver(), "ok");
         session.driver().StepSeconds(0.8);
     });
     RegisterGalleryGameScreen("album_page", [](GameSession& session) { OpenMenuEntry(session, "albumButton"); });
@@ -177,7 +177,7 @@ const bool REGISTERED = [] {
         OpenMenuEntry(session, "albumButton");
         if (auto* page = IMainScript::GetCurrentMainScript()->CurrentPage()) {
             if (Node* thumb = page->FindDeep("AlbumThumb3")) {
-                (void)session.driver().Tap(*thumb);
+                GalleryTap(session.driver(), *thumb);
                 session.driver().StepSeconds(0.3);
             }
         }
@@ -187,16 +187,16 @@ const bool REGISTERED = [] {
         Node* page = IMainScript::GetCurrentMainScript()->CurrentPage();
         Node* thumb = page != nullptr ? page->FindDeep("AlbumThumb7") : nullptr;
         if (thumb != nullptr) {
-            (void)session.driver().Tap(*thumb);
+            GalleryTap(session.driver(), *thumb);
             session.driver().StepSeconds(0.3);
-            (void)session.driver().Tap("hView");
+            GalleryTap(session.driver(), "hView");
             session.driver().StepSeconds(0.8);
         }
     });
     RegisterGalleryGameScreen("items_popup", [](GameSession& session) {
         OpenMenuEntry(session, "itemButton");
         if (auto* items = Front<ItemsPopupScript>(); items != nullptr && items->Items().size() > 1) {
-            (void)session.driver().Tap(items->CellOf(items->Items()[1].get())->GetNode());
+            GalleryTap(session.driver(), items->CellOf(items->Items()[1].get())->GetNode());
             session.driver().StepSeconds(0.3);
         }
     });

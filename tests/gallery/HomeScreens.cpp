@@ -97,7 +97,7 @@ void OpenLoginBonus(GameSession& session, bool touched) {
     }
     driver.StepSeconds(0.6);
     if (touched) {
-        (void)driver.Tap(front()->GetNode());
+        GalleryTap(driver, front()->GetNode());
         driver.StepSeconds(0.5);
     }
 }
@@ -134,7 +134,7 @@ const bool REGISTERED = [] {
     RegisterGalleryGameScreen("menu", [](GameSession& session) {
         OpenGrownPlayer(session);
         TapThroughPopups(session.driver());
-        (void)session.driver().Tap("tab4");
+        GalleryTap(session.driver(), "tab4");
         session.driver().StepSeconds(0.5);
     });
     RegisterGalleryGameScreen("lvup_popup", [](GameSession& session) {
@@ -178,7 +178,7 @@ const bool REGISTERED = [] {
         RegisterGalleryGameScreen(name, [tab](GameSession& session) {
             OpenGrownPlayer(session);
             TapThroughPopups(session.driver());
-            (void)session.driver().Tap(tab);
+            GalleryTap(session.driver(), tab);
             session.driver().StepSeconds(1);
         });
     }

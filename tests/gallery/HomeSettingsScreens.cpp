@@ -43,7 +43,7 @@ bool OpenPlayer(GameSession& session) {
 void TapInFront(Driver& driver, std::string_view name) {
     if (PopupScript* popup = FrontPopup()) {
         if (Node* button = popup->GetNode().FindDeep(name)) {
-            (void)driver.Tap(*button);
+            GalleryTap(driver, *button);
         }
     }
     driver.StepSeconds(0.6);
@@ -54,9 +54,9 @@ void OpenMenuTile(GameSession& session, std::string_view captionKey) {
     if (!OpenPlayer(session)) {
         return;
     }
-    (void)session.driver().Tap("tab4");
+    GalleryTap(session.driver(), "tab4");
     session.driver().StepSeconds(0.5);
-    (void)session.driver().Tap(LocalizeUtil::GetText(captionKey));
+    GalleryTap(session.driver(), LocalizeUtil::GetText(captionKey));
     session.driver().StepSeconds(0.8);
 }
 
@@ -77,9 +77,9 @@ void OpenTowerView(GameSession& session) {
     }
     UserDataLogic::SetViewModeBG(user, 2);
     Driver& driver = session.driver();
-    (void)driver.Tap("tab1");
+    GalleryTap(driver, "tab1");
     driver.StepSeconds(1);
-    (void)driver.Tap("showTowerViewButton");
+    GalleryTap(driver, "showTowerViewButton");
     (void)driver.StepUntil(
         [] { return TowerViewSceneScript::Instance() != nullptr && TowerViewSceneScript::Instance()->IsReady(); }, 20);
     TapAwayPopups(driver);
@@ -87,12 +87,12 @@ void OpenTowerView(GameSession& session) {
 
 void OpenTowerPicker(GameSession& session) {
     OpenTowerView(session);
-    (void)session.driver().Tap(LocalizeUtil::GetText("tower_view_take_tower"));
+    GalleryTap(session.driver(), LocalizeUtil::GetText("tower_view_take_tower"));
     session.driver().StepSeconds(0.8);
 }
 
 void TypeInto(Driver& driver, TextInput& input, const std::string& text) {
-    (void)driver.Tap(input.GetNode());
+    GalleryTap(driver, input.GetNode());
     (void)driver.Type(text);
     driver.Step();
 }
@@ -121,7 +121,7 @@ const bool registered = [] {
         PopupScript* popup = FrontPopup();
         auto* picker = popup != nullptr ? popup->GetComponent<TowerViewSelectTowerPopupScript>() : nullptr;
         if (picker != nullptr && picker->Icons().size() > 3) {
-            (void)session.driver().Tap(picker->Icons()[3]->GetNode());
+            GalleryTap(session.driver(), picker->Icons()[3]->GetNode());
             session.driver().Step();
         }
         TapInFront(session.driver(), "selectButton");
@@ -138,18 +138,18 @@ const bool registered = [] {
     });
     RegisterGalleryGameScreen("tower_view_change_bg", [](GameSession& session) {
         OpenTowerView(session);
-        (void)session.driver().Tap(LocalizeUtil::GetText("tower_view_change_bg"));
+        GalleryTap(session.driver(), LocalizeUtil::GetText("tower_view_change_bg"));
         session.driver().StepSeconds(0.8);
         if (auto* picker =
                 FrontPopup() != nullptr ? FrontPopup()->GetComponent<TowerViewChangeBgPopupScript>() : nullptr;
             picker != nullptr && picker->Items().size() > 3) {
-            (void)session.driver().Tap(*picker->Items()[3]->GetNode().FindDeep("button"));
+            GalleryTap(session.driver(), *picker->Items()[3]->GetNode().FindDeep("button"));
             session.driver().Step();
         }
     });
     RegisterGalleryGameScreen("tower_view_photo", [](GameSession& session) {
         OpenTowerView(session);
-        (void)session.driver().Tap(LocalizeUtil::GetText("tower_view_photo"));
+        GalleryTap(session.driver(), LocalizeUtil::GetText("tower_view_photo"));
         session.driver().StepSeconds(0.5);
     });
 
@@ -189,14 +189,14 @@ const bool registered = [] {
         }
         Engine::Instance().LoadScene("TitleScene");
         session.driver().StepSeconds(1);
-        (void)session.driver().Tap("aboutButton");
+        GalleryTap(session.driver(), "aboutButton");
         session.driver().StepSeconds(0.8);
     });
     for (const char* key : {"about_terms_of_service", "about_privacy_policy", "about_payment_services",
                             "about_specified_commerce", "about_rights", "about_staff_credit"}) {
         RegisterGalleryGameScreen(std::string(key).substr(6), [key = std::string(key)](GameSession& session) {
             OpenMenuTile(session, "menu_about");
-            (void)session.driver().Tap(LocalizeUtil::GetText(key));
+            GalleryTap(session.driver(), LocalizeUtil::GetText(key));
             session.driver().StepSeconds(0.8);
         });
     }
@@ -225,7 +225,7 @@ const bool registered = [] {
         }
         Engine::Instance().LoadScene("TitleScene");
         session.driver().StepSeconds(1);
-        (void)session.driver().Tap("transferButton");
+        GalleryTap(session.driver(), "transferButton");
         session.driver().StepSeconds(0.8);
     };
     RegisterGalleryGameScreen("transfer_execute", openTransfer);

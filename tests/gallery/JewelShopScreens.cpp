@@ -61,7 +61,7 @@ bool OpenShop(GameSession& session) {
     if (!OpenPlayer(session)) {
         return false;
     }
-    (void)session.driver().Tap("jewelShop");
+    GalleryTap(session.driver(), "jewelShop");
     session.driver().StepSeconds(1);
     TapThrough(session.driver(), [] { return Shop() != nullptr; });
     return Shop() != nullptr;
@@ -70,7 +70,7 @@ bool OpenShop(GameSession& session) {
 /// Taps a row's purchase button (the row must be in view: the first rows are).
 void TapRow(GameSession& session, int32_t iapId) {
     if (JewelShopScrollListItem* row = Shop() != nullptr ? Shop()->_productScroll->GetItem(iapId) : nullptr) {
-        (void)session.driver().Tap(*row->GetNode().FindDeep("purchase"));
+        GalleryTap(session.driver(), *row->GetNode().FindDeep("purchase"));
         session.driver().StepSeconds(0.6);
     }
 }
@@ -78,11 +78,11 @@ void TapRow(GameSession& session, int32_t iapId) {
 void BuyPass(GameSession& session) {
     TapRow(session, 10);
     if (PopupScript* confirm = FrontPopup()) {
-        (void)session.driver().Tap(*confirm->GetNode().FindDeep("ok"));
+        GalleryTap(session.driver(), *confirm->GetNode().FindDeep("ok"));
     }
     session.driver().StepSeconds(1);
     if (Node* buy = session.driver().Find("buy")) {
-        (void)session.driver().Tap(*buy);
+        GalleryTap(session.driver(), *buy);
     }
     session.driver().StepSeconds(2);
 }
@@ -98,7 +98,7 @@ const bool REGISTERED = [] {
         if (OpenShop(session)) {
             TapRow(session, 21);
             if (PopupScript* confirm = FrontPopup()) {
-                (void)session.driver().Tap(*confirm->GetNode().FindDeep("ok"));
+                GalleryTap(session.driver(), *confirm->GetNode().FindDeep("ok"));
             }
             session.driver().StepSeconds(1);
         }
@@ -123,24 +123,24 @@ const bool REGISTERED = [] {
         GameManager::Instance()->StartRoutine(
             GameManager::Instance()->popupManager()->ShowPopup(confirm.GetComponent<PopupScript>()));
         session.driver().StepSeconds(0.6);
-        (void)session.driver().Tap(*confirm.GetNode().FindDeep("info"));
+        GalleryTap(session.driver(), *confirm.GetNode().FindDeep("info"));
         session.driver().StepSeconds(0.6);
     });
     RegisterGalleryGameScreen("jewel_shop_legal_specified", [](GameSession& session) {
         if (OpenShop(session)) {
-            (void)session.driver().Tap("commerce");
+            GalleryTap(session.driver(), "commerce");
             session.driver().StepSeconds(0.6);
         }
     });
     RegisterGalleryGameScreen("jewel_shop_legal_payment", [](GameSession& session) {
         if (OpenShop(session)) {
-            (void)session.driver().Tap("fund");
+            GalleryTap(session.driver(), "fund");
             session.driver().StepSeconds(0.6);
         }
     });
     RegisterGalleryGameScreen("jewel_shop_first_bonus", [](GameSession& session) {
         if (OpenShop(session)) {
-            (void)session.driver().Tap("firstPurchaseBonusButton");
+            GalleryTap(session.driver(), "firstPurchaseBonusButton");
             session.driver().StepSeconds(0.6);
         }
     });
@@ -163,7 +163,7 @@ const bool REGISTERED = [] {
             }
             session.driver().StepSeconds(1);
             if (Node* pass = session.driver().Find("monthlyPassButton")) {
-                (void)session.driver().Tap(*pass->FindDeep("button"));
+                GalleryTap(session.driver(), *pass->FindDeep("button"));
             }
             session.driver().StepSeconds(0.6);
         }
@@ -171,7 +171,7 @@ const bool REGISTERED = [] {
     RegisterGalleryGameScreen("velmor_sale", [](GameSession& session) {
         if (OpenPlayer(session)) {
             if (Node* sale = session.driver().Find("velmorSaleButton")) {
-                (void)session.driver().Tap(*sale->FindDeep("eventButton"));
+                GalleryTap(session.driver(), *sale->FindDeep("eventButton"));
             }
             session.driver().StepSeconds(1.5);
         }

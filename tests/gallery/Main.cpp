@@ -205,6 +205,25 @@ std::string_view GalleryLanguage() {
     return Get().language;
 }
 
+namespace {
+
+GestureResult Reported(GestureResult result, std::string_view target) {
+    if (!result.received) {
+        ReportFault(fmt::format("the gallery's tap on {} was not taken: {}", target, result.problem));
+    }
+    return result;
+}
+
+}  // namespace
+
+GestureResult GalleryTap(Driver& driver, Node& node) {
+    return Reported(driver.Tap(node), node.Name());
+}
+
+GestureResult GalleryTap(Driver& driver, std::string_view nameOrText) {
+    return Reported(driver.Tap(nameOrText), nameOrText);
+}
+
 }  // namespace Vesk
 
 int main(int argc, char** argv) {

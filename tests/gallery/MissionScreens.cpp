@@ -122,18 +122,18 @@ void OpenPlayer(GameSession& session, bool withMails) {
 
 void OpenMissionTab(GameSession& session, const char* tab) {
     OpenPlayer(session, false);
-    (void)session.driver().Tap("missionButton");
+    GalleryTap(session.driver(), "missionButton");
     session.StepUntilFound("MissionPage");
     session.driver().StepSeconds(1);
     if (tab != nullptr) {
-        (void)session.driver().Tap(tab);
+        GalleryTap(session.driver(), tab);
         session.driver().StepSeconds(0.5);
     }
 }
 
 void OpenPresentBox(GameSession& session, bool withMails) {
     OpenPlayer(session, withMails);
-    (void)session.driver().Tap("presentButton");
+    GalleryTap(session.driver(), "presentButton");
     // The first opening tells what the box is for; read it through.
     TapThroughPopups(session.driver(), [] {
         const PopupScript* front = FrontPopup();
@@ -149,19 +149,19 @@ const bool REGISTERED = [] {
     RegisterGalleryGameScreen("mission_event_normal", [](GameSession& session) { OpenMissionTab(session, "tabOff3"); });
     RegisterGalleryGameScreen("mission_received", [](GameSession& session) {
         OpenMissionTab(session, nullptr);
-        (void)session.driver().Tap("allReceive");
+        GalleryTap(session.driver(), "allReceive");
         session.driver().StepSeconds(2);
     });
     RegisterGalleryGameScreen("present_box", [](GameSession& session) { OpenPresentBox(session, true); });
     RegisterGalleryGameScreen("present_box_history", [](GameSession& session) {
         OpenPresentBox(session, true);
-        (void)session.driver().Tap("allReceive");
+        GalleryTap(session.driver(), "allReceive");
         session.driver().StepSeconds(2);
         TapThroughPopups(session.driver(), [] {
             const PopupScript* front = FrontPopup();
             return front != nullptr && front->GetNode().FindDeep("mailRows") != nullptr;
         });
-        (void)session.driver().Tap("historyTab");
+        GalleryTap(session.driver(), "historyTab");
         session.driver().StepSeconds(1);
     });
     RegisterGalleryGameScreen("present_box_empty", [](GameSession& session) { OpenPresentBox(session, false); });

@@ -66,14 +66,14 @@ ShopPageScript* OpenShopPage(GameSession& session) {
 void TapBuy(GameSession& session, ShopProductList& list, size_t index) {
     const auto items = list.Items();
     if (index < items.size()) {
-        (void)session.driver().Tap(items[index]->_buyButton->GetNode());
+        GalleryTap(session.driver(), items[index]->_buyButton->GetNode());
         session.driver().StepSeconds(0.6);
     }
 }
 
 void TapTab(GameSession& session, const Ref<Button>& tab) {
     if (Button* button = tab.Get()) {
-        (void)session.driver().Tap(button->GetNode());
+        GalleryTap(session.driver(), button->GetNode());
         session.driver().StepSeconds(0.4);
     }
 }
@@ -106,7 +106,7 @@ const bool REGISTERED = [] {
             TapBuy(session, *page->_productDailyList, 2);
             if (PopupScript* popup = FrontPopup()) {
                 if (Node* confirm = popup->GetNode().FindDeep("confirm")) {
-                    (void)session.driver().Tap(*confirm);
+                    GalleryTap(session.driver(), *confirm);
                 }
             }
             session.driver().StepSeconds(0.8);

@@ -136,13 +136,13 @@ TowerDetailPopupScript* OpenDetail(GameSession& session, int32_t towerId = SHOWN
     if (figure == nullptr) {
         return nullptr;
     }
-    session.driver().Tap(figure->_button->GetNode());
+    GalleryTap(session.driver(), figure->_button->GetNode());
     session.driver().StepSeconds(0.6);
     return Live<TowerDetailPopupScript>();
 }
 
 void Tap(GameSession& session, std::string_view name, double seconds = 0.6) {
-    session.driver().Tap(name);
+    GalleryTap(session.driver(), name);
     session.driver().StepSeconds(seconds);
 }
 
@@ -162,10 +162,10 @@ void AwakenAndWatch(GameSession& session, double seconds) {
     if (confirm == nullptr) {
         return;
     }
-    session.driver().Tap(*confirm->GetNode().FindDeep("awake"));
+    GalleryTap(session.driver(), *confirm->GetNode().FindDeep("awake"));
     session.driver().StepSeconds(0.6);
     if (auto* question = Live<AwakeMedalConfirmPopupScript>()) {
-        session.driver().Tap(*question->GetNode().FindDeep("awake"));
+        GalleryTap(session.driver(), *question->GetNode().FindDeep("awake"));
     }
     session.driver().StepUntil([] { return Live<AwakeAnimationScript>() != nullptr; }, 5);
     // The gallery lets a second pass before its picture.
@@ -191,26 +191,26 @@ void WalkTo(GameSession& session, TutorialPhase phase) {
         return;
     }
     ShelfListScript* list = ListOf(page);
-    driver.Tap(list->GetTowerIcon(Testing::TowerTutorial::TUTORIAL_TOWER)->_button->GetNode());
+    GalleryTap(driver, list->GetTowerIcon(Testing::TowerTutorial::TUTORIAL_TOWER)->_button->GetNode());
     if (!stepUntil(TutorialPhase::_85_PLAYER_OPEN_TOWER_DETAIL) ||
         phase == TutorialPhase::_85_PLAYER_OPEN_TOWER_DETAIL) {
         return;
     }
-    driver.Tap("levelUpButton");
+    GalleryTap(driver, "levelUpButton");
     if (!stepUntil(TutorialPhase::_87_PLAYER_TOUCH_LEVELUP) || phase == TutorialPhase::_87_PLAYER_TOUCH_LEVELUP) {
         return;
     }
-    driver.Tap("levelUp");
+    GalleryTap(driver, "levelUp");
     if (!stepUntil(TutorialPhase::_89_PLAYER_CLOSE_TOWER_POPUP) ||
         phase == TutorialPhase::_89_PLAYER_CLOSE_TOWER_POPUP) {
         return;
     }
-    driver.Tap("closeButton");
+    GalleryTap(driver, "closeButton");
     if (!stepUntil(TutorialPhase::_91_GUIDE_CHOOSE_TOWER_TO_JOIN) ||
         phase == TutorialPhase::_90_GUIDE_TOWER_FORMATION) {
         return;
     }
-    driver.Tap("showGroupButton");
+    GalleryTap(driver, "showGroupButton");
     driver.StepSeconds(0.6);
     if (!stepUntil(TutorialPhase::_91_GUIDE_CHOOSE_TOWER_TO_JOIN) ||
         phase == TutorialPhase::_91_GUIDE_CHOOSE_TOWER_TO_JOIN) {
@@ -220,12 +220,12 @@ void WalkTo(GameSession& session, TutorialPhase phase) {
     if (editor == nullptr || editor->ListIcons().size() <= 4) {
         return;
     }
-    driver.Tap(editor->ListIcons()[4]->GetTouchArea()->GetNode());
+    GalleryTap(driver, editor->ListIcons()[4]->GetTouchArea()->GetNode());
     if (!stepUntil(TutorialPhase::_94_PLAYER_CONFIRM_FORMATION) ||
         phase == TutorialPhase::_94_PLAYER_CONFIRM_FORMATION) {
         return;
     }
-    driver.Tap(*editor->GetNode().FindDeep("ok"));
+    GalleryTap(driver, *editor->GetNode().FindDeep("ok"));
     stepUntil(TutorialPhase::_97_PLAYER_GOTO_HOME);
 }
 
@@ -280,7 +280,7 @@ const bool REGISTERED = [] {
     RegisterGalleryGameScreen("TowerAwakeConfirm", [](GameSession& session) { OpenAwakeConfirm(session); });
     RegisterGalleryGameScreen("TowerAwakeMedalQuestion", [](GameSession& session) {
         if (AwakeConfirmPopupScript* confirm = OpenAwakeConfirm(session)) {
-            session.driver().Tap(*confirm->GetNode().FindDeep("awake"));
+            GalleryTap(session.driver(), *confirm->GetNode().FindDeep("awake"));
             session.driver().StepSeconds(0.6);
         }
     });
@@ -291,7 +291,7 @@ const bool REGISTERED = [] {
         if (auto* effect = Live<AwakeAnimationScript>()) {
             // A tap counts once the first part of the animation has played.
             session.driver().StepUntil([] { return Live<AwakeAnimationScript>()->IsEnd(); }, 8);
-            session.driver().Tap(effect->_touchScreen->GetNode());
+            GalleryTap(session.driver(), effect->_touchScreen->GetNode());
             session.driver().StepUntil([] { return Live<AwakeResultPopupScript>() != nullptr; }, 5);
             session.driver().StepSeconds(0.4);
         }

@@ -93,7 +93,7 @@ VelmorPageScript* Page() {
 VelmorPageScript* EnterPage(GameSession& session, const std::function<bool()>& stopAt = [] { return false; }) {
     Driver& driver = session.driver();
     if (Node* entry = driver.Find("velmorEventButton")) {
-        (void)driver.Tap(*entry->FindDeep("eventButton"));
+        GalleryTap(driver, *entry->FindDeep("eventButton"));
     }
     (void)driver.StepUntil([] { return Page() != nullptr; }, 10);
     driver.StepSeconds(0.5);
@@ -104,7 +104,7 @@ VelmorPageScript* EnterPage(GameSession& session, const std::function<bool()>& s
 void TapInFront(Driver& driver, const char* name) {
     if (PopupScript* popup = FrontPopup()) {
         if (Node* button = popup->GetNode().FindDeep(name)) {
-            (void)driver.Tap(*button);
+            GalleryTap(driver, *button);
         }
     }
     driver.StepSeconds(0.6);
@@ -118,7 +118,7 @@ const bool REGISTERED = [] {
     RegisterGalleryGameScreen("velmor_page_missions", [](GameSession& session) {
         OpenCollaborator(session);
         if (auto* page = EnterPage(session)) {
-            (void)session.driver().Tap(page->_missionTab->GetNode());
+            GalleryTap(session.driver(), page->_missionTab->GetNode());
         }
     });
     RegisterGalleryGameScreen("velmor_first_points", [](GameSession& session) {
@@ -128,7 +128,7 @@ const bool REGISTERED = [] {
     RegisterGalleryGameScreen("velmor_omikuji_playing", [](GameSession& session) {
         OpenCollaborator(session);
         if (auto* page = EnterPage(session)) {
-            (void)session.driver().Tap(page->_omikujiWindow->_multiPullButton->GetNode());
+            GalleryTap(session.driver(), page->_omikujiWindow->_multiPullButton->GetNode());
             (void)session.driver().StepUntil([] { return Front<OmikujiAnimationPopupScript>() != nullptr; }, 10);
             session.driver().StepSeconds(0.9);
         }
@@ -136,7 +136,7 @@ const bool REGISTERED = [] {
     RegisterGalleryGameScreen("velmor_omikuji_prizes", [](GameSession& session) {
         OpenCollaborator(session);
         if (auto* page = EnterPage(session)) {
-            (void)session.driver().Tap(page->_omikujiWindow->_multiPullButton->GetNode());
+            GalleryTap(session.driver(), page->_omikujiWindow->_multiPullButton->GetNode());
             (void)session.driver().StepUntil([] { return Front<ItemDisplayPopupScript>() != nullptr; }, 10);
         }
     });
@@ -144,7 +144,7 @@ const bool REGISTERED = [] {
         OpenCollaborator(session);
         if (EnterPage(session) != nullptr) {
             if (Node* info = session.driver().Find("infoButton")) {
-                (void)session.driver().Tap(*info);
+                GalleryTap(session.driver(), *info);
             }
         }
     });
@@ -152,7 +152,7 @@ const bool REGISTERED = [] {
         OpenCollaborator(session);
         if (EnterPage(session) != nullptr) {
             if (Node* buy = session.driver().Find("buyButton")) {
-                (void)session.driver().Tap(*buy);
+                GalleryTap(session.driver(), *buy);
             }
             session.driver().StepSeconds(0.6);
             TapInFront(session.driver(), "plus");
@@ -163,7 +163,7 @@ const bool REGISTERED = [] {
         OpenCollaborator(session);
         if (EnterPage(session) != nullptr) {
             if (Node* buy = session.driver().Find("buyButton")) {
-                (void)session.driver().Tap(*buy);
+                GalleryTap(session.driver(), *buy);
             }
             session.driver().StepSeconds(0.6);
             TapInFront(session.driver(), "plus");

@@ -155,7 +155,7 @@ const bool registered = [] {
     RegisterGalleryGameScreen("stage-popup", [](Testing::GameSession& session) { OpenPopup(session, 1, 0, 1003); });
     RegisterGalleryGameScreen("stage-popup-ex", [](Testing::GameSession& session) {
         if (OpenPopup(session, 1, 0, 1002) != nullptr) {
-            session.driver().Tap("exButton");
+            GalleryTap(session.driver(), "exButton");
             session.driver().StepSeconds(0.3);
         }
     });

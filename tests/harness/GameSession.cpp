@@ -33,6 +33,8 @@
 #include "framework/PackageSetting.h"
 #include "framework/UiResourceUtil.h"
 #include "framework/popup/SplashScreenSceneScript.h"
+#include "platform/PlatformIapManager.h"
+#include "platform/PlatformServices.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk::Testing {
@@ -128,8 +130,11 @@ void GameSession::StopClient() {
     _http.reset();
     UserData::ResetInstance();
     SessionData::Clear();
-    // Missions waiting for the toast die with the process they moved in; the next session is a new one.
+    // Missions waiting for the toast, and the store with the purchases it was in the middle of, die with the process
+    // they lived in; the next session is a new start, whose store keeps its purchases beside its own device files.
     MissionAnnouncementQueue::Clear();
+    NetworkService::PlatformIapManager::ResetInstance();
+    PlatformServices::ForgetStore();
     // The tables came from this session's server; the next test brings its own.
     MasterTables::ClearAll();
     MasterContent::SetReader(nullptr);

@@ -263,6 +263,11 @@ void FlakyNetwork::SetFaultChance(double chance, double actionChance) {
     _actionChance = actionChance;
 }
 
+void FlakyNetwork::SetCalm(bool calm) {
+    const std::scoped_lock lock(_mutex);
+    _calm = calm;
+}
+
 void FlakyNetwork::Queue(std::vector<NetFault> faults) {
     const std::scoped_lock lock(_mutex);
     _queued.insert(_queued.end(), faults.begin(), faults.end());
@@ -294,6 +299,9 @@ NetFault FlakyNetwork::Choose(const std::string& path, std::mt19937& stream) {
         const NetFault next = _queued.front();
         _queued.erase(_queued.begin());
         return next;
+    }
+    if (_calm) {
+        return NetFault::None;
     }
     const double chance = path.ends_with("/show") ? _chance : _actionChance;
     if (std::uniform_real_distribution<double>(0, 1)(stream) >= chance) {

@@ -56,6 +56,8 @@ public:
     /// `chance` for requests that only read (their path ends in "/show"), `actionChance` for those that change
     /// something, where a lost answer matters most.
     void SetFaultChance(double chance, double actionChance);
+    /// While calm, no request meets a drawn fault (queued ones still come); the chances stay for when it ends.
+    void SetCalm(bool calm);
     /// The next requests meet these faults, in order, before the drawn ones resume.
     void Queue(std::vector<NetFault> faults);
 
@@ -81,6 +83,7 @@ private:
     std::map<std::string, std::uint32_t> _seen;  // requests so far, by path
     double _chance = 0;
     double _actionChance = 0;
+    bool _calm = false;
     std::vector<NetFault> _queued;
     std::vector<NetEvent> _events;
     std::vector<std::string> _problems;

@@ -292,6 +292,7 @@ void Monkey::CollectFaults() {
     }
     for (const NetEvent& event : _network.TakeEvents()) {
         if (event.fault != NetFault::None) {
+            ++_spoiled;
             Note(fmt::format("network: {} spoiled as {}", event.path, NetFaultName(event.fault)));
         }
     }
@@ -338,14 +339,14 @@ std::vector<std::string> Monkey::Run() {
         Move();
         CollectFaults();
         if (_failures.empty() && Frames() >= nextHome) {
-            if (!GoHome(300)) {
+            if (!ReachHome(300)) {
                 Fail("dead end: the home page could not be reached");
             }
             nextHome = Frames() + _options.homeEvery;
             CollectFaults();
         }
     }
-    if (_failures.empty() && !GoHome(300)) {
+    if (_failures.empty() && !ReachHome(300)) {
         Fail("dead end at the end of the run: the home page could not be reached");
     }
     CollectFaults();
@@ -642,6 +643,23 @@ bool Monkey::HomeMove() {
     driver.PressBack();
     Settle(10);
     return true;
+}
+
+bool Monkey::ReachHome(int moveLimit) {
+    const std::int64_t spoiledBefore = _spoiled;
+    if (GoHome(moveLimit)) {
+        return true;
+    }
+    const std::int64_t spoiled = _spoiled - spoiledBefore;
+    if (spoiled == 0 || !_failures.empty()) {
+        return false;
+    }
+    // A player whose every try meets a broken network waits for it to come right, and then tries again.
+    Note(fmt::format("the network spoiled {} requests on the way home; it is sound for one more try", spoiled));
+    _network.SetCalm(true);
+    const bool home = GoHome(moveLimit);
+    _network.SetCalm(false);
+    return home;
 }
 
 bool Monkey::GoHome(int moveLimit) {

@@ -52,6 +52,11 @@ public:
     /// `moveLimit` moves. Public so that a test can ask for it after moves of its own.
     bool GoHome(int moveLimit);
 
+    /// The way home as `Run` takes it: on the network as it is, and, when that network spoiled requests on the way and
+    /// the home page was not reached, once more with the network sound. A game that only met a bad network is not
+    /// at a dead end; one that cannot get home once the network is sound again is.
+    bool ReachHome(int moveLimit);
+
     /// Frames played so far, over every start of the game.
     std::int64_t Frames() const;
     std::string Trail() const;
@@ -88,6 +93,8 @@ private:
     std::ofstream _log;
     std::vector<std::string> _failures;
     std::int64_t _framesBefore = 0;
+    /// Requests the network has spoiled so far.
+    std::int64_t _spoiled = 0;
     bool _wasInMain = false;
     /// The canvas that covered the last tap a control did not take.
     Ref<Node> _cover;

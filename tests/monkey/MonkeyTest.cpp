@@ -246,5 +246,33 @@ TEST(FlakyNetwork, TheSameSeedSpoilsTheSameRequestsInAnyOrder) {
     EXPECT_TRUE(std::ranges::any_of(all, [](NetFault fault) { return fault == NetFault::None; }));
 }
 
+TEST(FlakyNetwork, ACalmNetworkSpoilsNothingItDrawsAndThenSpoilsAsBefore) {
+    Testing::LoopbackServer server;
+    server.Routes().Post("/a", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("{}", "application/json");
+    });
+    server.Start();
+    FlakyNetwork network(7, 1.0);
+    network.SetFaultChance(1.0, 1.0);
+    network.SetTarget(server.Port());
+    HttpClient client;
+    const auto faults = [&](int requests) {
+        std::vector<NetFault> met;
+        for (int i = 0; i < requests; ++i) {
+            (void)Post(client, network.Url() + "/a");
+        }
+        for (const auto& event : network.TakeEvents()) {
+            met.push_back(event.fault);
+        }
+        return met;
+    };
+    network.SetCalm(true);
+    network.Queue({NetFault::Status500});
+    EXPECT_EQ(faults(4), (std::vector<NetFault>{NetFault::Status500, NetFault::None, NetFault::None, NetFault::None}));
+    network.SetCalm(false);
+    const std::vector<NetFault> after = faults(4);
+    EXPECT_TRUE(std::ranges::none_of(after, [](NetFault fault) { return fault == NetFault::None; }));
+}
+
 }  // namespace
 }  // namespace Vesk

@@ -2,6 +2,7 @@
 // its levels and the language survive a restart, the legal texts are the game's own, an account moves to another device
 // folder of the same server with its code (and not with a wrong one), and a deleted account makes way for a new one.
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -295,6 +296,41 @@ TEST_F(SettingsAndAboutTest, AnAccountMovesToASecondDeviceWithItsCodeOnly) {
     (void)driver().Tap("tapArea");
     ASSERT_TRUE(driver().StepUntil([] { return ActiveScene() == "MainScene"; }, 60));
     EXPECT_EQ(UserData::Instance()->userId, userId);
+}
+
+TEST_F(SettingsAndAboutTest, TheBackKeyAndTheCloseButtonLeaveTheTransferCodeButOnlyFromTheFront) {
+    OpenAsPlayer();
+    const auto openCodePopup = [&] {
+        OpenMenuTile("menu_transfer");
+        TapInFront(driver(), "ok");
+        return Front<TransferCodeCheckPopupScript>();
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"back key", [&] { driver().PressBack(); }},
+        {"close button", [&] { TapInFront(driver(), "PanelClose"); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        ASSERT_NE(openCodePopup(), nullptr) << way;
+        leave();
+        driver().StepSeconds(1);
+        EXPECT_EQ(FrontPopup(), nullptr) << way;
+    }
+
+    // Over the code, the question whether to issue a new one takes the back key, and the code stays in front.
+    auto* check = openCodePopup();
+    ASSERT_NE(check, nullptr);
+    TapInFront(driver(), "passwordButton");
+    ASSERT_TRUE(driver().StepUntil([&] { return check->_obtainedTransferCode != -1; }, 20));
+    const int64_t code = check->_obtainedTransferCode;
+    TapInFront(driver(), "passwordResetButton");
+    EXPECT_EQ(FrontNote(), LocalizeUtil::GetText("transfer_confirm_passwd_reset"));
+    driver().PressBack();
+    driver().StepSeconds(1);
+    ASSERT_EQ(Front<TransferCodeCheckPopupScript>(), check);
+    EXPECT_EQ(check->_obtainedTransferCode, code);
+    driver().PressBack();
+    driver().StepSeconds(1);
+    EXPECT_EQ(FrontPopup(), nullptr);
 }
 
 TEST_F(SettingsAndAboutTest, TheAboutPopupDeletesTheAccountAndANewOneBegins) {

@@ -147,6 +147,12 @@ struct Driver::Probe {
     Ref<Node> clickNode;
     bool clickActs = false;
     std::string clickWhyNot;
+    // What the gesture was aimed at, and the click's taker as it stood at the release: a tap whose handler
+    // replaces the page destroys the taker in the same frame, and the result is still told from these.
+    Ref<Node> target;
+    bool hadTarget = false;
+    std::string clickPath;
+    bool clickOnTarget = false;
 };
 
 Driver::Driver(DriverOptions options) : _options(std::move(options)), _probe(std::make_unique<Probe>()) {
@@ -363,6 +369,9 @@ void Driver::HandleInput(const InputEvent& event) {
             if (state->eligibleForClick && state->clickNode && handler == state->clickNode.Get()) {
                 probe.clickNode = handler;
                 probe.clickActs = ActsOnClick(*handler, probe.clickWhyNot);
+                probe.clickPath = NodePath(*handler);
+                const Node* aimed = probe.target.Get();
+                probe.clickOnTarget = !probe.hadTarget || (aimed != nullptr && Related(*aimed, *handler));
             }
         }
     }
@@ -406,6 +415,8 @@ GestureResult Driver::Press(Node* target, glm::vec2 point, double holdSeconds) {
     const Ref<Node> aimed(target);
     *_probe = Probe{};
     _probe->active = true;
+    _probe->target = aimed;
+    _probe->hadTarget = target != nullptr;
     InputEvent down;
     down.type = InputEventType::PointerDown;
     down.pointerId = POINTER;
@@ -427,6 +438,19 @@ GestureResult Driver::Press(Node* target, glm::vec2 point, double holdSeconds) {
     Node* hit = probe.hitAtRelease.Get();
     Node* taker = holdSeconds > 0.0 ? probe.heldBy.Get() : probe.clickNode.Get();
     bool acts = probe.clickActs;
+    if (taker == nullptr && holdSeconds <= 0.0 && !probe.clickPath.empty()) {
+        // The click's taker is gone: its own handler destroyed it (a tap that replaces the page). It is judged as
+        // it stood at the release.
+        if (!probe.clickOnTarget) {
+            result.problem = Describe(target) + " is covered by '" + probe.clickPath + "' at " + At(point);
+        } else if (!probe.clickActs) {
+            result.problem = "'" + probe.clickPath + "' took the tap, but " + probe.clickWhyNot;
+        } else {
+            result.received = true;
+            result.receiver = probe.clickPath;
+        }
+        return result;
+    }
     if (taker == nullptr && holdSeconds <= 0.0 && probe.pressNode && TakesText(*probe.pressNode)) {
         // A text field is tapped to take the keyboard; it needs no click.
         taker = probe.pressNode.Get();

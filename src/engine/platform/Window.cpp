@@ -36,6 +36,10 @@ Window::Window(const WindowOptions& options) {
     }
     SDL_SetWindowMinimumSize(_window, 320, 180);
 
+    // Should the drawing be done on the CPU (no GPU, or SDL told so), the finished picture goes straight to the window
+    // rather than through a GL texture that a machine without a GPU would draw on the CPU a second time. The
+    // environment may still say otherwise; a GPU's renderer never reads this.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     _sdlRenderer = SDL_CreateRenderer(_window, -1, accelerated);
     if (_sdlRenderer == nullptr) {

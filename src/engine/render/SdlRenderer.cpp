@@ -85,7 +85,159 @@ void AppendSplit(std::vector<Vertex>& vertices, std::vector<int>& indices, const
     AppendSplit(vertices, indices, ab, bc, ca, textureSize, depth - 1);
 }
 
+// Stretched pictures kept at most, as a multiple of the output's own pixels.
+constexpr std::size_t STRETCH_BUDGET = 3;
+// A kept stretch not drawn for this many frames is let go.
+constexpr std::uint64_t STRETCH_IDLE_FRAMES = 60;
+
 }  // namespace
+
+std::size_t SdlRenderer::StretchHash::operator()(const StretchKey& key) const {
+    std::size_t hash = key.texture;
+    for (const int part : {key.x, key.y, key.width, key.height, key.drawnWidth, key.drawnHeight}) {
+        hash = hash * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(part));
+    }
+    return hash;
+}
+
+void SdlRenderer::DrawSoftware(TextureId texture, SDL_Texture* native, std::span<const Vertex> vertices,
+                               std::span<const int> indices, const SDL_Rect& clip) {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(native, nullptr, nullptr, &width, &height);
+    const glm::vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    // What SDL is to draw as it stands goes into one buffer, in order; triangles too large for its arithmetic are
+    // split into it, and a rectangle with a kept stretch is drawn on its own between what comes before and after.
+    _splitVertices.assign(vertices.begin(), vertices.end());
+    _splitIndices.clear();
+    std::size_t i = 0;
+    while (i + 2 < indices.size()) {
+        if (i + 5 < indices.size() && IsRectangleCopy(vertices, indices.subspan(i, 6))) {
+            const Vertex& topLeft = vertices[static_cast<std::size_t>(indices[i])];
+            const Vertex& bottomRight = vertices[static_cast<std::size_t>(indices[i + 2])];
+            if (!CopyStretched(texture, native, topLeft, bottomRight, clip)) {
+                _splitIndices.insert(_splitIndices.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
+                                     indices.begin() + static_cast<std::ptrdiff_t>(i + 6));
+            }
+            i += 6;
+            continue;
+        }
+        const Vertex& a = vertices[static_cast<std::size_t>(indices[i])];
+        const Vertex& b = vertices[static_cast<std::size_t>(indices[i + 1])];
+        const Vertex& c = vertices[static_cast<std::size_t>(indices[i + 2])];
+        if (TexelProduct(a, b, c, size) >= SAFE_PRODUCT) {
+            constexpr int DEPTH = 8;  // 4^8 pieces: far more than a triangle on any screen needs
+            AppendSplit(_splitVertices, _splitIndices, a, b, c, size, DEPTH);
+        } else {
+            _splitIndices.insert(_splitIndices.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
+                                 indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        }
+        i += 3;
+    }
+    FlushPending(native);
+}
+
+void SdlRenderer::FlushPending(SDL_Texture* native) {
+    if (_splitIndices.empty()) {
+        return;
+    }
+    SDL_RenderGeometry(_renderer, native, reinterpret_cast<const SDL_Vertex*>(_splitVertices.data()),
+                       static_cast<int>(_splitVertices.size()), _splitIndices.data(),
+                       static_cast<int>(_splitIndices.size()));
+    _splitIndices.clear();
+}
+
+// A rectangle SDL would stretch is drawn from its kept stretched picture, when it has one, with the same rectangles
+// SDL takes from the corners (the source's texels and the output's pixels cut towards zero). Only one that lies
+// wholly inside the clip: SDL stretches a cut rectangle from a recomputed part of its source.
+bool SdlRenderer::CopyStretched(TextureId texture, SDL_Texture* native, const Vertex& topLeft,
+                                const Vertex& bottomRight, const SDL_Rect& clip) {
+    int width = 0;
+    int height = 0;
+    Uint32 format = 0;
+    SDL_QueryTexture(native, &format, nullptr, &width, &height);
+    const float texelsWide = static_cast<float>(width);
+    const float texelsHigh = static_cast<float>(height);
+    StretchKey key{texture, static_cast<int>(topLeft.u * texelsWide),    static_cast<int>(topLeft.v * texelsHigh),   0,
+                   0,       static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+    key.width = static_cast<int>(bottomRight.u * texelsWide - static_cast<float>(key.x));
+    key.height = static_cast<int>(bottomRight.v * texelsHigh - static_cast<float>(key.y));
+    const SDL_Rect to{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), key.drawnWidth, key.drawnHeight};
+    if (key.width <= 0 || key.height <= 0 || key.drawnWidth <= 0 || key.drawnHeight <= 0 || key.x < 0 || key.y < 0 ||
+        key.x + key.width > width || key.y + key.height > height ||
+        (key.width == key.drawnWidth && key.height == key.drawnHeight) || to.x < clip.x || to.y < clip.y ||
+        to.x + to.w > clip.x + clip.w || to.y + to.h > clip.y + clip.h) {
+        return false;
+    }
+    Stretch& stretch = _stretches[key];
+    if (stretch.lastFrame == 0) {
+        stretch.firstFrame = _frame;
+    }
+    stretch.lastFrame = _frame;
+    if (stretch.picture == nullptr) {
+        // Seen in one frame only so far: a rectangle whose size changes every frame gains nothing from keeping it.
+        const std::size_t pixels = static_cast<std::size_t>(key.drawnWidth) * static_cast<std::size_t>(key.drawnHeight);
+        const std::size_t budget = STRETCH_BUDGET * static_cast<std::size_t>(std::max(1, _outputPixels));
+        if (stretch.firstFrame == _frame || _stretchPixels + pixels > budget) {
+            return false;
+        }
+        SDL_Texture* picture =
+            SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, key.drawnWidth, key.drawnHeight);
+        if (picture == nullptr) {
+            return false;
+        }
+        FlushPending(native);
+        SDL_Texture* const target = SDL_GetRenderTarget(_renderer);
+        SDL_SetRenderTarget(_renderer, picture);
+        // The source's texels as they are: no blending and no tint left on it from drawing.
+        Uint8 red = 255;
+        Uint8 green = 255;
+        Uint8 blue = 255;
+        Uint8 alpha = 255;
+        SDL_GetTextureColorMod(native, &red, &green, &blue);
+        SDL_GetTextureAlphaMod(native, &alpha);
+        SDL_SetTextureColorMod(native, 255, 255, 255);
+        SDL_SetTextureAlphaMod(native, 255);
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
+        const SDL_Rect from{key.x, key.y, key.width, key.height};
+        SDL_RenderCopy(_renderer, native, &from, nullptr);
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(native, red, green, blue);
+        SDL_SetTextureAlphaMod(native, alpha);
+        SDL_SetRenderTarget(_renderer, target);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        stretch.picture = picture;
+        _stretchPixels += pixels;
+    }
+    FlushPending(native);
+    SDL_SetTextureColorMod(stretch.picture, topLeft.colour.r, topLeft.colour.g, topLeft.colour.b);
+    SDL_SetTextureAlphaMod(stretch.picture, topLeft.colour.a);
+    SDL_RenderCopy(_renderer, stretch.picture, nullptr, &to);
+    ++_stretchedThisFrame;
+    return true;
+}
+
+void SdlRenderer::DropStretch(Stretch& stretch) {
+    if (stretch.picture != nullptr) {
+        int width = 0;
+        int height = 0;
+        SDL_QueryTexture(stretch.picture, nullptr, nullptr, &width, &height);
+        _stretchPixels -= static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        SDL_DestroyTexture(stretch.picture);
+        stretch.picture = nullptr;
+    }
+}
+
+void SdlRenderer::ForgetStretches(TextureId texture) {
+    for (auto it = _stretches.begin(); it != _stretches.end();) {
+        if (texture == NO_TEXTURE || it->first.texture == texture) {
+            DropStretch(it->second);
+            it = _stretches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -100,6 +252,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::ReleaseTextures() {
     EndLifetime();
+    ForgetStretches(NO_TEXTURE);
     for (SDL_Texture* texture : _textures) {
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
@@ -155,6 +308,7 @@ void SdlRenderer::UpdateTexture(TextureId texture, const PixelRect& area, const 
     }
     const SDL_Rect rect{area.x, area.y, area.width, area.height};
     SDL_UpdateTexture(native, &rect, rgba, pitch);
+    ForgetStretches(texture);
     ++_revision;
 }
 
@@ -163,6 +317,7 @@ void SdlRenderer::DestroyTexture(TextureId texture) {
     if (native == nullptr) {
         return;
     }
+    ForgetStretches(texture);
     SDL_DestroyTexture(native);
     _textures[texture - 1] = nullptr;
     _freeIds.push_back(texture);
@@ -174,6 +329,7 @@ void SdlRenderer::BeginFrame(Colour letterbox) {
     SDL_SetRenderDrawColor(_renderer, letterbox.r, letterbox.g, letterbox.b, letterbox.a);
     SDL_RenderClear(_renderer);
     _clipSet = false;
+    _stretchedThisFrame = 0;
 }
 
 void SdlRenderer::DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -199,43 +355,8 @@ void SdlRenderer::DrawTriangles(TextureId texture, std::span<const Vertex> verti
     }
     SDL_Texture* native = Find(texture);
     if (_software && native != nullptr) {
-        int width = 0;
-        int height = 0;
-        SDL_QueryTexture(native, nullptr, nullptr, &width, &height);
-        const glm::vec2 size{static_cast<float>(width), static_cast<float>(height)};
-        bool needed = false;
-        for (std::size_t i = 0; i + 2 < indices.size() && !needed; i += 3) {
-            needed = TexelProduct(vertices[static_cast<std::size_t>(indices[i])],
-                                  vertices[static_cast<std::size_t>(indices[i + 1])],
-                                  vertices[static_cast<std::size_t>(indices[i + 2])], size) >= SAFE_PRODUCT;
-        }
-        if (needed) {
-            _splitVertices.clear();
-            _splitIndices.clear();
-            std::size_t i = 0;
-            while (i + 2 < indices.size()) {
-                if (i + 5 < indices.size() && IsRectangleCopy(vertices, indices.subspan(i, 6))) {
-                    const int base = static_cast<int>(_splitVertices.size());
-                    for (const int corner : {0, 1, 2, 5}) {
-                        _splitVertices.push_back(vertices[static_cast<std::size_t>(indices[i + corner])]);
-                    }
-                    for (const int corner : {0, 1, 2, 0, 2, 3}) {
-                        _splitIndices.push_back(base + corner);
-                    }
-                    i += 6;
-                    continue;
-                }
-                constexpr int DEPTH = 8;  // 4^8 pieces: far more than a triangle on any screen needs
-                AppendSplit(_splitVertices, _splitIndices, vertices[static_cast<std::size_t>(indices[i])],
-                            vertices[static_cast<std::size_t>(indices[i + 1])],
-                            vertices[static_cast<std::size_t>(indices[i + 2])], size, DEPTH);
-                i += 3;
-            }
-            SDL_RenderGeometry(_renderer, native, reinterpret_cast<const SDL_Vertex*>(_splitVertices.data()),
-                               static_cast<int>(_splitVertices.size()), _splitIndices.data(),
-                               static_cast<int>(_splitIndices.size()));
-            return;
-        }
+        DrawSoftware(texture, native, vertices, indices, area);
+        return;
     }
     SDL_RenderGeometry(_renderer, native, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
@@ -243,6 +364,18 @@ void SdlRenderer::DrawTriangles(TextureId texture, std::span<const Vertex> verti
 
 void SdlRenderer::EndFrame() {
     SDL_RenderPresent(_renderer);
+    _stretchedLastFrame = _stretchedThisFrame;
+    if (_frame % STRETCH_IDLE_FRAMES == 0) {
+        for (auto it = _stretches.begin(); it != _stretches.end();) {
+            if (it->second.lastFrame + STRETCH_IDLE_FRAMES < _frame) {
+                DropStretch(it->second);
+                it = _stretches.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    ++_frame;
 }
 
 void SdlRenderer::RefreshOutputSize() {
@@ -251,6 +384,7 @@ void SdlRenderer::RefreshOutputSize() {
     if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
         return;
     }
+    _outputPixels = width * height;
     const Viewport viewport = Viewport::Fit(static_cast<float>(width), static_cast<float>(height));
     if (!(viewport == _viewport)) {
         _viewport = viewport;

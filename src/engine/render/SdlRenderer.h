@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/IRenderer.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -42,19 +44,54 @@ public:
 
     SDL_Renderer* Native() const { return _renderer; }
 
+    /// How many rectangles the last frame drew from a kept stretched copy (the software renderer only).
+    std::size_t StretchedCopies() const { return _stretchedLastFrame; }
+
 protected:
     /// Destroys every texture and ends the renderer's lifetime, so textures held elsewhere let go quietly. A subclass
     /// that destroys the SDL renderer calls it first.
     void ReleaseTextures();
 
 private:
+    /// A rectangle of a texture at the size it is drawn at on the output.
+    struct StretchKey {
+        TextureId texture;
+        int x, y, width, height;  // the source, in texels
+        int drawnWidth, drawnHeight;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchHash {
+        std::size_t operator()(const StretchKey& key) const;
+    };
+    struct Stretch {
+        SDL_Texture* picture = nullptr;  // null until it is asked for in a second frame
+        std::uint64_t firstFrame = 0;
+        std::uint64_t lastFrame = 0;
+    };
+
     SDL_Texture* Find(TextureId texture) const;
+    void DrawSoftware(TextureId texture, SDL_Texture* native, std::span<const Vertex> vertices,
+                      std::span<const int> indices, const SDL_Rect& clip);
+    bool CopyStretched(TextureId texture, SDL_Texture* native, const Vertex& topLeft, const Vertex& bottomRight,
+                       const SDL_Rect& clip);
+    void FlushPending(SDL_Texture* native);
+    void ForgetStretches(TextureId texture);
+    void DropStretch(Stretch& stretch);
 
     SDL_Renderer* _renderer;
     /// SDL's software renderer rasterises textured triangles in 32-bit arithmetic; large ones are split first.
     bool _software = false;
     std::vector<Vertex> _splitVertices;
     std::vector<int> _splitIndices;
+    /// SDL's software renderer stretches a rectangle drawn at another size than its source into a fresh picture
+    /// every time, then blends that. A rectangle drawn at the same size frame after frame keeps its stretched
+    /// picture here and is only blended, which gives the same pixels.
+    std::unordered_map<StretchKey, Stretch, StretchHash> _stretches;
+    std::size_t _stretchPixels = 0;
+    std::uint64_t _frame = 1;
+    int _outputPixels = 0;
+    std::size_t _stretchedThisFrame = 0;
+    std::size_t _stretchedLastFrame = 0;
     std::vector<SDL_Texture*> _textures;  // index = id - 1; null where destroyed
     std::vector<TextureId> _freeIds;
     Viewport _viewport;

@@ -229,12 +229,23 @@ bool KeyValueStore::Remove(std::string_view key) {
     return Write();
 }
 
-bool KeyValueStore::Set(std::string_view key, Value value) {
+void KeyValueStore::Put(std::string_view key, Value value) {
     const auto found = _values.find(key);
     if (found != _values.end()) {
         found->second = std::move(value);
     } else {
         _values.emplace(std::string(key), std::move(value));
+    }
+}
+
+bool KeyValueStore::Set(std::string_view key, Value value) {
+    Put(key, std::move(value));
+    return Write();
+}
+
+bool KeyValueStore::SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    for (const auto& [key, value] : values) {
+        Put(key, std::string(value));
     }
     return Write();
 }

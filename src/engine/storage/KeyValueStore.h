@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace Vesk {
@@ -49,6 +51,8 @@ public:
     bool SetLong(std::string_view key, int64_t value);
     bool SetFloat(std::string_view key, float value);
     bool SetBool(std::string_view key, bool value);
+    /// Several texts that belong together, stored by one write: a crash leaves either all of them or none.
+    bool SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values);
     bool Remove(std::string_view key);
 
     const std::filesystem::path& FilePath() const { return _file; }
@@ -58,6 +62,7 @@ public:
 private:
     void Open();
     bool Set(std::string_view key, Value value);
+    void Put(std::string_view key, Value value);
     bool Write();
     const Value* Find(std::string_view key) const;
 

@@ -59,6 +59,9 @@ struct ShapedGlyph {
     float offsetY = 0.0f;
 };
 
+// A break chance of our own beside the line breaker's: taken only where a line has no ordinary one.
+constexpr char WEAK_BREAK = 'w';
+
 struct LineSpan {
     std::size_t start = 0;
     std::size_t end = 0;  // past the last character, newline excluded
@@ -88,6 +91,7 @@ public:
         std::size_t start = 0;
         float width = 0.0f;
         std::ptrdiff_t lastBreak = -1;
+        std::ptrdiff_t lastWeakBreak = -1;  // inside a katakana word: only when no better break is on the line
         for (std::size_t i = 0; i < _chars.size(); ++i) {
             const CharInfo& info = _chars[i];
             if (info.character == U'\n') {
@@ -100,8 +104,10 @@ public:
             const float advance = info.advance * factor;
             // A space may hang past the edge; anything else goes to the next line.
             while (wraps && !IsSpace(info.character) && i > start && width + advance > limit + FIT_SLACK) {
-                if (lastBreak >= static_cast<std::ptrdiff_t>(start)) {
-                    const auto breakAt = static_cast<std::size_t>(lastBreak) + 1;
+                const std::ptrdiff_t chosen =
+                    lastBreak >= static_cast<std::ptrdiff_t>(start) ? lastBreak : lastWeakBreak;
+                if (chosen >= static_cast<std::ptrdiff_t>(start)) {
+                    const auto breakAt = static_cast<std::size_t>(chosen) + 1;
                     lines.push_back(MakeLine(start, breakAt, factor));
                     start = breakAt;
                     width = 0.0f;
@@ -109,6 +115,13 @@ public:
                         width += _chars[k].advance * factor;
                     }
                     lastBreak = -1;
+                    lastWeakBreak = -1;
+                    // The weak chances between the new start and here still count.
+                    for (std::size_t k = start; k < i; ++k) {
+                        if (_breaks[k] == WEAK_BREAK) {
+                            lastWeakBreak = static_cast<std::ptrdiff_t>(k);
+                        }
+                    }
                 } else {
                     // No break is allowed inside this word, and it is wider than the box.
                     lines.push_back(MakeLine(start, i, factor));
@@ -120,6 +133,8 @@ public:
             width += advance;
             if (_breaks[i] == LINEBREAK_ALLOWBREAK) {
                 lastBreak = static_cast<std::ptrdiff_t>(i);
+            } else if (_breaks[i] == WEAK_BREAK) {
+                lastWeakBreak = static_cast<std::ptrdiff_t>(i);
             }
         }
         lines.push_back(MakeLine(start, _chars.size(), factor));
@@ -307,12 +322,27 @@ private:
             set_linebreaks_utf32(characters.data(), characters.size(), _style.fonts->language.c_str(), _breaks.data());
         }
         // Japanese is set strictly: a line never starts with a small kana or a prolonged-sound mark, which belong
-        // to the syllable before them ("ピクニ|ック" would read as two words).
+        // to the syllable before them ("ピクニ|ック" would read as two words). And a katakana word, which has no
+        // space to end it, breaks inside only when it cannot go down whole ("ゆきんこ|ウィンブルルート", not
+        // "ゆきんこウィンブル|ルート").
         for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
-            if (_breaks[i] == LINEBREAK_ALLOWBREAK && IsJapaneseNonStarter(characters[i + 1])) {
+            if (_breaks[i] != LINEBREAK_ALLOWBREAK) {
+                continue;
+            }
+            if (IsJapaneseNonStarter(characters[i + 1])) {
                 _breaks[i] = LINEBREAK_NOBREAK;
+            } else if (IsKatakanaLetter(characters[i]) && IsKatakanaLetter(characters[i + 1])) {
+                _breaks[i] = WEAK_BREAK;
             }
         }
+    }
+
+    // A katakana letter or the prolonged-sound mark; the middle dot, which parts words, is not.
+    static bool IsKatakanaLetter(utf32_t c) {
+        const bool katakana = c >= 0x30A1 && c <= 0x30FF && c != 0x30FB;
+        const bool smallExtension = c >= 0x31F0 && c <= 0x31FF;
+        const bool halfWidth = c >= 0xFF66 && c <= 0xFF9F;
+        return katakana || smallExtension || halfWidth;
     }
 
     static bool IsJapaneseNonStarter(utf32_t c) {

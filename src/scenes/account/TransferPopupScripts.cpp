@@ -19,6 +19,7 @@
 #include "framework/IPopupManager.h"
 #include "framework/ISoundManager.h"
 #include "framework/LocalizeUtil.h"
+#include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "framework/ui/KitElements.h"
 #include "framework/ui/UiButtonScript.h"
@@ -89,6 +90,10 @@ void TransferCodeCheckPopupScript::OnCreate() {
     SetLabel(_passwordText, LocalizeUtil::GetText("transfer_my_passwd", std::string(MASKED_CODE)));
     if (Node* reset = _passwordResetButton.Get()) {
         reset->SetActive(false);
+    }
+    // The back key, and the frame's close button that stands for it, close the popup.
+    if (PopupScript* popup = GetComponent<PopupScript>()) {
+        popup->onBackKey.AddListener(*this, [this] { ClosePopupOf(*this); });
     }
 }
 

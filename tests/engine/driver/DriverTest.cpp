@@ -134,6 +134,12 @@ TEST_F(DriverTest, TapsGoThroughTheHitTestAndFailWhereAPlayerCouldNotTap) {
          "'Canvas/Ok' took the tap, but it is disabled"},
         {"off the screen", [](Node&, Node& button) { button.Rect().anchoredPosition = {700, 0}; },
          "'Canvas/Ok' is outside the screen, at (700, 0)"},
+        // A tap that replaces the page takes its own button away in the frame it lands; it was still taken.
+        {"gone with the page its tap replaced",
+         [](Node& canvas, Node& button) {
+             button.GetComponent<Button>()->onClick.AddListener(button, [&canvas] { Destroy(canvas); });
+         },
+         nullptr},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -141,11 +147,12 @@ TEST_F(DriverTest, TapsGoThroughTheHitTestAndFailWhereAPlayerCouldNotTap) {
         int clicks = 0;
         Node& canvas = MakeCanvas();
         Node& button = MakeButton(canvas, "Ok", {100, -50}, clicks);
+        const std::string path = NodePath(button);
         each.change(canvas, button);
         const GestureResult result = driver().Tap("Ok");
         if (each.problem == nullptr) {
             EXPECT_TRUE(Received(result));
-            EXPECT_EQ(result.receiver, NodePath(button));
+            EXPECT_EQ(result.receiver, path);
             EXPECT_EQ(clicks, 1);
         } else {
             EXPECT_FALSE(result.received);

@@ -243,6 +243,93 @@ TEST(OffscreenRenderer, DrawsLargeTrianglesThatSampleFarIntoTheirPage) {
     }
 }
 
+// Every pixel of the picture drawn so far.
+std::vector<Colour> Pixels(const OffscreenRenderer& renderer) {
+    std::vector<Colour> pixels;
+    for (int y = 0; y < renderer.Height(); ++y) {
+        for (int x = 0; x < renderer.Width(); ++x) {
+            pixels.push_back(renderer.PixelAt(x, y));
+        }
+    }
+    return pixels;
+}
+
+// A page whose every texel differs from its neighbours, alpha included, so a texel taken from the wrong place shows.
+std::vector<std::uint8_t> PatternPage(int width, int height, int seed) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            pixel[0] = static_cast<std::uint8_t>(x * 37 + y * 11 + seed);
+            pixel[1] = static_cast<std::uint8_t>(y * 53 + x * 7);
+            pixel[2] = static_cast<std::uint8_t>((x ^ y) * 29 + seed * 3);
+            pixel[3] = static_cast<std::uint8_t>(96 + (x * 13 + y * 17) % 160);
+        }
+    }
+    return rgba;
+}
+
+TEST(OffscreenRenderer, RectanglesDrawnAgainAtTheSameSizeLookTheSame) {
+    // Stretched and shrunk rectangles at fractional places and sizes, tinted or not, with a triangle between them
+    // and one rectangle cut by the clip: the second frame draws the rectangles from kept stretches, and must show
+    // the very pixels of the first, which SDL drew itself. A change to the page must show in the next frame.
+    auto renderer = MakeRenderer(320, 180);
+    ASSERT_TRUE(renderer);
+    constexpr int WIDE = 40;
+    constexpr int HIGH = 30;
+    const TextureId page = renderer->CreateTexture(WIDE, HIGH, PatternPage(WIDE, HIGH, 0));
+    ASSERT_NE(page, NO_TEXTURE);
+    const auto quad = [](std::vector<Vertex>& vertices, std::vector<int>& indices, float x, float y, float width,
+                         float height, glm::vec2 uvMin, glm::vec2 uvMax, Colour colour) {
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back({x, y, colour, uvMin.x, uvMin.y});
+        vertices.push_back({x + width, y, colour, uvMax.x, uvMin.y});
+        vertices.push_back({x + width, y + height, colour, uvMax.x, uvMax.y});
+        vertices.push_back({x, y + height, colour, uvMin.x, uvMax.y});
+        for (const int corner : {0, 1, 2, 0, 2, 3}) {
+            indices.push_back(base + corner);
+        }
+    };
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    const Colour white = Colour::White();
+    quad(vertices, indices, 3.4f, 5.7f, 97.3f, 61.8f, {0, 0}, {1, 1}, white);
+    quad(vertices, indices, 60.5f, 20.25f, 13.6f, 9.9f, {0.1f, 0.2f}, {0.7f, 0.9f}, {255, 200, 120, 180});
+    const int triangle = static_cast<int>(vertices.size());
+    vertices.push_back({20, 90, {0, 255, 0, 200}, 0.5f, 0.5f});
+    vertices.push_back({150, 100, {0, 255, 0, 200}, 0.9f, 0.6f});
+    vertices.push_back({40, 170, {0, 255, 0, 200}, 0.6f, 0.99f});
+    indices.insert(indices.end(), {triangle, triangle + 1, triangle + 2});
+    quad(vertices, indices, 110.9f, 80.1f, 150.2f, 90.7f, {0.05f, 0.0f}, {0.95f, 0.8f}, white);
+    quad(vertices, indices, 200.0f, 10.0f, 20.0f, 15.0f, {0.25f, 0.5f}, {0.75f, 1.0f}, {90, 90, 255, 255});
+    std::vector<Vertex> cut;
+    std::vector<int> cutIndices;
+    quad(cut, cutIndices, 250.3f, 30.6f, 80.0f, 60.0f, {0, 0}, {1, 1}, {200, 255, 160, 220});
+    const PixelRect clip{0, 0, 300, 170};
+
+    const auto draw = [&](OffscreenRenderer& target, TextureId texture) {
+        target.BeginFrame({10, 20, 30, 255});
+        target.DrawTriangles(texture, vertices, indices, nullptr);
+        target.DrawTriangles(texture, cut, cutIndices, &clip);
+        target.EndFrame();
+        return Pixels(target);
+    };
+    const std::vector<Colour> first = draw(*renderer, page);
+    EXPECT_EQ(renderer->StretchedCopies(), 0u);
+    const std::vector<Colour> second = draw(*renderer, page);
+    EXPECT_EQ(renderer->StretchedCopies(), 3u);  // not the unstretched one, nor the one the clip cuts
+    EXPECT_TRUE(first == second) << "a rectangle drawn from its kept stretch differs from SDL's own";
+
+    const std::vector<std::uint8_t> changed = PatternPage(WIDE, HIGH, 101);
+    renderer->UpdateTexture(page, {0, 0, WIDE, HIGH}, changed.data(), WIDE * 4);
+    const std::vector<Colour> third = draw(*renderer, page);
+    auto fresh = MakeRenderer(320, 180);
+    ASSERT_TRUE(fresh);
+    const TextureId freshPage = fresh->CreateTexture(WIDE, HIGH, changed);
+    EXPECT_TRUE(third == draw(*fresh, freshPage)) << "a kept stretch outlived a change to its page";
+    EXPECT_FALSE(third == second);
+}
+
 TEST(Texture, OutlivingItsRendererEndsQuietly) {
     std::shared_ptr<Texture> kept;
     {

@@ -62,6 +62,11 @@ TEST_F(TextLayoutTest, WrapsEachLanguageByItsRules) {
         // Nor with a small kana or a prolonged-sound mark: they go down with the kana before them.
         {"ja", "ピクニック", 3 * 24 + 1, {U"ピク", U"ニック"}},
         {"ja", "カレーライス", 2 * 24 + 1, {U"カ", U"レー", U"ライ", U"ス"}},
+        // A katakana word goes down whole when it fits on a line of its own, and breaks inside only when it does
+        // not; a middle dot parts two words.
+        {"ja", "ゆきんこウィンブルルート", 9 * 24 + 1, {U"ゆきんこ", U"ウィンブルルート"}},
+        {"ja", "ウィンブルルートのメダル", 9 * 24 + 1, {U"ウィンブルルートの", U"メダル"}},
+        {"ja", "ナイト・ライトのネル", 5 * 24 + 1, {U"ナイト・", U"ライトの", U"ネル"}},
         // Chinese alike.
         {"zh", "他說：「我們走吧。」", 4 * 24 + 1, {U"他說：", U"「我們走", U"吧。」"}},
         // A forced break, and wrap off.
