@@ -22,7 +22,7 @@ Routine<> BuyRoutine(INetworkManager* network, std::shared_ptr<ApiOutcome> resul
     }
     Api::FormationBuyApiReq request;
     request.userId = user->userId;
-    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    auto api = co_await Detail::ExchangeOrFail(network, request, result);
     if (!api) {
         co_return;
     }
@@ -41,7 +41,7 @@ Routine<> UpdateRoutine(INetworkManager* network,
     request.userId = user->userId;
     request.selectedIdx = selectIdx;
     request.formations = updateInfos;
-    auto api = co_await Detail::ExchangeOrFail(network, std::move(request), result);
+    auto api = co_await Detail::ExchangeOrFail(network, request, result);
     if (!api) {
         co_return;
     }

@@ -42,8 +42,7 @@ public:
     Routine<> SkillCutinRoutine(int32_t towerId);
     Routine<> FullPowerCutinRoutine(int32_t towerId);
 
-    /// The note the last cut-in showed, and how many cut-ins have shown.
-    const std::string& LastNote() const { return _lastNote; }
+    /// How many cut-ins have shown.
     int ShownCount() const { return _shownCount; }
     bool IsShowing() const { return _showCutin; }
 

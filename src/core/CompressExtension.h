@@ -13,7 +13,7 @@ namespace Vesk::CompressExtension {
 
 inline constexpr int32_t INITIAL_CAPACITY = 1048576;
 /// Inflating stops with an error beyond this much output, so a small hostile body cannot exhaust memory.
-inline constexpr size_t MAX_OUTPUT = 64u * 1024u * 1024u;
+inline constexpr size_t MAX_OUTPUT = size_t{64} * 1024 * 1024;
 
 Bytes Compress(ByteView buffer);
 /// The inflated bytes, or nothing with the reason in `error`.

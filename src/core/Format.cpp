@@ -11,7 +11,7 @@ struct Overloaded : F... {
 };
 
 std::string Aligned(std::string text, int alignment) {
-    const size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
+    const auto width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
     if (text.size() >= width) {
         return text;
     }
@@ -104,7 +104,7 @@ std::string Composite(std::string_view pattern, std::span<const FormatArg> args)
             continue;
         }
         if (c == '}') {
-            ReportFault("the format \"" + std::string(pattern) + "\" has a \"}\" that closes nothing");
+            ReportFault(R"(the format ")" + std::string(pattern) + R"(" has a "}" that closes nothing)");
             out += c;
             ++at;
             continue;

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include "core/Keys.h"
+#include "core/StringExtension.h"
 
 namespace Vesk::HashUtil {
 namespace {
@@ -50,14 +51,7 @@ std::string CreateSHA256(std::string_view inputData) {
 }
 
 std::string LowerHex(ByteView data) {
-    static constexpr char DIGITS[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(data.size() * 2);
-    for (const uint8_t byte : data) {
-        text += DIGITS[byte >> 4];
-        text += DIGITS[byte & 15];
-    }
-    return text;
+    return StringExtension::ToHexString(data, true);
 }
 
 }  // namespace Vesk::HashUtil

@@ -138,8 +138,6 @@ Value ToValue(const T& value) {
         return Codec<T>::Write(value);
     } else if constexpr (std::is_same_v<T, nlohmann::json> || std::is_same_v<T, Value>) {
         return Value(value);
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return value;
     } else if constexpr (std::is_integral_v<T>) {
         return value;
     } else if constexpr (std::is_same_v<T, float>) {

@@ -50,7 +50,7 @@ int32_t Random::NextRange(int32_t minInclusive, int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) {
         return minInclusive;
     }
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    const auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Rejects the few values that would favour the low end of the range.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t draw = NextU64();

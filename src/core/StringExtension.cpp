@@ -15,19 +15,6 @@ bool IsBase64Character(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 }  // namespace
 
 Bytes ToUtf8(std::string_view text) {
@@ -77,13 +64,28 @@ std::optional<Bytes> FromBase64(std::string_view base64) {
     return out;
 }
 
-std::string ToHexString(ByteView data) {
-    static constexpr char DIGITS[] = "0123456789ABCDEF";
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string ToHexString(ByteView data, bool lowerCase) {
+    static constexpr char UPPER_DIGITS[] = "0123456789ABCDEF";
+    static constexpr char LOWER_DIGITS[] = "0123456789abcdef";
+    const char* const digits = lowerCase ? LOWER_DIGITS : UPPER_DIGITS;
     std::string text;
     text.reserve(data.size() * 2);
     for (const uint8_t byte : data) {
-        text += DIGITS[byte >> 4];
-        text += DIGITS[byte & 15];
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
     }
     return text;
 }
@@ -92,8 +94,8 @@ std::optional<Bytes> FromHexString(std::string_view hexString) {
     Bytes out;
     out.reserve(hexString.size() / 2);
     for (size_t at = 0; at + 1 < hexString.size(); at += 2) {
-        const int high = HexValue(hexString[at]);
-        const int low = HexValue(hexString[at + 1]);
+        const int high = HexDigitValue(hexString[at]);
+        const int low = HexDigitValue(hexString[at + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

@@ -23,8 +23,10 @@ std::string ToBase64(ByteView data);
 /// as the last one or two characters. No white space.
 std::optional<Bytes> FromBase64(std::string_view base64);
 
-/// Upper-case hex, two digits a byte, no separators.
-std::string ToHexString(ByteView data);
+/// Upper-case hex, two digits a byte, no separators; lower-case when asked.
+std::string ToHexString(ByteView data, bool lowerCase = false);
+/// The value of one hex digit of either case, or -1 when the character is not one.
+int HexDigitValue(char c);
 /// length / 2 bytes, each from two hex digits of either case; an odd last digit is ignored. Nothing when a pair is
 /// not hex.
 std::optional<Bytes> FromHexString(std::string_view hexString);

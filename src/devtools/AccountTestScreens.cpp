@@ -171,7 +171,7 @@ private:
     Routine<> TransferRoutine(int64_t transferCode) {
         Api::TransferApiReq req;
         req.transferCode = transferCode;
-        auto yield = co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+        auto yield = co_await SendTestRequest(_apiTestSceneScript, req);
         if (yield) {
             Log::Debug("Transfer Success");
             _apiTestSceneScript->inputUuid->SetText(yield->GetResult().uuid);
@@ -224,7 +224,7 @@ private:
     Routine<> MailboxShowRoutine() {
         Api::MailboxShowApiReq req;
         req.showTime = Now();
-        auto yield = co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+        auto yield = co_await SendTestRequest(_apiTestSceneScript, req);
         if (yield) {
             Log::Debug("Print Mailboxs");
             for (const Api::Mailbox& mail : yield->GetResult().mailboxs) {
@@ -241,7 +241,7 @@ private:
     Routine<> MailboxHistoryRoutine() {
         Api::MailboxHistoryShowApiReq req;
         req.showTime = Now();
-        (void)co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+        (void)co_await SendTestRequest(_apiTestSceneScript, req);
     }
 
     Ref<TextInput> _mailboxIdInput;
@@ -276,7 +276,7 @@ private:
     Routine<> MissionShowRoutine() {
         Api::MissionShowApiReq req;
         req.showTime = Now();
-        auto yield = co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+        auto yield = co_await SendTestRequest(_apiTestSceneScript, req);
         if (yield) {
             const Api::MissionShowApiRes res = yield->GetResult();
             Log::Debug("Print daily missions");
@@ -293,7 +293,7 @@ private:
         Api::MissionReceiveApiReq req;
         req.missionId = missionId;
         req.receiveTime = Now();
-        auto yield = co_await SendTestRequest(_apiTestSceneScript, std::move(req));
+        auto yield = co_await SendTestRequest(_apiTestSceneScript, req);
         if (yield) {
             Log::Debug("next mission");
             for (const Api::Mission& mission : yield->GetResult().nextMissions) {
@@ -360,12 +360,12 @@ private:
     Routine<> TutorialCompleteRoutine(int32_t progress, int64_t now) {
         Api::TutorialCompleteApiReq req;
         req.progress = progress;
-        if (!co_await SendTestRequest(_apiTestSceneScript, std::move(req))) {
+        if (!co_await SendTestRequest(_apiTestSceneScript, req)) {
             co_return;
         }
         Api::UsersShowApiReq show;
         show.showTime = now;
-        auto yield = co_await SendTestRequest(_apiTestSceneScript, std::move(show));
+        auto yield = co_await SendTestRequest(_apiTestSceneScript, show);
         if (!yield) {
             co_return;
         }
@@ -403,13 +403,13 @@ private:
 class JsonDownloadTestScript final : public ApiTestEndpointScript {
 public:
     void Init(ApiTestFormScript& form, ApiTestSceneScript* /*base*/) override {
-        urlInput = form.AddField("url", "URL");
+        _urlInput = form.AddField("url", "URL");
         form.AddButton("Download", [this] { OnClick(); });
     }
 
 private:
     // The address goes as typed: fetching whatever a developer names is this screen's job.
-    void OnClick() { Start(Download(urlInput->Text())); }
+    void OnClick() { Start(Download(_urlInput->Text())); }
     static Routine<> Download(std::string url) {
         auto download = std::make_shared<DownloadFile>(url, false, false, 0, 0);
         co_await download->Run();
@@ -420,7 +420,7 @@ private:
         }
     }
 
-    Ref<TextInput> urlInput;
+    Ref<TextInput> _urlInput;
 };
 
 }  // namespace

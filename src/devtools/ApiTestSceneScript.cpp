@@ -34,7 +34,7 @@ constexpr std::string_view SELF_TEST_SAMPLE = "aa562a2d4e2df24c51b23234323631353
 
 bool IsSessionId(std::string_view text) {
     return text.size() == SESSION_ID_DIGITS &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+           std::ranges::all_of(text, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 /// The self-test's key, from the program's settings; empty when the setting is missing.
@@ -145,7 +145,7 @@ Routine<> ApiTestSceneScript::Login() {
     Api::LoginApiReq req;
     req.lang = LocalizeUtil::GetLangAsZuboqxIntValue();
     std::string typed = inputUserId->Text();
-    std::reverse(typed.begin(), typed.end());
+    std::ranges::reverse(typed);
     req.hash = HashUtil::CreateSHA256(typed + inputUuid->Text());
     auto yield = co_await SendTestRequest(Ref<ApiTestSceneScript>(this), std::move(req));
     if (!yield) {
@@ -165,7 +165,7 @@ void ApiTestSceneScript::UsersShowApiClick() {
 Routine<> ApiTestSceneScript::UsersShow(int64_t showTime) {
     Api::UsersShowApiReq req;
     req.showTime = showTime;
-    auto yield = co_await SendTestRequest(Ref<ApiTestSceneScript>(this), std::move(req));
+    auto yield = co_await SendTestRequest(Ref<ApiTestSceneScript>(this), req);
     if (!yield) {
         co_return;
     }

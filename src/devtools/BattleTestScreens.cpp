@@ -152,7 +152,7 @@ protected:
 
     /// Reward bookkeeping common to the screens that keep one: experience, coins, jewels, medals and stamina.
     void BookBasics(const Api::BattleReward& reward, int32_t stageId) {
-        UserData& user = *userData;
+        UserData& user = *_userData;
         user.xp.SetValue(user.xp.value() + reward.xp);
         user.coin.SetValue(user.coin.value() + reward.coin);
         user.jewel.SetValue(user.jewel.value() + reward.perfectJewel);
@@ -190,7 +190,7 @@ private:
     }
 
     bool BattleStartApi(int32_t stageId) {
-        auto towers = FormationTowers(*userData, Formation0(*userData));
+        auto towers = FormationTowers(*_userData, Formation0(*_userData));
         if (!towers) {
             return false;
         }
@@ -222,7 +222,7 @@ private:
         for (int i = 0; i + 1 < *waves && i < static_cast<int>(boons.size()); ++i) {
             info.senninIds.push_back(boons[static_cast<std::size_t>(i)]->id);
         }
-        info.shieldPoint = BattleLogic::GetBattleMaxHp(*userData, 0, false);
+        info.shieldPoint = BattleLogic::GetBattleMaxHp(*_userData, 0, false);
         info.formation = EndFormation(towers);
         _battleStageInfo = info;
     }
@@ -274,7 +274,7 @@ private:
         Log::Debug(RewardLine(res.battleReward));
         Log::Debug("clearEvaluation:" + std::to_string(res.clearEvaluation));
         Log::Debug("eventPoint:" + std::to_string(res.eventPoint));
-        if (userData) {
+        if (_userData) {
             BookReward(res.battleReward, res.eventPoint, info.stageId, info.startTime);
         }
         _isBattleStart = false;
@@ -333,7 +333,7 @@ private:
                             "perfectJewel:{5}, \neventPoint:{6}",
                             ++k, reward.coin, reward.medal.towerId, reward.medal.amount, reward.xp, reward.perfectJewel,
                             result.eventPoint));
-            if (userData) {
+            if (_userData) {
                 BookReward(reward, result.eventPoint, bookStage, bookTime);
             }
         }
@@ -369,8 +369,8 @@ protected:
     // screen's own copy, as the login-bonus screen reads its schedules.
     void BookReward(const Api::BattleReward& reward, int32_t points, int32_t stageId, int64_t startTime) override {
         BookBasics(reward, stageId);
-        if (const auto event = UserDataLogic::GetHeldEventShopData(*userData, startTime)) {
-            userData->eventPoint[event->id] += points;
+        if (const auto event = UserDataLogic::GetHeldEventShopData(*_userData, startTime)) {
+            _userData->eventPoint[event->id] += points;
         }
     }
 
@@ -380,7 +380,7 @@ private:
             return;
         }
         const int64_t now = Now();
-        const auto event = UserDataLogic::GetHeldEventData(*userData, now);
+        const auto event = UserDataLogic::GetHeldEventData(*_userData, now);
         if (!event) {
             Log::Debug("開催中イベントなし");
             return;
@@ -404,7 +404,7 @@ private:
             return;
         }
         const int64_t now = Now();
-        const auto event = UserDataLogic::GetHeldEventShopData(*userData, now);
+        const auto event = UserDataLogic::GetHeldEventShopData(*_userData, now);
         if (!event) {
             Log::Debug("イベント未開催");
             return;
@@ -414,8 +414,8 @@ private:
             Log::Debug("EventItemIDに対応したデータがない");
             return;
         }
-        const auto held = userData->eventPoint.find(event->id);
-        const int32_t points = held != userData->eventPoint.end() ? held->second : 0;
+        const auto held = _userData->eventPoint.find(event->id);
+        const int32_t points = held != _userData->eventPoint.end() ? held->second : 0;
         if (points < row->point) {
             Log::Debug(
                 fmt::format("イベントポイントが足りない needEventPoint:{0}, eventPoint:{1}", row->point, points));
@@ -433,7 +433,7 @@ private:
         req.buyTime = now;
         if (co_await SendTestRequest(_apiTestSceneScript, std::move(req))) {
             Log::Debug("Event Buy Success");
-            userData->eventPoint[eventId] -= cost;
+            _userData->eventPoint[eventId] -= cost;
         }
     }
 
@@ -444,15 +444,15 @@ private:
         const int64_t now = Now();
         int32_t eventId = 0;
         int32_t points = 0;
-        const auto ended = UserDataLogic::GetEndEventData(*userData, now);
-        if (!userData->unprocessedEventPoint.empty()) {
-            std::tie(eventId, points) = *userData->unprocessedEventPoint.begin();
-        } else if (!ended || !userData->eventPoint.contains(ended->id)) {
+        const auto ended = UserDataLogic::GetEndEventData(*_userData, now);
+        if (!_userData->unprocessedEventPoint.empty()) {
+            std::tie(eventId, points) = *_userData->unprocessedEventPoint.begin();
+        } else if (!ended || !_userData->eventPoint.contains(ended->id)) {
             Log::Debug("終了イベントなし");
             return;
         } else {
             eventId = ended->id;
-            points = userData->eventPoint.find(ended->id)->second;
+            points = _userData->eventPoint.find(ended->id)->second;
         }
         _apiTestSceneScript->SetupServerName();
         Start(EventEndApi(eventId, points, now));
@@ -507,21 +507,21 @@ private:
         if (!HasUser()) {
             return;
         }
-        const auto next = LevelDataHolder::Instance().Find(userData->playerLv.value() + 1, nullptr);
+        const auto next = LevelDataHolder::Instance().Find(_userData->playerLv.value() + 1, nullptr);
         if (!next) {
-            Log::Debug("レベルデータなし level:" + std::to_string(userData->playerLv.value() + 1));
+            Log::Debug("レベルデータなし level:" + std::to_string(_userData->playerLv.value() + 1));
             return;
         }
-        if (userData->xp.value() < next->xp) {
+        if (_userData->xp.value() < next->xp) {
             Log::Debug("Xp不足 needXp:" + std::to_string(next->xp));
             return;
         }
         const int64_t now = Now();
         _apiTestSceneScript->SetupServerName();
-        Log::Debug(fmt::format("User Levelup currentLevel:{0} currentXp:{1}", userData->playerLv.value(),
-                               userData->xp.value()));
-        const int32_t newLevel = userData->playerLv.value() + 1;
-        Start(UserLevelupApi(newLevel, userData->xp.value() - next->xp, next->xp, next->stamina, now));
+        Log::Debug(fmt::format("User Levelup currentLevel:{0} currentXp:{1}", _userData->playerLv.value(),
+                               _userData->xp.value()));
+        const int32_t newLevel = _userData->playerLv.value() + 1;
+        Start(UserLevelupApi(newLevel, _userData->xp.value() - next->xp, next->xp, next->stamina, now));
     }
 
     Routine<> UserLevelupApi(int32_t newLevel, int32_t newXp, int32_t useXp, int32_t stamina, int64_t now) {
@@ -531,19 +531,19 @@ private:
         if (!co_await SendTestRequest(_apiTestSceneScript, std::move(req))) {
             co_return;
         }
-        userData->playerLv.SetValue(newLevel);
-        userData->xp.SetValue(newXp);
-        userData->stamina.SetValue(userData->stamina.value() + stamina);
+        _userData->playerLv.SetValue(newLevel);
+        _userData->xp.SetValue(newXp);
+        _userData->stamina.SetValue(_userData->stamina.value() + stamina);
         Log::Debug(fmt::format("User Levelup Success newLevel:{0} currentXp:{1}, currentStamina:{2}, useXp{3}",
-                               userData->playerLv.value(), userData->xp.value(), userData->stamina.value(), useXp));
+                               _userData->playerLv.value(), _userData->xp.value(), _userData->stamina.value(), useXp));
     }
 
     std::shared_ptr<UserDataTower> HeldTower(int32_t towerId) {
         if (!HasUser()) {
             return nullptr;
         }
-        const auto found = userData->tower.find(towerId);
-        if (found == userData->tower.end()) {
+        const auto found = _userData->tower.find(towerId);
+        if (found == _userData->tower.end()) {
             Log::Debug("所持していないタワー towerid:" + std::to_string(towerId));
             return nullptr;
         }
@@ -559,21 +559,21 @@ private:
         if (!tower) {
             return;
         }
-        if (tower->towerLv.value() >= userData->playerLv.value()) {
-            Log::Debug(fmt::format("プレイヤーレベル不足 playerLv:{0} towerLv:{1}", userData->playerLv.value(),
+        if (tower->towerLv.value() >= _userData->playerLv.value()) {
+            Log::Debug(fmt::format("プレイヤーレベル不足 playerLv:{0} towerLv:{1}", _userData->playerLv.value(),
                                    tower->towerLv.value()));
             return;
         }
-        const int32_t need = TowerDataLogic::GetTowerLvUpCoin(*userData, towerId);
-        if (userData->coin.value() < need) {
-            Log::Debug(fmt::format("コイン不足 currentCoin:{0} needCoin:{1}", userData->coin.value(), need));
+        const int32_t need = TowerDataLogic::GetTowerLvUpCoin(*_userData, towerId);
+        if (_userData->coin.value() < need) {
+            Log::Debug(fmt::format("コイン不足 currentCoin:{0} needCoin:{1}", _userData->coin.value(), need));
             return;
         }
         const int64_t now = Now();
         _apiTestSceneScript->SetupServerName();
         Log::Debug(fmt::format("Tower Levelup currentLevel:{0} currentCoin:{1}", tower->towerLv.value(),
-                               userData->coin.value()));
-        Start(TowerLevelupApi(towerId, tower->towerLv.value() + 1, need, userData->coin.value() - need, now));
+                               _userData->coin.value()));
+        Start(TowerLevelupApi(towerId, tower->towerLv.value() + 1, need, _userData->coin.value() - need, now));
     }
 
     Routine<> TowerLevelupApi(int32_t towerId, int32_t newLevel, int32_t useCoin, int32_t newCoin, int64_t now) {
@@ -585,13 +585,13 @@ private:
         if (!co_await SendTestRequest(_apiTestSceneScript, std::move(req))) {
             co_return;
         }
-        const auto tower = userData->tower.find(towerId);
-        if (tower != userData->tower.end()) {
+        const auto tower = _userData->tower.find(towerId);
+        if (tower != _userData->tower.end()) {
             tower->second->towerLv.SetValue(newLevel);
         }
-        userData->coin.SetValue(newCoin);
+        _userData->coin.SetValue(newCoin);
         Log::Debug(fmt::format("Tower Levelup Success newLevel:{0} currentCoin:{1}, useCoin{2}", newLevel,
-                               userData->coin.value(), useCoin));
+                               _userData->coin.value(), useCoin));
     }
 
     void OnTowerAwakeApiButtonClicked(int32_t towerId) {
@@ -607,11 +607,11 @@ private:
             Log::Debug("レアリティデータなし rarity:" + std::to_string(tower->rarity.value() + 1));
             return;
         }
-        const int32_t tm = UserDataLogic::GetItemCount(*userData, ItemType::TowerMedal, towerId);
-        const int32_t hm = UserDataLogic::GetItemCount(*userData, ItemType::HappyMedal, 0);
-        const int32_t c = UserDataLogic::GetItemCount(*userData, ItemType::Coin, 0);
-        const int32_t needMedal = TowerDataLogic::GetTowerAwakeMedal(*userData, towerId);
-        const int32_t needCoin = TowerDataLogic::GetTowerAwakeCoin(*userData, towerId);
+        const int32_t tm = UserDataLogic::GetItemCount(*_userData, ItemType::TowerMedal, towerId);
+        const int32_t hm = UserDataLogic::GetItemCount(*_userData, ItemType::HappyMedal, 0);
+        const int32_t c = UserDataLogic::GetItemCount(*_userData, ItemType::Coin, 0);
+        const int32_t needMedal = TowerDataLogic::GetTowerAwakeMedal(*_userData, towerId);
+        const int32_t needCoin = TowerDataLogic::GetTowerAwakeCoin(*_userData, towerId);
         if (c < needCoin) {
             Log::Debug(fmt::format("コイン不足 currentCoin:{0}, needCoin:{1}", c, needCoin));
             return;
@@ -645,17 +645,18 @@ private:
         if (!co_await SendTestRequest(_apiTestSceneScript, std::move(req))) {
             co_return;
         }
-        const auto tower = userData->tower.find(towerId);
-        if (tower != userData->tower.end()) {
+        const auto tower = _userData->tower.find(towerId);
+        if (tower != _userData->tower.end()) {
             tower->second->rarity.SetValue(newRarity);
         }
-        userData->coin.SetValue(newCoin);
-        userData->towerMedal[towerId] = newMedal;
-        userData->happyMedal.SetValue(newHappyMedal);
-        Log::Debug(fmt::format(
-            "Tower Awake Success newRarity:{0} currentCoin:{1}, useCoin:{2}, currentTowerMedal:{3}, "
-            "currentHappyMedal:{4}",
-            newRarity, userData->coin.value(), needCoin, userData->towerMedal[towerId], userData->happyMedal.value()));
+        _userData->coin.SetValue(newCoin);
+        _userData->towerMedal[towerId] = newMedal;
+        _userData->happyMedal.SetValue(newHappyMedal);
+        Log::Debug(
+            fmt::format("Tower Awake Success newRarity:{0} currentCoin:{1}, useCoin:{2}, currentTowerMedal:{3}, "
+                        "currentHappyMedal:{4}",
+                        newRarity, _userData->coin.value(), needCoin, _userData->towerMedal[towerId],
+                        _userData->happyMedal.value()));
     }
 };
 
@@ -700,9 +701,9 @@ private:
             return;
         }
         const auto setting = Setting("stamina_heal_amount_by_video");
-        const auto level = LevelDataHolder::Instance().Find(userData->playerLv.value(), nullptr);
+        const auto level = LevelDataHolder::Instance().Find(_userData->playerLv.value(), nullptr);
         if (!level) {
-            Log::Debug("レベルデータなし level:" + std::to_string(userData->playerLv.value()));
+            Log::Debug("レベルデータなし level:" + std::to_string(_userData->playerLv.value()));
         }
         if (!setting || !level || !_apiTestSceneScript->SetupServerNameSessionIdCryptKey()) {
             return;
@@ -727,14 +728,14 @@ private:
 
     Routine<> UserLevelupApi(int64_t clickTime) {
         Log::Debug(StringExtension::LogFrameCount("通信開始"));
-        const int32_t newLevel = userData->playerLv.value() + 1;
+        const int32_t newLevel = _userData->playerLv.value() + 1;
         const auto level = LevelDataHolder::Instance().Find(newLevel, nullptr);
         if (!level) {
             Log::Debug("レベルデータなし level:" + std::to_string(newLevel));
             co_return;
         }
         const int32_t needXp = level->xp;
-        while (userData->xp.value() < needXp) {
+        while (_userData->xp.value() < needXp) {
             Log::Debug("Xp不足 needXp:" + std::to_string(needXp));
             // Without an end here a battle that fails or earns nothing would be played forever.
             if (!co_await BattleStartAndWin()) {
@@ -743,23 +744,23 @@ private:
             }
         }
         Api::UsersLevelupApiReq req;
-        req.newLevel = userData->playerLv.value() + 1;
+        req.newLevel = _userData->playerLv.value() + 1;
         req.levelUpTime = clickTime;
         // The start line came first, before the test battles.
         if (!co_await SendTestRequest(_apiTestSceneScript, std::move(req), StartLine::Logged)) {
             co_return;
         }
-        userData->playerLv.SetValue(newLevel);
-        userData->xp.SetValue(userData->xp.value() - needXp);
-        userData->stamina.SetValue(userData->stamina.value() + level->stamina);
+        _userData->playerLv.SetValue(newLevel);
+        _userData->xp.SetValue(_userData->xp.value() - needXp);
+        _userData->stamina.SetValue(_userData->stamina.value() + level->stamina);
         Log::Debug(fmt::format("User Levelup Success newLevel:{0} currentXp:{1}, currentStamina:{2}, useXp{3}",
-                               userData->playerLv.value(), userData->xp.value(), userData->stamina.value(), needXp));
+                               _userData->playerLv.value(), _userData->xp.value(), _userData->stamina.value(), needXp));
     }
 
     /// One battle of stage 1001 played and won; whether it earned any experience.
     Routine<bool> BattleStartAndWin() {
         constexpr int32_t STAGE = 1001;
-        const auto towers = FormationTowers(*userData, Formation0(*userData));
+        const auto towers = FormationTowers(*_userData, Formation0(*_userData));
         const auto stage = StageDataHolder::Instance().Find(STAGE, nullptr);
         const auto boons = SenninDataHolder::Instance().FindAll();
         if (!towers || !stage || boons.empty()) {
@@ -784,7 +785,7 @@ private:
         win.startTime = startTime;
         win.stageId = STAGE;
         win.formation = EndFormation(*towers);
-        win.shieldPoint = BattleLogic::GetBattleMaxHp(*userData, 0, false);
+        win.shieldPoint = BattleLogic::GetBattleMaxHp(*_userData, 0, false);
         win.endTime = Now();
         win.senninIds = {boons.front()->id};
         auto won = GameManager::Instance()->networkManager()->Send(std::move(win));
@@ -796,13 +797,13 @@ private:
             co_return false;
         }
         const Api::BattleReward reward = won->GetResult().battleReward;
-        userData->xp.SetValue(userData->xp.value() + reward.xp);
-        userData->coin.SetValue(userData->coin.value() + reward.coin);
-        userData->jewel.SetValue(userData->jewel.value() + reward.perfectJewel);
+        _userData->xp.SetValue(_userData->xp.value() + reward.xp);
+        _userData->coin.SetValue(_userData->coin.value() + reward.coin);
+        _userData->jewel.SetValue(_userData->jewel.value() + reward.perfectJewel);
         if (reward.medal.towerId > 0) {
-            userData->towerMedal[reward.medal.towerId] += reward.medal.amount;
+            _userData->towerMedal[reward.medal.towerId] += reward.medal.amount;
         }
-        userData->stamina.SetValue(userData->stamina.value() - stage->stamina);
+        _userData->stamina.SetValue(_userData->stamina.value() - stage->stamina);
         co_return reward.xp > 0;
     }
 };

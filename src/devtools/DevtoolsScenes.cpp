@@ -42,14 +42,14 @@ void ApiTestEndpointScript::KeepUserAndLogJewelStamina() {
         return;
     }
     _apiTestSceneScript->afterShowUserDebugLogAction = [this](std::shared_ptr<UserData> user) {
-        userData = std::move(user);
-        Log::Debug("jewel=" + std::to_string(userData->jewel.value()));
-        Log::Debug("stamina=" + std::to_string(userData->stamina.value()));
+        _userData = std::move(user);
+        Log::Debug("jewel=" + std::to_string(_userData->jewel.value()));
+        Log::Debug("stamina=" + std::to_string(_userData->stamina.value()));
     };
 }
 
 bool ApiTestEndpointScript::HasUser() const {
-    if (!userData) {
+    if (!_userData) {
         Log::Debug("ユーザーデータなし: 先にユーザー情報を取得してください");
         return false;
     }

@@ -36,7 +36,7 @@ protected:
     void Start(Routine<> routine) { (void)StartRoutine(std::move(routine)); }
 
     Ref<ApiTestSceneScript> _apiTestSceneScript;
-    std::shared_ptr<UserData> userData;
+    std::shared_ptr<UserData> _userData;
 };
 
 struct DevtoolsScene {

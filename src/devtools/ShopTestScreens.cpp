@@ -103,8 +103,8 @@ private:
         for (const Api::LoginBonusData& bonus : yield->GetResult().loginBonuses) {
             Log::Debug("LoginBonus Show Success:" + bonus.ToString());
             // Without a user copy there is nowhere to keep the count; the line above still shows it.
-            if (bonus.receivedCount > 0 && userData) {
-                userData->loginBonusStatusList[bonus.id] = std::make_shared<LoginBonusInfo>(
+            if (bonus.receivedCount > 0 && _userData) {
+                _userData->loginBonusStatusList[bonus.id] = std::make_shared<LoginBonusInfo>(
                     Timestamp::FromUnixMilliseconds(bonus.lastReceiveTime), bonus.receivedCount);
             }
         }
@@ -118,9 +118,9 @@ private:
         }
         const int64_t now = Now();
         // This program installs no process-wide user state: the open schedules come from the screen's copy.
-        for (const auto& schedule : UserDataLogic::GetLoginBonusList(*userData, now)) {
+        for (const auto& schedule : UserDataLogic::GetLoginBonusList(*_userData, now)) {
             Log::Debug("LoginBonus Receive");
-            if (UserDataLogic::CanReceiveLoginBonus(*userData, schedule, now)) {
+            if (UserDataLogic::CanReceiveLoginBonus(*_userData, schedule, now)) {
                 Start(LoginBonusReceive(schedule.id, now));
             }
         }
@@ -133,7 +133,7 @@ private:
             co_return;
         }
         Log::Debug("LoginBonus Receive Success");
-        auto& status = userData->loginBonusStatusList[id];
+        auto& status = _userData->loginBonusStatusList[id];
         if (status) {
             status->receivedDay.SetValue(status->receivedDay.value() + 1);
         } else {
@@ -174,8 +174,8 @@ private:
             return;
         }
         const int32_t need = pullCount * series->jewel;
-        if (userData->jewel.value() < need) {
-            Log::Debug(fmt::format("ジュエル不足 currentjewel:{0}, needJewel:{1}", userData->jewel.value(), need));
+        if (_userData->jewel.value() < need) {
+            Log::Debug(fmt::format("ジュエル不足 currentjewel:{0}, needJewel:{1}", _userData->jewel.value(), need));
             return;
         }
         GachaPullApi(*gachaId, pullCount, false, series->jewel);
@@ -204,8 +204,8 @@ private:
             Log::Debug(fmt::format("Reward{0}\nGachaResult towerId:{1}, towerId:{2}, happyMedal:{3}", ++k,
                                    result.towerId, result.towerId, happyMedalsBefore));
             happyMedalsBefore += result.happyMedal;
-            if (!userData->tower.contains(result.towerId)) {
-                UserDataLogic::AddTower(*userData, result.towerId);
+            if (!_userData->tower.contains(result.towerId)) {
+                UserDataLogic::AddTower(*_userData, result.towerId);
             }
         }
     }
@@ -245,8 +245,8 @@ private:
             return;
         }
         const int32_t price = rarity->price_medal;
-        const int32_t tm = UserDataLogic::GetTowerMedalCount(*userData, towerId);
-        const int32_t hm = UserDataLogic::GetItemCount(*userData, ItemType::HappyMedal, 0);
+        const int32_t tm = UserDataLogic::GetTowerMedalCount(*_userData, towerId);
+        const int32_t hm = UserDataLogic::GetItemCount(*_userData, ItemType::HappyMedal, 0);
         if (tm + hm < price) {
             Log::Debug("メダル不足");
             return;
@@ -278,7 +278,7 @@ public:
         base->afterShowUserDebugLogAction = [this](std::shared_ptr<UserData> user) {
             Log::Debug(
                 fmt::format("coin={0}, idleTreasureTime={1}", user->coin.value(), user->idleTreasureTime.ToIso8601()));
-            userData = std::move(user);
+            _userData = std::move(user);
         };
     }
 
@@ -297,7 +297,7 @@ private:
         Log::Debug(StringExtension::LogFrameCount("通信開始"));
         Api::CoinBankOpenApiReq req;
         const int64_t now = Now();
-        req.coin = UserDataLogic::CalcCoinBankCoinCount(*userData, now) * (videoWatched ? 2 : 1);
+        req.coin = UserDataLogic::CalcCoinBankCoinCount(*_userData, now) * (videoWatched ? 2 : 1);
         req.receiveTime = now;
         req.videoWatched = videoWatched;
         Log::Debug(fmt::format("coin={0}, receiveTime={1}", req.coin, req.receiveTime));

@@ -42,7 +42,7 @@ T* CastComponent(Component* component) {
         return dynamic_cast<T*>(component);
     }
     // Components live on the engine's thread alone. Never freed: nodes may still be released as the process exits.
-    static std::vector<std::ptrdiff_t>* const offsets = new std::vector<std::ptrdiff_t>();
+    static auto* const offsets = new std::vector<std::ptrdiff_t>();
     if (id >= offsets->size()) {
         offsets->resize(id + 1, UNKNOWN);
     }
@@ -82,7 +82,7 @@ enum CallbackBit : unsigned {
 template <class T, class... Args>
 T& Node::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "a component derives from Component");
-    constexpr unsigned callbacks =
+    constexpr unsigned CALLBACKS =
         VESK_DETAIL_OVERRIDES(OnCreate, Detail::ON_CREATE) | VESK_DETAIL_OVERRIDES(OnStart, Detail::ON_START) |
         VESK_DETAIL_OVERRIDES(OnEnable, Detail::ON_ENABLE) | VESK_DETAIL_OVERRIDES(OnDisable, Detail::ON_DISABLE) |
         VESK_DETAIL_OVERRIDES(OnFixedStep, Detail::ON_FIXED_STEP) | VESK_DETAIL_OVERRIDES(OnFrame, Detail::ON_FRAME) |
@@ -90,7 +90,7 @@ T& Node::AddComponent(Args&&... args) {
         VESK_DETAIL_OVERRIDES(OnDestroy, Detail::ON_DESTROY);
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T& result = *component;
-    Attach(component, callbacks, Detail::ComponentClassId<T>());
+    Attach(component, CALLBACKS, Detail::ComponentClassId<T>());
     return result;
 }
 

@@ -4,10 +4,8 @@
 
 #include "engine/Node.h"
 
-namespace Vesk {
-
 /// Small helpers over a node and its subtree.
-namespace SceneObjectExtensions {
+namespace Vesk::SceneObjectExtensions {
 
 /// Destroys every direct child, at the end of the frame.
 void DestroyAllChildren(Node& node);
@@ -24,6 +22,4 @@ bool AnyActiveChild(const Node& node);
 /// The parent, or null for a root.
 Node* GetParentObject(const Node& node);
 
-}  // namespace SceneObjectExtensions
-
-}  // namespace Vesk
+}  // namespace Vesk::SceneObjectExtensions

@@ -201,7 +201,7 @@ void GameManager::OnStart() {
 }
 
 void GameManager::setShowFps(bool show) {
-    isShowFps = show;
+    _isShowFps = show;
     if (Label* label = _debugFpsText.Get()) {
         label->GetNode().SetActive(show);
     }

@@ -95,7 +95,7 @@ public:
 
     /// The frame-rate text: empty until a full second has passed, then "<frames> fps" each second.
     const std::string& fpsText() const { return _fpsText; }
-    bool showFps() const { return isShowFps; }
+    bool showFps() const { return _isShowFps; }
     /// Shows or hides the frame-rate label.
     void setShowFps(bool show);
     /// The label that shows the frame rate, when the root has one.
@@ -127,7 +127,7 @@ private:
     int32_t _fps = 0;
     float _time = 0;
     std::string _fpsText;
-    bool isShowFps = false;
+    bool _isShowFps = false;
     bool _networkErrorRunning = false;
 };
 

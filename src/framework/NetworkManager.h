@@ -28,9 +28,6 @@ public:
     void ForceClear() override;
 
     bool IsNetworking() const { return _isNetworking; }
-    size_t QueueCount() const { return _queue.size(); }
-    /// The serial number the next request to run will carry.
-    int32_t NextNo() const { return _no; }
 
 protected:
     void OnFrame() override;

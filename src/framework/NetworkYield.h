@@ -100,8 +100,6 @@ public:
 
     /// The parsed reply; the record's defaults when none was parsed.
     T GetResult() const { return _resultObj.value_or(T{}); }
-    /// The request record as last sent.
-    const NetworkRequest& GetRequest() const { return *_request; }
 
 protected:
     std::string WriteRequest(int32_t no) override { return _writer(_request.get(), no); }

@@ -260,7 +260,7 @@ void OfferwallManager::ShowPlacement(PlacementType type, std::function<void()> c
     try {
         switchedOn = SettingUtil::Find(INTERSTITIAL_SETTING).int_value != 0;
     } catch (const std::exception&) {
-        // A table without the switch has it off.
+        switchedOn = false;  // a table without the switch has it off
     }
     const auto found = _placementDict.find(type);
     if (switchedOn && found != _placementDict.end() && found->second->IsContentReady()) {

@@ -78,7 +78,6 @@ protected:
 private:
     Routine<> PlacementRoutine();
     Routine<> SetUserIdRoutine();
-    Routine<> SetDeviceTokenRoutine(std::string token);
     void SetPlacement();
     void AddPlacement(PlacementType type);
     void Fail();

@@ -51,8 +51,6 @@ public:
 
     /// Starts showing the queued missions one after another; call it only while the toast is hidden.
     void DisplayMissionProgressAnnouncement() override;
-    /// Whether a slide sequence is running.
-    bool IsAnimating() const { return _animSeq.IsActive(); }
 
     void Bind(Binder& bind) override;
 

@@ -73,12 +73,15 @@ private:
 }  // namespace Vesk
 
 /// Declares the process-wide instance of a concrete table. Its file name is given where the table is defined.
+/// The argument is a class name in declarations, where parentheses cannot stand.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VESK_MASTER_TABLE(Holder) \
 public:                           \
     static Holder& Instance();    \
                                   \
 private:                          \
     Holder();
+// NOLINTEND(bugprone-macro-parentheses)
 
 /// Declares the text form of a row (the row as JSON).
 #define VESK_MASTER_ROW() std::string ToString() const;

@@ -39,8 +39,7 @@ bool IsKnownCategory(int32_t category) {
 }
 
 Api::Mission* FindIn(std::vector<Api::Mission>& list, int32_t missionId) {
-    const auto found =
-        std::find_if(list.begin(), list.end(), [&](const Api::Mission& each) { return each.id == missionId; });
+    const auto found = std::ranges::find_if(list, [&](const Api::Mission& each) { return each.id == missionId; });
     return found == list.end() ? nullptr : &*found;
 }
 

@@ -315,9 +315,9 @@ FormationAbilityTexts GetFormationAbilityText(int32_t towerId) {
     return GetFormationAbilityText(std::vector<int32_t>{towerId});
 }
 
-FormationAbilityTexts GetFormationAbilityTextInternal(int32_t shield, int32_t energy, int32_t critical_damage) {
+FormationAbilityTexts GetFormationAbilityTextInternal(int32_t shield, int32_t energy, int32_t criticalDamage) {
     return {AbilityText("tower_formation_shield", shield), AbilityText("tower_formation_energy", energy),
-            AbilityText("tower_formation_critical", critical_damage)};
+            AbilityText("tower_formation_critical", criticalDamage)};
 }
 
 void SetGroupName(UserData& userData, int32_t groupIndex, const std::string& groupName) {

@@ -126,7 +126,7 @@ int32_t GetSkillEnergy(const UserData& userData);
 int32_t GetFormationCriticalDamageUp(const std::vector<int32_t>& towerIds);
 FormationAbilityTexts GetFormationAbilityText(const std::vector<int32_t>& towers);
 FormationAbilityTexts GetFormationAbilityText(int32_t towerId);
-FormationAbilityTexts GetFormationAbilityTextInternal(int32_t shield, int32_t energy, int32_t critical_damage);
+FormationAbilityTexts GetFormationAbilityTextInternal(int32_t shield, int32_t energy, int32_t criticalDamage);
 
 // Formation edits; a formation index is a key of `UserData::groupings`, a slot index 0 to 7.
 void SetGroupName(UserData& userData, int32_t groupIndex, const std::string& groupName);

@@ -20,7 +20,7 @@ GroupingInfo::GroupingInfo(std::string name, std::vector<int32_t> slots)
     : groupName(std::move(name)), towerIds(std::move(slots)) {}
 
 int32_t GroupingInfo::GetGroupIndex(int32_t towerId) const {
-    const auto found = std::find(towerIds.begin(), towerIds.end(), towerId);
+    const auto found = std::ranges::find(towerIds, towerId);
     return found == towerIds.end() ? -1 : static_cast<int32_t>(found - towerIds.begin());
 }
 
@@ -40,7 +40,7 @@ void GroupingInfo::OverwriteValues(const GroupingInfo& other) {
 }
 
 bool GroupingInfo::IsAllSlotEmpty() const {
-    return std::none_of(towerIds.begin(), towerIds.end(), [](int32_t id) { return id > 0; });
+    return std::ranges::none_of(towerIds, [](int32_t id) { return id > 0; });
 }
 
 bool GroupingInfo::IsSameTowerIds(const GroupingInfo& other) const {

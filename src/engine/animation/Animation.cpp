@@ -4,8 +4,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <numbers>
 #include <unordered_map>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/Fault.h"
@@ -53,8 +56,7 @@ float Rest(const AnimationPart& part, PartValue value) {
 
 /// The key in force at `frame`: the last one at or before it (the first before them all).
 size_t KeyAt(const std::vector<AnimationKey>& keys, double frame) {
-    const auto after = std::upper_bound(keys.begin(), keys.end(), frame,
-                                        [](double at, const AnimationKey& key) { return at < key.frame; });
+    const auto after = std::ranges::upper_bound(keys, frame, std::less<>{}, &AnimationKey::frame);
     return after == keys.begin() ? 0 : static_cast<size_t>(after - keys.begin() - 1);
 }
 
@@ -75,7 +77,7 @@ std::shared_ptr<const AnimationData> AnimationData::Parse(const nlohmann::json& 
     auto data = std::make_shared<AnimationData>();
     if (!json.is_object() || !json.contains("parts") || !json["parts"].is_array() || !json.contains("clips") ||
         !json["clips"].is_array()) {
-        error = "an animation needs \"parts\" and \"clips\"";
+        error = R"(an animation needs "parts" and "clips")";
         return nullptr;
     }
     data->fps = json.value("fps", 30.0);
@@ -139,7 +141,7 @@ std::shared_ptr<const AnimationData> AnimationData::Parse(const nlohmann::json& 
                 for (const auto& [valueName, keys] : track.items()) {
                     PartValue value{};
                     if (!ValueNamed(valueName, value) || !keys.is_array() || keys.empty()) {
-                        error = "clip \"" + clip.name + "\": bad track \"" + valueName + "\" of \"" + partName + "\"";
+                        error = fmt::format(R"(clip "{}": bad track "{}" of "{}")", clip.name, valueName, partName);
                         return nullptr;
                     }
                     std::vector<AnimationKey> parsed;
@@ -422,8 +424,8 @@ void AnimationPlayer::Advance(double seconds) {
             if (!self) {
                 return;
             }
-            const bool stillThere = std::any_of(_endCallbacks.begin(), _endCallbacks.end(),
-                                                [&](const EndCallback& e) { return e.id == each.id; });
+            const bool stillThere =
+                std::ranges::any_of(_endCallbacks, [&](const EndCallback& e) { return e.id == each.id; });
             if (stillThere) {
                 (*each.call)();
             }
@@ -470,7 +472,7 @@ void AnimationPlayer::Apply() {
         float alpha = _locals[i].alpha;
         for (int at = _data->parts[i].parent; at >= 0; at = _data->parts[static_cast<size_t>(at)].parent) {
             const PartLocal& carrier = _locals[static_cast<size_t>(at)];
-            const float radians = carrier.rotation * 3.14159265358979F / 180.0F;
+            const float radians = carrier.rotation * std::numbers::pi_v<float> / 180.0F;
             const float sx = x * carrier.scaleX;
             const float sy = y * carrier.scaleY;
             x = carrier.x + sx * std::cos(radians) - sy * std::sin(radians);

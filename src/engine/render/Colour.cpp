@@ -6,21 +6,10 @@
 #include <cmath>
 #include <utility>
 
+#include "core/StringExtension.h"
+
 namespace Vesk {
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 std::uint8_t Multiply(std::uint8_t left, std::uint8_t right) {
     return static_cast<std::uint8_t>((left * right + 127) / 255);
@@ -37,8 +26,8 @@ std::optional<Colour> Colour::FromHex(std::string_view text) {
     }
     std::array<std::uint8_t, 4> channels{0, 0, 0, 255};
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
+        const int high = StringExtension::HexDigitValue(text[i]);
+        const int low = StringExtension::HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

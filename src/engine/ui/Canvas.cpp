@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <ranges>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -137,8 +138,8 @@ Affine UiLayout::ToWorld(const Node& node) {
         }
     }
     Affine result;
-    for (auto each = chain.rbegin(); each != chain.rend(); ++each) {
-        result = result * LocalAffine(**each, LocalPlace(**each));
+    for (const auto* each : std::ranges::reverse_view(chain)) {
+        result = result * LocalAffine(*each, LocalPlace(*each));
     }
     return result;
 }

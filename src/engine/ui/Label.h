@@ -25,8 +25,6 @@ public:
     std::uint32_t VisibleSteps() const { return _visibleSteps; }
     /// The layout for the label's current rectangle (made now if anything changed).
     const TextLayout& Layout();
-    /// The steps of the whole text, for a typewriter.
-    std::uint32_t StepCount() { return Layout().stepCount; }
 
     void Populate(Mesh& mesh, const Rect& rect, float rasterScale) override;
     TextureId TextureOf() const override;

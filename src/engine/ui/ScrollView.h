@@ -33,8 +33,6 @@ public:
     float scrollSensitivity = 40.0F;  ///< units a wheel notch
     Signal<glm::vec2> onValueChanged;
 
-    glm::vec2 Velocity() const { return _velocity; }
-    void SetVelocity(glm::vec2 velocity) { _velocity = velocity; }
     void StopMovement() { _velocity = glm::vec2(0.0F); }
     bool IsDragging() const { return _dragging; }
     /// 0 to 1: where the content stands within how far it can move (x from the left, y from the bottom).

@@ -34,7 +34,6 @@ public:
     /// Shows the lock and the cleared mark; the callback is kept only when the row may be picked.
     void Init(int32_t stageId, std::function<void(int32_t)> clickAction);
     void OnClick();
-    bool IsLocked() const { return _locked; }
 
     void Bind(Binder& bind) override;
 

@@ -41,7 +41,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ShowLogo();
     void OnLogoShown();
 
     Tween _seq;

@@ -18,7 +18,8 @@ void Note(std::string_view service, std::string_view what) {
 std::string Join(const EventParameters& parameters) {
     std::string text;
     for (const auto& [name, value] : parameters) {
-        text += (text.empty() ? "" : ", ") + name + "=" + value;
+        text += text.empty() ? "" : ", ";
+        text += name + "=" + value;
     }
     return text;
 }

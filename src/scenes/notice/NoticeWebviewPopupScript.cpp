@@ -31,10 +31,10 @@ void NoticeWebviewPopupScript::Bind(Binder& bind) {
 }
 
 void NoticeWebviewPopupScript::OnStart() {
-    StartRoutine(StartRoutine_());
+    StartRoutine(ShowAfterFetch());
 }
 
-Routine<> NoticeWebviewPopupScript::StartRoutine_() {
+Routine<> NoticeWebviewPopupScript::ShowAfterFetch() {
     const auto user = UserData::Instance();
     GameManager* root = GameManager::Instance();
     if (user && root != nullptr && UserDataLogic::NeedsShowNoticeURL(*user)) {

@@ -36,7 +36,7 @@ protected:
     void OnStart() override;
 
 private:
-    Routine<> StartRoutine_();
+    Routine<> ShowAfterFetch();
 
     Ref<WebviewScript> _webview;
 };

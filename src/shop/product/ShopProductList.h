@@ -124,7 +124,6 @@ public:
     void SetSelectAction(std::function<void()> action) { _selectAction = std::move(action); }
     void SetSelectValue(bool on);
     void SetSelectToggleActive(bool active);
-    bool ShowsPeriod() const { return _showPeriod; }
 
     void Bind(Binder& bind) override;
 

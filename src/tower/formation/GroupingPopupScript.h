@@ -166,9 +166,6 @@ public:
     void OnDrag(PointerEvent& event) override;
     void OnEndDrag(PointerEvent& event) override;
 
-    /// The floating copy of the dragged icon, while a drag of a filled slot runs.
-    TowerIconCanvasScript* FloatingIcon() const { return _movingIcon.Get(); }
-
 protected:
     void OnDestroy() override;
 

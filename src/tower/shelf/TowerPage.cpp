@@ -377,7 +377,7 @@ Routine<> TowerPageScript::DetailRoutine(int32_t towerId) {
     FrameworkDebug::Log("詳細表示{0}", towerId);
     TowerScreens::PlaySe(ISoundManager::Se::Ok);
     const std::vector<int32_t> ids = _shelfParent->TowerIds();
-    const auto found = std::find(ids.begin(), ids.end(), towerId);
+    const auto found = std::ranges::find(ids, towerId);
     const int index = found != ids.end() ? static_cast<int>(found - ids.begin()) : 0;
     auto& popup = Instantiate<TowerDetailPopupScript>(_detailPopupTemplate);
     popup.Init(ids, false, index);

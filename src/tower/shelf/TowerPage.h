@@ -88,8 +88,6 @@ public:
     void OnClick();
 
     int32_t towerId() const { return _towerId; }
-    /// The rarity the pedestal shows.
-    int32_t PedestalRarity() const { return _pedestalRarity; }
 
     void Bind(Binder& bind) override;
 
