@@ -26,7 +26,6 @@
 #include "battle/TowerManager.h"
 #include "bench/BattleSetup.h"
 #include "bench/BenchCase.h"
-#include "core/Keys.h"
 #include "core/Random.h"
 #include "core/TextTable.h"
 #include "data/master/MasterContent.h"
