@@ -91,7 +91,7 @@ double FrameTimes::Percentile(double fraction) const {
         return 0.0;
     }
     std::vector<double> sorted = _values;
-    std::sort(sorted.begin(), sorted.end());
+    std::ranges::sort(sorted);
     const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }

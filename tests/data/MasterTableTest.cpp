@@ -22,6 +22,7 @@ class MasterTableTest : public MasterTesting::MasterFixture {};
 
 std::vector<int32_t> Ids(const std::vector<std::shared_ptr<const LevelData>>& rows) {
     std::vector<int32_t> ids;
+    ids.reserve(rows.size());
     for (const auto& row : rows) {
         ids.push_back(row->id);
     }
@@ -133,8 +134,8 @@ TEST_F(PackagedCopyTest, DownloadReplacesThePackagedCopy) {
 
 TEST_F(PackagedCopyTest, MissingOrRefusedPackagedCopyIsAFault) {
     Write("Local/StaticData/rarity.json", "{\"rows\":");
-    expectedFaults = {"master table level.json has no packaged copy",
-                      "the packaged copy of master table rarity.json is not a table"};
+    _expectedFaults = {"master table level.json has no packaged copy",
+                       "the packaged copy of master table rarity.json is not a table"};
     EXPECT_EQ(LevelDataHolder::Instance().Find(1, nullptr), nullptr);
     EXPECT_TRUE(RarityDataHolder::Instance().FindAll().empty());
 }
