@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@
 #include "server/Store.h"
 
 namespace {
+
+/// Blocks at least this large are mapped on their own and given back to the system when freed.
+constexpr int OWN_MAPPING_BYTES = 256 * 1024;
 
 std::filesystem::path OwnContentFolder() {
     std::error_code error;
@@ -51,6 +55,10 @@ void ReadTestControl(Vesk::Server::GameServer& server) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each request is answered on a thread of a pool, and each thread's large blocks (master files, answers) would
+    // otherwise be kept in an allocator heap of its own after they are freed, so the server grew with every thread
+    // that had served. Large blocks are each a mapping of their own instead, and go back when freed.
+    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
     CLI::App app{"The local game server"};
     std::filesystem::path data;
     std::filesystem::path content = OwnContentFolder();
