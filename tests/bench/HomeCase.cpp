@@ -768,6 +768,8 @@ constexpr double SAME_SCREEN_DIFFERENCE = 20.0;
 /// back key is pressed then until the home page stands alone.
 constexpr double HOME_WAIT_SECONDS = 6.0;
 constexpr double BACK_EVERY_SECONDS = 2.5;
+/// How long the home page is left to stand before its memory is read.
+constexpr double SETTLE_BEFORE_MEMORY_SECONDS = 3.0;
 /// How long a move may leave the screen as it was before it is made again.
 constexpr double RETRY_SECONDS = 3.0;
 /// How long after its screen has come the move is made.
@@ -1071,13 +1073,15 @@ VESK_BENCH_CASE(GameTripsCase, "trips-game",
         player.Stop();
         return false;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::this_thread::sleep_for(std::chrono::duration<double>(SETTLE_BEFORE_MEMORY_SECONDS));
     print("on the home page", player.Resident());
     std::vector<double> after;
     for (int each = 1; each <= TRIPS; ++each) {
         if (!player.Play(trip.moves, "trip " + std::to_string(each))) {
             break;
         }
+        // The home page's pictures decoded ahead are read while it stands: the figure is taken once they are.
+        std::this_thread::sleep_for(std::chrono::duration<double>(SETTLE_BEFORE_MEMORY_SECONDS));
         const auto resident = player.Resident();
         after.push_back(resident.first + resident.second);
         if (each == 1 || each == 10 || each == 25 || each == TRIPS) {
