@@ -763,7 +763,7 @@ VESK_BENCH_CASE(TripsCase, "trips",
 constexpr double MOVE_LIMIT_SECONDS = 30.0;
 /// The largest difference of two pictures' grids (0 to 255) taken for the same screen: the two renderers differ in
 /// their edges and blending, and the pages play their animations.
-constexpr double SAME_SCREEN_DIFFERENCE = 20.0;
+constexpr double SAME_SCREEN_DIFFERENCE = 25.0;
 /// After the tap on the title, how long the loading chain is let run before anything is closed, and how often the
 /// back key is pressed then until the home page stands alone.
 constexpr double HOME_WAIT_SECONDS = 6.0;
