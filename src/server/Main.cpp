@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "core/Keys.h"
@@ -18,6 +19,9 @@
 #include "server/Store.h"
 
 namespace {
+
+/// Blocks at least this large are mapped on their own and given back to the system when freed.
+constexpr int OWN_MAPPING_BYTES = 256 * 1024;
 
 std::filesystem::path OwnContentFolder() {
     std::error_code error;
@@ -112,6 +116,10 @@ int Serve(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each request is answered on a thread of a pool, and each thread's large blocks (master files, answers) would
+    // otherwise be kept in an allocator heap of its own after they are freed, so the server grew with every thread
+    // that had served. Large blocks are each a mapping of their own instead, and go back when freed.
+    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
     // What no step above reports in its own words still ends the program with a line and a failure.
     try {
         return Serve(argc, argv);
