@@ -29,7 +29,7 @@ void UnknownComponent(const Component& component, const char* wanted) {
 /// The sprites of the `ja`, `en` and `zh-hant` attributes, in that order.
 std::vector<LocalizeUtil::LangSprite> ReadLangSprites(const ElementContext& context) {
     std::vector<LocalizeUtil::LangSprite> sprites;
-    const std::pair<const char*, LocalizeUtil::Lang> LANGS[] = {
+    static constexpr std::pair<const char*, LocalizeUtil::Lang> LANGS[] = {
         {"ja", LocalizeUtil::Lang::Ja}, {"en", LocalizeUtil::Lang::En}, {"zh-hant", LocalizeUtil::Lang::Zh_hant}};
     for (const auto& [attribute, lang] : LANGS) {
         std::string address;
