@@ -85,7 +85,7 @@ public:
 class ServiceHost final : public Component {};
 
 class ApiTest : public GameTest {
-protected:
+public:
     void SetUp() override {
         InstallPlatform(nullptr);
         storeFolder = std::make_unique<TempFolder>();

@@ -31,7 +31,7 @@ public:
 };
 
 class IapServicesTest : public ApiTest {
-protected:
+public:
     void SetUp() override {
         ApiTest::SetUp();
         StartStore();
