@@ -54,17 +54,13 @@ constexpr int32_t RANKING_STAGE = 16001;
 constexpr std::array<int32_t, 4> RANKING_TEAM{5, 9, 1, 4};
 constexpr std::array<int32_t, 3> RANKING_SLOTS{0, 2, 3};
 
-TextLanguage LanguageOf(std::string_view language) {
-    return language == "ja" ? TextLanguage::Ja : language == "zh_hant" ? TextLanguage::Zh_hant : TextLanguage::En;
-}
-
 void UseShippedTexts() {
     auto table = std::make_shared<TextTable>();
     std::ifstream file(std::filesystem::path(ContentRoot()) / "Local/StaticData/localize.json");
     std::stringstream bytes;
     bytes << file.rdbuf();
     table->Load(bytes.str());
-    const TextLanguage language = LanguageOf(GalleryLanguage());
+    const TextLanguage language = GalleryTextLanguage();
     MasterText::SetProvider([table, language](std::string_view key) { return table->Get(key, language); });
 }
 

@@ -74,10 +74,6 @@ struct Sheet {
     TextLanguage language = TextLanguage::En;
 };
 
-TextLanguage LanguageOf(std::string_view language) {
-    return language == "ja" ? TextLanguage::Ja : language == "zh_hant" ? TextLanguage::Zh_hant : TextLanguage::En;
-}
-
 Node& Box(Node& parent, std::string name, glm::vec2 at, glm::vec2 size, Colour colour) {
     Node& node = Node::Create(std::move(name), &parent);
     node.Rect().anchoredPosition = at;
@@ -111,7 +107,7 @@ Sheet OpenSheet() {
     std::stringstream bytes;
     bytes << file.rdbuf();
     sheet.texts.Load(bytes.str());
-    sheet.language = LanguageOf(GalleryLanguage());
+    sheet.language = GalleryTextLanguage();
     MasterContent::SetRoot(ContentRoot());
     sheet.floor = &MakeCanvas("Floor", FLOOR_ORDER);
     Node& back = Box(*sheet.floor, "Back", {0, 0}, {0, 0}, CREAM);

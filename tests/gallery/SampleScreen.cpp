@@ -30,10 +30,6 @@ const std::map<std::string_view, std::pair<std::string_view, std::string_view>> 
     {"zh_hant", {"畫廊範例", "玩具們排好了隊，正在等你。"}},
 };
 
-TextLanguage LanguageOf(std::string_view language) {
-    return language == "ja" ? TextLanguage::Ja : language == "zh_hant" ? TextLanguage::Zh_hant : TextLanguage::En;
-}
-
 Node& Box(Node& parent, std::string name, glm::vec2 at, glm::vec2 size, Colour colour) {
     Node& node = Node::Create(std::move(name), &parent);
     node.Rect().anchoredPosition = at;
@@ -75,7 +71,7 @@ void BuildSample(Driver& /*driver*/) {
     std::stringstream bytes;
     bytes << file.rdbuf();
     table.Load(bytes.str());
-    const TextLanguage language = LanguageOf(GalleryLanguage());
+    const TextLanguage language = GalleryTextLanguage();
     const auto& [title, body] = WORDS.at(GalleryLanguage());
 
     Node& canvas = Node::Create("Canvas");
