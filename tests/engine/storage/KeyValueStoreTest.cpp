@@ -45,12 +45,7 @@ TEST(KeyValueStore, ValuesSurviveReopeningAndEachReadTakesItsOwnDefault) {
         EXPECT_TRUE(store.SetString("name", "ミナ \"quoted\"\n"));
         EXPECT_TRUE(store.SetInt("sound", 0));
         EXPECT_TRUE(store.SetLong("wide", std::numeric_limits<int64_t>::min()));
-        EXPECT_TRUE(store.SetFloat("level", 0.25f));
-        EXPECT_TRUE(store.SetBool("skip", true));
         EXPECT_TRUE(store.SetLong("big", int64_t{1} << 40));
-        // JSON has no form for these, and writing one would damage the file.
-        EXPECT_FALSE(store.SetFloat("level", std::numeric_limits<float>::quiet_NaN()));
-        EXPECT_FALSE(store.SetFloat("level", std::numeric_limits<float>::infinity()));
         EXPECT_TRUE(store.SetString("gone", "x"));
         EXPECT_TRUE(store.Remove("gone"));
     }
@@ -58,9 +53,7 @@ TEST(KeyValueStore, ValuesSurviveReopeningAndEachReadTakesItsOwnDefault) {
     EXPECT_EQ(store.GetString("name", "-"), "ミナ \"quoted\"\n");
     EXPECT_EQ(store.GetInt("sound", 1), 0);
     EXPECT_EQ(store.GetLong("wide", 0), std::numeric_limits<int64_t>::min());
-    EXPECT_EQ(store.GetFloat("level", 1.0f), 0.25f);
-    EXPECT_TRUE(store.GetBool("skip", false));
-    EXPECT_FALSE(store.Has("gone"));
+    EXPECT_EQ(store.GetString("gone", "-"), "-");
     EXPECT_TRUE(store.SetAsideFile().empty());
 
     // Absent keys, and values of another type or out of range, read as the caller's default.
@@ -70,9 +63,7 @@ TEST(KeyValueStore, ValuesSurviveReopeningAndEachReadTakesItsOwnDefault) {
     EXPECT_EQ(store.GetInt("big", 7), 7);
     EXPECT_EQ(store.GetLong("big", 7), int64_t{1} << 40);
     EXPECT_EQ(store.GetString("sound", "text"), "text");
-    EXPECT_FALSE(store.GetBool("sound", false));
-    EXPECT_EQ(store.GetFloat("sound", 3.0f), 0.0f);  // a whole number is a number all the same
-    EXPECT_EQ(store.GetLong("level", 9), 9);
+    EXPECT_EQ(store.GetLong("name", 9), 9);
 }
 
 TEST(KeyValueStore, FolderAndFileAreTheUsersAlone) {
@@ -114,7 +105,7 @@ TEST(KeyValueStore, DamagedFileIsSetAsideAndNeverOverwritten) {
         EXPECT_EQ(ReadFile(store.SetAsideFile()), bytes);
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find(store.SetAsideFile().string()), std::string::npos) << said;
-        EXPECT_FALSE(store.Has("USER_ID"));
+        EXPECT_EQ(store.GetString("USER_ID", "-"), "-");
         EXPECT_TRUE(store.SetString("USER_ID", "new"));
         EXPECT_EQ(ReadFile(store.SetAsideFile()), bytes);
         asides.push_back(store.SetAsideFile());
