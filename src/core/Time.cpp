@@ -148,28 +148,12 @@ Timestamp Timestamp::AddSeconds(double seconds) const {
     return AddMilliseconds(RoundToMilliseconds(seconds * 1000.0));
 }
 
-Timestamp Timestamp::AddMinutes(double minutes) const {
-    return AddMilliseconds(RoundToMilliseconds(minutes * 60000.0));
-}
-
 Timestamp Timestamp::AddHours(double hours) const {
     return AddMilliseconds(RoundToMilliseconds(hours * 3600000.0));
 }
 
 Timestamp Timestamp::AddDays(double days) const {
     return AddMilliseconds(RoundToMilliseconds(days * 86400000.0));
-}
-
-Timestamp Timestamp::AddMonths(int32_t months) const {
-    const DateParts parts = Parts();
-    const int64_t monthIndex = static_cast<int64_t>(parts.year) * 12 + (parts.month - 1) + months;
-    const int64_t year = FloorDiv(monthIndex, 12);
-    const auto month = static_cast<int32_t>(monthIndex - year * 12 + 1);
-    const int32_t day = std::min(parts.day, DaysInMonth(year, month));
-    const int64_t inDay = unixMilliseconds + offsetMinutes * MS_PER_MINUTE -
-                          FloorDiv(unixMilliseconds + offsetMinutes * MS_PER_MINUTE, MS_PER_DAY) * MS_PER_DAY;
-    const int64_t local = (DaysFromCivil(year, month, day))*MS_PER_DAY + inDay;
-    return {local - offsetMinutes * MS_PER_MINUTE, offsetMinutes};
 }
 
 Timestamp Timestamp::ToLocal() const {
@@ -183,14 +167,6 @@ DateParts Timestamp::Parts() const {
 
 DateParts Timestamp::UtcParts() const {
     return PartsOf(unixMilliseconds);
-}
-
-int64_t Timestamp::DayNumber() const {
-    return FloorDiv(unixMilliseconds + offsetMinutes * MS_PER_MINUTE, MS_PER_DAY);
-}
-
-Timestamp Timestamp::StartOfDay() const {
-    return {DayNumber() * MS_PER_DAY - offsetMinutes * MS_PER_MINUTE, offsetMinutes};
 }
 
 std::string Timestamp::ToIso8601() const {
@@ -306,11 +282,6 @@ Timestamp Clock::Now() {
 
 Timestamp Clock::UtcNow() {
     return {NowUnixMilliseconds(), 0};
-}
-
-int32_t Clock::LocalOffsetMinutes() {
-    const auto source = CurrentSource();
-    return source ? source->offsetMinutes : SystemOffsetMinutes(SystemNowMilliseconds());
 }
 
 double Clock::RealSeconds() {

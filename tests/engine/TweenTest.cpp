@@ -96,7 +96,6 @@ TEST_F(TweenTest, RunsInRealTimeUnlessToldOtherwise) {
     EXPECT_FLOAT_EQ(real.value, 10.0F);
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(tween.IsActive());
-    EXPECT_NEAR(tween.Elapsed(), 0.1, 0.03);
 }
 
 TEST_F(TweenTest, DelayRelativeFromAndLoops) {

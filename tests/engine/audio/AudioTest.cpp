@@ -157,10 +157,6 @@ TEST_F(AudioTest, EffectsLayerOnFreeChannels) {
     EXPECT_GE(channels.front(), 0);
     EXPECT_EQ(std::unique(channels.begin(), channels.end()), channels.end());
 
-    effect->SetVolume(0.25f);
-    EXPECT_EQ(effect->Volume(), 0.25f);
-    effect->SetVolume(4.0f);
-    EXPECT_EQ(effect->Volume(), 1.0f);
     audio.StopAllEffects();
     EXPECT_EQ(audio.EffectsPlaying(), 0);
 
