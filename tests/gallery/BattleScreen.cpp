@@ -262,12 +262,12 @@ void BuildBoons(Driver& driver) {
     driver.StepSeconds(0.5);
 }
 
-const bool registered = RegisterGalleryScreen("battle", &BuildBattle);
-const bool registeredDeploy = RegisterGalleryScreen("battle-deploy", &BuildDeploy);
-const bool registeredStatus = RegisterGalleryScreen("battle-status", &BuildStatus);
-const bool registeredPause = RegisterGalleryScreen("battle-pause", &BuildPause);
-const bool registeredRanking = RegisterGalleryScreen("battle-ranking", &BuildRanking);
-const bool registeredBoons = RegisterGalleryScreen("battle-boons", &BuildBoons);
+const bool REGISTERED = RegisterGalleryScreen("battle", &BuildBattle);
+const bool REGISTERED_DEPLOY = RegisterGalleryScreen("battle-deploy", &BuildDeploy);
+const bool REGISTERED_STATUS = RegisterGalleryScreen("battle-status", &BuildStatus);
+const bool REGISTERED_PAUSE = RegisterGalleryScreen("battle-pause", &BuildPause);
+const bool REGISTERED_RANKING = RegisterGalleryScreen("battle-ranking", &BuildRanking);
+const bool REGISTERED_BOONS = RegisterGalleryScreen("battle-boons", &BuildBoons);
 
 }  // namespace
 }  // namespace Vesk

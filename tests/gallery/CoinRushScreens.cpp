@@ -27,7 +27,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int64_t MINUTE = 60 * 1000;
+constexpr int64_t MINUTE = int64_t{60} * 1000;
 
 /// A player at level 20 with 1350 jewels, the three coin rushes' meadow, beach and bath stages cleared (the second
 /// rush's first stage not yet), today's three plays used, a bank at level 3 last emptied 95 minutes ago with a boost
@@ -108,7 +108,7 @@ IdleTreasurePopupScript* BuildBank(Testing::GameSession& session) {
     return &bank;
 }
 
-const bool registered = [] {
+const bool REGISTERED = [] {
     RegisterGalleryGameScreen("coin-rush-page", [](Testing::GameSession& session) { BuildPage(session); });
     RegisterGalleryGameScreen("coin-rush-heal", [](Testing::GameSession& session) { BuildHeal(session, false); });
     RegisterGalleryGameScreen("coin-rush-heal-no-play",

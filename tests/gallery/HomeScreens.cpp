@@ -82,7 +82,7 @@ void OpenLoginBonus(GameSession& session, bool touched) {
         return popup != nullptr ? popup->GetComponent<LoginBonusPopupScript>() : nullptr;
     };
     if (!driver.StepUntil([&] { return front() != nullptr; }, 10)) {
-        session.faults.push_back("the login bonus did not show");
+        session.faults.emplace_back("the login bonus did not show");
         return;
     }
     driver.StepSeconds(0.6);

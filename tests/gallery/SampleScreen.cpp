@@ -42,7 +42,7 @@ Label& Text(Node& parent, std::string name, glm::vec2 at, glm::vec2 size, std::s
     Node& node = Node::Create(std::move(name), &parent);
     node.Rect().anchoredPosition = at;
     node.Rect().sizeDelta = size;
-    Label& label = node.AddComponent<Label>();
+    auto& label = node.AddComponent<Label>();
     label.SetText(text);
     label.style.size = em;
     label.style.colour = INK_COLOUR;
@@ -97,7 +97,7 @@ void BuildSample(Driver& /*driver*/) {
         Node& star = Node::Create("Star" + std::to_string(i), &panel);
         star.Rect().anchoredPosition = {static_cast<float>(i - 1) * 96.0F, -24.0F};
         star.Rect().sizeDelta = {72, 72};
-        Image& image = star.AddComponent<Image>();
+        auto& image = star.AddComponent<Image>();
         image.SetSprite("Kit/star");
         image.preserveAspect = true;
     }
@@ -105,7 +105,7 @@ void BuildSample(Driver& /*driver*/) {
     MakeButton(panel, "Ok", {130, -136}, {0x6C, 0xC2, 0x4A, 0xFF}, table.Get("ui_common_ok", language));
 }
 
-const bool registered = RegisterGalleryScreen("sample", &BuildSample);
+const bool REGISTERED = RegisterGalleryScreen("sample", &BuildSample);
 
 }  // namespace
 }  // namespace Vesk

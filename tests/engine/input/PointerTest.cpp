@@ -50,9 +50,9 @@ private:
 class Clicks : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
     std::vector<std::string>* trace = nullptr;
-    void OnPointerDown(PointerEvent&) override { trace->push_back("Item:down"); }
-    void OnPointerUp(PointerEvent&) override { trace->push_back("Item:up"); }
-    void OnPointerClick(PointerEvent&) override { trace->push_back("Item:click"); }
+    void OnPointerDown(PointerEvent&) override { trace->emplace_back("Item:down"); }
+    void OnPointerUp(PointerEvent&) override { trace->emplace_back("Item:up"); }
+    void OnPointerClick(PointerEvent&) override { trace->emplace_back("Item:click"); }
 };
 
 /// Lets points through a hole and takes them everywhere else, as the tutorial highlight's mask does.

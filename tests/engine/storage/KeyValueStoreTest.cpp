@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -7,7 +9,6 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -93,7 +94,7 @@ TEST(KeyValueStore, FolderAndFileAreTheUsersAlone) {
 TEST(KeyValueStore, DamagedFileIsSetAsideAndNeverOverwritten) {
     const TemporaryFolder folder;
     const auto file = folder.Path() / KeyValueStore::DEFAULT_FILE_NAME;
-    const std::string damaged[] = {"{\"USER_ID\": \"AAAA", "[1, 2]", "{\"a\": [1]}", ""};
+    const std::string damaged[] = {R"({"USER_ID": "AAAA)", "[1, 2]", "{\"a\": [1]}", ""};
     std::vector<std::filesystem::path> asides;
     for (const std::string& bytes : damaged) {
         WriteFile(file, bytes);
@@ -111,8 +112,8 @@ TEST(KeyValueStore, DamagedFileIsSetAsideAndNeverOverwritten) {
         asides.push_back(store.SetAsideFile());
     }
     // Each damaged file got a name of its own.
-    std::sort(asides.begin(), asides.end());
-    EXPECT_EQ(std::unique(asides.begin(), asides.end()), asides.end());
+    std::ranges::sort(asides);
+    EXPECT_TRUE(std::ranges::unique(asides).empty());
     EXPECT_EQ(KeyValueStore(folder.Path()).GetString("USER_ID", ""), "new");
 }
 
