@@ -105,7 +105,7 @@ Ref<BattleManager> PlaceTowers(Driver& driver, int32_t stage, const std::vector<
                                       team[i]);
     }
     battle->AddEnergy(142 - battle->model.energy.value());
-    return Ref<BattleManager>(*battle);
+    return {*battle};
 }
 
 Ref<BattleManager> PlaceTowers(Driver& driver) {

@@ -119,7 +119,8 @@ TEST(KeyValueStore, DamagedFileIsSetAsideAndNeverOverwritten) {
 
 // A value long enough that writing it takes many blocks.
 std::string Payload(char fill) {
-    return std::string(300000, fill);
+    std::string payload(300000, fill);
+    return payload;
 }
 
 TEST(KeyValueStore, AWriteCutShortLeavesTheOldFileWhole) {
