@@ -5,6 +5,7 @@
 // boss that calls two enemy 1 after a 1 s cast, 102 a summoner placed as a second-lane enemy, 103 a walker that
 // resists every stop.
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -65,8 +66,8 @@ public:
             R"("id": 103, "speed": 50, "attack": 1, "hp": 100, "resist_stop": 100)",
         });
         LoadSettings({{"chara_signboard_desc_stage_id", 1002}, {"enemy_route_desc_stage_id", 1003}});
-        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-        user->groupings[0] = std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, 3, 4, 5, -1, -1, -1});
+        _user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+        _user->groupings[0] = std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, 3, 4, 5, -1, -1, -1});
         SessionData::Instance().selectedStageId = 1001;
         layoutText = ROAD_LAYOUT;
         // The source reads this fixture's fields, so it is put back when the fixture goes.
@@ -112,7 +113,7 @@ public:
     }
     /// Runs fixed steps one frame each at time scale 1.
     static void Steps(int count) { Frames(count); }
-    static void Seconds(double seconds) { Frames(static_cast<int>(seconds / Time::FIXED_STEP + 0.5)); }
+    static void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / Time::FIXED_STEP))); }
 
     static void Push(InputEventType type, glm::vec2 at, int pointer = 0) {
         InputEvent event;

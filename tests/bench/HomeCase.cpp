@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,7 @@
 #include "engine/driver/Driver.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/SceneDrawing.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/LocalizeUtil.h"
@@ -211,13 +213,14 @@ bool GoHome(Driver& driver) {
 /// The longest frames of a span, where its time went.
 std::string Slowest(const Span& span, std::size_t count = 5) {
     std::vector<std::pair<double, std::size_t>> frames;
+    frames.reserve(span.each.size());
     for (std::size_t i = 0; i < span.each.size(); ++i) {
         frames.emplace_back(span.each[i], i + 1);
     }
-    std::sort(frames.rbegin(), frames.rend());
+    std::ranges::sort(frames, std::greater<>());
     std::string text;
     for (std::size_t i = 0; i < std::min(count, frames.size()); ++i) {
-        text += (i == 0 ? "" : ", ") + std::to_string(static_cast<int>(frames[i].first * 1000 + 0.5)) + " ms (frame " +
+        text += (i == 0 ? "" : ", ") + std::to_string(std::lround(frames[i].first * 1000)) + " ms (frame " +
                 std::to_string(frames[i].second) + ")";
     }
     return text;
@@ -321,7 +324,7 @@ struct Opened {
 };
 
 Opened Of(std::string what, const Span& span) {
-    const double longest = span.each.empty() ? 0.0 : *std::max_element(span.each.begin(), span.each.end());
+    const double longest = span.each.empty() ? 0.0 : *std::ranges::max_element(span.each);
     return {std::move(what), span.player * 1000.0, span.frames, longest * 1000.0};
 }
 
@@ -333,8 +336,7 @@ void PrintScreens(const char* kind, std::vector<Opened>& opened) {
         std::printf("    %-34s %6.1f ms  (%d frames; the longest %.1f ms)\n", each.what.c_str(), each.ms, each.frames,
                     each.longest);
     }
-    const auto worst =
-        std::max_element(opened.begin(), opened.end(), [](const Opened& a, const Opened& b) { return a.ms < b.ms; });
+    const auto worst = std::ranges::max_element(opened, [](const Opened& a, const Opened& b) { return a.ms < b.ms; });
     std::printf("  %s: the worst of %zu is %s at %.1f ms (target within %.0f ms)\n", kind, opened.size(),
                 worst->what.c_str(), worst->ms, SCREEN_TARGET_MS);
 }
@@ -573,7 +575,6 @@ double GameAndServerMebibytes() {
 
 /// From the home page to the stage's battle by taps, a second of it, and back by giving up from the pause popup.
 std::string Trip(Driver& driver) {
-    std::string problem;
     (void)driver.Tap("tab2");
     driver.StepSeconds(0.8);
     if (!TapStage(driver, STAGE)) {
@@ -660,7 +661,7 @@ VESK_BENCH_CASE(TripsCase, "trips",
             std::printf(" %.1f", after[index]);
         }
     }
-    const double most = *std::max_element(after.begin(), after.end());
+    const double most = *std::ranges::max_element(after);
     std::printf(
         " MiB; at most %.1f MiB above the bare window (target at most 130 MiB); trip %zu against trip 1: "
         "%+.1f MiB, against trip 10: %+.1f MiB\n",
@@ -670,6 +671,26 @@ VESK_BENCH_CASE(TripsCase, "trips",
     }
     std::printf("  load average %.1f\n", LoadAverage());
     return after.size() == static_cast<std::size_t>(TRIPS);
+}
+
+/// How many nodes the loaded scenes hold, and how many of them are active: what each frame's layout and drawing
+/// walk through.
+std::pair<int, int> CountNodes() {
+    int all = 0;
+    int active = 0;
+    const std::function<void(const Node&)> count = [&](const Node& node) {
+        ++all;
+        active += node.ActiveInHierarchy() ? 1 : 0;
+        for (const auto& child : node.Children()) {
+            count(*child);
+        }
+    };
+    for (Scene* scene : {&Engine::Instance().PersistentScene(), &Engine::Instance().ActiveScene()}) {
+        for (const auto& root : scene->Roots()) {
+            count(*root);
+        }
+    }
+    return {all, active};
 }
 
 /// The share of a core this process (the game) and its server take over `seconds` of frames paced at 60 a second,
@@ -696,6 +717,10 @@ void MeasureStill(Driver& driver, const char* what, double seconds) {
     std::printf(
         "  %-30s game %.2f %% + server %.2f %% of a core = %.2f %% (target under 2 %%); %d of %d frames drawn\n", what,
         game, server, game + server, drawn, frames);
+    const auto [nodes, active] = CountNodes();
+    const DrawStats& stats = SceneDrawing::LastList().Stats();
+    std::printf("  %-30s %d nodes, %d of them active; the last list drawn: %zu items, %zu vertices\n", "", nodes,
+                active, stats.items, stats.vertices);
 }
 
 VESK_BENCH_CASE(StillCase, "still-game",
