@@ -798,8 +798,9 @@ std::vector<double> Grid(const std::filesystem::path& file) {
         const auto* row =
             static_cast<const std::uint8_t*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch;
         for (int x = 0; x < pixels->w; ++x) {
-            const auto cell =
-                static_cast<std::size_t>((y * GRID_ROWS / pixels->h) * GRID_COLUMNS + x * GRID_COLUMNS / pixels->w);
+            const int column = x * GRID_COLUMNS / pixels->w;
+            const int gridRow = y * GRID_ROWS / pixels->h;
+            const auto cell = static_cast<std::size_t>(gridRow) * GRID_COLUMNS + static_cast<std::size_t>(column);
             for (std::size_t channel = 0; channel < 3; ++channel) {
                 sums[cell * 3 + channel] += row[static_cast<std::size_t>(x) * 4 + channel];
             }
@@ -831,7 +832,7 @@ bool RecordTrips(const std::filesystem::path& dataFolder, Recording& start, Reco
     options.startUnixMilliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count() -
-        10 * 60 * 1000;
+        std::int64_t{10} * 60 * 1000;
     GameSession session(options);
     struct Stop {
         ~Stop() { recording = nullptr; }
@@ -897,7 +898,8 @@ class Player {
 public:
     Player(const std::filesystem::path& folder, const std::filesystem::path& dataHome)
         : _input(folder / "input"), _shot(folder / "shot.bmp"), _probe(folder / "probe") {
-        std::ofstream{_input};
+        // The program reads its taps from this file; it starts empty.
+        const std::ofstream created(_input);
         std::vector<std::string> command;
         // A profiler may be put in front of the program (words apart by spaces); the figures are then its own.
         if (const char* wrapper = std::getenv("VESK_BENCH_GAME_WRAPPER"); wrapper != nullptr) {
@@ -1095,15 +1097,14 @@ VESK_BENCH_CASE(GameTripsCase, "trips-game",
         std::printf(
             "  the program's screen matched each of %zu pictures taken here before its move (difference "
             "%.1f to %.1f of 255, at most %.0f taken as the same screen); %d moves made again\n",
-            player.matched.size(), *std::min_element(player.matched.begin(), player.matched.end()),
-            *std::max_element(player.matched.begin(), player.matched.end()), SAME_SCREEN_DIFFERENCE, player.retried);
+            player.matched.size(), *std::ranges::min_element(player.matched), *std::ranges::max_element(player.matched),
+            SAME_SCREEN_DIFFERENCE, player.retried);
     }
     if (!after.empty()) {
         std::printf(
             "  over %zu trips: at most %.1f MiB above the bare window (target at most 130 MiB); trip %zu "
             "against trip 1: %+.1f MiB\n",
-            after.size(), *std::max_element(after.begin(), after.end()) - *bare, after.size(),
-            after.back() - after.front());
+            after.size(), *std::ranges::max_element(after) - *bare, after.size(), after.back() - after.front());
     }
     std::printf("  load average %.1f\n", LoadAverage());
     return after.size() == static_cast<std::size_t>(TRIPS);

@@ -90,7 +90,7 @@ void ReadInput(long long now) {
             taps.push_back({.back = false, .x = x, .y = y});
         } else if (text == "back") {
             taps.push_back({.back = true});
-        } else if (text.rfind("shot ", 0) == 0) {
+        } else if (text.starts_with("shot ")) {
             shotFile = text.substr(5);
             exposeWanted = true;
         }

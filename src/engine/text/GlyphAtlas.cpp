@@ -140,7 +140,7 @@ bool GlyphAtlas::Grow() {
 
 void GlyphAtlas::StartAfresh() {
     _entries.clear();
-    std::fill(_coverage.begin(), _coverage.end(), std::uint8_t{0});
+    std::ranges::fill(_coverage, std::uint8_t{0});
     _shelfX = _shelfY = _shelfHeight = 0;
     // A texture of its own, so a frame drawn with the old coordinates never reads the new pictures.
     MakeTexture();

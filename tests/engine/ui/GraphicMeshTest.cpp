@@ -19,7 +19,7 @@ using Testing::UiTest;
 class GraphicMesh : public UiTest {
 protected:
     std::shared_ptr<Sprite> MakeSprite(glm::vec2 uvMin, glm::vec2 uvMax) {
-        const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+        const std::vector<std::uint8_t> white(std::size_t{4} * 4 * 4, 255);
         auto sprite = std::make_shared<Sprite>();
         sprite->page = Texture::Create(renderer, 4, 4, white);
         sprite->uvMin = uvMin;
