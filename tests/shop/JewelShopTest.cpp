@@ -162,6 +162,11 @@ TEST_F(JewelShopTest, AJewelPackIsBoughtThroughTheStoreSheetAndTheServerAgrees) 
     const auto user = UserData::Instance();
     EXPECT_FALSE(user->paidUser.value());
     ASSERT_TRUE(StartPurchase(JEWEL_60));
+    // The sheet names the product as the shop does, not by its store id.
+    const std::string name = LocalizeUtil::GetText("iap_name_" + std::to_string(JEWEL_60));
+    EXPECT_EQ(Sheet()->GetNode().FindDeep("product")->GetComponent<Label>()->Text(),
+              LocalizeUtil::GetText("store_sheet_product", name));
+    EXPECT_EQ(name.find("vesk."), std::string::npos) << name;
     BuyOnSheet();
     EXPECT_EQ(user->paidJewel.value(), 60);
     EXPECT_EQ(user->freeJewel.value(), 100);

@@ -1,5 +1,6 @@
 #include "platform/desktop/StoreSheetScript.h"
 
+#include "data/master/ShopTables.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/ui/Label.h"
@@ -29,7 +30,11 @@ void StoreSheetScript::OnCreate() {
 
 void StoreSheetScript::Show(const StoreProduct& product, std::function<void(bool buy)> answer) {
     _answer = std::move(answer);
-    _productText->SetText(LocalizeUtil::GetText("store_sheet_product", product.definitionId));
+    // The product by the shop's own name for it; one the game's table does not list is named by its store id.
+    const auto row = IapDataHolder::Instance().FindPlatformAndProductId(product.definitionId);
+    const std::string name =
+        row != nullptr ? LocalizeUtil::GetText("iap_name_" + std::to_string(row->id)) : product.definitionId;
+    _productText->SetText(LocalizeUtil::GetText("store_sheet_product", name));
     _priceText->SetText(product.metadata.localizedPriceString);
 }
 
