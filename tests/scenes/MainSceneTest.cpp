@@ -313,12 +313,10 @@ TEST_F(MainSceneTest, EntryPageFollowsTheScenePlayedBefore) {
         // A page on the entry is not on the stack: back on a tab page leaves for the title.
         EXPECT_TRUE(Host().BackStack().empty());
         TakeFaults();  // the pages of other screens may not exist yet
-        // What the start-up sequence (the day's login bonus) and a page's first visit (a description) show is closed
-        // before the next one: pages never change under an open popup.
-        for (int i = 0; i < 10 && (FrontPopup() != nullptr || !Host().isStartUpSessionEnd()); ++i) {
-            if (FrontPopup() != nullptr) {
-                FrontPopup()->Close();
-            }
+        // What a page shows on its first visit (a description) is closed before the next one: pages never change
+        // under an open popup.
+        for (int i = 0; i < 10 && FrontPopup() != nullptr; ++i) {
+            FrontPopup()->Close();
             driver().StepSeconds(0.5);
         }
     }
