@@ -147,7 +147,7 @@ void BattleFieldView::SortFigures() {
     // The controller spaced the objects' depths 2 apart from the nearest (0) backwards.
     auto& battle = *GetComponent<BattleManager>();
     auto orderOf = [](const Node& node) {
-        const int rank = static_cast<int>(node.transform.position.z / 2.0F + 0.5F);
+        const auto rank = static_cast<int>(std::lround(node.transform.position.z / 2.0F));
         return BattleSorting::NEAREST_FIGURE - rank * BattleSorting::FIGURE_STEP;
     };
     for (const auto& tower : battle.towerManager()->allTower()) {

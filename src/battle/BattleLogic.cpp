@@ -32,7 +32,7 @@ int32_t Add(int32_t a, int32_t b) {
 }
 
 bool Contains(std::span<const int32_t> ids, int32_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+    return std::ranges::find(ids, id) != ids.end();
 }
 
 std::shared_ptr<const TowerData> Tower(int32_t towerId) {
@@ -257,7 +257,7 @@ int32_t GetSkillTime(const UserData& userData, const BattleModel& model, const T
     int32_t t = AtRarity(tower.skillData->time, OwnedRarity(userData, tower.towerId));
     ForEachFullPowerFor(model, userData, tower.towerId, [&](const TowerFullPowerData& row, int32_t fullTowerId) {
         if (row.type == 17) {
-            const float addition =
+            const auto addition =
                 static_cast<float>(AtRarity(row.skill_time_addition, OwnedRarity(userData, fullTowerId)));
             t = Add(t, static_cast<int32_t>(addition / 100.0F * static_cast<float>(t)));
         }

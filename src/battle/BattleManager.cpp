@@ -290,7 +290,7 @@ Ref<TutorialHandScript> BattleManager::ShowTutorialHand(glm::vec2 from, glm::vec
     auto& hand = Instantiate<TutorialHandScript>(templates.tutorialHandTemplate);
     hand.GetNode().transform.position = {from, 0.0F};
     hand.Init(from, to);
-    return Ref<TutorialHandScript>(hand);
+    return {hand};
 }
 
 Routine<> BattleManager::CutInRoutine(std::function<Routine<>()> play) {

@@ -247,11 +247,6 @@ void DragTowerScript::Init(int32_t towerId, int32_t groupIndex) {
     Log::Debug(fmt::format("ドラッグInit:{}", towerId));
 }
 
-glm::vec2 DragTowerScript::DragPosition() const {
-    const DragTowerObjectScript* drag = _dragObject.Get();
-    return drag != nullptr ? glm::vec2(drag->GetNode().transform.position) : glm::vec2(0.0F);
-}
-
 void DragTowerScript::OnCreate() {
     Input::Paused().AddListener(*this, [this](bool paused) {
         if (!paused) {

@@ -108,8 +108,6 @@ public:
     void Init(int32_t towerId, int32_t groupIndex);
     int32_t towerId() const { return _towerId; }
     bool IsDragging() const { return _dragObject.Get() != nullptr; }
-    /// Where the dragged tower stands now, in the field's space.
-    glm::vec2 DragPosition() const;
     DragTowerObjectScript* DragObject() const { return _dragObject.Get(); }
 
     /// The parent of the drag object, and its template.

@@ -139,6 +139,7 @@ Routine<> EnemyManager::EnemyCreate(int32_t waveIndex) {
     battle.mode = BattleManager::WaveRunning;
     const auto& wave = Waves()[static_cast<size_t>(waveIndex % WaveCount())];
     std::vector<EnemyGroupState> states;
+    states.reserve(wave.enemy.size());
     for (size_t i = 0; i < wave.enemy.size(); ++i) {
         states.push_back({waveIndex, static_cast<int32_t>(i), 0, wave.enemy[i].count, &wave.enemy[i]});
     }
@@ -287,7 +288,7 @@ std::shared_ptr<EnemyScript> EnemyManager::SummonEnemy(int32_t enemyId, int32_t 
 void EnemyManager::FindAttackableEnemy(glm::vec2 localPos, int32_t range,
                                        std::vector<std::shared_ptr<EnemyScript>>& out) const {
     out.clear();
-    const float r = static_cast<float>(range);
+    const auto r = static_cast<float>(range);
     for (const auto& enemy : _enemyList) {
         if (enemy->hp <= 0) {
             continue;

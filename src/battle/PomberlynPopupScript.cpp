@@ -20,6 +20,7 @@
 #include "engine/ui/Label.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 
 namespace Vesk {
 
@@ -237,7 +238,7 @@ void PomberlynPopupScript::RerollClick() {
     const size_t shown = UserData::Instance()->paidUser.value() ? CHOICES : CHOICES - 1;
     for (size_t i = 0; i < shown && i < _selectItemList.size(); ++i) {
         const int32_t id = _selectItemList[i]->id;
-        if (std::find(excludeIds.begin(), excludeIds.end(), id) == excludeIds.end()) {
+        if (std::ranges::find(excludeIds, id) == excludeIds.end()) {
             excludeIds.push_back(id);
             Log::Debug(fmt::format("仙人除外ID:{}", id));
         }
@@ -284,9 +285,7 @@ Routine<> PomberlynPopupScript::CloseCoro() {
     co_await blocker->BlackOut(false);
     // The tutorial moves on once the popup has left the stack (see BattleManager::ShowPomberlynPopup): a message it
     // opened at once would sit above this popup and keep it from closing.
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 VESK_SCRIPT(EffectSelectButtonScript);

@@ -25,11 +25,12 @@ Rows Shuffled(Rows rows) {
         std::shared_ptr<const SenninData> row;
     };
     std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         keyed.push_back({Random::Shared().NextDouble(), i, std::move(rows[i])});
     }
-    std::sort(keyed.begin(), keyed.end(),
-              [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+    std::ranges::sort(
+        keyed, [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
     Rows out;
     for (auto& entry : keyed) {
         out.push_back(std::move(entry.row));
@@ -38,7 +39,7 @@ Rows Shuffled(Rows rows) {
 }
 
 bool Excluded(const std::vector<int32_t>& excludeIds, int32_t id) {
-    return std::find(excludeIds.begin(), excludeIds.end(), id) != excludeIds.end();
+    return std::ranges::find(excludeIds, id) != excludeIds.end();
 }
 
 std::string Ids(const Rows& rows) {
@@ -84,12 +85,11 @@ Rows GetSelectItem(bool isTutorial, int32_t num, const std::vector<int32_t>& exc
     const Rows all = holder.FindAll();
     Rows draw = Shuffled(all);
     draw.resize(std::min(draw.size(), static_cast<size_t>(std::max(num, 0))));
-    const bool allRepeats =
-        std::all_of(draw.begin(), draw.end(), [&](const auto& row) { return Excluded(excludeIds, row->id); });
+    const bool allRepeats = std::ranges::all_of(draw, [&](const auto& row) { return Excluded(excludeIds, row->id); });
     if (!excludeIds.empty() && allRepeats && excludeIds.size() != all.size()) {
         Rows fresh;
         for (const auto& row : all) {
-            const bool inDraw = std::any_of(draw.begin(), draw.end(), [&](const auto& d) { return d->id == row->id; });
+            const bool inDraw = std::ranges::any_of(draw, [&](const auto& d) { return d->id == row->id; });
             if (!Excluded(excludeIds, row->id) && !inDraw) {
                 fresh.push_back(row);
             }

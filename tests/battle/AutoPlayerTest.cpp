@@ -184,11 +184,11 @@ protected:
     /// A player well into the game: eight towers, levelled and awakened, the strongest first but for the cheapest,
     /// which opens. A challenge mode keeps only the towers it allows, as a player would build a formation for it.
     static Player Grown(ChallengeMode mode) {
-        static const std::vector<int32_t> ORDER{13, 50001, 7,  11, 5,  10, 9,  29, 31, 14, 12, 20, 8, 15, 25, 26,
+        static const std::vector<int32_t> order{13, 50001, 7,  11, 5,  10, 9,  29, 31, 14, 12, 20, 8, 15, 25, 26,
                                                 18, 22,    24, 16, 19, 6,  23, 28, 30, 1,  2,  3,  4, 21, 17, 27};
         Player player;
         player.playerLv = 60;
-        for (const int32_t id : ORDER) {
+        for (const int32_t id : order) {
             const auto row = TowerDataHolder::Instance().Find(id);
             if (row->type >= 10 || !row->IsChallengeEnabled(mode) || player.formation.size() >= 8) {
                 continue;
@@ -196,10 +196,9 @@ protected:
             player.formation.push_back({id, 60, std::min(5, row->rarity_max)});
         }
         // The cheapest opens, so that its first kills pay for the rest.
-        const auto cheapest =
-            std::min_element(player.formation.begin(), player.formation.end(), [](const Owned& a, const Owned& b) {
-                return TowerDataLogic::GetCost(a.id, a.rarity) < TowerDataLogic::GetCost(b.id, b.rarity);
-            });
+        const auto cheapest = std::ranges::min_element(player.formation, [](const Owned& a, const Owned& b) {
+            return TowerDataLogic::GetCost(a.id, a.rarity) < TowerDataLogic::GetCost(b.id, b.rarity);
+        });
         std::rotate(player.formation.begin(), cheapest, cheapest + 1);
         return player;
     }
@@ -420,8 +419,7 @@ TEST_P(NewPlayer, WinsWithTheTeamItHasByThen) {
     const Player player = NewPlayerBefore(stageId);
     const Result result = Play(stageId, player);
     const auto [lowest, highest] =
-        std::minmax_element(player.formation.begin(), player.formation.end(),
-                            [](const Owned& a, const Owned& b) { return a.level < b.level; });
+        std::ranges::minmax_element(player.formation, [](const Owned& a, const Owned& b) { return a.level < b.level; });
     std::printf("player lv %d, towers lv %d to %d: %s\n", player.playerLv, lowest->level, highest->level,
                 Describe(stageId, 0, ChallengeMode::OFF, result).c_str());
     EXPECT_EQ(result.outcome, BattleManager::Outcome::Clear) << Describe(stageId, 0, ChallengeMode::OFF, result);

@@ -56,7 +56,8 @@ protected:
         for (int32_t id = 1; id <= 5; ++id) {
             user->tower[id] = std::make_shared<UserDataTower>(id, 1);
         }
-        model.currentGroupingInfo = std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, 3, 4, 5, -1, -1, -1});
+        _model.currentGroupingInfo =
+            std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, 3, 4, 5, -1, -1, -1});
     }
 
     /// A deployed tower's view at a place, in the formation slot that holds it.
@@ -65,7 +66,7 @@ protected:
         status.towerId = id;
         status.towerData = TowerDataHolder::Instance().Find(id);
         status.skillData = status.towerData->battleSkillData();
-        status.groupIndex = model.currentGroupingInfo->GetGroupIndex(id);
+        status.groupIndex = _model.currentGroupingInfo->GetGroupIndex(id);
         status.localPos = pos;
         return status;
     }
@@ -73,14 +74,14 @@ protected:
     void SetRarity(int32_t towerId, int32_t rarity) { user->tower[towerId]->rarity.SetValue(rarity); }
 
     void MakeRankingBattle() {
-        model.stageId = 40001;
-        model.isRankingBattle = true;
+        _model.stageId = 40001;
+        _model.isRankingBattle = true;
         user->rankingBattleData = std::make_shared<Api::RankingBattleData>();
         user->rankingBattleData->id = 3;
         user->rankingBattleData->rankingId = 7;
     }
 
-    BattleModel model;
+    BattleModel _model;
 };
 
 }  // namespace Vesk::Testing

@@ -31,12 +31,12 @@ TEST_F(BattleLogicTest, DamageAddsEachPercentTermByItselfAndStaysWithinItsBounds
         {0, false, 0, 0, 0, 1},        {-5, false, 0, 50, 0, 1},
     };
     for (const Case& c : cases) {
-        model.formationCriticalDamage.SetValue(c.formationCritical);
-        model.allTowerDamage.SetValue(c.allDamage);
-        model.allTowerDamageRare6.SetValue(c.rare6);
+        _model.formationCriticalDamage.SetValue(c.formationCritical);
+        _model.allTowerDamage.SetValue(c.allDamage);
+        _model.allTowerDamageRare6.SetValue(c.rare6);
         BattleDamageInfo info;
         info.isCritical = c.critical;
-        const auto [damage, piercing] = BattleLogic::GetDamage(model, c.base, info);
+        const auto [damage, piercing] = BattleLogic::GetDamage(_model, c.base, info);
         EXPECT_EQ(damage, c.expected) << "base " << c.base;
         EXPECT_EQ(piercing, 0);
     }
@@ -90,53 +90,53 @@ TEST_F(BattleLogicTest, EnemyHpAndArmourGrowWithTheLevel) {
     };
     for (const Case& c : cases) {
         const auto row = EnemyDataHolder::Instance().Find(c.enemyId);
-        EXPECT_EQ(BattleLogic::GetEnemyStatus(*row, c.buff, c.level, model, 100), std::make_pair(c.hp, c.armour))
+        EXPECT_EQ(BattleLogic::GetEnemyStatus(*row, c.buff, c.level, _model, 100), std::make_pair(c.hp, c.armour))
             << "enemy " << c.enemyId << " level " << c.level;
     }
     // A coin rush multiplies bosses: the commander by hp_cap, other bosses by hp_boss.
-    model.stageId = 50001;
-    model.isCoinRush = true;
-    EXPECT_EQ(BattleLogic::GetEnemyStatus(*EnemyDataHolder::Instance().Find(101), {}, 1, model, 100).first, 3000);
-    EXPECT_EQ(BattleLogic::GetEnemyStatus(*EnemyDataHolder::Instance().Find(10001), {}, 1, model, 100).first, 10000);
-    EXPECT_EQ(BattleLogic::GetEnemyStatus(*EnemyDataHolder::Instance().Find(1), {}, 1, model, 100).first, 1000);
+    _model.stageId = 50001;
+    _model.isCoinRush = true;
+    EXPECT_EQ(BattleLogic::GetEnemyStatus(*EnemyDataHolder::Instance().Find(101), {}, 1, _model, 100).first, 3000);
+    EXPECT_EQ(BattleLogic::GetEnemyStatus(*EnemyDataHolder::Instance().Find(10001), {}, 1, _model, 100).first, 10000);
+    EXPECT_EQ(BattleLogic::GetEnemyStatus(*EnemyDataHolder::Instance().Find(1), {}, 1, _model, 100).first, 1000);
 }
 
 TEST_F(BattleLogicTest, TowerAttackAddsSkillPowerUpFullPowerAndLentSupport) {
     auto close = Tower(1);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(model, *user, close, 0, {}), 100);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(model, *user, close, 1, {}), 120);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(model, *user, close, 3, {}), 160);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 0, {}), 100);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 1, {}), 120);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 3, {}), 160);
     close.skillTime = 1.0F;  // skill 11: +50 % at rarity 1
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(model, *user, close, 2, {}), 190);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 2, {}), 190);
     close.skillTime = 0.0F;
 
     // Slot 0 (tower 1) at full power lends every tower a flat 40.
-    model.powerUp[0].SetValue(3);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(model, *user, close, 3, {}), 200);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(model, *user, Tower(5), 0, {}), 90);
-    model.powerUp[0].SetValue(0);
+    _model.powerUp[0].SetValue(3);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 3, {}), 200);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, Tower(5), 0, {}), 90);
+    _model.powerUp[0].SetValue(0);
 
     // A support tower lends 30 % of its own attack, worked out without anything lent to it.
     const auto support = Tower(2);
     const TowerStatus* covering[] = {&support, &close};
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(model, *user, close, 0, covering), 160);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(model, *user, support, 0, covering), 200);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 0, covering), 160);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, support, 0, covering), 200);
 }
 
 TEST_F(BattleLogicTest, RangeReadsTheSkillAtBaseRarityAndAddsBoonsAndPowerUps) {
     SetRarity(2, 2);  // owned rarity 2: range 305; the skill's range entry still comes from base rarity 1 (20 %)
     auto support = Tower(2);
-    EXPECT_EQ(BattleLogic::GetBattleTowerRange(model, *user, support, 0), 305);
+    EXPECT_EQ(BattleLogic::GetBattleTowerRange(_model, *user, support, 0), 305);
     support.skillTime = 1.0F;
-    model.allTowerRange.SetValue(5);
-    EXPECT_EQ(BattleLogic::GetBattleTowerRange(model, *user, support, 1), 411);  // 305 + 305 * 35 / 100
+    _model.allTowerRange.SetValue(5);
+    EXPECT_EQ(BattleLogic::GetBattleTowerRange(_model, *user, support, 1), 411);  // 305 + 305 * 35 / 100
 }
 
 TEST_F(BattleLogicTest, TargetsAddTheActiveSkillsMulti) {
     auto tower = Tower(4);
-    EXPECT_EQ(BattleLogic::GetBattleTarget(model, *user, tower), 2);
+    EXPECT_EQ(BattleLogic::GetBattleTarget(_model, *user, tower), 2);
     tower.skillTime = 1.0F;
-    EXPECT_EQ(BattleLogic::GetBattleTarget(model, *user, tower), 4);
+    EXPECT_EQ(BattleLogic::GetBattleTarget(_model, *user, tower), 4);
 }
 
 TEST_F(BattleLogicTest, SlowTakesTheLongestActiveAuraOfTheCoveringTowers) {
@@ -161,61 +161,61 @@ TEST_F(BattleLogicTest, FullPowerTargetCodesPickTowersByFlagAndType) {
         {8, 4, true}, {8, 1, false}, {9, 2, true},  {5, 1, false}, {6, 1, false},
     };
     for (const Case& c : cases) {
-        LoadTable<TowerFullPowerDataHolder>({"\"id\": 1, \"type\": 10, \"target\": " + std::to_string(c.target)});
-        EXPECT_EQ(BattleLogic::IsFullPowerTarget(model, *user, 1, c.towerId), c.expected)
+        LoadTable<TowerFullPowerDataHolder>({R"("id": 1, "type": 10, "target": )" + std::to_string(c.target)});
+        EXPECT_EQ(BattleLogic::IsFullPowerTarget(_model, *user, 1, c.towerId), c.expected)
             << "code " << c.target << " tower " << c.towerId;
     }
 }
 
 TEST_F(BattleLogicTest, SkillCostHalvesForRankingBonusAndBonusAreaAndFullPowerSavings) {
     // Not a ranking battle: the table price.
-    EXPECT_EQ(BattleLogic::GetSkillCost(model, *user, 4), 5000);
+    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, 4), 5000);
     MakeRankingBattle();  // tower 4 is the ranking's bonus tower
     struct Case {
         std::string cost;
         int32_t expected;
     };
     for (const Case& c : {Case{"1", 1}, Case{"3", 1}, Case{"5000", 999}, Case{"40", 20}}) {
-        LoadTable<TowerBattleSkillDataHolder>({"\"id\": 40, \"type\": 1, \"cost\": [" + c.cost + "]",
+        LoadTable<TowerBattleSkillDataHolder>({R"("id": 40, "type": 1, "cost": [)" + c.cost + "]",
                                                R"("id": 11, "type": 1, "cost": [40], "interval": [100])",
                                                R"("id": 300, "type": 1, "cost": [3])"});
-        EXPECT_EQ(BattleLogic::GetSkillCost(model, *user, 4), c.expected) << c.cost;
+        EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, 4), c.expected) << c.cost;
     }
     // On its bonus area as well the halving applies twice: 40 -> 20 -> 10.
     auto bonus = Tower(4);
     bonus.bonusArea = true;
-    EXPECT_EQ(BattleLogic::GetSkillCost(model, *user, bonus, {}), 10);
+    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, bonus, {}), 10);
 
     // A full-power type-60 tower covering it saves 30 %: 40 / 2 on the bonus area, then 70 * 20 / 100.
-    model.isRankingBattle = false;
+    _model.isRankingBattle = false;
     auto close = Tower(1);
     close.bonusArea = true;
     const auto saver = Tower(3);
     const TowerStatus* covering[] = {&saver, &close};
-    EXPECT_EQ(BattleLogic::GetSkillCost(model, *user, close, covering), 20);
-    model.powerUp[2].SetValue(3);
-    EXPECT_EQ(BattleLogic::GetSkillCost(model, *user, close, covering), 14);
+    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, close, covering), 20);
+    _model.powerUp[2].SetValue(3);
+    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, close, covering), 14);
     // Savings of 100 % or more leave 1.
     LoadTable<TowerFullPowerDataHolder>(
         {R"("id": 1, "type": 10, "target": 9)", R"("id": 3, "type": 60, "target": 0, "energy": [100])"});
-    EXPECT_EQ(BattleLogic::GetSkillCost(model, *user, close, covering), 1);
+    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, close, covering), 1);
 }
 
 TEST_F(BattleLogicTest, CoolTimeReductionIsCappedAt81Percent) {
     const auto close = Tower(1);  // interval 100
     for (const auto& [boon, expected] : {std::pair{0, 100}, {50, 50}, {81, 19}, {95, 19}, {-10, 100}}) {
-        model.skillCoolTime.SetValue(boon);
-        EXPECT_EQ(BattleLogic::GetSkillCoolTime(*user, model, close), expected) << boon;
+        _model.skillCoolTime.SetValue(boon);
+        EXPECT_EQ(BattleLogic::GetSkillCoolTime(*user, _model, close), expected) << boon;
     }
 }
 
 TEST_F(BattleLogicTest, SkillTimeGrowsOnTheAlreadyRaisedTimeForEachType17Slot) {
     const auto close = Tower(1);  // 10 s
-    EXPECT_EQ(BattleLogic::GetSkillTime(*user, model, close), 10);
-    model.powerUp[1].SetValue(3);  // tower 2, +50 %
-    EXPECT_EQ(BattleLogic::GetSkillTime(*user, model, close), 15);
-    model.powerUp[3].SetValue(3);  // tower 4, +50 % of 15
-    EXPECT_EQ(BattleLogic::GetSkillTime(*user, model, close), 22);
+    EXPECT_EQ(BattleLogic::GetSkillTime(*user, _model, close), 10);
+    _model.powerUp[1].SetValue(3);  // tower 2, +50 %
+    EXPECT_EQ(BattleLogic::GetSkillTime(*user, _model, close), 15);
+    _model.powerUp[3].SetValue(3);  // tower 4, +50 % of 15
+    EXPECT_EQ(BattleLogic::GetSkillTime(*user, _model, close), 22);
 }
 
 TEST_F(BattleLogicTest, PowerUpCostRisesWithTheCountAndItsSavingIsCappedAt90Percent) {
@@ -237,35 +237,35 @@ TEST_F(BattleLogicTest, PowerUpCostRisesWithTheCountAndItsSavingIsCappedAt90Perc
         if (c.ranking) {
             MakeRankingBattle();
         }
-        model.powerUpCost.SetValue(c.boon);
-        EXPECT_EQ(BattleLogic::GetPowerupCost(model, *user, *row, c.count, c.bonusArea), c.expected)
+        _model.powerUpCost.SetValue(c.boon);
+        EXPECT_EQ(BattleLogic::GetPowerupCost(_model, *user, *row, c.count, c.bonusArea), c.expected)
             << "count " << c.count;
     }
 }
 
 TEST_F(BattleLogicTest, PowerUpPaysAndCountsAndRemovalResetsTheCount) {
     const auto tower = Tower(1);
-    model.energy.SetValue(500);
-    BattleLogic::PowerUp(model, *user, tower);
-    BattleLogic::PowerUp(model, *user, tower);
-    EXPECT_EQ(model.energy.value(), 500 - 150 - 200);
-    EXPECT_EQ(model.powerUp[0].value(), 2);
-    BattleLogic::UnDeply(model, *user, tower);
-    EXPECT_EQ(model.powerUp[0].value(), 0);
+    _model.energy.SetValue(500);
+    BattleLogic::PowerUp(_model, *user, tower);
+    BattleLogic::PowerUp(_model, *user, tower);
+    EXPECT_EQ(_model.energy.value(), 500 - 150 - 200);
+    EXPECT_EQ(_model.powerUp[0].value(), 2);
+    BattleLogic::UnDeply(_model, *user, tower);
+    EXPECT_EQ(_model.powerUp[0].value(), 0);
 }
 
 TEST_F(BattleLogicTest, CoinsStopAtTheStagesCapAndTheRankingBonusCountsCoveringBonusTowers) {
-    model.stageId = 50001;
-    EXPECT_EQ(BattleLogic::AddCoin(model, 450), 450);
-    EXPECT_EQ(BattleLogic::AddCoin(model, 100), 500);
+    _model.stageId = 50001;
+    EXPECT_EQ(BattleLogic::AddCoin(_model, 450), 450);
+    EXPECT_EQ(BattleLogic::AddCoin(_model, 100), 500);
 
     MakeRankingBattle();
     const auto bonus = Tower(4);
     const auto other = Tower(1);
     const TowerStatus* covering[] = {&other, &bonus};
-    EXPECT_EQ(BattleLogic::GetRankingBonusCount(model, *user, covering), 1);
-    model.stageId = 1001;
-    EXPECT_EQ(BattleLogic::GetRankingBonusCount(model, *user, covering), 0);
+    EXPECT_EQ(BattleLogic::GetRankingBonusCount(_model, *user, covering), 1);
+    _model.stageId = 1001;
+    EXPECT_EQ(BattleLogic::GetRankingBonusCount(_model, *user, covering), 0);
 }
 
 TEST_F(BattleLogicTest, RarityLevelSixTowersEachAddOnePercent) {

@@ -5,6 +5,7 @@
 // boss that calls two enemy 1 after a 1 s cast, 102 a summoner placed as a second-lane enemy, 103 a walker that
 // resists every stop.
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -112,7 +113,7 @@ public:
     }
     /// Runs fixed steps one frame each at time scale 1.
     static void Steps(int count) { Frames(count); }
-    static void Seconds(double seconds) { Frames(static_cast<int>(seconds / Time::FIXED_STEP + 0.5)); }
+    static void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / Time::FIXED_STEP))); }
 
     static void Push(InputEventType type, glm::vec2 at, int pointer = 0) {
         InputEvent event;

@@ -174,9 +174,8 @@ TEST_F(BattleScreensTest, APaidPlayerSeesFourChoicesAndOneRerollThatBringsANewBo
     driver().StepSeconds(1.5);
     const std::vector<int32_t> second = ShownIds(*popup);
     ASSERT_EQ(second.size(), 4U);
-    EXPECT_TRUE(std::any_of(second.begin(), second.end(), [&](int32_t id) {
-        return std::find(first.begin(), first.end(), id) == first.end();
-    })) << "a reroll brings at least one boon not shown before";
+    EXPECT_TRUE(std::ranges::any_of(second, [&](int32_t id) { return std::ranges::find(first, id) == first.end(); }))
+        << "a reroll brings at least one boon not shown before";
     EXPECT_EQ(popup->_rerollCountText->Text(), "0");
     EXPECT_FALSE(popup->_rerollButton->IsInteractable());
     EXPECT_EQ(battle->model.RerollCount.value(), 0);

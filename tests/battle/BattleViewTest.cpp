@@ -30,10 +30,10 @@ namespace {
 class BattleViewTest : public BattleSceneTest {
 protected:
     void Begin() {
-        battle = Start();
-        battle->enemyManager()->LoadTemplate(1);
+        _battle = Start();
+        _battle->enemyManager()->LoadTemplate(1);
     }
-    BattleSceneScript& Scene() const { return *battle->GetComponent<BattleSceneScript>(); }
+    BattleSceneScript& Scene() const { return *_battle->GetComponent<BattleSceneScript>(); }
     static Node& Named(std::string_view name) {
         Node* found = nullptr;
         for (const auto& root : Engine::Instance().ActiveScene().Roots()) {
@@ -50,8 +50,8 @@ protected:
     }
     static std::string Text(std::string_view name) { return Named(name).GetComponent<Label>()->Text(); }
     EnemyScript& Spawn(int32_t enemyId, float distance, int32_t sub = 0) {
-        battle->enemyManager()->LoadTemplate(enemyId);
-        return *battle->enemyManager()->SummonEnemy(enemyId, 0, sub, 1, distance, 0, std::nullopt);
+        _battle->enemyManager()->LoadTemplate(enemyId);
+        return *_battle->enemyManager()->SummonEnemy(enemyId, 0, sub, 1, distance, 0, std::nullopt);
     }
     /// The open pause popups of the scene.
     static std::vector<PausePopupScript*> Popups() {
@@ -64,7 +64,7 @@ protected:
         return found;
     }
 
-    std::shared_ptr<BattleManager> battle;
+    std::shared_ptr<BattleManager> _battle;
 };
 
 TEST_F(BattleViewTest, TheDisplaysTextsReadAsTheBattleKindWants) {
@@ -82,17 +82,17 @@ TEST_F(BattleViewTest, TheDisplaysTextsReadAsTheBattleKindWants) {
     EXPECT_EQ(BattleManager::CoinText(12345, 100000), "12,345/<size=80%>100,000</size>");
 
     Begin();
-    EXPECT_EQ(Text("lifeText"), std::to_string(battle->model.hp.value()));
-    battle->model.hp.SetValue(7);
-    battle->model.energy.SetValue(142);
+    EXPECT_EQ(Text("lifeText"), std::to_string(_battle->model.hp.value()));
+    _battle->model.hp.SetValue(7);
+    _battle->model.energy.SetValue(142);
     EXPECT_EQ(Text("lifeText"), "7");
     EXPECT_EQ(Text("energyText"), "142");
-    EXPECT_EQ(Text("waveText"), BattleManager::WaveText(battle->model));
+    EXPECT_EQ(Text("waveText"), BattleManager::WaveText(_battle->model));
     // A normal battle has no score and no countdown; a coin rush has no hit points to show.
     EXPECT_FALSE(Named("scoreArea").ActiveSelf());
     EXPECT_FALSE(Named("rankingArea").ActiveSelf());
-    battle->model.isCoinRush = true;
-    battle->RefreshHp(7);
+    _battle->model.isCoinRush = true;
+    _battle->RefreshHp(7);
     EXPECT_EQ(Text("lifeText"), "-");
 }
 
@@ -101,21 +101,21 @@ TEST_F(BattleViewTest, TheSpeedButtonCyclesAsFarAsTheUserMayGo) {
     const glm::vec2 button = Centre(Named("speedButton"));
     // A free user toggles x1 and x2; a value past the cycle goes back to x1.
     Tap(button);
-    EXPECT_EQ(battle->model.gameSpeed.value(), 1);
+    EXPECT_EQ(_battle->model.gameSpeed.value(), 1);
     EXPECT_EQ(Text("speedText"), "x2");
     Tap(button);
-    EXPECT_EQ(battle->model.gameSpeed.value(), 0);
+    EXPECT_EQ(_battle->model.gameSpeed.value(), 0);
     EXPECT_EQ(Text("speedText"), "x1");
-    battle->model.gameSpeed.SetValue(3);
+    _battle->model.gameSpeed.SetValue(3);
     EXPECT_EQ(Text("speedText"), "x4");
     Tap(button);
-    EXPECT_EQ(battle->model.gameSpeed.value(), 0);
+    EXPECT_EQ(_battle->model.gameSpeed.value(), 0);
     // A paid user goes x1, x2, x3, x1.
     user->paidUser.SetValue(true);
     std::vector<int32_t> seen;
     for (int i = 0; i < 3; ++i) {
         Tap(button);
-        seen.push_back(battle->model.gameSpeed.value());
+        seen.push_back(_battle->model.gameSpeed.value());
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 0}));
 }
@@ -129,22 +129,22 @@ TEST_F(BattleViewTest, ThePauseOpensOnceAtTheFramesEndAndClosingLiftsOnlyItsOwnP
     Frames(1);
     ASSERT_EQ(Popups().size(), 1U);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.0);
-    battle->battleSpeedManager()->Pause(BattleSpeedManager::PauseType::Tutorial);
+    _battle->battleSpeedManager()->Pause(BattleSpeedManager::PauseType::Tutorial);
     Popups().front()->OnCancel();
     Frames(2);
     EXPECT_TRUE(Popups().empty());
-    EXPECT_FALSE(battle->battleSpeedManager()->IsPaused(BattleSpeedManager::PauseType::PausePopup));
+    EXPECT_FALSE(_battle->battleSpeedManager()->IsPaused(BattleSpeedManager::PauseType::PausePopup));
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.0);
-    battle->battleSpeedManager()->Resume(BattleSpeedManager::PauseType::Tutorial);
+    _battle->battleSpeedManager()->Resume(BattleSpeedManager::PauseType::Tutorial);
     Frames(1);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
 
     // Going away opens nothing in the boon choice; between waves it opens the popup at once.
-    battle->mode = BattleManager::BoonChoice;
+    _battle->mode = BattleManager::BoonChoice;
     Push(InputEventType::Minimise, {});
     Push(InputEventType::Restore, {});
     EXPECT_TRUE(Popups().empty());
-    battle->mode = BattleManager::WaveWait;
+    _battle->mode = BattleManager::WaveWait;
     Push(InputEventType::Minimise, {});
     Push(InputEventType::Restore, {});
     ASSERT_EQ(Popups().size(), 1U);
@@ -172,18 +172,18 @@ TEST_F(BattleViewTest, InTheTutorialThePauseStaysHiddenAndTheBackKeyIsIgnored) {
 
 TEST_F(BattleViewTest, TheEnergySealsMarkerStandsExactlyWhileTheSealLasts) {
     Begin();
-    StartWave(battle);
+    StartWave(_battle);
     Node& mark = Named("energyStop");
     Frames(1);
     EXPECT_FALSE(mark.ActiveSelf());
     // The seal as the sealing boss casts it.
-    battle->model.energyRecoveryStop.SetValue(1.0F);
-    battle->ShowEnergyStopDebuff();
+    _battle->model.energyRecoveryStop.SetValue(1.0F);
+    _battle->ShowEnergyStopDebuff();
     Frames(1);
     EXPECT_TRUE(mark.ActiveSelf());
     // The seal counts down between waves too; the marker goes in the frame it runs out.
-    battle->mode = BattleManager::WaveWait;
-    while (battle->model.energyRecoveryStop.value() > 0.0F) {
+    _battle->mode = BattleManager::WaveWait;
+    while (_battle->model.energyRecoveryStop.value() > 0.0F) {
         EXPECT_TRUE(mark.ActiveSelf());
         Frames(1);
     }
@@ -193,8 +193,8 @@ TEST_F(BattleViewTest, TheEnergySealsMarkerStandsExactlyWhileTheSealLasts) {
 TEST_F(BattleViewTest, DamageNumbersTakeTheirColourScaleAndPathFromTheHit) {
     Begin();
     EnemyScript& enemy = Spawn(1, 300.0F);
-    battle->CreateDamageText(enemy.GetNode(), 36, true, true);
-    battle->CreateDamageText(enemy.GetNode(), 128, true, false);
+    _battle->CreateDamageText(enemy.GetNode(), 36, true, true);
+    _battle->CreateDamageText(enemy.GetNode(), 128, true, false);
     Frames(1);
     auto texts = Named("DamageTexts").GetComponentsInChildren<DamageTextScript>();
     ASSERT_EQ(texts.size(), 2U);
@@ -210,8 +210,8 @@ TEST_F(BattleViewTest, DamageNumbersTakeTheirColourScaleAndPathFromTheHit) {
     Seconds(0.6);
     EXPECT_TRUE(Named("DamageTexts").GetComponentsInChildren<DamageTextScript>().empty());
 
-    battle->ShowDamage = false;
-    battle->CreateDamageText(enemy.GetNode(), 5, false, false);
+    _battle->ShowDamage = false;
+    _battle->CreateDamageText(enemy.GetNode(), 5, false, false);
     EXPECT_TRUE(Named("DamageTexts").GetComponentsInChildren<DamageTextScript>().empty());
 }
 
@@ -219,7 +219,7 @@ TEST_F(BattleViewTest, EffectsEndByThemselvesAndCoinsFlyOnlyInACoinRush) {
     Begin();
     EnemyScript& enemy = Spawn(1, 300.0F);
     // The hit flash lasts its clip's frames and five fixed steps more.
-    battle->CreateHitEffect(enemy.GetNode());
+    _battle->CreateHitEffect(enemy.GetNode());
     auto hits = [] { return Named("Bullets").GetComponentsInChildren<HitEffectScript>().size(); };
     Frames(1);
     ASSERT_EQ(hits(), 1U);
@@ -231,14 +231,14 @@ TEST_F(BattleViewTest, EffectsEndByThemselvesAndCoinsFlyOnlyInACoinRush) {
 
     // An impact without an animation on its first child leaves nothing behind.
     const size_t before = Named("Effects").ChildCount();
-    battle->ShowHitEffect({100.0F, 100.0F, 0.0F}, "Battle/PlayerDamageEffect", true);
+    _battle->ShowHitEffect({100.0F, 100.0F, 0.0F}, "Battle/PlayerDamageEffect", true);
     EXPECT_EQ(Named("Effects").ChildCount(), before);
 
-    battle->CreateCoinEffect({0.0F, 0.0F, 0.0F}, 0.1F);
-    battle->CreateCoinEffectBoss({0.0F, 0.0F, 0.0F});
+    _battle->CreateCoinEffect({0.0F, 0.0F, 0.0F}, 0.1F);
+    _battle->CreateCoinEffectBoss({0.0F, 0.0F, 0.0F});
     EXPECT_TRUE(Named("Effects").GetComponentsInChildren<CoinEffectScript>().empty());
-    battle->model.isCoinRush = true;
-    battle->CreateCoinEffectBoss({0.0F, 0.0F, 0.0F});
+    _battle->model.isCoinRush = true;
+    _battle->CreateCoinEffectBoss({0.0F, 0.0F, 0.0F});
     auto coins = Named("Effects").GetComponentsInChildren<CoinEffectScript>();
     ASSERT_EQ(coins.size(), 12U);
     for (size_t i = 0; i < coins.size(); ++i) {
@@ -251,7 +251,7 @@ TEST_F(BattleViewTest, EffectsEndByThemselvesAndCoinsFlyOnlyInACoinRush) {
         Destroy(coin->GetNode());
     }
     Frames(1);
-    battle->CreateCoinEffect({0.0F, 0.0F, 0.0F}, 0.1F);
+    _battle->CreateCoinEffect({0.0F, 0.0F, 0.0F}, 0.1F);
     auto* coin = Named("Effects").GetComponentInChildren<CoinEffectScript>();
     ASSERT_NE(coin, nullptr);
     Seconds(0.06);
@@ -265,7 +265,7 @@ TEST_F(BattleViewTest, EffectsEndByThemselvesAndCoinsFlyOnlyInACoinRush) {
 TEST_F(BattleViewTest, SlotsShowTheirAreaAndPowerUpsAndStartButtonsPointDownTheirRoad) {
     Begin();
     Frames(1);
-    auto& slots = battle->stageDataScript()->towerButtons;
+    auto& slots = _battle->stageDataScript()->towerButtons;
     auto picture = [](const Node& slot) { return slot.Find("SlotButton")->GetComponent<SpriteRenderer>()->sprite; };
     auto button = [&slots](size_t i) { return slots[i]->GetComponent<TowerPositionButtonScript>(); };
     // A free slot is drawn by its area (the fixture's slots are plain, Wimbleroot's and Pomberlyn's), dimples on.
@@ -278,7 +278,7 @@ TEST_F(BattleViewTest, SlotsShowTheirAreaAndPowerUpsAndStartButtonsPointDownThei
     EXPECT_NE(picture(*slots[1]), picture(*slots[2]));
     // Taken, it shows its tower's power-ups; a count out of range changes nothing; freed, its area again.
     Drag(Icon(0), {300.0F, 380.0F});
-    ASSERT_EQ(battle->towerManager()->allTower().size(), 1U);
+    ASSERT_EQ(_battle->towerManager()->allTower().size(), 1U);
     EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_0"));
     EXPECT_FALSE(slots[1]->Find("SlotMark")->ActiveSelf());
     button(1)->SetPowerUp(2);
@@ -287,38 +287,38 @@ TEST_F(BattleViewTest, SlotsShowTheirAreaAndPowerUpsAndStartButtonsPointDownThei
     EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_2"));
     // Chosen, the tower shows its reach, and the reach after its next power-up while it can afford one, each circle
     // scaled to its range; a power-up puts both away.
-    TowerScript* placed = battle->towerManager()->allTower()[0].get();
+    TowerScript* placed = _battle->towerManager()->allTower()[0].get();
     Node& range = *placed->_rangeImage;
     Node& next = *placed->_powerupRangeImage;
     EXPECT_FALSE(range.ActiveSelf());
-    battle->towerManager()->SelectTower(placed);
-    battle->model.energy.SetValue(0);
+    _battle->towerManager()->SelectTower(placed);
+    _battle->model.energy.SetValue(0);
     Frames(1);
     EXPECT_TRUE(range.ActiveSelf());
     EXPECT_FALSE(next.ActiveSelf());
     const auto radius = [&](const Node& circle) { return circle.transform.scale.x * RANGE_SPRITE_RADIUS; };
     EXPECT_NEAR(radius(range), static_cast<float>(placed->BattleRange()), 0.01F);
-    battle->model.energy.SetValue(5000);
+    _battle->model.energy.SetValue(5000);
     Frames(1);
     EXPECT_TRUE(next.ActiveSelf());
-    EXPECT_NEAR(radius(next), static_cast<float>(BattleLogic::GetBattleTowerRange(battle->model, *user, *placed, 1)),
+    EXPECT_NEAR(radius(next), static_cast<float>(BattleLogic::GetBattleTowerRange(_battle->model, *user, *placed, 1)),
                 0.01F);
     EXPECT_GT(radius(next), radius(range));
-    battle->towerManager()->SelectTower(nullptr);
+    _battle->towerManager()->SelectTower(nullptr);
     Frames(1);
     EXPECT_FALSE(range.ActiveSelf());
     EXPECT_FALSE(next.ActiveSelf());
-    battle->towerManager()->SelectTower(placed);
+    _battle->towerManager()->SelectTower(placed);
     Frames(1);
     ASSERT_TRUE(next.ActiveSelf());
-    battle->towerManager()->OnPowerUpTowerButtonClick();
+    _battle->towerManager()->OnPowerUpTowerButtonClick();
     Frames(1);
     EXPECT_FALSE(range.ActiveSelf());
     EXPECT_FALSE(next.ActiveSelf());
     EXPECT_NEAR(radius(range), static_cast<float>(placed->BattleRange()), 0.01F);  // the new range
     EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_power_1"));
-    battle->towerManager()->SelectTower(placed);
-    battle->towerManager()->OnRemoveSelectedTower();
+    _battle->towerManager()->SelectTower(placed);
+    _battle->towerManager()->OnRemoveSelectedTower();
     button(1)->SetShow(true);
     EXPECT_EQ(picture(*slots[1]), UiContext::FindSprite("Battle/slot_area_3"));
 
@@ -338,11 +338,11 @@ TEST_F(BattleViewTest, SlotsShowTheirAreaAndPowerUpsAndStartButtonsPointDownThei
     // The start buttons of the waiting wave: the arrow turns to the road's target, and the face pulses.
     EXPECT_NEAR(WaveStartButtonScript::ArrowRotation({0.0F, 0.0F}, {0.0F, 10.0F}), 0.0F, 1e-4F);
     EXPECT_NEAR(WaveStartButtonScript::ArrowRotation({0.0F, 0.0F}, {10.0F, 0.0F}), -90.0F, 1e-4F);
-    Node& start = *battle->stageDataScript()->GetNode().Find("StartButton0");
+    Node& start = *_battle->stageDataScript()->GetNode().Find("StartButton0");
     Node& face = *start.Find("StartButtonFace");
     ASSERT_TRUE(face.ActiveSelf());
     EXPECT_NEAR(face.Find("Arrow")->transform.rotation, -130.6F, 0.1F);  // from (60, 420) to (200, 300)
-    EXPECT_FALSE(battle->stageDataScript()->GetNode().Find("StartButton1")->Find("StartButtonFace")->ActiveSelf());
+    EXPECT_FALSE(_battle->stageDataScript()->GetNode().Find("StartButton1")->Find("StartButtonFace")->ActiveSelf());
     float smallest = 2.0F;
     float largest = 0.0F;
     for (int i = 0; i < 40; ++i) {
@@ -352,7 +352,7 @@ TEST_F(BattleViewTest, SlotsShowTheirAreaAndPowerUpsAndStartButtonsPointDownThei
     }
     EXPECT_NEAR(smallest, 0.8F, 0.03F);
     EXPECT_NEAR(largest, 1.0F, 0.03F);
-    StartWave(battle);
+    StartWave(_battle);
     EXPECT_FALSE(face.ActiveSelf());
 }
 
@@ -362,9 +362,9 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     Push(InputEventType::PointerDown, Icon(0));
     Push(InputEventType::PointerMove, BattleScene::FieldToScreen({700.0F, 500.0F}));
     Frames(1);
-    DragTowerObjectScript* held = battle->formationIcons[0]->DragObject();
+    DragTowerObjectScript* held = _battle->formationIcons[0]->DragObject();
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(held->GetNode().Parent(), battle->gameArea.Get());
+    EXPECT_EQ(held->GetNode().Parent(), _battle->gameArea.Get());
     EXPECT_EQ(glm::vec2(held->GetNode().transform.position), glm::vec2(700.0F, 540.0F));
     EXPECT_NE(held->GetNode().Find("DragFigure"), nullptr);
     // Away from every slot the reach shows the refusing tint.
@@ -375,18 +375,18 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
     Push(InputEventType::PointerUp, BattleScene::FieldToScreen({700.0F, 500.0F}));
     Frames(1);
     EXPECT_TRUE(other->_displayObject->ActiveSelf());
-    EXPECT_EQ(battle->formationIcons[0]->DragObject(), nullptr);
-    EXPECT_TRUE(battle->gameArea->GetComponentsInChildren<DragTowerObjectScript>().empty());
+    EXPECT_EQ(_battle->formationIcons[0]->DragObject(), nullptr);
+    EXPECT_TRUE(_battle->gameArea->GetComponentsInChildren<DragTowerObjectScript>().empty());
     Drag(Icon(0), {500.0F, 380.0F});
-    ASSERT_EQ(battle->towerManager()->allTower().size(), 1U);
-    TowerScript& tower = *battle->towerManager()->allTower()[0];
+    ASSERT_EQ(_battle->towerManager()->allTower().size(), 1U);
+    TowerScript& tower = *_battle->towerManager()->allTower()[0];
     AnimationPlayer& idle = *tower._idleAnimRoot;
     AnimationPlayer& attack = *tower._attackAnimRoot;
     ASSERT_NE(attack.Data(), nullptr);
     // At rest it breathes on its idle animation; the attack one is away.
     EXPECT_TRUE(idle.GetNode().ActiveSelf());
     EXPECT_FALSE(attack.GetNode().ActiveSelf());
-    StartWave(battle);
+    StartWave(_battle);
     // Two lanes (a tough enemy below): the lower one (y 260) nearer the player's eye than the upper one (y 340).
     EnemyScript& near = Spawn(102, 470.0F, 2);
     EnemyScript& far = Spawn(1, 100.0F, 1);
@@ -428,7 +428,7 @@ TEST_F(BattleViewTest, FiguresFollowTheSimulationAndNearerOnesDrawAbove) {
 
 TEST_F(BattleViewTest, AnEnemysBarFloatsJustOverItsHeadHoweverTallItIsDrawn) {
     Begin();
-    StartWave(battle);
+    StartWave(_battle);
     EnemyScript& small = Spawn(1, 100.0F, 1);
     EnemyScript& boss = Spawn(102, 300.0F, 2);
     Frames(2);
@@ -456,7 +456,7 @@ TEST_F(BattleViewTest, AnEnemysBarFloatsJustOverItsHeadHoweverTallItIsDrawn) {
 
 TEST_F(BattleViewTest, TheMeterShowsItsFrameAndDebuffIconAndABossBarDropsBelowNearTheTop) {
     Begin();
-    StartWave(battle);
+    StartWave(_battle);
     EnemyScript& walker = Spawn(1, 100.0F, 1);
     EnemyScript& boss = Spawn(102, 300.0F, 2);
     Frames(2);
@@ -509,7 +509,7 @@ TEST_F(BattleViewTest, TheMeterShowsItsFrameAndDebuffIconAndABossBarDropsBelowNe
 
 TEST_F(BattleViewTest, TheShieldPulsesWhileItHoldsAndTheBuffMarkSwapsSidesWhenTheEnemyTurns) {
     Begin();
-    StartWave(battle);
+    StartWave(_battle);
     EnemyScript& walker = Spawn(1, 100.0F, 1);
     Frames(2);
     Node& shield = *walker.GetNode().Find("Shield");
@@ -527,13 +527,13 @@ TEST_F(BattleViewTest, TheShieldPulsesWhileItHoldsAndTheBuffMarkSwapsSidesWhenTh
     Frames(1);
     EXPECT_FALSE(shield.ActiveSelf());
     walker.shieldTime = 10.0F;
-    battle->enemyManager()->DestroyEnemy(0, walker, {0.0F, 0.0F}, 0);
+    _battle->enemyManager()->DestroyEnemy(0, walker, {0.0F, 0.0F}, 0);
     Frames(1);
     EXPECT_FALSE(shield.ActiveSelf());  // a fallen enemy shows no shield
 
     // A buffed enemy wears its mark on its anchor, which changes sides at its first sideways move.
-    battle->enemyManager()->LoadTemplate(1);
-    EnemyScript& buffed = *battle->enemyManager()->SummonEnemy(1, 0, 1, 1, 100.0F, 1, std::nullopt);  // buff: more hp
+    _battle->enemyManager()->LoadTemplate(1);
+    EnemyScript& buffed = *_battle->enemyManager()->SummonEnemy(1, 0, 1, 1, 100.0F, 1, std::nullopt);  // buff: more hp
     Node& anchor = *buffed.GetNode().Find("BuffAnimParent");
     EXPECT_FALSE(anchor.Children().empty());
     const float before = anchor.transform.position.x;
@@ -558,7 +558,7 @@ TEST_F(BattleViewTest, AnInitialisedTowerFigureMovesThroughAPauseAndAnotherStand
     still->Init(5);
     EXPECT_EQ(sprite.sortingLayer, 5);
 
-    battle->battleSpeedManager()->Pause(BattleSpeedManager::PauseType::PausePopup);
+    _battle->battleSpeedManager()->Pause(BattleSpeedManager::PauseType::PausePopup);
     Frames(1);
     ASSERT_DOUBLE_EQ(Time::TimeScale(), 0.0);
     auto* movingPlayer = moving->GetNode().GetComponentInChildren<AnimationPlayer>();

@@ -2,6 +2,7 @@
 // reach, the power-up price, the energy, the kill reward and the skills' cool time; the two kinds that raise
 // nothing are only recorded.
 
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -30,21 +31,21 @@ protected:
                                     R"("id": 4, "speed": 0, "attack": 3, "hp": 100000, "energy": 5)",
                                     R"("id": 6, "speed": 0, "attack": 3, "hp": 1, "energy": 50)"});
         SessionData::Instance().battleStageInfo = std::make_shared<BattleStageInfo>();
-        battle = Start();
+        _battle = Start();
     }
 
-    std::shared_ptr<BattleManager> battle;
+    std::shared_ptr<BattleManager> _battle;
 };
 
 TEST_F(BoonEffectsTest, EachKindOfBoonActsOnTheBattleItIsChosenIn) {
-    StartWave(battle);
-    battle->AddEnergy(1000);
-    auto& slot = *battle->stageDataScript()->towerButtons.at(0);  // (500, 380), a plain slot
-    TowerScript& tower = *battle->towerManager()->DeployTower(5, glm::vec2(slot.transform.position),
-                                                              *slot.GetComponent<TowerPositionButtonScript>());
-    battle->enemyManager()->LoadTemplate(4);
-    battle->enemyManager()->LoadTemplate(6);
-    auto target = battle->enemyManager()->SummonEnemy(4, 0, 0, 1, 500.0F, 0, std::nullopt);  // 80 below it
+    StartWave(_battle);
+    _battle->AddEnergy(1000);
+    auto& slot = *_battle->stageDataScript()->towerButtons.at(0);  // (500, 380), a plain slot
+    TowerScript& tower = *_battle->towerManager()->DeployTower(5, glm::vec2(slot.transform.position),
+                                                               *slot.GetComponent<TowerPositionButtonScript>());
+    _battle->enemyManager()->LoadTemplate(4);
+    _battle->enemyManager()->LoadTemplate(6);
+    auto target = _battle->enemyManager()->SummonEnemy(4, 0, 0, 1, 500.0F, 0, std::nullopt);  // 80 below it
 
     // What one of the tower's hits takes off the standing enemy.
     const auto hit = [&] {
@@ -56,17 +57,17 @@ TEST_F(BoonEffectsTest, EachKindOfBoonActsOnTheBattleItIsChosenIn) {
     };
     // What a kill by the tower pays.
     const auto killReward = [&] {
-        auto enemy = battle->enemyManager()->SummonEnemy(6, 0, 0, 1, 900.0F, 0, std::nullopt);
-        const int32_t before = battle->model.energy.value();
-        battle->enemyManager()->DestroyEnemy(tower.towerId, *enemy, tower.localPos, 0);
-        return battle->model.energy.value() - before;
+        auto enemy = _battle->enemyManager()->SummonEnemy(6, 0, 0, 1, 900.0F, 0, std::nullopt);
+        const int32_t before = _battle->model.energy.value();
+        _battle->enemyManager()->DestroyEnemy(tower.towerId, *enemy, tower.localPos, 0);
+        return _battle->model.energy.value() - before;
     };
     const auto powerUpPrice = [&] {
-        return BattleLogic::GetPowerupCost(battle->model, *user, *tower.towerData, 0, tower.bonusArea);
+        return BattleLogic::GetPowerupCost(_battle->model, *user, *tower.towerData, 0, tower.bonusArea);
     };
     const auto coolTime = [&] {
         Seconds(0.12);  // the tower reads its cool time again every 0.1 s
-        return static_cast<int32_t>(tower._skillBaseWaitTime * 1000.0F + 0.5F);
+        return static_cast<int32_t>(std::lround(tower._skillBaseWaitTime * 1000.0F));
     };
 
     struct Case {
@@ -76,25 +77,25 @@ TEST_F(BoonEffectsTest, EachKindOfBoonActsOnTheBattleItIsChosenIn) {
         int32_t after;
     };
     const Case cases[] = {
-        {1, [&] { return battle->model.hp.value(); }, 10, 30},
+        {1, [&] { return _battle->model.hp.value(); }, 10, 30},
         {2, hit, 50, 60},
         {3, [&] { return tower.BattleRange(); }, 220, 264},
         {5, powerUpPrice, 60, 48},  // 150 % of the cost, 20 % off
-        {6, [&] { return battle->model.energy.value(); }, 0, 20},
+        {6, [&] { return _battle->model.energy.value(); }, 0, 20},
         {8, killReward, 50, 60},
         {9, coolTime, 100000, 80000},
     };
     // The energy is measured from nothing: the other measures step the battle, which gathers energy.
     const auto measure = [&](const Case& c) {
         if (c.type == 6) {
-            battle->AddEnergy(-battle->model.energy.value());
+            _battle->AddEnergy(-_battle->model.energy.value());
         }
         return c.measure();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(measure(c), c.before);
-        SenninLogic::SelectSenninEffect(battle->model, *SenninDataHolder::Instance().Find(c.type));
+        SenninLogic::SelectSenninEffect(_battle->model, *SenninDataHolder::Instance().Find(c.type));
         EXPECT_EQ(c.measure(), c.after);
     }
 
@@ -104,7 +105,7 @@ TEST_F(BoonEffectsTest, EachKindOfBoonActsOnTheBattleItIsChosenIn) {
         measured.push_back(measure(c));
     }
     for (const int32_t type : {4, 7}) {
-        SenninLogic::SelectSenninEffect(battle->model, *SenninDataHolder::Instance().Find(type));
+        SenninLogic::SelectSenninEffect(_battle->model, *SenninDataHolder::Instance().Find(type));
     }
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(measure(cases[i]), measured[i]) << cases[i].type;

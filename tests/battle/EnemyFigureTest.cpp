@@ -25,18 +25,18 @@ class EnemyFigureTest : public BattleSceneTest {
 protected:
     EnemyFigureTest() {
         layoutText = TWO_WAY_LAYOUT;
-        battle = Start();
+        _battle = Start();
     }
     EnemyScript& Spawn(int32_t enemyId, int32_t route, float distance) {
-        battle->enemyManager()->LoadTemplate(enemyId);
-        return *battle->enemyManager()->SummonEnemy(enemyId, route, 0, 1, distance, 0, std::nullopt);
+        _battle->enemyManager()->LoadTemplate(enemyId);
+        return *_battle->enemyManager()->SummonEnemy(enemyId, route, 0, 1, distance, 0, std::nullopt);
     }
     static std::string_view Clip(const AnimationPlayer& player) {
         const int clip = player.CurrentClip();
         return clip >= 0 ? std::string_view(player.Data()->clips[static_cast<size_t>(clip)].name) : "";
     }
 
-    std::shared_ptr<BattleManager> battle;
+    std::shared_ptr<BattleManager> _battle;
 };
 
 TEST_F(EnemyFigureTest, TheWalkTurnsToTheSideTheEnemyStepsTowards) {
@@ -103,7 +103,7 @@ TEST_F(EnemyFigureTest, AFallenEnemySpinsItsFigureOneAndAHalfTurnsASecondAndLeav
     ASSERT_NE(enemy._shadow.Get(), nullptr);
     ASSERT_NE(enemy._rotationRoot.Get(), nullptr);
     EXPECT_TRUE(enemy._shadow->ActiveSelf());
-    battle->enemyManager()->DestroyEnemy(0, enemy, {400.0F, 600.0F}, 0);  // the tower stands above it: it falls down
+    _battle->enemyManager()->DestroyEnemy(0, enemy, {400.0F, 600.0F}, 0);  // the tower stands above it: it falls down
     EXPECT_FALSE(enemy._shadow->ActiveSelf());
     Frames(10);
     ASSERT_GT(enemy._destroyTime, 0.0F);

@@ -21,10 +21,10 @@ namespace {
 class EnemyTest : public BattleSceneTest {
 protected:
     EnemyScript& Spawn(int32_t enemyId, float distance = 0.0F, int32_t sub = 0) {
-        battle->enemyManager()->LoadTemplate(enemyId);
-        return *battle->enemyManager()->SummonEnemy(enemyId, 0, sub, 1, distance, 0, std::nullopt);
+        _battle->enemyManager()->LoadTemplate(enemyId);
+        return *_battle->enemyManager()->SummonEnemy(enemyId, 0, sub, 1, distance, 0, std::nullopt);
     }
-    std::shared_ptr<BattleManager> battle = Start();
+    std::shared_ptr<BattleManager> _battle = Start();
 };
 
 TEST_F(EnemyTest, StatusEffectsScaleByResistanceAndShieldAndNeverShortenAStrongerOne) {
@@ -80,29 +80,29 @@ TEST_F(EnemyTest, ASlowedRunningEnemyWalksAtOneAndAHalfSpeedAndEscapesHurtTheBas
     walker.SetRun(true);
     Steps(50);
     EXPECT_NEAR(walker.distance, 75.0F, 1e-3F);
-    const int32_t hp = battle->model.hp.value();
+    const int32_t hp = _battle->model.hp.value();
     auto& late = Spawn(1, 999.5F);
     (void)late;
     Steps(1);
-    EXPECT_EQ(battle->model.hp.value(), hp - 3);
-    EXPECT_EQ(battle->enemyManager()->Enemies().size(), 1U);
+    EXPECT_EQ(_battle->model.hp.value(), hp - 3);
+    EXPECT_EQ(_battle->enemyManager()->Enemies().size(), 1U);
 }
 
 TEST_F(EnemyTest, KillsPayEnergyWithTheAttackersAndTheBoonsBonusOnce) {
     auto& walker = Spawn(1);  // worth 5
-    battle->model.energyUp.SetValue(30);
-    const int32_t energy = battle->model.energy.value();
+    _battle->model.energyUp.SetValue(30);
+    const int32_t energy = _battle->model.energy.value();
     BattleDamageInfo info;
-    info.targetEnemy = battle->enemyManager()->Enemies().back();
+    info.targetEnemy = _battle->enemyManager()->Enemies().back();
     info.energyUp = 20;
-    battle->enemyManager()->DamageReceive(info, 60, 0);
+    _battle->enemyManager()->DamageReceive(info, 60, 0);
     EXPECT_EQ(walker.hp, 40);
-    EXPECT_EQ(battle->model.energy.value(), energy);
-    battle->enemyManager()->DamageReceive(info, 60, 0);
-    EXPECT_EQ(battle->model.energy.value(), energy + 5 + 5 * 50 / 100);  // 7
-    EXPECT_EQ(battle->model.destroyCount.value(), 1);
-    battle->enemyManager()->DamageReceive(info, 60, 0);  // a dead enemy takes nothing more
-    EXPECT_EQ(battle->model.destroyCount.value(), 1);
+    EXPECT_EQ(_battle->model.energy.value(), energy);
+    _battle->enemyManager()->DamageReceive(info, 60, 0);
+    EXPECT_EQ(_battle->model.energy.value(), energy + 5 + 5 * 50 / 100);  // 7
+    EXPECT_EQ(_battle->model.destroyCount.value(), 1);
+    _battle->enemyManager()->DamageReceive(info, 60, 0);  // a dead enemy takes nothing more
+    EXPECT_EQ(_battle->model.destroyCount.value(), 1);
     EXPECT_TRUE(walker.IsFlyingOff());
 }
 
@@ -139,22 +139,22 @@ TEST_F(EnemyTest, ABossCastsInsideTheWindowSummonsAtItsDistanceAndCastsFacingLef
     EXPECT_EQ(boss.state(), EnemyScript::State::SKILL);
     const float castAt = boss.distance;
     int steps = 0;
-    while (battle->enemyManager()->Enemies().size() < 2 && steps < 100) {
+    while (_battle->enemyManager()->Enemies().size() < 2 && steps < 100) {
         Steps(1);
         ++steps;
     }
     EXPECT_LE(steps, 50);                    // within the 1 s cast time, which began a few steps before
     EXPECT_FLOAT_EQ(boss.distance, castAt);  // it stood while casting
-    ASSERT_EQ(battle->enemyManager()->Enemies().size(), 2U);
-    EXPECT_FLOAT_EQ(battle->enemyManager()->Enemies()[1]->distance, castAt + 50.0F);
+    ASSERT_EQ(_battle->enemyManager()->Enemies().size(), 2U);
+    EXPECT_FLOAT_EQ(_battle->enemyManager()->Enemies()[1]->distance, castAt + 50.0F);
     Seconds(0.5);
-    EXPECT_EQ(battle->enemyManager()->Enemies().size(), 3U);
+    EXPECT_EQ(_battle->enemyManager()->Enemies().size(), 3U);
     // Killed before its next cast ends: no more minions, and the cast never comes back.
     Seconds(2.6);
     EXPECT_EQ(skills.SkillCount(), 2);
-    battle->enemyManager()->DestroyEnemy(0, boss, {0, 0}, 0);
+    _battle->enemyManager()->DestroyEnemy(0, boss, {0, 0}, 0);
     Seconds(2.0);
-    EXPECT_EQ(battle->enemyManager()->Enemies().size(), 2U);  // the two minions of the first cast
+    EXPECT_EQ(_battle->enemyManager()->Enemies().size(), 2U);  // the two minions of the first cast
 }
 
 TEST_F(EnemyTest, TwoKillsWithinASecondMoveTheTutorialOnOnce) {
@@ -163,13 +163,13 @@ TEST_F(EnemyTest, TwoKillsWithinASecondMoveTheTutorialOnOnce) {
     for (int i = 0; i < 2; ++i) {
         Spawn(1);
         BattleDamageInfo info;
-        info.targetEnemy = battle->enemyManager()->Enemies().back();
-        battle->enemyManager()->DamageReceive(info, 500, 0);
+        info.targetEnemy = _battle->enemyManager()->Enemies().back();
+        _battle->enemyManager()->DamageReceive(info, 500, 0);
     }
     Frames(60);  // 1.2 s of real time
     EXPECT_EQ(user->tutorialPhase.value(),
               TutorialManager::GetNextPhase(TutorialPhase::_26_PLAYER_WAIT_FOR_DEFEAT_FIRST_ENEMY));
-    EXPECT_TRUE(battle->battleSpeedManager()->IsPaused(BattleSpeedManager::PauseType::Tutorial));
+    EXPECT_TRUE(_battle->battleSpeedManager()->IsPaused(BattleSpeedManager::PauseType::Tutorial));
     TutorialManager::SetProgressReport(nullptr);
 }
 
@@ -183,9 +183,9 @@ TEST(SafeSortTest, AComparisonThatTreatsNearValuesAsEqualStillGivesAPermutationI
     std::vector<float> scratch;
     SafeSort(sorted, scratch, [](float a, float b) { return static_cast<int>(a - b) < 0; });
     auto expected = values;
-    std::sort(expected.begin(), expected.end());
+    std::ranges::sort(expected);
     auto got = sorted;
-    std::sort(got.begin(), got.end());
+    std::ranges::sort(got);
     EXPECT_EQ(got, expected);
     for (size_t i = 1; i < sorted.size(); ++i) {
         EXPECT_LT(sorted[i - 1], sorted[i] + 1.0F) << i;  // never a whole unit out of order

@@ -17,22 +17,22 @@ protected:
     RankingAreaTest() {
         SessionData::Instance().selectedStageId = 40001;
         MakeRankingBattle();  // tower 4 is the ranking's bonus tower
-        battle = Start();
+        _battle = Start();
     }
     TowerScript& Deploy(int32_t towerId, int slot) {
-        auto& node = *battle->stageDataScript()->towerButtons.at(static_cast<size_t>(slot));
-        EXPECT_TRUE(battle->towerManager()->OnNewTowerButtonClick(
-            *node.GetComponent<TowerPositionButtonScript>(), battle->model.currentGroupingInfo->GetGroupIndex(towerId),
+        auto& node = *_battle->stageDataScript()->towerButtons.at(static_cast<size_t>(slot));
+        EXPECT_TRUE(_battle->towerManager()->OnNewTowerButtonClick(
+            *node.GetComponent<TowerPositionButtonScript>(), _battle->model.currentGroupingInfo->GetGroupIndex(towerId),
             towerId));
-        return *battle->towerManager()->allTower().back();
+        return *_battle->towerManager()->allTower().back();
     }
     static Node* Area(const TowerScript& tower) { return tower._rankingBonusAreaImage.Get(); }
 
-    std::shared_ptr<BattleManager> battle;
+    std::shared_ptr<BattleManager> _battle;
 };
 
 TEST_F(RankingAreaTest, ABonusTowersAreaShowsAtItsReachWhileItsRangeIsAwayAndKillsInItScoreDouble) {
-    ASSERT_TRUE(battle->model.isRankingBattle);
+    ASSERT_TRUE(_battle->model.isRankingBattle);
     TowerScript& bonus = Deploy(4, 0);  // (500, 380), reach 220
     TowerScript& plain = Deploy(1, 2);  // (700, 380), reach 200
     Frames(2);
@@ -46,10 +46,10 @@ TEST_F(RankingAreaTest, ABonusTowersAreaShowsAtItsReachWhileItsRangeIsAwayAndKil
     EXPECT_FLOAT_EQ(area->transform.scale.y, k);
 
     // Chosen, the tower shows its range circle instead; let go, the area is back.
-    battle->towerManager()->SelectTower(&bonus);
+    _battle->towerManager()->SelectTower(&bonus);
     Frames(1);
     EXPECT_FALSE(area->ActiveSelf());
-    battle->towerManager()->SelectTower(nullptr);
+    _battle->towerManager()->SelectTower(nullptr);
     Frames(1);
     EXPECT_TRUE(area->ActiveSelf());
 
@@ -58,12 +58,12 @@ TEST_F(RankingAreaTest, ABonusTowersAreaShowsAtItsReachWhileItsRangeIsAwayAndKil
         float distance;  // along the road at y = 300
         int32_t points;
     };
-    battle->enemyManager()->LoadTemplate(1);
+    _battle->enemyManager()->LoadTemplate(1);
     for (const auto& [distance, points] : {Case{500.0F, 2}, Case{950.0F, 1}}) {
-        auto enemy = battle->enemyManager()->SummonEnemy(1, 0, 0, 1, distance, 0, std::nullopt);
-        const int32_t before = battle->model.rankingScore.value();
-        battle->enemyManager()->DestroyEnemy(1, *enemy, {700.0F, 380.0F}, 0);
-        EXPECT_EQ(battle->model.rankingScore.value() - before, points) << distance;
+        auto enemy = _battle->enemyManager()->SummonEnemy(1, 0, 0, 1, distance, 0, std::nullopt);
+        const int32_t before = _battle->model.rankingScore.value();
+        _battle->enemyManager()->DestroyEnemy(1, *enemy, {700.0F, 380.0F}, 0);
+        EXPECT_EQ(_battle->model.rankingScore.value() - before, points) << distance;
     }
 }
 

@@ -27,6 +27,7 @@ protected:
     }
     static std::vector<int32_t> Ids(const std::vector<std::shared_ptr<const SenninData>>& rows) {
         std::vector<int32_t> ids;
+        ids.reserve(rows.size());
         for (const auto& row : rows) {
             ids.push_back(row->id);
         }
@@ -39,8 +40,8 @@ TEST_F(SenninLogicTest, TheTutorialOffersItsThreeAndADrawNeverRepeatsARow) {
     Random::Seed(3);
     auto ids = Ids(SenninLogic::GetSelectItem(false, 4, {}, true));
     EXPECT_EQ(ids.size(), 4U);
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    std::ranges::sort(ids);
+    EXPECT_EQ(std::ranges::adjacent_find(ids), ids.end());
 }
 
 TEST_F(SenninLogicTest, AfterARerollTheOneNewBoonIsOfferedAndAFreePlayerSeesIt) {
@@ -48,7 +49,7 @@ TEST_F(SenninLogicTest, AfterARerollTheOneNewBoonIsOfferedAndAFreePlayerSeesIt) 
     for (uint64_t seed = 0; seed < 40; ++seed) {
         Random::Seed(seed);
         const auto paid = Ids(SenninLogic::GetSelectItem(false, 4, shown, true));
-        EXPECT_NE(std::find(paid.begin(), paid.end(), 600), paid.end()) << seed;
+        EXPECT_NE(std::ranges::find(paid, 600), paid.end()) << seed;
         Random::Seed(seed);
         const auto free = Ids(SenninLogic::GetSelectItem(false, 4, shown, false));
         EXPECT_NE(std::find(free.begin(), free.begin() + 3, 600), free.begin() + 3) << seed;
@@ -60,18 +61,18 @@ TEST_F(SenninLogicTest, AfterARerollTheOneNewBoonIsOfferedAndAFreePlayerSeesIt) 
 TEST_F(SenninLogicTest, ABoonRisesToItsCapThenOneAtATimeAndRecordsItsType) {
     const auto damage = SenninDataHolder::Instance().Find(209);
     for (const auto& [current, next] : {std::pair{0, 10}, {25, 30}, {30, 31}, {31, 32}}) {
-        model.allTowerDamage.SetValue(current);
-        EXPECT_EQ(SenninLogic::GetCurrentNextValue(model, *damage), std::make_pair(current, next));
+        _model.allTowerDamage.SetValue(current);
+        EXPECT_EQ(SenninLogic::GetCurrentNextValue(_model, *damage), std::make_pair(current, next));
     }
     // An uncapped hp boon lifts hp past the maximum; a type that raises nothing is only recorded.
-    model.hp.SetValue(10);
-    model.maxHp.SetValue(10);
-    SenninLogic::SelectSenninEffect(model, *SenninDataHolder::Instance().Find(100));
-    EXPECT_EQ(model.hp.value(), 15);
-    SenninLogic::SelectSenninEffect(model, *SenninDataHolder::Instance().Find(400));
-    model.energy.SetValue(9990);
-    SenninLogic::SelectSenninEffect(model, *SenninDataHolder::Instance().Find(600));
-    EXPECT_EQ(model.energy.value(), 9991);  // 9990 is the cap of an uncapped boon; past it, one more
+    _model.hp.SetValue(10);
+    _model.maxHp.SetValue(10);
+    SenninLogic::SelectSenninEffect(_model, *SenninDataHolder::Instance().Find(100));
+    EXPECT_EQ(_model.hp.value(), 15);
+    SenninLogic::SelectSenninEffect(_model, *SenninDataHolder::Instance().Find(400));
+    _model.energy.SetValue(9990);
+    SenninLogic::SelectSenninEffect(_model, *SenninDataHolder::Instance().Find(600));
+    EXPECT_EQ(_model.energy.value(), 9991);  // 9990 is the cap of an uncapped boon; past it, one more
     EXPECT_EQ(SessionData::Instance().battleStageInfo->senninIds, (std::vector<int32_t>{1, 4, 6}));
 }
 

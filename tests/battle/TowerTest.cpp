@@ -58,21 +58,21 @@ protected:
     }
 
     void Begin() {
-        battle = Start();
-        battle->enemyManager()->LoadTemplate(1);
-        battle->enemyManager()->LoadTemplate(4);
+        _battle = Start();
+        _battle->enemyManager()->LoadTemplate(1);
+        _battle->enemyManager()->LoadTemplate(4);
     }
 
     EnemyScript& Spawn(int32_t enemyId, float distance, int32_t sub = 0) {
-        battle->enemyManager()->LoadTemplate(enemyId);
-        return *battle->enemyManager()->SummonEnemy(enemyId, 0, sub, 1, distance, 0, std::nullopt);
+        _battle->enemyManager()->LoadTemplate(enemyId);
+        return *_battle->enemyManager()->SummonEnemy(enemyId, 0, sub, 1, distance, 0, std::nullopt);
     }
     TowerScript& Place(int32_t towerId, int32_t slot) {
-        auto& slotNode = *battle->stageDataScript()->towerButtons.at(static_cast<size_t>(slot));
-        EXPECT_TRUE(battle->towerManager()->OnNewTowerButtonClick(
+        auto& slotNode = *_battle->stageDataScript()->towerButtons.at(static_cast<size_t>(slot));
+        EXPECT_TRUE(_battle->towerManager()->OnNewTowerButtonClick(
             *slotNode.GetComponent<TowerPositionButtonScript>(),
-            battle->model.currentGroupingInfo->GetGroupIndex(towerId), towerId));
-        return *battle->towerManager()->allTower().back();
+            _battle->model.currentGroupingInfo->GetGroupIndex(towerId), towerId));
+        return *_battle->towerManager()->allTower().back();
     }
     /// Runs steps until `done` holds (at most `limit`); the number of steps it took.
     int StepsUntil(const std::function<bool()>& done, int limit = 500) {
@@ -83,24 +83,24 @@ protected:
         }
         return steps;
     }
-    size_t Bullets() const { return battle->towerManager()->_BulletParent->ChildCount(); }
+    size_t Bullets() const { return _battle->towerManager()->_BulletParent->ChildCount(); }
     /// The oldest projectile in flight, held so that it stays readable once it has gone.
     std::shared_ptr<BulletScript> FirstBullet() const {
-        auto* bullet = battle->towerManager()->_BulletParent->Children().front()->GetComponent<BulletScript>();
+        auto* bullet = _battle->towerManager()->_BulletParent->Children().front()->GetComponent<BulletScript>();
         return std::static_pointer_cast<BulletScript>(bullet->shared_from_this());
     }
 
-    std::shared_ptr<BattleManager> battle;
+    std::shared_ptr<BattleManager> _battle;
 };
 
 TEST_F(TowerTest, AFormationIconDraggedOntoAFreeSlotDeploysItsTowerAndPaysItsCost) {
     Begin();
-    const int32_t energy = battle->model.energy.value();
+    const int32_t energy = _battle->model.energy.value();
     // The second finger cannot start a drag; a drop exactly 50 from a slot does not snap.
     Drag(Icon(0), {500.0F, 380.0F}, 2);
     Drag(Icon(0), {550.0F, 380.0F});
-    EXPECT_TRUE(battle->towerManager()->allTower().empty());
-    EXPECT_EQ(battle->model.energy.value(), energy);
+    EXPECT_TRUE(_battle->towerManager()->allTower().empty());
+    EXPECT_EQ(_battle->model.energy.value(), energy);
     // While dragging the battle runs at half speed.
     Push(InputEventType::PointerDown, Icon(0));
     Push(InputEventType::PointerMove, Icon(0) + glm::vec2(0.0F, 30.0F));
@@ -109,44 +109,44 @@ TEST_F(TowerTest, AFormationIconDraggedOntoAFreeSlotDeploysItsTowerAndPaysItsCos
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
 
     Drag(Icon(0), {520.0F, 400.0F});
-    ASSERT_EQ(battle->towerManager()->allTower().size(), 1U);
-    const auto& tower = *battle->towerManager()->allTower()[0];
+    ASSERT_EQ(_battle->towerManager()->allTower().size(), 1U);
+    const auto& tower = *_battle->towerManager()->allTower()[0];
     EXPECT_EQ(tower.towerId, 1);
     EXPECT_EQ(tower.localPos, glm::vec2(500.0F, 380.0F));
-    EXPECT_EQ(battle->model.energy.value(), energy - 100);
-    EXPECT_TRUE(battle->model.used[0].value());
+    EXPECT_EQ(_battle->model.energy.value(), energy - 100);
+    EXPECT_TRUE(_battle->model.used[0].value());
     // The same tower cannot go out twice; the next icon onto the taken slot does not snap.
     Drag(Icon(0), {300.0F, 380.0F});
     Drag(Icon(4), {500.0F, 380.0F});
-    EXPECT_EQ(battle->towerManager()->allTower().size(), 1U);
+    EXPECT_EQ(_battle->towerManager()->allTower().size(), 1U);
     // Tower 1 is Wimbleroot's: on slot 1, a Wimbleroot area, it stands on a bonus area.
     Drag(Icon(4), {300.0F, 380.0F});
     Drag(Icon(0), {700.0F, 380.0F});
-    EXPECT_FALSE(battle->towerManager()->allTower()[1]->bonusArea);  // tower 5 has no character flag
+    EXPECT_FALSE(_battle->towerManager()->allTower()[1]->bonusArea);  // tower 5 has no character flag
 }
 
 TEST_F(TowerTest, RemovingBeforeTheFirstWaveRefundsEverythingPaidAndAfterItNothing) {
     Begin();
-    const int32_t energy = battle->model.energy.value();
+    const int32_t energy = _battle->model.energy.value();
     auto& tower = Place(1, 0);
-    battle->towerManager()->SelectTower(&tower);
-    battle->towerManager()->OnPowerUpTowerButtonClick();  // 150
-    battle->towerManager()->SelectTower(&tower);
-    battle->towerManager()->OnPowerUpTowerButtonClick();  // 200
-    EXPECT_EQ(battle->model.energy.value(), energy - 450);
-    EXPECT_EQ(battle->model.powerUp[0].value(), 2);
-    battle->towerManager()->SelectTower(&tower);
-    battle->towerManager()->OnRemoveSelectedTower();
-    EXPECT_EQ(battle->model.energy.value(), energy);
-    EXPECT_EQ(battle->model.powerUp[0].value(), 0);
-    EXPECT_FALSE(battle->model.used[0].value());
+    _battle->towerManager()->SelectTower(&tower);
+    _battle->towerManager()->OnPowerUpTowerButtonClick();  // 150
+    _battle->towerManager()->SelectTower(&tower);
+    _battle->towerManager()->OnPowerUpTowerButtonClick();  // 200
+    EXPECT_EQ(_battle->model.energy.value(), energy - 450);
+    EXPECT_EQ(_battle->model.powerUp[0].value(), 2);
+    _battle->towerManager()->SelectTower(&tower);
+    _battle->towerManager()->OnRemoveSelectedTower();
+    EXPECT_EQ(_battle->model.energy.value(), energy);
+    EXPECT_EQ(_battle->model.powerUp[0].value(), 0);
+    EXPECT_FALSE(_battle->model.used[0].value());
     Frames(1);
 
     auto& again = Place(1, 0);
-    StartWave(battle);
-    battle->towerManager()->SelectTower(&again);
-    battle->towerManager()->OnRemoveSelectedTower();
-    EXPECT_EQ(battle->model.energy.value(), energy - 100);
+    StartWave(_battle);
+    _battle->towerManager()->SelectTower(&again);
+    _battle->towerManager()->OnRemoveSelectedTower();
+    EXPECT_EQ(_battle->model.energy.value(), energy - 100);
 }
 
 TEST_F(TowerTest, AccumulatorsFireAt100OnceAnAttackAndTheIntervalRunsFromTheLockOn) {
@@ -217,7 +217,7 @@ TEST_F(TowerTest, EachProjectileTypeFliesItsOwnWay) {
     const Case cases[] = {{2, 5}, {3, 51}, {4, 68}, {5, 68}, {6, 9}, {7, 26}, {8, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        LoadTowers({{3, "\"id\": 3, \"rarity\": 1, \"type\": " + std::to_string(c.type) +
+        LoadTowers({{3, R"("id": 3, "rarity": 1, "type": )" + std::to_string(c.type) +
                             R"(, "cost": 60, "attack": 80, "range": 250, "multi_target": 1, "interval": 3000,
                                "attack_start_time": 300, "skill_id": 300, "full_power_id": 3, "pomb": true)"}});
         Engine::Instance().Reset([] {
@@ -248,7 +248,7 @@ TEST_F(TowerTest, EachProjectileTypeFliesItsOwnWay) {
 
 /// A projectile tower's row: `id` of attack type `type`, in reach of an enemy on the road below its slot.
 std::string ShooterRow(int32_t id, int32_t type) {
-    return "\"id\": " + std::to_string(id) + ", \"rarity\": 1, \"type\": " + std::to_string(type) +
+    return "\"id\": " + std::to_string(id) + R"(, "rarity": 1, "type": )" + std::to_string(type) +
            R"(, "cost": 60, "attack": 80, "range": 250, "multi_target": 1, "interval": 3000, "attack_start_time": 300,
                "skill_id": 300, "full_power_id": 3)";
 }
@@ -401,7 +401,7 @@ TEST_F(TowerTest, TheAttackAnimationIsGameplayItsEndEndsTheAttackAndAHitItDoesNo
     ASSERT_NE(throwClips, nullptr) << throwError;
     const double throwSeconds =
         throwClips->clips[static_cast<size_t>(throwClips->ClipIndex("r"))].frames / throwClips->fps;
-    LoadTowers({{3, "\"id\": 3, \"rarity\": 1, \"type\": 3, \"attack_start_time\": " +
+    LoadTowers({{3, R"("id": 3, "rarity": 1, "type": 3, "attack_start_time": )" +
                         std::to_string(static_cast<int>(throwSeconds * 1000.0) + 200) +
                         R"(, "cost": 60, "attack": 80, "range": 250, "multi_target": 1, "interval": 3000,
                            "skill_id": 300, "full_power_id": 3)"}});
@@ -492,7 +492,7 @@ TEST_F(TowerTest, AWiderShotSkillAlsoHitsTheEnemyBesideTheShotsWay) {
         Begin();
         auto& nearer = Spawn(4, 500.0F, 2);
         auto& further = Spawn(4, 560.0F, 2);
-        battle->model.energy.SetValue(5000);
+        _battle->model.energy.SetValue(5000);
         auto& tower = Place(3, 0);
         tower.UseSkill();
         Steps(1);
@@ -506,7 +506,7 @@ TEST_F(TowerTest, AWiderShotSkillAlsoHitsTheEnemyBesideTheShotsWay) {
 TEST_F(TowerTest, ASkillIsReadyFiveRunningSecondsAfterDeploymentAndIsPaidWhenItsCutInEnds) {
     Begin();
     bool cutInDone = false;
-    battle->hooks.skillCutIn = [&cutInDone](int32_t) -> Routine<> {
+    _battle->hooks.skillCutIn = [&cutInDone](int32_t) -> Routine<> {
         co_await WaitRealSeconds{0.5};
         cutInDone = true;
     };
@@ -514,27 +514,27 @@ TEST_F(TowerTest, ASkillIsReadyFiveRunningSecondsAfterDeploymentAndIsPaidWhenIts
     Seconds(6.0);  // between waves nothing counts down
     EXPECT_FLOAT_EQ(tower.skillInterval, 5.0F);
     Spawn(1, 0.0F);
-    battle->model.energy.SetValue(500);
-    StartWave(battle);
+    _battle->model.energy.SetValue(500);
+    StartWave(_battle);
     Seconds(4.9);
     EXPECT_GT(tower.skillInterval, 0.0F);
     Seconds(0.2);
     EXPECT_FLOAT_EQ(tower.skillInterval, 0.0F);
 
-    const int32_t energy = battle->model.energy.value();
-    battle->towerManager()->SelectTower(&tower);
-    battle->towerManager()->OnSkillButtonClick();
+    const int32_t energy = _battle->model.energy.value();
+    _battle->towerManager()->SelectTower(&tower);
+    _battle->towerManager()->OnSkillButtonClick();
     Frames(1);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.0);  // the cut-in pauses the battle
-    EXPECT_EQ(battle->model.energy.value() - energy, 0) << "not paid before the cut-in ends";
+    EXPECT_EQ(_battle->model.energy.value() - energy, 0) << "not paid before the cut-in ends";
     Frames(30);
     EXPECT_TRUE(cutInDone);
-    EXPECT_GE(battle->model.energy.value(), energy - 40);
-    EXPECT_LT(battle->model.energy.value(), energy - 40 + 2);  // paid 40; accrual may add one meanwhile
-    EXPECT_GT(tower.skillTime, 9.5F);                          // 10 s, running since the payment
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(battle->model, *user, tower, 0, {}), 150);
+    EXPECT_GE(_battle->model.energy.value(), energy - 40);
+    EXPECT_LT(_battle->model.energy.value(), energy - 40 + 2);  // paid 40; accrual may add one meanwhile
+    EXPECT_GT(tower.skillTime, 9.5F);                           // 10 s, running since the payment
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_battle->model, *user, tower, 0, {}), 150);
     // The second use plays no cut-in.
-    EXPECT_TRUE(battle->model.usedSkill.contains(1));
+    EXPECT_TRUE(_battle->model.usedSkill.contains(1));
 }
 
 TEST_F(TowerTest, AnAreaSkillStrikesEveryEnemyOnTheFieldAsSkillHits) {
@@ -554,20 +554,20 @@ TEST_F(TowerTest, AnAreaSkillStrikesEveryEnemyOnTheFieldAsSkillHits) {
     tower.skillInterval = 0.0F;
     tower.skillIntervalCounter = tower._skillBaseWaitTime;
     near.Stop(1.0F, false);
-    battle->towerManager()->SelectTower(&tower);
-    battle->towerManager()->OnSkillButtonClick();
+    _battle->towerManager()->SelectTower(&tower);
+    _battle->towerManager()->OnSkillButtonClick();
     Frames(2);
     EXPECT_EQ(far.maxHp - far.hp, 100);
     EXPECT_NEAR(far.stopTime, 2.0F, 0.05F);
     EXPECT_NEAR(near.stopTime, 2.0F, 0.05F) << "a skill's stop renews a running one";
     // The struck area is seen: a skill on the whole field spreads its splash over half the screen's width, and the
     // splash goes once its animation has played.
-    const auto splashes = battle->gameArea->GetComponentsInChildren<SkillSplashScript>();
+    const auto splashes = _battle->gameArea->GetComponentsInChildren<SkillSplashScript>();
     ASSERT_EQ(splashes.size(), 1U);
     EXPECT_EQ(splashes[0]->_size, 640.0F);
     EXPECT_EQ(splashes[0]->GetNode().transform.scale.x, 6.4F);
     Frames(SkillSplashScript::effectFrameStart + 20 + 1);
-    EXPECT_TRUE(battle->gameArea->GetComponentsInChildren<SkillSplashScript>().empty());
+    EXPECT_TRUE(_battle->gameArea->GetComponentsInChildren<SkillSplashScript>().empty());
 }
 
 TEST_F(TowerTest, TheSameSeedAndInputGiveTheSameBattleTwice) {
@@ -651,8 +651,8 @@ TEST_F(TowerTest, SlotAreasMatchTheirOwnCharacterCodes) {
         tower.bonusArea = false;
         tower.Init(c.areaType);
         EXPECT_EQ(tower.bonusArea, c.bonus) << "tower " << c.towerId << " area " << c.areaType;
-        battle->towerManager()->SelectTower(&tower);
-        battle->towerManager()->OnRemoveSelectedTower();
+        _battle->towerManager()->SelectTower(&tower);
+        _battle->towerManager()->OnRemoveSelectedTower();
         Frames(1);
     }
 }
@@ -660,29 +660,29 @@ TEST_F(TowerTest, SlotAreasMatchTheirOwnCharacterCodes) {
 TEST_F(TowerTest, TheThirdPowerUpPlaysTheFullPowerCutInWhileTheBattleIsPaused) {
     Begin();
     int cutIns = 0;
-    battle->hooks.fullPowerCutIn = [&cutIns](int32_t) -> Routine<> {
+    _battle->hooks.fullPowerCutIn = [&cutIns](int32_t) -> Routine<> {
         ++cutIns;
         co_await WaitRealSeconds{0.2};
     };
-    battle->model.energy.SetValue(2000);
+    _battle->model.energy.SetValue(2000);
     auto& tower = Place(1, 0);
     for (int i = 0; i < 3; ++i) {
-        battle->towerManager()->SelectTower(&tower);
-        battle->towerManager()->OnPowerUpTowerButtonClick();
+        _battle->towerManager()->SelectTower(&tower);
+        _battle->towerManager()->OnPowerUpTowerButtonClick();
     }
     EXPECT_EQ(tower.powerUpCount(), 3);
     EXPECT_EQ(cutIns, 1);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 0.0);
     Frames(15);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
-    EXPECT_EQ(battle->model.energy.value(), 2000 - 100 - 150 - 200 - 300);
+    EXPECT_EQ(_battle->model.energy.value(), 2000 - 100 - 150 - 200 - 300);
     EXPECT_EQ(tower.paidEnergy, 750);
-    EXPECT_EQ(battle->stageDataScript()->towerButtons[0]->GetComponent<TowerPositionButtonScript>()->shownPowerUp, 3);
+    EXPECT_EQ(_battle->stageDataScript()->towerButtons[0]->GetComponent<TowerPositionButtonScript>()->shownPowerUp, 3);
     // A fourth does nothing; full power lends its flat 40 to every tower, itself included.
-    battle->towerManager()->SelectTower(&tower);
-    battle->towerManager()->OnPowerUpTowerButtonClick();
+    _battle->towerManager()->SelectTower(&tower);
+    _battle->towerManager()->OnPowerUpTowerButtonClick();
     EXPECT_EQ(tower.powerUpCount(), 3);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(battle->model, *user, tower, 3, {}), 200);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_battle->model, *user, tower, 3, {}), 200);
 }
 
 }  // namespace
@@ -694,9 +694,9 @@ namespace {
 TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
     Begin();
     auto& tower = Place(1, 0);
-    battle->model.energy.SetValue(149);
+    _battle->model.energy.SetValue(149);
     EXPECT_FALSE(tower.PowerUpOk());  // the first power-up costs 150
-    battle->model.energy.SetValue(150);
+    _battle->model.energy.SetValue(150);
     EXPECT_TRUE(tower.PowerUpOk());
     EXPECT_FALSE(tower.SkillOk());  // still cooling down
     tower.skillInterval = 12.345F;
@@ -704,7 +704,7 @@ TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
     tower.skillInterval = 0.0F;
     EXPECT_TRUE(tower.SkillOk());
     EXPECT_EQ(tower.SkillTimerText("on"), "");
-    battle->ShowSkillOk = false;
+    _battle->ShowSkillOk = false;
     EXPECT_FALSE(tower.SkillOk());
     tower.skillTime = 2.0F;
     EXPECT_EQ(tower.SkillTimerText("on"), "<size=75%>on");
@@ -717,8 +717,8 @@ TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
     EXPECT_TRUE(tower._powerUpOk->ActiveSelf());
     EXPECT_FALSE(tower._skillOk->ActiveSelf());
     EXPECT_TRUE(tower._towerSkillEffect->_animRoot->GetNode().ActiveSelf());
-    battle->model.energy.SetValue(149);
-    battle->ShowSkillOk = true;
+    _battle->model.energy.SetValue(149);
+    _battle->ShowSkillOk = true;
     tower.skillTime = 0.0F;
     tower.skillInterval = 0.0F;
     tower.skillIntervalCounter = tower._skillBaseWaitTime;
@@ -726,7 +726,7 @@ TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
     EXPECT_FALSE(tower._powerUpOk->ActiveSelf());
     EXPECT_EQ(tower._skillOk->ActiveSelf(), tower.SkillOk());
     EXPECT_FALSE(tower._towerSkillEffect->_animRoot->GetNode().ActiveSelf());
-    battle->model.energy.SetValue(1000);
+    _battle->model.energy.SetValue(1000);
     Frames(6);
     EXPECT_TRUE(tower._skillOk->ActiveSelf());
     tower.PowerUpTower();
@@ -760,7 +760,7 @@ TEST_F(TowerTest, TheTowerMenuOpensOnTheTowerKeptOnScreenAndGrowsInASixthOfASeco
     auto& tower = Place(1, 0);
     // A real tap on the tower selects it: the menu opens, the battle runs at half speed.
     Tap(BattleScene::FieldToScreen(tower.localPos));
-    auto* towers = battle->towerManager();
+    auto* towers = _battle->towerManager();
     EXPECT_EQ(towers->GetSelectedTower(), &tower);
     EXPECT_TRUE(towers->_towerSelecetButtons->ActiveSelf());
     EXPECT_TRUE(towers->_powerUpButton->GetNode().ActiveSelf());
@@ -787,15 +787,15 @@ namespace {
 TEST_F(TowerTest, ABackgroundTapClosesTheMenuAndWithNothingSelectedResetsTheSpeed) {
     Begin();
     auto& tower = Place(1, 0);
-    battle->model.gameSpeed.SetValue(2);
+    _battle->model.gameSpeed.SetValue(2);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 3.0);
     Tap(BattleScene::FieldToScreen(tower.localPos));
     const glm::vec2 empty = BattleScene::FieldToScreen({900.0F, 650.0F});
     Tap(empty);
-    EXPECT_EQ(battle->towerManager()->GetSelectedTower(), nullptr);
-    EXPECT_EQ(battle->model.gameSpeed.value(), 2);  // only the menu closed
+    EXPECT_EQ(_battle->towerManager()->GetSelectedTower(), nullptr);
+    EXPECT_EQ(_battle->model.gameSpeed.value(), 2);  // only the menu closed
     Tap(empty);
-    EXPECT_EQ(battle->model.gameSpeed.value(), 0);
+    EXPECT_EQ(_battle->model.gameSpeed.value(), 0);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
 }
 
@@ -808,28 +808,28 @@ namespace {
 TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy) {
     SessionData::Instance().selectedChallengeMode = Constants::ChallengeMode::POMB;  // only tower 3 is Pomberlyn's
     Begin();
-    battle->model.energy.SetValue(5000);
+    _battle->model.energy.SetValue(5000);
     Frames(1);
-    auto* icon0 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon0")->GetComponent<TowerIconScript>();
-    auto* icon2 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon2")->GetComponent<TowerIconScript>();
+    auto* icon0 = _battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon0")->GetComponent<TowerIconScript>();
+    auto* icon2 = _battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon2")->GetComponent<TowerIconScript>();
     EXPECT_TRUE(icon0->IsBarred());
     EXPECT_TRUE(icon0->_disabledText->ActiveSelf());
     EXPECT_FALSE(icon0->IsEnabled());
     EXPECT_TRUE(icon2->IsEnabled());
     Drag(Icon(0), {500.0F, 380.0F});
-    EXPECT_TRUE(battle->towerManager()->allTower().empty());
+    EXPECT_TRUE(_battle->towerManager()->allTower().empty());
     Drag(Icon(2), {500.0F, 380.0F});
-    EXPECT_EQ(battle->towerManager()->allTower().size(), 1U);
+    EXPECT_EQ(_battle->towerManager()->allTower().size(), 1U);
     Frames(1);
     EXPECT_FALSE(icon2->GetNode().ActiveSelf());
     // Without the challenge, tower 2's icon is coloured exactly while the energy covers its cost of 80.
     SessionData::Instance().selectedChallengeMode = Constants::ChallengeMode::OFF;
-    auto* icon1 = battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon1")->GetComponent<TowerIconScript>();
-    battle->model.energy.SetValue(79);
+    auto* icon1 = _battle->GetNode().GetScene().Find("BattleCanvas/TowerIcon1")->GetComponent<TowerIconScript>();
+    _battle->model.energy.SetValue(79);
     Frames(1);
     EXPECT_FALSE(icon1->IsEnabled());
     EXPECT_EQ(icon1->_costText->colour, icon1->_redColor);
-    battle->model.energy.SetValue(80);
+    _battle->model.energy.SetValue(80);
     Frames(1);
     EXPECT_TRUE(icon1->IsEnabled());
     EXPECT_EQ(icon1->_costText->colour, icon1->_baseTextColor);
@@ -844,7 +844,7 @@ namespace {
 
 TEST_F(TowerTest, HoldingAFormationIconShowsItsTowersNoteOnceTheLessonHasExplainedTowers) {
     Begin();
-    auto& scene = *battle->GetComponent<BattleSceneScript>();
+    auto& scene = *_battle->GetComponent<BattleSceneScript>();
     TowerDeployNote& note = *scene._towerDeployNote;
     EXPECT_FALSE(note.IsVisible());
     Push(InputEventType::PointerDown, Icon(0));

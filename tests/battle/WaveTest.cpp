@@ -211,7 +211,7 @@ public:
     void ShowUserHelp(int32_t group, std::function<void()>) override {
         shown.push_back("help " + std::to_string(group));
     }
-    void ShowMessage(std::string, std::function<void()>) override { shown.push_back("message"); }
+    void ShowMessage(std::string, std::function<void()>) override { shown.emplace_back("message"); }
     void ReportStoryComplete(int32_t) override {}
     std::vector<std::string> shown;
 };

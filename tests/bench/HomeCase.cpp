@@ -36,6 +36,7 @@
 #include "engine/driver/Driver.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/SceneDrawing.h"
 #include "framework/GameManager.h"
 #include "framework/IBlockerManager.h"
 #include "framework/LocalizeUtil.h"
@@ -672,6 +673,26 @@ VESK_BENCH_CASE(TripsCase, "trips",
     return after.size() == static_cast<std::size_t>(TRIPS);
 }
 
+/// How many nodes the loaded scenes hold, and how many of them are active: what each frame's layout and drawing
+/// walk through.
+std::pair<int, int> CountNodes() {
+    int all = 0;
+    int active = 0;
+    const std::function<void(const Node&)> count = [&](const Node& node) {
+        ++all;
+        active += node.ActiveInHierarchy() ? 1 : 0;
+        for (const auto& child : node.Children()) {
+            count(*child);
+        }
+    };
+    for (Scene* scene : {&Engine::Instance().PersistentScene(), &Engine::Instance().ActiveScene()}) {
+        for (const auto& root : scene->Roots()) {
+            count(*root);
+        }
+    }
+    return {all, active};
+}
+
 /// The share of a core this process (the game) and its server take over `seconds` of frames paced at 60 a second,
 /// as the game's loop paces them, and how many of those frames were drawn.
 void MeasureStill(Driver& driver, const char* what, double seconds) {
@@ -696,6 +717,10 @@ void MeasureStill(Driver& driver, const char* what, double seconds) {
     std::printf(
         "  %-30s game %.2f %% + server %.2f %% of a core = %.2f %% (target under 2 %%); %d of %d frames drawn\n", what,
         game, server, game + server, drawn, frames);
+    const auto [nodes, active] = CountNodes();
+    const DrawStats& stats = SceneDrawing::LastList().Stats();
+    std::printf("  %-30s %d nodes, %d of them active; the last list drawn: %zu items, %zu vertices\n", "", nodes,
+                active, stats.items, stats.vertices);
 }
 
 VESK_BENCH_CASE(StillCase, "still-game",

@@ -24,19 +24,19 @@ protected:
         DriverGameTest::SetUp();
         ASSERT_TRUE(session().SignUp());
         ASSERT_TRUE(session().FinishTutorial());
-        user = UserData::Instance();
-        ASSERT_NE(user, nullptr);
+        _user = UserData::Instance();
+        ASSERT_NE(_user, nullptr);
     }
 
     static std::shared_ptr<const MissionData> Row(int32_t id) { return MissionDataHolder::Instance().Find(id); }
 
-    std::shared_ptr<UserData> user;
+    std::shared_ptr<UserData> _user;
 };
 
 TEST_F(MissionAndMailRulesTest, RowsAreOrderedUnreceivedThenClearedThenLimitedThenById) {
     // 201: cleared; 202: cleared and received; 304: limited, not cleared; 305: limited and cleared.
-    user->missionInfo = {{.id = 201, .progress = 10}, {.id = 202, .progress = 30, .received = true}};
-    user->eventNormalMissionInfo = {{.id = 304, .progress = 1}, {.id = 305, .progress = 30}};
+    _user->missionInfo = {{.id = 201, .progress = 10}, {.id = 202, .progress = 30, .received = true}};
+    _user->eventNormalMissionInfo = {{.id = 304, .progress = 1}, {.id = 305, .progress = 30}};
     const MissionRows sorted = MissionListScript::Sorted({Row(202), Row(304), Row(201), Row(305)});
     std::vector<int32_t> ids;
     for (const auto& row : sorted) {
@@ -47,30 +47,30 @@ TEST_F(MissionAndMailRulesTest, RowsAreOrderedUnreceivedThenClearedThenLimitedTh
 
 TEST_F(MissionAndMailRulesTest, MissionRewardsMergeAndStopAtTheHoldingLimitOfWhatTheRunHolds) {
     // Mission 1 gives 1000 coins; the player has room for 1500.
-    user->coin.SetValue(COIN_LIMIT - 1500);
+    _user->coin.SetValue(COIN_LIMIT - 1500);
     const auto row = Row(1);
     const Timestamp now = Clock::Now();
     std::vector<ItemCountData> rewards;
-    EXPECT_FALSE(MissionPageScript::AddDirectReceivableMissionRewards(*user, *row, rewards, now));
+    EXPECT_FALSE(MissionPageScript::AddDirectReceivableMissionRewards(*_user, *row, rewards, now));
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_EQ(rewards[0].count, 1000);
     // The second 1000 would pass the limit on top of what the run already holds: left out, the first one stays.
-    EXPECT_TRUE(MissionPageScript::AddDirectReceivableMissionRewards(*user, *row, rewards, now));
+    EXPECT_TRUE(MissionPageScript::AddDirectReceivableMissionRewards(*_user, *row, rewards, now));
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_EQ(rewards[0].count, 1000);
 
     // With room for both they merge into one entry.
-    user->coin.SetValue(0);
+    _user->coin.SetValue(0);
     rewards.clear();
-    EXPECT_FALSE(MissionPageScript::AddDirectReceivableMissionRewards(*user, *row, rewards, now));
-    EXPECT_FALSE(MissionPageScript::AddDirectReceivableMissionRewards(*user, *row, rewards, now));
+    EXPECT_FALSE(MissionPageScript::AddDirectReceivableMissionRewards(*_user, *row, rewards, now));
+    EXPECT_FALSE(MissionPageScript::AddDirectReceivableMissionRewards(*_user, *row, rewards, now));
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_EQ(rewards[0].count, 2000);
 
     // Alone past the limit: nothing is listed.
-    user->coin.SetValue(COIN_LIMIT - 10);
+    _user->coin.SetValue(COIN_LIMIT - 10);
     rewards.clear();
-    EXPECT_TRUE(MissionPageScript::AddDirectReceivableMissionRewards(*user, *row, rewards, now));
+    EXPECT_TRUE(MissionPageScript::AddDirectReceivableMissionRewards(*_user, *row, rewards, now));
     EXPECT_TRUE(rewards.empty());
 }
 
@@ -88,6 +88,7 @@ TEST_F(MissionAndMailRulesTest, ReceiveAllTakesEachItemInOrderUntilItsFirstMailO
     const int64_t now = Clock::NowUnixMilliseconds();
     auto ids = [](const std::vector<Api::Mailbox>& mails) {
         std::vector<int32_t> each;
+        each.reserve(mails.size());
         for (const auto& mail : mails) {
             each.push_back(mail.mailboxId.id);
         }
@@ -108,8 +109,8 @@ TEST_F(MissionAndMailRulesTest, ReceiveAllTakesEachItemInOrderUntilItsFirstMailO
         {50, false, {2, 5}, true},
     };
     for (const Case& each : cases) {
-        user->coin.SetValue(COIN_LIMIT - each.coinRoom);
-        const auto choice = MailboxPopupScript::ChooseAllReceive(*user, candidates, each.staminaExclusion, now);
+        _user->coin.SetValue(COIN_LIMIT - each.coinRoom);
+        const auto choice = MailboxPopupScript::ChooseAllReceive(*_user, candidates, each.staminaExclusion, now);
         EXPECT_EQ(ids(choice.chosen), each.chosen) << "room " << each.coinRoom;
         EXPECT_EQ(choice.limitReached, each.limitReached) << "room " << each.coinRoom;
     }
@@ -123,15 +124,15 @@ TEST_F(MissionAndMailRulesTest, MailsOfOneItemMergeAndTowersThatCannotAllBeKeptA
     EXPECT_EQ(rewards[0].count, 105);
     EXPECT_EQ(rewards[1].count, 30);
 
-    const int32_t owned = user->tower.begin()->first;
+    const int32_t owned = _user->tower.begin()->first;
     int32_t notOwned = 1;
-    while (user->tower.contains(notOwned)) {
+    while (_user->tower.contains(notOwned)) {
         ++notOwned;
     }
     const std::vector<ItemCountData> towers = {ItemCountData(ItemType::Tower, owned, 1),
                                                ItemCountData(ItemType::Tower, notOwned, 2),
                                                ItemCountData(ItemType::Tower, notOwned + 1000, 1)};
-    const auto notes = MailboxPopupScript::GetEachReceiveItemNote(*user, towers);
+    const auto notes = MailboxPopupScript::GetEachReceiveItemNote(*_user, towers);
     EXPECT_EQ(notes.size(), 2u);
     EXPECT_TRUE(notes.contains(&towers[0])) << "a tower already owned";
     EXPECT_TRUE(notes.contains(&towers[1])) << "two of one tower";

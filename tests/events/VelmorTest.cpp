@@ -268,18 +268,18 @@ TEST_F(VelmorTest, TheMissionListShowsEveryMissionAndFollowsProgressLive) {
     driver().Step();
     std::vector<int32_t> types;
     for (const auto& row : VelmorMissionDataHolder::Instance().FindAll()) {
-        if (row->velmor_id == user->velmorData->velmorId &&
-            std::find(types.begin(), types.end(), row->type) == types.end()) {
+        if (row->velmor_id == user->velmorData->velmorId && std::ranges::find(types, row->type) == types.end()) {
             types.push_back(row->type);
         }
     }
     auto rows = page->_missionList->Rows();
     std::vector<int32_t> shown;
+    shown.reserve(rows.size());
     for (auto* row : rows) {
         shown.push_back(VelmorMissionDataHolder::Instance().Find(row->MissionId(), nullptr)->type);
     }
-    std::sort(types.begin(), types.end());
-    std::sort(shown.begin(), shown.end());
+    std::ranges::sort(types);
+    std::ranges::sort(shown);
     ASSERT_GT(types.size(), 3U);
     EXPECT_EQ(shown, types) << "one row for each type of mission";
 

@@ -167,24 +167,24 @@ protected:
     void OpenPage() {
         Node& canvas = Node::Create("GachaCanvas");
         canvas.AddComponent<Canvas>().sortingOrder = -150;
-        page = &Instantiate<GachaPageScript>(GachaPageScript::TEMPLATE, &canvas);
+        _page = &Instantiate<GachaPageScript>(GachaPageScript::TEMPLATE, &canvas);
         driver().Step(2);
     }
 
     /// Taps the gacha arrows, back to the first and then on, until the page shows a gacha of the series.
     void ShowSeries(int seriesId) {
-        while (page->showingGachaIndex() > 0 && Shown().gachaSeriesId != seriesId) {
-            ASSERT_TRUE(Received(driver().Tap(page->_gachaSwitchPrevNextButton->prevArrowButton->GetNode())));
+        while (_page->showingGachaIndex() > 0 && Shown().gachaSeriesId != seriesId) {
+            ASSERT_TRUE(Received(driver().Tap(_page->_gachaSwitchPrevNextButton->prevArrowButton->GetNode())));
             driver().Step();
         }
         for (int i = 0; i < 8 && Shown().gachaSeriesId != seriesId; ++i) {
-            ASSERT_TRUE(Received(driver().Tap(page->_gachaSwitchPrevNextButton->nextArrowButton->GetNode())));
+            ASSERT_TRUE(Received(driver().Tap(_page->_gachaSwitchPrevNextButton->nextArrowButton->GetNode())));
             driver().Step();
         }
         ASSERT_EQ(Shown().gachaSeriesId, seriesId);
     }
 
-    const Api::Gacha& Shown() const { return page->gachaList.at(static_cast<size_t>(page->showingGachaIndex())); }
+    const Api::Gacha& Shown() const { return _page->gachaList.at(static_cast<size_t>(_page->showingGachaIndex())); }
 
     static bool Shows(const Node& node) { return node.ActiveInHierarchy(); }
     static bool Shows(const Ref<Node>& node) { return node && node->ActiveInHierarchy(); }
@@ -205,12 +205,12 @@ protected:
     std::vector<GachaResult> WatchPull(bool skip = false) {
         EXPECT_TRUE(driver().StepUntil([] { return Live<GachaEffectPopupScript>() != nullptr; }, 5));
         std::vector<GachaResult> results;
-        if (GachaEffectPopupScript* effect = Live<GachaEffectPopupScript>()) {
+        if (auto* effect = Live<GachaEffectPopupScript>()) {
             results = effect->results();
         }
         bool skipped = false;
         for (int taps = 0; taps < 40 && Live<GachaEffectPopupScript>() != nullptr; ++taps) {
-            GachaEffectPopupScript* effect = Live<GachaEffectPopupScript>();
+            auto* effect = Live<GachaEffectPopupScript>();
             if (skip && !skipped && Shows(effect->_skipButton)) {
                 EXPECT_TRUE(Received(driver().Tap(effect->_skipButton->GetNode())));
                 skipped = true;
@@ -253,24 +253,24 @@ protected:
                                               [&](const json& tower) { return tower["id"] == towerId; }));
     }
 
-    GachaPageScript* page = nullptr;
+    GachaPageScript* _page = nullptr;
 };
 
 TEST_F(GachaScreensTest, ASinglePullIsPaidAndTheServerAgrees) {
     Start({.freeJewel = 100, .paidJewel = 400});
     OpenPage();
     ShowSeries(PLAIN_SERIES);
-    EXPECT_EQ(page->singleGachaButton->_costText->Text(), "250");
-    EXPECT_EQ(page->multiGachaButton->_costText->Text(), "2500");
-    EXPECT_FALSE(Shows(page->ticketGachaButton));
-    EXPECT_FALSE(Shows(page->otokuGachaButton)) << "the plain series has no bargain";
+    EXPECT_EQ(_page->singleGachaButton->_costText->Text(), "250");
+    EXPECT_EQ(_page->multiGachaButton->_costText->Text(), "2500");
+    EXPECT_FALSE(Shows(_page->ticketGachaButton));
+    EXPECT_FALSE(Shows(_page->otokuGachaButton)) << "the plain series has no bargain";
 
-    ASSERT_TRUE(Received(driver().Tap(page->singleGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->singleGachaButton->GetNode())));
     driver().StepSeconds(0.5);
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("gacha_confirm_run_free_jewel", 250, 1)), nullptr);
     Confirm();
     // While the pull plays, the page beneath takes no second tap.
-    EXPECT_FALSE(Received(driver().Tap(page->singleGachaButton->GetNode())));
+    EXPECT_FALSE(Received(driver().Tap(_page->singleGachaButton->GetNode())));
     const std::vector<GachaResult> results = WatchPull();
     ASSERT_EQ(results.size(), 1U);
 
@@ -278,8 +278,8 @@ TEST_F(GachaScreensTest, ASinglePullIsPaidAndTheServerAgrees) {
     // Free jewels go first, then bought ones.
     EXPECT_EQ(user->freeJewel.value(), 0);
     EXPECT_EQ(user->paidJewel.value(), 250);
-    EXPECT_EQ(page->_freeJewelCountText->Text(), "0");
-    EXPECT_EQ(page->_paidJewelCountText->Text(), "250");
+    EXPECT_EQ(_page->_freeJewelCountText->Text(), "0");
+    EXPECT_EQ(_page->_paidJewelCountText->Text(), "250");
     EXPECT_NE(user->tower.find(results[0].TowerId()), user->tower.end());
     EXPECT_EQ(user->gachaHistory, nullptr) << "a pull clears the history so that it is fetched again";
 
@@ -295,7 +295,7 @@ TEST_F(GachaScreensTest, AnElevenPullCostsTenAndASkipStillShowsEveryNewTower) {
     ShowSeries(PLAIN_SERIES);
     const auto ownedBefore = UserData::Instance()->tower;
 
-    ASSERT_TRUE(Received(driver().Tap(page->multiGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->multiGachaButton->GetNode())));
     driver().StepSeconds(0.5);
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("gacha_confirm_run_free_jewel", 2500, 11)), nullptr);
     Confirm();
@@ -314,10 +314,10 @@ TEST_F(GachaScreensTest, AnElevenPullCostsTenAndASkipStillShowsEveryNewTower) {
     // capsule.
     const std::vector<Tween> pending = effect.tweenList;
     ASSERT_EQ(pending.size(), GachaEffectPopupScript::CapsuleStepFrames().size());
-    ASSERT_TRUE(std::all_of(pending.begin(), pending.end(), [](const Tween& each) { return each.IsActive(); }));
+    ASSERT_TRUE(std::ranges::all_of(pending, [](const Tween& each) { return each.IsActive(); }));
     ASSERT_TRUE(Received(driver().Tap(effect._skipButton->GetNode())));
     driver().Step(2);
-    EXPECT_TRUE(std::none_of(pending.begin(), pending.end(), [](const Tween& each) { return each.IsActive(); }));
+    EXPECT_TRUE(std::ranges::none_of(pending, [](const Tween& each) { return each.IsActive(); }));
     std::vector<int> stoppedAt;
     for (int guard = 0; guard < 20 && Live<GachaEffectPopupScript>() != nullptr; ++guard) {
         ASSERT_TRUE(driver().StepUntil(
@@ -326,7 +326,7 @@ TEST_F(GachaScreensTest, AnElevenPullCostsTenAndASkipStillShowsEveryNewTower) {
                 return live == nullptr || live->touchEnable();
             },
             8));
-        if (GachaEffectPopupScript* live = Live<GachaEffectPopupScript>()) {
+        if (auto* live = Live<GachaEffectPopupScript>()) {
             stoppedAt.push_back(live->showingIndex());
             ASSERT_TRUE(Received(driver().Tap("screen")));
             driver().Step();
@@ -370,44 +370,44 @@ TEST_F(GachaScreensTest, TheTicketButtonTakesTheSingleButtonsPlaceWhileTicketsLa
     Start({.tickets = 1});
     OpenPage();
     ShowSeries(PLAIN_SERIES);
-    EXPECT_TRUE(Shows(page->ticketGachaButton));
-    EXPECT_FALSE(Shows(page->singleGachaButton));
-    EXPECT_EQ(page->_gachaTicketCountText->Text(), "1");
+    EXPECT_TRUE(Shows(_page->ticketGachaButton));
+    EXPECT_FALSE(Shows(_page->singleGachaButton));
+    EXPECT_EQ(_page->_gachaTicketCountText->Text(), "1");
     // The one-time gacha is pulled with its own button whatever the player holds.
     ShowSeries(ONE_TIME_SERIES);
-    EXPECT_TRUE(Shows(page->singleGachaButton));
-    EXPECT_FALSE(Shows(page->ticketGachaButton));
+    EXPECT_TRUE(Shows(_page->singleGachaButton));
+    EXPECT_FALSE(Shows(_page->ticketGachaButton));
     ShowSeries(PLAIN_SERIES);
 
-    ASSERT_TRUE(Received(driver().Tap(page->ticketGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->ticketGachaButton->GetNode())));
     driver().StepSeconds(0.5);
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("gacha_confirm_run_ticket", 1, 1)), nullptr);
     Confirm();
     WatchPull();
     EXPECT_EQ(UserData::Instance()->gachaTicket.value(), 0);
-    EXPECT_EQ(page->_gachaTicketCountText->Text(), "0");
-    EXPECT_TRUE(Shows(page->singleGachaButton)) << "the last ticket spent, the single button comes back";
-    EXPECT_FALSE(Shows(page->ticketGachaButton));
+    EXPECT_EQ(_page->_gachaTicketCountText->Text(), "0");
+    EXPECT_TRUE(Shows(_page->singleGachaButton)) << "the last ticket spent, the single button comes back";
+    EXPECT_FALSE(Shows(_page->ticketGachaButton));
     EXPECT_EQ(ServerState()["coreData"]["gachaTicket"], 0);
 }
 
 TEST_F(GachaScreensTest, TheConstantGachaAsksWhichTicketAndAnEndedGachaRefusesFirst) {
     Start({.freeJewel = 250, .constantTickets = 1});
     OpenPage();
-    EXPECT_EQ(page->gachaList.front().gachaSeriesId, ONE_TIME_SERIES) << "one-time gachas first";
-    EXPECT_EQ(page->gachaList.back().gachaSeriesId, CONSTANT_SERIES) << "the constant gacha last";
-    EXPECT_EQ(page->_constantGachaTicketCountText->Text(), "1");
+    EXPECT_EQ(_page->gachaList.front().gachaSeriesId, ONE_TIME_SERIES) << "one-time gachas first";
+    EXPECT_EQ(_page->gachaList.back().gachaSeriesId, CONSTANT_SERIES) << "the constant gacha last";
+    EXPECT_EQ(_page->_constantGachaTicketCountText->Text(), "1");
     // Constant tickets serve the constant gacha alone.
     ShowSeries(PLAIN_SERIES);
-    EXPECT_FALSE(Shows(page->ticketGachaButton));
+    EXPECT_FALSE(Shows(_page->ticketGachaButton));
     ShowSeries(CONSTANT_SERIES);
-    ASSERT_TRUE(Shows(page->ticketGachaButton));
-    EXPECT_FALSE(Shows(page->singleGachaButton));
+    ASSERT_TRUE(Shows(_page->ticketGachaButton));
+    EXPECT_FALSE(Shows(_page->singleGachaButton));
 
     // The choice offers only the kind the player holds; the constant ticket pulls once.
-    ASSERT_TRUE(Received(driver().Tap(page->ticketGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->ticketGachaButton->GetNode())));
     driver().StepSeconds(0.6);
-    GachaTicketSelectPopupScript* choice = Live<GachaTicketSelectPopupScript>();
+    auto* choice = Live<GachaTicketSelectPopupScript>();
     ASSERT_NE(choice, nullptr);
     EXPECT_FALSE(Received(driver().Tap(choice->_normalGachaButton->GetNode()))) << "no normal ticket held";
     ASSERT_TRUE(Received(driver().Tap(choice->_constantGachaButton->GetNode())));
@@ -416,8 +416,8 @@ TEST_F(GachaScreensTest, TheConstantGachaAsksWhichTicketAndAnEndedGachaRefusesFi
     Confirm();
     ASSERT_EQ(WatchPull().size(), 1U);
     EXPECT_EQ(UserDataLogic::GetConstantTicketCount(*UserData::Instance()), 0);
-    EXPECT_EQ(page->_constantGachaTicketCountText->Text(), "0");
-    EXPECT_TRUE(Shows(page->singleGachaButton)) << "no ticket left, the single button comes back";
+    EXPECT_EQ(_page->_constantGachaTicketCountText->Text(), "0");
+    EXPECT_TRUE(Shows(_page->singleGachaButton)) << "no ticket left, the single button comes back";
     int stored = 0;
     const json items = ServerState()["itemList"];
     for (const json& item : items) {
@@ -429,7 +429,7 @@ TEST_F(GachaScreensTest, TheConstantGachaAsksWhichTicketAndAnEndedGachaRefusesFi
     ShowSeries(PLAIN_SERIES);
     const json before = ServerState();
     driver().JumpClock(Shown().endTime + 60'000 - driver().UnixMilliseconds());
-    ASSERT_TRUE(Received(driver().Tap(page->singleGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->singleGachaButton->GetNode())));
     driver().StepSeconds(0.5);
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("gacha_end_message")), nullptr);
     EXPECT_EQ(Live<ConfirmPopupScript>(), nullptr);
@@ -447,12 +447,12 @@ TEST_F(GachaScreensTest, TheBargainCountsBoughtJewelsOnlyAndLocksForTheDay) {
     Start({.freeJewel = 3000, .paidJewel = 149});
     OpenPage();
     ShowSeries(BARGAIN_SERIES);
-    ASSERT_TRUE(Shows(page->otokuGachaButton));
-    EXPECT_EQ(page->otokuGachaButton->_jewelText->Text(), "150");
-    EXPECT_FALSE(Shows(page->otokuGachaButton->_lockText));
-    EXPECT_TRUE(Shows(page->otokuGachaResetLabel));
+    ASSERT_TRUE(Shows(_page->otokuGachaButton));
+    EXPECT_EQ(_page->otokuGachaButton->_jewelText->Text(), "150");
+    EXPECT_FALSE(Shows(_page->otokuGachaButton->_lockText));
+    EXPECT_TRUE(Shows(_page->otokuGachaResetLabel));
 
-    ASSERT_TRUE(Received(driver().Tap(page->otokuGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->otokuGachaButton->GetNode())));
     driver().StepSeconds(0.5);
     ASSERT_NE(driver().FindText(LocalizeUtil::GetText("common_confirm_goto_jewel_shop")), nullptr)
         << "the jewel-short question, although free jewels would cover it";
@@ -465,7 +465,7 @@ TEST_F(GachaScreensTest, TheBargainCountsBoughtJewelsOnlyAndLocksForTheDay) {
         state["show"]["coreData"]["jewelPaid"] = 200;
         return state.dump();
     }));
-    ASSERT_TRUE(Received(driver().Tap(page->otokuGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->otokuGachaButton->GetNode())));
     driver().StepSeconds(0.5);
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("gacha_confirm_run_paid_jewel", 150, 1)), nullptr);
     Confirm();
@@ -473,12 +473,12 @@ TEST_F(GachaScreensTest, TheBargainCountsBoughtJewelsOnlyAndLocksForTheDay) {
     const auto user = UserData::Instance();
     EXPECT_EQ(user->paidJewel.value(), 50);
     EXPECT_EQ(user->freeJewel.value(), 3000) << "the bargain never takes free jewels";
-    EXPECT_TRUE(Shows(page->otokuGachaButton->_lockText));
-    EXPECT_FALSE(page->otokuGachaButton->_button->interactable);
-    EXPECT_FALSE(Received(driver().Tap(page->otokuGachaButton->GetNode()))) << "used for today";
+    EXPECT_TRUE(Shows(_page->otokuGachaButton->_lockText));
+    EXPECT_FALSE(_page->otokuGachaButton->_button->interactable);
+    EXPECT_FALSE(Received(driver().Tap(_page->otokuGachaButton->GetNode()))) << "used for today";
     // The lock stays drawn above whatever the button holds.
-    EXPECT_EQ(page->otokuGachaButton->_lockText->SiblingIndex(),
-              static_cast<int>(page->otokuGachaButton->GetNode().ChildCount()) - 1);
+    EXPECT_EQ(_page->otokuGachaButton->_lockText->SiblingIndex(),
+              static_cast<int>(_page->otokuGachaButton->GetNode().ChildCount()) - 1);
 
     const json server = ServerState();
     EXPECT_EQ(server["coreData"]["jewelPaid"], 50);
@@ -490,7 +490,7 @@ TEST_F(GachaScreensTest, TooFewJewelsAsksAboutTheJewelShopAndSendsNothing) {
     const json before = ServerState();
     OpenPage();
     ShowSeries(PLAIN_SERIES);
-    ASSERT_TRUE(Received(driver().Tap(page->singleGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->singleGachaButton->GetNode())));
     driver().StepSeconds(0.5);
     ASSERT_NE(driver().FindText(LocalizeUtil::GetText("common_confirm_goto_jewel_shop")), nullptr);
     ASSERT_TRUE(Received(driver().Tap("cancel")));
@@ -506,14 +506,14 @@ TEST_F(GachaScreensTest, TheFreeOneTimeGachaIsPulledAtOnceAndLeavesThePage) {
     Start({});
     OpenPage();
     ASSERT_EQ(Shown().gachaSeriesId, ONE_TIME_SERIES) << "one-time gachas come first";
-    EXPECT_FALSE(Shows(page->multiGachaButton));
-    EXPECT_FALSE(Shows(*page->_gachaPeriod->GetNode().Parent()));
-    const size_t listed = page->gachaList.size();
-    ASSERT_TRUE(Received(driver().Tap(page->singleGachaButton->GetNode())));
+    EXPECT_FALSE(Shows(_page->multiGachaButton));
+    EXPECT_FALSE(Shows(*_page->_gachaPeriod->GetNode().Parent()));
+    const size_t listed = _page->gachaList.size();
+    ASSERT_TRUE(Received(driver().Tap(_page->singleGachaButton->GetNode())));
     driver().Step(2);
     EXPECT_EQ(Live<ConfirmPopupScript>(), nullptr) << "a free one-time pull asks nothing";
     WatchPull();
-    EXPECT_EQ(page->gachaList.size(), listed - 1);
+    EXPECT_EQ(_page->gachaList.size(), listed - 1);
     EXPECT_NE(Shown().gachaSeriesId, ONE_TIME_SERIES);
     EXPECT_TRUE(std::none_of(UserData::Instance()->gachaList.begin(), UserData::Instance()->gachaList.end(),
                              [](const Api::Gacha& gacha) { return gacha.gachaSeriesId == ONE_TIME_SERIES; }));
@@ -527,7 +527,7 @@ TEST_F(GachaScreensTest, TheRatesAndHistoryPopupsShowTheGachaAndThePastPulls) {
 
     ASSERT_TRUE(Received(driver().Tap("ratesButton")));
     driver().StepSeconds(0.6);
-    GachaDetailPopupScript* rates = Live<GachaDetailPopupScript>();
+    auto* rates = Live<GachaDetailPopupScript>();
     ASSERT_NE(rates, nullptr);
     EXPECT_EQ(rates->rarity3Percentage->Text(), LocalizeUtil::GetText("common_percent", gacha.rarity3Ratio));
     const auto& blocks = rates->blocks();
@@ -544,7 +544,7 @@ TEST_F(GachaScreensTest, TheRatesAndHistoryPopupsShowTheGachaAndThePastPulls) {
     ASSERT_NE(icon, nullptr);
     ASSERT_TRUE(Received(driver().Tap(*icon)));
     driver().StepSeconds(0.6);
-    TowerDetailPopupScript* detail = Live<TowerDetailPopupScript>();
+    auto* detail = Live<TowerDetailPopupScript>();
     ASSERT_NE(detail, nullptr);
     int firstRare = 0;
     for (const Api::GachaItem& item : gacha.items) {
@@ -562,14 +562,14 @@ TEST_F(GachaScreensTest, TheRatesAndHistoryPopupsShowTheGachaAndThePastPulls) {
 
     // Pull twice, then read the history the page fetches.
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(Received(driver().Tap(page->singleGachaButton->GetNode())));
+        ASSERT_TRUE(Received(driver().Tap(_page->singleGachaButton->GetNode())));
         Confirm();
         WatchPull();
     }
     ASSERT_EQ(UserData::Instance()->gachaHistory, nullptr);
     ASSERT_TRUE(Received(driver().Tap("historyButton")));
     driver().StepSeconds(0.6);
-    GachaHistoryPopupScript* history = Live<GachaHistoryPopupScript>();
+    auto* history = Live<GachaHistoryPopupScript>();
     ASSERT_NE(history, nullptr);
     ASSERT_NE(UserData::Instance()->gachaHistory, nullptr);
     EXPECT_EQ(UserData::Instance()->gachaHistory->histories.size(), 2U);
@@ -587,18 +587,18 @@ TEST_F(GachaScreensTest, TheHistoryLineOfAnElevenPullNamesEveryTowerAndItsMedals
     Start({.freeJewel = 2750, .commonTowers = true});
     OpenPage();
     ShowSeries(PLAIN_SERIES);
-    ASSERT_TRUE(Received(driver().Tap(page->singleGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->singleGachaButton->GetNode())));
     Confirm();
     WatchPull();
-    ASSERT_TRUE(Received(driver().Tap(page->multiGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->multiGachaButton->GetNode())));
     Confirm();
     const std::vector<GachaResult> results = WatchPull(true);
     ASSERT_EQ(results.size(), 11U);
-    ASSERT_TRUE(std::any_of(results.begin(), results.end(), [](const GachaResult& each) { return each.Duplicated(); }));
+    ASSERT_TRUE(std::ranges::any_of(results, [](const GachaResult& each) { return each.Duplicated(); }));
 
     ASSERT_TRUE(Received(driver().Tap("historyButton")));
     driver().StepSeconds(0.6);
-    GachaHistoryPopupScript* history = Live<GachaHistoryPopupScript>();
+    auto* history = Live<GachaHistoryPopupScript>();
     ASSERT_NE(history, nullptr);
     const std::vector<GachaHistoryItem*> lines = history->itemParent->GetComponentsInChildren<GachaHistoryItem>(false);
     ASSERT_EQ(lines.size(), 2U);
@@ -610,8 +610,8 @@ TEST_F(GachaScreensTest, TheHistoryLineOfAnElevenPullNamesEveryTowerAndItsMedals
         }
         expected += "<br>";
     }
-    const auto eleven = std::find_if(
-        lines.begin(), lines.end(), [&](GachaHistoryItem* line) { return line->_gachaResultText->Text() == expected; });
+    const auto eleven =
+        std::ranges::find_if(lines, [&](GachaHistoryItem* line) { return line->_gachaResultText->Text() == expected; });
     ASSERT_NE(eleven, lines.end()) << "no line lists the eleven towers with their medals";
     const GachaHistoryItem* single = *eleven == lines[0] ? lines[1] : lines[0];
     EXPECT_EQ((*eleven)->GetNode().Rect().sizeDelta.y, GachaHistoryItem::MULTI_PULL_HEIGHT);
@@ -641,22 +641,22 @@ TEST_F(GachaScreensTest, DetailButtonsDoNothingOnceThereIsNothingToShow) {
     ASSERT_EQ(kept.size(), 1U);
     user->gachaList = kept;
     OpenPage();
-    EXPECT_EQ(page->pageNum(), 0);
-    ASSERT_TRUE(Received(driver().Tap(page->_pickupTowerDetailButton->GetNode())));
+    EXPECT_EQ(_page->pageNum(), 0);
+    ASSERT_TRUE(Received(driver().Tap(_page->_pickupTowerDetailButton->GetNode())));
     driver().StepSeconds(0.6);
     EXPECT_EQ(Live<TowerDetailPopupScript>(), nullptr);
 
     // With no gacha at all the page shows its empty panel; its handlers, reached by nothing on screen, stay still.
-    page->gachaList.clear();
-    page->Show(0);
-    EXPECT_TRUE(Shows(*page->_noGachaHelding));
-    EXPECT_FALSE(Shows(*page->_heldingGachaUiParent));
-    page->OnPickUpDetailButtonClick();
-    page->OnGachaDetail();
+    _page->gachaList.clear();
+    _page->Show(0);
+    EXPECT_TRUE(Shows(*_page->_noGachaHelding));
+    EXPECT_FALSE(Shows(*_page->_heldingGachaUiParent));
+    _page->OnPickUpDetailButtonClick();
+    _page->OnGachaDetail();
     driver().StepSeconds(0.6);
     EXPECT_EQ(Live<TowerDetailPopupScript>(), nullptr);
     EXPECT_EQ(Live<GachaDetailPopupScript>(), nullptr);
-    page->OnGatcha1();
+    _page->OnGatcha1();
     driver().StepSeconds(0.5);
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("gacha_not_held_message")), nullptr);
 }
@@ -680,6 +680,7 @@ TEST_F(GachaScreensTest, TheResultGridAndTheRatesShowOnlyWhatThereIs) {
         auto& grid = Instantiate<GachaResultPopupScript>(GachaPageScript::RESULT_POPUP_TEMPLATE, &canvas);
         const float before = grid.noteText->Rect().anchoredPosition.y;
         std::vector<GachaResult> results;
+        results.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             results.emplace_back(common, i % 2 == 1);
         }
@@ -816,13 +817,13 @@ TEST_F(GachaScreensTest, TheTutorialPullGivesTower50001AndSendsNothing) {
     }));
     const json before = ServerState();
     OpenPage();
-    ASSERT_EQ(page->gachaList.size(), 1U);
-    EXPECT_EQ(page->GetPickupTowerIds(Shown()), std::vector<int>{50001});
-    EXPECT_EQ(page->singleGachaButton->_costText->Text(), LocalizeUtil::GetText("common_free"));
-    EXPECT_FALSE(Shows(page->multiGachaButton));
-    EXPECT_FALSE(Shows(page->otokuGachaButton));
+    ASSERT_EQ(_page->gachaList.size(), 1U);
+    EXPECT_EQ(_page->GetPickupTowerIds(Shown()), std::vector<int>{50001});
+    EXPECT_EQ(_page->singleGachaButton->_costText->Text(), LocalizeUtil::GetText("common_free"));
+    EXPECT_FALSE(Shows(_page->multiGachaButton));
+    EXPECT_FALSE(Shows(_page->otokuGachaButton));
 
-    ASSERT_TRUE(Received(driver().Tap(page->singleGachaButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->singleGachaButton->GetNode())));
     driver().Step(2);
     EXPECT_EQ(Live<ConfirmPopupScript>(), nullptr);
     ASSERT_TRUE(driver().StepUntil([] { return Live<GachaEffectPopupScript>() != nullptr; }, 5));

@@ -78,7 +78,7 @@ protected:
         EXPECT_TRUE(Received(driver().Tap("jewelShop")));
         driver().StepSeconds(1);
         TapThroughPopupsUntil([] { return Front<JewelShopPopupScript>() != nullptr; });
-        JewelShopPopupScript* shop = Front<JewelShopPopupScript>();
+        auto* shop = Front<JewelShopPopupScript>();
         EXPECT_NE(shop, nullptr) << "the jewel shop did not open";
         return *shop;
     }

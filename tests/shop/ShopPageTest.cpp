@@ -91,7 +91,7 @@ protected:
         (void)driver().Tap("shopButton");
         driver().Step();
         ASSERT_EQ(IMainScript::GetCurrentMainScript()->GetCurrentPageName(), "ShopPage");
-        ASSERT_TRUE(driver().StepUntil([&] { return (page = Live<ShopPageScript>()) != nullptr; }, 5));
+        ASSERT_TRUE(driver().StepUntil([&] { return (_page = Live<ShopPageScript>()) != nullptr; }, 5));
         driver().StepSeconds(0.5);
     }
 
@@ -119,8 +119,8 @@ protected:
             edit(state["show"]);
             return state.dump();
         }));
-        page = Live<ShopPageScript>();
-        ASSERT_NE(page, nullptr);
+        _page = Live<ShopPageScript>();
+        ASSERT_NE(_page, nullptr);
     }
 
     /// Taps the OK of the message that reads `key`'s text, which must be in front.
@@ -138,15 +138,16 @@ protected:
         return json::parse(stored)["show"];
     }
 
-    ShopPageScript* page = nullptr;
+    ShopPageScript* _page = nullptr;
 };
 
 TEST_F(ShopPageTest, ThePageDotFollowsThePageAndJewelsBuyADailyRowOnceForADoubleTap) {
     Start(100, 0);
     // The daily list's page dots: the first is lit, and the lit one follows the page.
-    const ScrollIndicatorList& dots = *page->_productDailyList->_scrollIndicatorList;
+    const ScrollIndicatorList& dots = *_page->_productDailyList->_scrollIndicatorList;
     auto lit = [&dots] {
         std::vector<bool> each;
+        each.reserve(dots.indicatorList.size());
         for (const Ref<ScrollIndicator>& dot : dots.indicatorList) {
             each.push_back(dot->indicatorImage->sprite == dot->selectSprite);
         }
@@ -154,12 +155,12 @@ TEST_F(ShopPageTest, ThePageDotFollowsThePageAndJewelsBuyADailyRowOnceForADouble
     };
     ASSERT_EQ(dots.indicatorList.size(), 3U);
     EXPECT_EQ(lit(), (std::vector<bool>{true, false, false}));
-    ASSERT_TRUE(Received(driver().Tap(page->_productDailyList->_nextArrowButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->_productDailyList->_nextArrowButton->GetNode())));
     driver().StepSeconds(1);
     EXPECT_EQ(lit(), (std::vector<bool>{false, true, false}));
-    ASSERT_TRUE(Received(driver().Tap(page->_productDailyList->_prevArrowButton->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->_productDailyList->_prevArrowButton->GetNode())));
     driver().StepSeconds(1);
-    ShopProductListItem& coins = Row(*page->_productDailyList, COIN_ROW);
+    ShopProductListItem& coins = Row(*_page->_productDailyList, COIN_ROW);
     const int coinsBefore = UserData::Instance()->coin.value();
     TapBuy(coins);
     ASSERT_NE(Live<ShopConfirmPopup>(), nullptr);
@@ -185,7 +186,7 @@ TEST_F(ShopPageTest, ThePageDotFollowsThePageAndJewelsBuyADailyRowOnceForADouble
 
 TEST_F(ShopPageTest, AFreeRowIsTakenOnceAndThenSoldOut) {
     Start(0, 0);
-    ShopProductListItem& stamina = Row(*page->_productDailyList, FREE_STAMINA_ROW);
+    ShopProductListItem& stamina = Row(*_page->_productDailyList, FREE_STAMINA_ROW);
     TapBuy(stamina);
     ASSERT_NE(Live<ShopFreeResultPopupScript>(), nullptr);
     TapInPopup("ok");
@@ -199,7 +200,7 @@ TEST_F(ShopPageTest, AFreeRowIsTakenOnceAndThenSoldOut) {
 
 TEST_F(ShopPageTest, TooFewJewelsAndAChangeOfDayEachRefuseAndCostNothing) {
     Start(10, 0);
-    ShopProductListItem& coins = Row(*page->_productDailyList, COIN_ROW);
+    ShopProductListItem& coins = Row(*_page->_productDailyList, COIN_ROW);
     const int coinsBefore = UserData::Instance()->coin.value();
     TapBuy(coins);
     TapInPopup("confirm");
@@ -215,9 +216,9 @@ TEST_F(ShopPageTest, TooFewJewelsAndAChangeOfDayEachRefuseAndCostNothing) {
         state["show"]["coreData"]["jewelFree"] = 100;
         return state.dump();
     }));
-    page = Live<ShopPageScript>();
-    ASSERT_NE(page, nullptr);
-    ShopProductListItem& again = Row(*page->_productDailyList, COIN_ROW);
+    _page = Live<ShopPageScript>();
+    ASSERT_NE(_page, nullptr);
+    ShopProductListItem& again = Row(*_page->_productDailyList, COIN_ROW);
     TapBuy(again);
     driver().JumpClock(DAY);
     TapInPopup("confirm");
@@ -231,11 +232,11 @@ TEST_F(ShopPageTest, TooFewJewelsAndAChangeOfDayEachRefuseAndCostNothing) {
 
 TEST_F(ShopPageTest, HappyMedalsBuyTowerMedalsOneForOne) {
     Start(0, 5);
-    ASSERT_TRUE(Received(driver().Tap(page->_medalToggle->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->_medalToggle->GetNode())));
     driver().StepSeconds(0.3);
-    EXPECT_EQ(page->CurrentType(), ShopPageScript::ShopType::TowerMedal);
-    EXPECT_TRUE(page->_haveHappyMedalText->GetNode().ActiveInHierarchy());
-    ShopProductListItem& medals = Row(*page->_productMedalList, 0);
+    EXPECT_EQ(_page->CurrentType(), ShopPageScript::ShopType::TowerMedal);
+    EXPECT_TRUE(_page->_haveHappyMedalText->GetNode().ActiveInHierarchy());
+    ShopProductListItem& medals = Row(*_page->_productMedalList, 0);
     const int towerId = medals.GetShopData()->itemData.id;
     TapBuy(medals);
     TapInPopup("confirm");
@@ -243,7 +244,7 @@ TEST_F(ShopPageTest, HappyMedalsBuyTowerMedalsOneForOne) {
     TapInPopup("ok");
     const auto user = UserData::Instance();
     EXPECT_EQ(user->happyMedal.value(), 4);
-    EXPECT_EQ(page->_haveHappyMedalText->Text(), "4");
+    EXPECT_EQ(_page->_haveHappyMedalText->Text(), "4");
     const json server = ServerState();
     EXPECT_EQ(server["coreData"]["happyMedal"], 4);
     int held = 0;
@@ -257,12 +258,12 @@ TEST_F(ShopPageTest, HappyMedalsBuyTowerMedalsOneForOne) {
 
 TEST_F(ShopPageTest, HappyMedalsMakeUpATowersPriceAndTheBoughtRowGoes) {
     Start(0, 1000);
-    ASSERT_TRUE(Received(driver().Tap(page->_towerToggle->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->_towerToggle->GetNode())));
     driver().StepSeconds(0.3);
-    ShopProductList& towers = *page->_productTowerList;
+    ShopProductList& towers = *_page->_productTowerList;
     const size_t before = towers.Items().size();
     ASSERT_GT(before, 0U) << "the shipped sale offers towers";
-    EXPECT_TRUE(page->_towerShopBadge->IsShown()) << "the happy medals pay for a tower";
+    EXPECT_TRUE(_page->_towerShopBadge->IsShown()) << "the happy medals pay for a tower";
     ShopProductListItem& row = Row(towers, 0);
     const int towerId = row.GetShopData()->itemData.id;
     const int price = row.GetPrice();
@@ -284,16 +285,16 @@ TEST_F(ShopPageTest, HappyMedalsMakeUpATowersPriceAndTheBoughtRowGoes) {
 
 TEST_F(ShopPageTest, AChangeOfDayOnTheMedalTabRefusesAndKeepsThatTab) {
     Start(0, 5);
-    ASSERT_TRUE(Received(driver().Tap(page->_medalToggle->GetNode())));
+    ASSERT_TRUE(Received(driver().Tap(_page->_medalToggle->GetNode())));
     driver().StepSeconds(0.3);
-    TapBuy(Row(*page->_productMedalList, 0));
+    TapBuy(Row(*_page->_productMedalList, 0));
     driver().JumpClock(DAY);
     TapInPopup("confirm");
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("common_end_period")), nullptr);
     TapInPopup("ok");
     EXPECT_TRUE(OpenPopups().empty());
-    EXPECT_TRUE(page->_productMedalList->GetNode().ActiveInHierarchy());
-    EXPECT_FALSE(page->_productDailyList->GetNode().ActiveInHierarchy()) << "the rebuilt daily list stays hidden";
+    EXPECT_TRUE(_page->_productMedalList->GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(_page->_productDailyList->GetNode().ActiveInHierarchy()) << "the rebuilt daily list stays hidden";
     EXPECT_EQ(ServerState()["coreData"]["happyMedal"], 5);
 }
 
@@ -301,7 +302,7 @@ TEST_F(ShopPageTest, AVideoRowGoesThroughItsConfirmAndVideoOrStraightThroughUnde
     Start(0, 0);
     const auto user = UserData::Instance();
     const int tickets = user->gachaTicket.value();
-    ShopProductListItem* row = &Row(*page->_productDailyList, VIDEO_TICKET_ROW);
+    ShopProductListItem* row = &Row(*_page->_productDailyList, VIDEO_TICKET_ROW);
     ASSERT_TRUE(row->GetShopData()->movie);
     EXPECT_TRUE(row->_adIconImage->ActiveInHierarchy());
 
@@ -327,7 +328,7 @@ TEST_F(ShopPageTest, AVideoRowGoesThroughItsConfirmAndVideoOrStraightThroughUnde
         show["iapStatus"]["iapMonthlyPassStatus"] = {{"isActive", true},
                                                      {"expiredAt", driver().UnixMilliseconds() + DAY}};
     });
-    row = &Row(*page->_productDailyList, VIDEO_TICKET_ROW);
+    row = &Row(*_page->_productDailyList, VIDEO_TICKET_ROW);
     TapBuy(*row);
     EXPECT_EQ(Live<ShopAdConfirmPopupScript>(), nullptr);
     ASSERT_TRUE(driver().StepUntil([] { return Live<ShopFreeResultPopupScript>() != nullptr; }, 3));
@@ -345,13 +346,13 @@ TEST_F(ShopPageTest, AHoldingLimitRefusesOnThePageAndInTheConfirmAndCostsNothing
         show["coreData"]["happyMedal"] = 999950;
     });
     // A video row whose ticket would pass the limit: refused before any confirm or video.
-    TapBuy(Row(*page->_productDailyList, VIDEO_TICKET_ROW));
+    TapBuy(Row(*_page->_productDailyList, VIDEO_TICKET_ROW));
     EXPECT_EQ(Live<ShopAdConfirmPopupScript>(), nullptr);
     ExpectMessage("common_upper_limit_error");
     EXPECT_TRUE(OpenPopups().empty());
 
     // A priced row: the confirm refuses and closes.
-    TapBuy(Row(*page->_productDailyList, HAPPY_MEDAL_ROW));
+    TapBuy(Row(*_page->_productDailyList, HAPPY_MEDAL_ROW));
     TapInPopup("confirm");
     ExpectMessage("common_upper_limit_error");
     EXPECT_TRUE(OpenPopups().empty());
@@ -433,9 +434,8 @@ TEST_F(ShopPageTest, AnEventRowSellsOutAtItsLimitAndBothShopsRefuseOnceTheirPeri
     auto* theme = OpenEventShop<EventShopPageScript>(EventShopPageScript::TEMPLATE, event, driver());
     ASSERT_NE(theme, nullptr);
     const std::vector<ShopProductListItem*> rows = theme->_productList->Items();
-    const auto found = std::find_if(rows.begin(), rows.end(), [](ShopProductListItem* each) {
-        return each->GetShopData()->productId == THEME_JEWEL_ROW_NO;
-    });
+    const auto found = std::ranges::find_if(
+        rows, [](ShopProductListItem* each) { return each->GetShopData()->productId == THEME_JEWEL_ROW_NO; });
     ASSERT_NE(found, rows.end());
     ShopProductListItem* jewels = *found;
     ASSERT_EQ(jewels->GetShopData()->productCount, 2);

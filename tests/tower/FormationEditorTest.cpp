@@ -3,6 +3,7 @@
 // that leaves everything as it was, unlocking a formation, and the tutorial's pass through the editor. What reached
 // the server is read back from the server's own store.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -384,7 +385,7 @@ TEST_F(FormationEditorTest, TheTowerListSortsWithTiesInIdOrderBothWays) {
     };
     for (const Case& each : cases) {
         Ids input = owned;
-        std::sort(input.begin(), input.end());
+        std::ranges::sort(input);
         EXPECT_EQ(TowerListSort::Sort(user, input, each.sort, each.order, each.filter), each.expected)
             << TowerDataLogic::EnumName(each.sort) << " " << static_cast<int>(each.order);
     }

@@ -162,11 +162,9 @@ TEST_F(TowerGrowthTest, AStoredDescendingCostOpensTheShelvesByCostShowingEachCos
         return TowerDataLogic::GetCost(towerId, TowerDataLogic::GetUserTower(*user, towerId).rarity.value());
     };
     const std::vector<int32_t> joined = expected;
-    const auto place = [&](int32_t towerId) {
-        return std::find(joined.begin(), joined.end(), towerId) - joined.begin();
-    };
-    std::sort(expected.begin(), expected.end(),
-              [&](int32_t a, int32_t b) { return cost(a) != cost(b) ? cost(a) > cost(b) : place(a) < place(b); });
+    const auto place = [&](int32_t towerId) { return std::ranges::find(joined, towerId) - joined.begin(); };
+    std::ranges::sort(
+        expected, [&](int32_t a, int32_t b) { return cost(a) != cost(b) ? cost(a) > cost(b) : place(a) < place(b); });
     EXPECT_EQ(list.TowerIds(), expected);
     ASSERT_EQ(list.Icons().size(), expected.size());
     for (const auto& icon : list.Icons()) {

@@ -59,7 +59,7 @@ protected:
         }));
         Node& canvas = Node::Create("TowerCanvas");
         canvas.AddComponent<Canvas>().sortingOrder = -150;
-        page = &Instantiate("Pages/TowerPage", &canvas);
+        _page = &Instantiate("Pages/TowerPage", &canvas);
         driver().Step(2);
     }
 
@@ -98,9 +98,9 @@ protected:
         return found != nullptr ? &found->GetNode() : nullptr;
     }
 
-    ShelfListScript& List() { return *page->FindDeep("shelfList")->GetComponent<ShelfListScript>(); }
+    ShelfListScript& List() { return *_page->FindDeep("shelfList")->GetComponent<ShelfListScript>(); }
 
-    Node* page = nullptr;
+    Node* _page = nullptr;
 };
 
 TEST_F(TowerScreensTest, TheShelfShowsEveryTowerAndFollowsTheSortBar) {
@@ -149,7 +149,7 @@ TEST_F(TowerScreensTest, TheBarNamesEveryChosenSortAsThePopupDoesInThePlayersLan
             ASSERT_TRUE(Received(driver().Tap(choice)));
             ASSERT_TRUE(Received(driver().Tap("ok")));
             driver().StepSeconds(0.5);
-            const Label* shown = ButtonLabel(page->FindDeep("sortButton")->GetComponent<UiButtonScript>());
+            const Label* shown = ButtonLabel(_page->FindDeep("sortButton")->GetComponent<UiButtonScript>());
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->Text(), offered) << choice << " in language " << static_cast<int>(lang);
         }

@@ -40,14 +40,14 @@ protected:
             {"id": 5, "enabled": true}, {"id": 6, "enabled": true}]})"));
         ASSERT_TRUE(TowerLoveDataHolder::Instance().Load(
             R"({"rows": [{"id": 1, "enabled": true, "love": 0}, {"id": 2, "enabled": true, "love": 20}]})"));
-        user = std::make_shared<UserData>();
+        _user = std::make_shared<UserData>();
         // The map's order, which settles ties: 30, 10, 40, 20.
         Own(30, 2, 5, 0);
         Own(10, 1, 5, 25);
         Own(40, 1, 3, 0);
         Own(20, 1, 5, 0);
-        user->coin.SetValue(1000);
-        UserData::Load(user);
+        _user->coin.SetValue(1000);
+        UserData::Load(_user);
     }
     void TearDown() override {
         UserData::ResetInstance();
@@ -58,12 +58,12 @@ protected:
         auto tower = std::make_shared<UserDataTower>(id, rarity);
         tower->towerLv.SetValue(level);
         tower->love.SetValue(love);
-        user->tower[id] = tower;
-        order.push_back(id);
+        _user->tower[id] = tower;
+        _order.push_back(id);
     }
 
-    std::shared_ptr<UserData> user;
-    std::vector<int32_t> order;
+    std::shared_ptr<UserData> _user;
+    std::vector<int32_t> _order;
 };
 
 TEST_F(TowerSortTest, StoredNumbersNameTheTypeAndTheOrder) {
@@ -109,7 +109,7 @@ TEST_F(TowerSortTest, EqualKeysKeepTheMapsOrderInBothDirections) {
         {SortType::Level, OrderType::Ascending, ChallengeMode::OFF, {40, 30, 10, 20}},
     };
     for (const Case& each : cases) {
-        EXPECT_EQ(TowerListSort::Sort(*user, order, each.sortType, each.order, each.filter), each.expected)
+        EXPECT_EQ(TowerListSort::Sort(*_user, _order, each.sortType, each.order, each.filter), each.expected)
             << TowerDataLogic::EnumName(each.sortType) << " order " << static_cast<int>(each.order) << " filter "
             << static_cast<int>(each.filter);
     }

@@ -30,6 +30,11 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+/// How long the worker sleeps between looks at the time-outs of running transfers, and how long with none running
+/// (a new transfer or the stop wakes it at once, so this only bounds a wait nobody needs).
+constexpr int LIMIT_POLL_MS = 20;
+constexpr int IDLE_POLL_MS = 1000;
+
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
@@ -184,8 +189,9 @@ struct HttpClient::Worker {
             curl_multi_perform(multi, &stillRunning);
             CollectFinished();
             EnforceLimits();
-            // Wakes for data, for a new transfer, or in time to check the limits.
-            curl_multi_poll(multi, nullptr, 0, 20, nullptr);
+            // Wakes for data, for a new transfer, or in time to check the limits. With nothing running there are
+            // no limits to check, and a new transfer or the stop wakes it, so an idle game leaves it asleep.
+            curl_multi_poll(multi, nullptr, 0, running.empty() ? IDLE_POLL_MS : LIMIT_POLL_MS, nullptr);
         }
     }
 

@@ -21,6 +21,45 @@ Rect FitAspect(const Rect& rect, glm::vec2 size) {
 
 }  // namespace
 
+const Mesh& Graphic::CurrentMesh(Mesh& scratch, const Rect& rect, float rasterScale) {
+    scratch.Clear();
+    Populate(scratch, rect, rasterScale);
+    return scratch;
+}
+
+Image::MeshInputs Image::InputsFor(const Rect& rect) const {
+    MeshInputs inputs;
+    inputs.rect = rect;
+    inputs.colour = colour;
+    if (sprite) {
+        inputs.hasSprite = true;
+        inputs.uvMin = sprite->uvMin;
+        inputs.uvMax = sprite->uvMax;
+        inputs.size = sprite->size;
+        inputs.slice = sprite->slice;
+    }
+    inputs.type = type;
+    inputs.fillMethod = fill.method;
+    inputs.fillAmount = fill.amount;
+    inputs.fillReverse = fill.reverse;
+    inputs.preserveAspect = preserveAspect;
+    inputs.flipX = flipX;
+    inputs.flipY = flipY;
+    return inputs;
+}
+
+const Mesh& Image::CurrentMesh(Mesh& /*scratch*/, const Rect& rect, float rasterScale) {
+    // An image's mesh does not depend on the raster scale, so only its own fields and its rectangle are compared.
+    MeshInputs inputs = InputsFor(rect);
+    if (!_meshKept || !(inputs == _meshInputs)) {
+        _mesh.Clear();
+        Populate(_mesh, rect, rasterScale);
+        _meshInputs = inputs;
+        _meshKept = true;
+    }
+    return _mesh;
+}
+
 void Image::SetSprite(std::string_view address) {
     sprite = address.empty() ? nullptr : UiContext::FindSprite(address);
 }

@@ -25,6 +25,10 @@ public:
 
     /// Appends the mesh in the node's space over `rect`. `rasterScale` is output pixels per unit.
     virtual void Populate(Mesh& mesh, const Rect& rect, float rasterScale) = 0;
+    /// The mesh over `rect`, as the drawing walk asks for it each frame. By default it is made afresh in `scratch`;
+    /// a graphic that can tell cheaply that nothing it shows changed returns the one it keeps, valid until its next
+    /// call.
+    virtual const Mesh& CurrentMesh(Mesh& scratch, const Rect& rect, float rasterScale);
     virtual TextureId TextureOf() const { return NO_TEXTURE; }
     /// The size the graphic would like, for layout; (-1, -1) for none.
     virtual glm::vec2 PreferredSize() { return {-1.0F, -1.0F}; }
@@ -59,8 +63,36 @@ public:
     void SetNativeSize();
 
     void Populate(Mesh& mesh, const Rect& rect, float rasterScale) override;
+    /// Kept from the last call while the rectangle and every field the mesh is made from are the same.
+    const Mesh& CurrentMesh(Mesh& scratch, const Rect& rect, float rasterScale) override;
     TextureId TextureOf() const override { return sprite ? sprite->TextureIdOrNone() : NO_TEXTURE; }
     glm::vec2 PreferredSize() override;
+
+private:
+    /// What the kept mesh was made from: the sprite's shape rather than the handle, so that it never outlives it.
+    struct MeshInputs {
+        Rect rect;
+        Colour colour;
+        bool hasSprite = false;
+        glm::vec2 uvMin{0.0F};
+        glm::vec2 uvMax{0.0F};
+        glm::vec2 size{0.0F};
+        SliceBorders slice;
+        ImageType type = ImageType::Simple;
+        FillMethod fillMethod = FillMethod::Horizontal;
+        float fillAmount = 0.0F;
+        bool fillReverse = false;
+        bool preserveAspect = false;
+        bool flipX = false;
+        bool flipY = false;
+
+        bool operator==(const MeshInputs&) const = default;
+    };
+    MeshInputs InputsFor(const Rect& rect) const;
+
+    Mesh _mesh;
+    MeshInputs _meshInputs;
+    bool _meshKept = false;
 };
 
 /// Cuts what its node's subtree draws to the node's rectangle (its screen bounding box), and lets pointers reach

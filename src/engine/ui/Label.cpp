@@ -31,22 +31,37 @@ const TextLayout& Label::Layout() {
     return layout;
 }
 
-void Label::Populate(Mesh& mesh, const Rect& rect, float rasterScale) {
+const Mesh* Label::TextMesh(const Rect& rect, float rasterScale) {
     GlyphAtlas* atlas = UiContext::Glyphs();
     if (atlas == nullptr || _text.empty()) {
-        return;
+        return nullptr;
     }
     Prepare(rect);
     if (_block.Style().fonts == nullptr || _block.Style().fonts->IsEmpty()) {
-        return;
+        return nullptr;
     }
     Layout();
-    const Mesh& text = _block.BuildMesh(*atlas, rasterScale);
+    return &_block.BuildMesh(*atlas, rasterScale);
+}
+
+void Label::Populate(Mesh& mesh, const Rect& rect, float rasterScale) {
+    const Mesh* text = TextMesh(rect, rasterScale);
+    if (text == nullptr) {
+        return;
+    }
     const int base = static_cast<int>(mesh.vertices.size());
-    mesh.vertices.insert(mesh.vertices.end(), text.vertices.begin(), text.vertices.end());
-    for (const int index : text.indices) {
+    mesh.vertices.insert(mesh.vertices.end(), text->vertices.begin(), text->vertices.end());
+    for (const int index : text->indices) {
         mesh.indices.push_back(base + index);
     }
+}
+
+const Mesh& Label::CurrentMesh(Mesh& scratch, const Rect& rect, float rasterScale) {
+    if (const Mesh* text = TextMesh(rect, rasterScale); text != nullptr) {
+        return *text;
+    }
+    scratch.Clear();
+    return scratch;
 }
 
 TextureId Label::TextureOf() const {

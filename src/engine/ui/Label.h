@@ -27,12 +27,16 @@ public:
     const TextLayout& Layout();
 
     void Populate(Mesh& mesh, const Rect& rect, float rasterScale) override;
+    /// The text block's own mesh, which it keeps until its text, style, box or glyphs change.
+    const Mesh& CurrentMesh(Mesh& scratch, const Rect& rect, float rasterScale) override;
     TextureId TextureOf() const override;
     /// The text's width on one line, and its height wrapped at the rectangle's width.
     glm::vec2 PreferredSize() override;
 
 private:
     void Prepare(const Rect& box);
+    /// The text's mesh over `rect`, or null when there is nothing to show.
+    const Mesh* TextMesh(const Rect& rect, float rasterScale);
 
     std::string _text;
     std::uint32_t _visibleSteps = ALL_STEPS;

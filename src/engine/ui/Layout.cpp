@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include <glm/common.hpp>
 
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EachComponent.h"
 #include "engine/ui/Graphic.h"
 
 namespace Vesk {
@@ -21,14 +23,57 @@ bool TakesPart(const Node& node) {
     return element == nullptr || !element->IsEnabled() || !element->ignoreLayout;
 }
 
-std::vector<Node*> LaidOutChildren(const Node& node) {
-    std::vector<Node*> children;
-    for (const auto& child : node.Children()) {
-        if (TakesPart(*child)) {
-            children.push_back(child.get());
+/// The children of a node that a group places, in sibling order. Layout runs every frame and measuring nests, so
+/// the lists live in buffers kept from frame to frame, one for each depth of nesting in use.
+class LaidOutChildren {
+public:
+    explicit LaidOutChildren(const Node& node) : _depth(Depth()++) {
+        std::deque<std::vector<Node*>>& buffers = Buffers();
+        if (buffers.size() <= _depth) {
+            buffers.emplace_back();
+        }
+        _children = &buffers[_depth];
+        _children->clear();
+        for (const auto& child : node.Children()) {
+            if (TakesPart(*child)) {
+                _children->push_back(child.get());
+            }
         }
     }
-    return children;
+    ~LaidOutChildren() { --Depth(); }
+    LaidOutChildren(const LaidOutChildren&) = delete;
+    LaidOutChildren& operator=(const LaidOutChildren&) = delete;
+
+    std::size_t size() const { return _children->size(); }
+    bool empty() const { return _children->empty(); }
+    Node* operator[](std::size_t at) const { return (*_children)[at]; }
+    auto begin() const { return _children->begin(); }
+    auto end() const { return _children->end(); }
+
+private:
+    // Layout runs on the engine's thread alone. A deque, so that a deeper buffer added never moves a shallower one.
+    static std::size_t& Depth() {
+        static std::size_t depth = 0;
+        return depth;
+    }
+    static std::deque<std::vector<Node*>>& Buffers() {
+        static std::deque<std::vector<Node*>> buffers;
+        return buffers;
+    }
+
+    std::size_t _depth;
+    std::vector<Node*>* _children;
+};
+
+/// The node's first enabled layout group, or null: only that one lays the node out.
+LayoutGroup* EnabledGroup(const Node& node) {
+    LayoutGroup* found = nullptr;
+    EachComponent<LayoutGroup>(node, [&found](LayoutGroup& group) {
+        if (found == nullptr && group.IsEnabled()) {
+            found = &group;
+        }
+    });
+    return found;
 }
 
 float& Component2(glm::vec2& value, int axis) {
@@ -80,11 +125,8 @@ void LayoutTree(Node& node) {
         }
         UiLayout::SetSize(node, size);
     }
-    for (auto* group : node.GetComponents<LayoutGroup>()) {
-        if (group->IsEnabled()) {
-            group->Arrange();
-            break;
-        }
+    if (LayoutGroup* group = EnabledGroup(node); group != nullptr) {
+        group->Arrange();
     }
     for (const auto& child : node.Children()) {
         LayoutTree(*child);
@@ -95,23 +137,18 @@ void LayoutTree(Node& node) {
 
 LayoutSizes UiLayout::SizesOf(Node& node) {
     LayoutSizes sizes;
-    bool known = false;
-    for (auto* group : node.GetComponents<LayoutGroup>()) {
-        if (group->IsEnabled()) {
-            sizes = group->Measure();
-            known = true;
-            break;
-        }
-    }
-    if (!known) {
+    LayoutGroup* group = EnabledGroup(node);
+    if (group != nullptr) {
+        sizes = group->Measure();
+    } else {
         // A graphic that would like a size gives it; a rectangle with nothing to say would like none, so a group
         // that sizes it never feeds its own result back (a group that does not size it keeps its size).
         glm::vec2 preferred(0.0F);
-        for (auto* graphic : node.GetComponents<Graphic>()) {
-            if (graphic->IsEnabled()) {
-                preferred = glm::max(preferred, graphic->PreferredSize());
+        EachComponent<Graphic>(node, [&preferred](Graphic& graphic) {
+            if (graphic.IsEnabled()) {
+                preferred = glm::max(preferred, graphic.PreferredSize());
             }
-        }
+        });
         sizes.preferred = preferred;
     }
     if (const auto* element = node.GetComponent<LayoutElement>(); element != nullptr && element->IsEnabled()) {
@@ -137,7 +174,7 @@ void UiLayout::LayoutNow(Node& node) {
 
 LayoutSizes LinearLayout::Measure() {
     LayoutSizes total;
-    const auto children = LaidOutChildren(GetNode());
+    const LaidOutChildren children(GetNode());
     const bool control[] = {controlWidth, controlHeight};
     for (Node* child : children) {
         LayoutSizes sizes = UiLayout::SizesOf(*child);
@@ -166,7 +203,7 @@ LayoutSizes LinearLayout::Measure() {
 
 void LinearLayout::Arrange() {
     Node& node = GetNode();
-    const auto children = LaidOutChildren(node);
+    const LaidOutChildren children(node);
     if (children.empty()) {
         return;
     }
@@ -177,8 +214,11 @@ void LinearLayout::Arrange() {
     const int cross = 1 - _axis;
 
     // Sizes: what each child would like, then the room left shared out by flexibility (or evenly, to expand).
-    std::vector<glm::vec2> sizes;
-    std::vector<float> flexible;
+    // Measuring never arranges, so one pair of buffers, kept from frame to frame, serves every group.
+    static std::vector<glm::vec2> sizes;
+    static std::vector<float> flexible;
+    sizes.clear();
+    flexible.clear();
     float used = gap * static_cast<float>(children.size() - 1);
     float flexibleTotal = 0.0F;
     for (Node* child : children) {
@@ -245,7 +285,7 @@ LayoutSizes GridLayout::Measure() {
 }
 
 void GridLayout::Arrange() {
-    const auto children = LaidOutChildren(GetNode());
+    const LaidOutChildren children(GetNode());
     if (children.empty()) {
         return;
     }

@@ -11,6 +11,7 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EachComponent.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiContext.h"
@@ -34,6 +35,13 @@ struct Frame {
     DrawKey group;
 };
 
+/// The mesh a walk builds a graphic's mesh in when the graphic keeps none, kept from frame to frame so that a steady
+/// screen allocates nothing for it. Walks run one at a time, on the engine's thread.
+Mesh& ScratchMesh() {
+    static Mesh scratch;
+    return scratch;
+}
+
 /// One walk, either drawing or testing a point.
 struct Walk {
     DrawList* list = nullptr;  // drawing
@@ -53,7 +61,7 @@ struct Walk {
     std::vector<Candidate> hits;
 
     std::uint32_t hierarchy = 0;
-    Mesh scratch;
+    Mesh& scratch = ScratchMesh();
 };
 
 Affine CameraAffine() {
@@ -140,16 +148,16 @@ void Visit(Walk& walk, Node& node, const Frame& parent, const glm::vec2 parentSi
     const glm::vec2 pivot = node.rect ? node.rect->pivot : glm::vec2(0.5F);
     const Rect local{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 
-    for (const CanvasGroup* group : node.GetComponents<CanvasGroup>()) {
-        if (group->IsEnabled()) {
-            if (group->ignoreParentGroups) {
+    EachComponent<CanvasGroup>(node, [&](const CanvasGroup& group) {
+        if (group.IsEnabled()) {
+            if (group.ignoreParentGroups) {
                 frame.alpha = 1.0F;
                 frame.blocks = true;
             }
-            frame.alpha *= group->alpha;
-            frame.blocks = frame.blocks && group->blocksRaycasts;
+            frame.alpha *= group.alpha;
+            frame.blocks = frame.blocks && group.blocksRaycasts;
         }
-    }
+    });
     const size_t filterCount = walk.filters.size();
     if (walk.testing) {
         for (const auto& component : node.Components()) {
@@ -167,51 +175,55 @@ void Visit(Walk& walk, Node& node, const Frame& parent, const glm::vec2 parentSi
 
     // What the node itself shows.
     if (frame.inCanvas) {
-        for (Graphic* graphic : node.GetComponents<Graphic>()) {
-            if (!graphic->IsEnabled()) {
-                continue;
+        EachComponent<Graphic>(node, [&](Graphic& graphic) {
+            if (!graphic.IsEnabled()) {
+                return;
             }
             const DrawKey key{frame.layer, frame.order, 0.0F, walk.hierarchy++};
             if (walk.testing) {
-                if (graphic->raycastTarget && frame.blocks && InsideClips(walk) &&
+                if (graphic.raycastTarget && frame.blocks && InsideClips(walk) &&
                     local.Contains(UiLayout::InverseApply(frame.toWorld, walk.point)) && FiltersPass(walk)) {
                     walk.hits.push_back({key, &node, false});
                 }
-                continue;
+                return;
             }
             if (mask != nullptr && !mask->showGraphic) {
-                continue;
+                return;
             }
-            walk.scratch.Clear();
-            graphic->Populate(walk.scratch, local, walk.rasterScale * ScaleOf(frame.toWorld));
-            if (graphic->meshModifier) {
-                graphic->meshModifier(walk.scratch);
+            const Mesh* mesh = &graphic.CurrentMesh(walk.scratch, local, walk.rasterScale * ScaleOf(frame.toWorld));
+            if (graphic.meshModifier) {
+                // The modifier rewrites a copy, so that a mesh the graphic keeps stays as it was built.
+                if (mesh != &walk.scratch) {
+                    walk.scratch = *mesh;
+                }
+                graphic.meshModifier(walk.scratch);
+                mesh = &walk.scratch;
             }
-            EmitMesh(walk, walk.scratch, graphic->TextureOf(), key, frame.toWorld, frame);
-        }
+            EmitMesh(walk, *mesh, graphic.TextureOf(), key, frame.toWorld, frame);
+        });
     }
     // World sprites, standing in the world (seen through the camera) or on a canvas's screen.
-    for (SpriteRenderer* sprite : node.GetComponents<SpriteRenderer>()) {
-        if (!sprite->IsEnabled() || !sprite->sprite || walk.testing) {
-            continue;
+    EachComponent<SpriteRenderer>(node, [&](const SpriteRenderer& sprite) {
+        if (!sprite.IsEnabled() || !sprite.sprite || walk.testing) {
+            return;
         }
-        DrawKey key{sprite->sortingLayer, sprite->sortingOrder, frame.z, walk.hierarchy++};
+        DrawKey key{sprite.sortingLayer, sprite.sortingOrder, frame.z, walk.hierarchy++};
         if (frame.inGroup) {
             key = {frame.group.layer, frame.group.order, frame.group.z, frame.group.hierarchy,
                    key.layer,         key.order,         key.z,         key.hierarchy};
         }
         walk.scratch.Clear();
-        AppendSimple(walk.scratch, *sprite->sprite, PivotRect(*sprite->sprite),
-                     {sprite->colour, sprite->flipX, sprite->flipY});
-        EmitMesh(walk, walk.scratch, sprite->sprite->TextureIdOrNone(), key,
+        AppendSimple(walk.scratch, *sprite.sprite, PivotRect(*sprite.sprite),
+                     {sprite.colour, sprite.flipX, sprite.flipY});
+        EmitMesh(walk, walk.scratch, sprite.sprite->TextureIdOrNone(), key,
                  frame.inCanvas ? frame.toWorld : walk.camera * frame.toWorld, frame);
-    }
+    });
     if (walk.testing && !frame.inCanvas) {
-        for (const Collider2D* collider : node.GetComponents<Collider2D>()) {
-            if (collider->IsEnabled() && collider->OverlapPoint(walk.worldPoint)) {
+        EachComponent<Collider2D>(node, [&](const Collider2D& collider) {
+            if (collider.IsEnabled() && collider.OverlapPoint(walk.worldPoint)) {
                 walk.hits.push_back({{0, 0, frame.z, walk.hierarchy++}, &node, true});
             }
-        }
+        });
     }
 
     // Its children, cut to its mask.

@@ -301,7 +301,7 @@ void CoinBoostStateButtonScript::Bind(Binder& bind) {
         if (Node* each = node.Get()) {
             int lang = static_cast<int>(LocalizeUtil::Lang::Ja);
             for (const auto& child : each->Children()) {
-                if (Image* image = child->GetComponent<Image>()) {
+                if (auto* image = child->GetComponent<Image>()) {
                     into->push_back({static_cast<LocalizeUtil::Lang>(lang++), image->sprite});
                 }
             }

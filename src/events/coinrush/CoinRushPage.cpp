@@ -93,7 +93,7 @@ void CoinRushStageListItem::Bind(Binder& bind) {
     bind.Child("thumbSprites", thumbs);
     if (Node* holder = thumbs.Get()) {
         for (const auto& child : holder->Children()) {
-            if (Image* image = child->GetComponent<Image>()) {
+            if (auto* image = child->GetComponent<Image>()) {
                 _thumbSprites.emplace_back(*image);
             }
         }
@@ -104,7 +104,7 @@ void CoinRushStageListItem::Bind(Binder& bind) {
 void CoinRushStageListItem::Init(const CoinRushData& coinRushData, std::function<void(int32_t)> showStagePopupAction) {
     _showStagePopupAction = std::move(showStagePopupAction);
     _stageData = coinRushData.GetStageData();
-    const size_t index = static_cast<size_t>(coinRushData.id - 1);
+    const auto index = static_cast<size_t>(coinRushData.id - 1);
     if (index < _thumbSprites.size() && _thumbSprites[index]) {
         _stageThumbImage->sprite = _thumbSprites[index]->sprite;
     } else {
@@ -135,7 +135,7 @@ void CoinRushStageList::Bind(Binder& bind) {
 void CoinRushStageList::Init(std::function<void(int32_t)> showStagePopupAction) {
     auto rows = CoinRushDataHolder::Instance().FindAll();
     // By stage, the last first; rows of one stage keep their id order.
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    std::ranges::sort(rows, [](const auto& a, const auto& b) {
         return a->stage_id != b->stage_id ? a->stage_id > b->stage_id : a->id < b->id;
     });
     const auto user = UserData::Instance();

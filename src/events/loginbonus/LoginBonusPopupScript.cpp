@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 #include "framework/ui/ItemIcons.h"
 
 namespace Vesk {
@@ -210,7 +211,7 @@ void LoginBonusPopupScript::OnTouchScreen() {
             if (Node* effect = _getEffectRect.Get()) {
                 if (next) {
                     // The effect keeps turning as it moves.
-                    icons[static_cast<size_t>(_getIndex + 1)]->SetTodaySprite(*effect);
+                    icons[static_cast<size_t>(_getIndex) + 1]->SetTodaySprite(*effect);
                 } else {
                     effect->SetActive(false);
                 }
@@ -227,9 +228,7 @@ void LoginBonusPopupScript::OnTouchScreen() {
 }
 
 void LoginBonusPopupScript::Close() {
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 }  // namespace Vesk

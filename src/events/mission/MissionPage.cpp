@@ -123,8 +123,9 @@ void MissionRemainingAreaScript::Init() {
 
 void MissionRemainingAreaScript::UpdateRemainingTime() {
     if (UiTextTime* time = _timeText.Get()) {
-        const int64_t left = std::max<int64_t>(0, _endTime - NowMs());
-        time->SetTimeAmount(static_cast<float>(left / 1000));
+        // Shown in whole seconds.
+        const int64_t seconds = std::max<int64_t>(0, _endTime - NowMs()) / 1000;
+        time->SetTimeAmount(static_cast<float>(seconds));
     }
 }
 
@@ -375,13 +376,13 @@ MissionRows MissionListScript::Sorted(const MissionRows& missionDatas) {
     for (const auto& row : sorted) {
         const bool openBeginner =
             row->category_label_id == BEGINNER_LABEL && !MissionDataLogic::IsLockBeginnerMission(*user, row->id);
-        keyed.push_back(
-            {Key{MissionDataLogic::IsReceivedRewardMission(*user, row->id),
-                 !MissionDataLogic::IsClearedMission(*user, row->id), !row->is_limited, !openBeginner, row->id},
-             row});
+        keyed.emplace_back(
+            Key{MissionDataLogic::IsReceivedRewardMission(*user, row->id),
+                !MissionDataLogic::IsClearedMission(*user, row->id), !row->is_limited, !openBeginner, row->id},
+            row);
     }
     // The id ends the key, so the order is total.
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::ranges::sort(keyed, [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < keyed.size(); ++i) {
         sorted[i] = keyed[i].second;
     }
@@ -656,7 +657,7 @@ bool MissionPageScript::AddDirectReceivableMissionRewards(const UserData& user, 
                                                           std::vector<ItemCountData>& rewards, Timestamp receiveTime) {
     bool leftOut = false;
     for (const ItemCountData& reward : MissionDataLogic::MissionToRewardData(missionData)) {
-        auto same = std::find_if(rewards.begin(), rewards.end(), [&](const ItemCountData& each) {
+        auto same = std::ranges::find_if(rewards, [&](const ItemCountData& each) {
             return each.itemType == reward.itemType && each.id == reward.id;
         });
         if (same != rewards.end()) {
@@ -698,9 +699,8 @@ Routine<> MissionPageScript::ShowReceiveRewardPopup(MissionRows missionDatas) {
     // The lists were fetched on an earlier app day: what they say can be received is no longer so. This holds also
     // when the daily reset has already emptied what receive-all would send.
     const auto& list = MissionDataLogic::GetMissionList(*user, _currentMissionType);
-    const bool anyListed = std::any_of(list.begin(), list.end(), [&](const Api::Mission& mission) {
-        return std::find(ids.begin(), ids.end(), mission.id) != ids.end();
-    });
+    const bool anyListed = std::ranges::any_of(
+        list, [&](const Api::Mission& mission) { return std::ranges::find(ids, mission.id) != ids.end(); });
     if (dayChanged && (anyListed || ids.empty())) {
         co_await TowerScreens::ShowMessage("", LocalizeUtil::GetText("common_end_period"));
         co_await Refresh();

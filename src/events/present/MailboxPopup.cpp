@@ -317,7 +317,7 @@ bool MailboxPopupScript::IsAllReceiveButtonInteractable() const {
     if (!_staminaExclusionEnable) {
         return true;
     }
-    return std::any_of(_mailListItemList.begin(), _mailListItemList.end(), [](const Ref<MailListItemScript>& row) {
+    return std::ranges::any_of(_mailListItemList, [](const Ref<MailListItemScript>& row) {
         const MailListItemScript* each = row.Get();
         return each != nullptr && each->GetMailData() && each->GetMailData()->itemId != STAMINA_ITEM_ID;
     });
@@ -338,7 +338,7 @@ void MailboxPopupScript::OnStaminaExclusionToggleChanged(bool value) {
 }
 
 void MailboxPopupScript::RemoveMailListItemOf(const Api::Mailbox& mail) {
-    const auto found = std::find_if(_mailListItemList.begin(), _mailListItemList.end(), [&](const auto& row) {
+    const auto found = std::ranges::find_if(_mailListItemList, [&](const auto& row) {
         const MailListItemScript* each = row.Get();
         return each != nullptr && each->MailId() == mail.mailboxId.id;
     });
@@ -382,7 +382,7 @@ MailboxPopupScript::AllReceiveChoice MailboxPopupScript::ChooseAllReceive(const 
     // Groups by item id, in the order of each group's first mail; each group stops at its first mail over the limit.
     std::vector<int32_t> groupOrder;
     for (const auto& mail : candidates) {
-        if (std::find(groupOrder.begin(), groupOrder.end(), mail.itemId) == groupOrder.end()) {
+        if (std::ranges::find(groupOrder, mail.itemId) == groupOrder.end()) {
             groupOrder.push_back(mail.itemId);
         }
     }
@@ -416,8 +416,7 @@ void MailboxPopupScript::OnClickAllReceive() {
             candidates.push_back(*each->GetMailData());
         }
     }
-    const bool anyExpired =
-        std::any_of(candidates.begin(), candidates.end(), [&](const auto& mail) { return mail.IsExpired(now); });
+    const bool anyExpired = std::ranges::any_of(candidates, [&](const auto& mail) { return mail.IsExpired(now); });
     if (anyExpired) {
         // Nothing is received in this pass; the player presses again for the rest.
         for (const auto& mail : candidates) {
@@ -448,9 +447,8 @@ std::vector<ItemCountData> MailboxPopupScript::GetRewardListFromMailDatas(const 
     std::vector<ItemCountData> rewards;
     for (const auto& mail : mails) {
         const ItemCountData item = CreateItemCountDataFromMailData(mail.itemId, mail.amount);
-        auto same = std::find_if(rewards.begin(), rewards.end(), [&](const ItemCountData& each) {
-            return each.itemType == item.itemType && each.id == item.id;
-        });
+        auto same = std::ranges::find_if(
+            rewards, [&](const ItemCountData& each) { return each.itemType == item.itemType && each.id == item.id; });
         if (same != rewards.end()) {
             same->count += item.count;
         } else {
@@ -481,6 +479,7 @@ Routine<> MailboxPopupScript::ShowReceiveRewardPopup(std::vector<Api::Mailbox> m
     _receiving = true;
     {
         std::vector<Api::Mailbox::MailboxId> ids;
+        ids.reserve(mails.size());
         for (const auto& mail : mails) {
             ids.push_back(mail.mailboxId);
         }
@@ -496,7 +495,7 @@ Routine<> MailboxPopupScript::ShowReceiveRewardPopup(std::vector<Api::Mailbox> m
     const auto histories = UserDataLogic::ReceiveMail(*user, mails, rewards, receiveTime);
 
     for (const auto& mail : mails) {
-        const auto found = std::find_if(_mailListItemList.begin(), _mailListItemList.end(), [&](const auto& row) {
+        const auto found = std::ranges::find_if(_mailListItemList, [&](const auto& row) {
             const MailListItemScript* each = row.Get();
             return each != nullptr && each->MailId() == mail.mailboxId.id;
         });

@@ -26,6 +26,7 @@
 #include "framework/IPopupManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 #include "framework/ui/ItemIcons.h"
 #include "stage/BattleStagePopupScript.h"
 #include "stage/StageServices.h"
@@ -65,12 +66,6 @@ Routine<> ShowFilled(std::string_view address, F init) {
     T& popup = Instantiate<T>(address);
     init(popup);
     co_await popups->ShowPopup(popup.template GetComponent<PopupScript>());
-}
-
-void ClosePopup(Component& script) {
-    if (auto* popup = script.GetComponent<PopupScript>()) {
-        popup->Close();
-    }
 }
 
 }  // namespace
@@ -263,7 +258,7 @@ void RankingRewardInfoItemScript::SetUnderDotlineVisible(bool visible) {
 
 void RankingRewardPopupScript::Bind(Binder& bind) {
     bind.Child("itemParent", _itemParent);
-    bind.Handler("Close", [this] { ClosePopup(*this); });
+    bind.Handler("Close", [this] { ClosePopupOf(*this); });
 }
 
 void RankingRewardPopupScript::Init(const RankingData& ranking) {
@@ -307,7 +302,7 @@ void RankingBonusTowerInfoItemScript::SetUnderDotlineVisible(bool visible) {
 
 void RankingBonusTowerPopupScript::Bind(Binder& bind) {
     bind.Child("itemParent", _itemParent);
-    bind.Handler("Close", [this] { ClosePopup(*this); });
+    bind.Handler("Close", [this] { ClosePopupOf(*this); });
     bind.Child("description", _description);
 }
 

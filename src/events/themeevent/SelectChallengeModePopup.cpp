@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 #include "widgets/ChallengeIconScript.h"
 
 namespace Vesk {
@@ -57,11 +58,7 @@ void SelectChallengeModePopupScript::Bind(Binder& bind) {
     for (size_t i = 0; i < _listItems.size(); ++i) {
         bind.Child(fmt::format("mode{}", i), _listItems[i]);
     }
-    bind.Handler("Close", [this] {
-        if (auto* popup = GetComponent<PopupScript>()) {
-            popup->Close();
-        }
-    });
+    bind.Handler("Close", [this] { ClosePopupOf(*this); });
 }
 
 void SelectChallengeModePopupScript::Init(int32_t stageId) {
@@ -80,9 +77,7 @@ void SelectChallengeModePopupScript::Init(int32_t stageId) {
 void SelectChallengeModePopupScript::OnListItemClick(int32_t challengeMode) {
     IsSelect = true;
     SelectChallengeMode = static_cast<Constants::ChallengeMode>(challengeMode + 1);
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 }  // namespace Vesk

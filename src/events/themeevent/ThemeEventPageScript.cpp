@@ -67,7 +67,7 @@ std::vector<std::shared_ptr<const StageData>> PlayableStages(const UserData& use
         }
     }
     // The world's stages come by ascending stage number.
-    std::reverse(stages.begin(), stages.end());
+    std::ranges::reverse(stages);
     return stages;
 }
 
@@ -250,7 +250,7 @@ void ThemeEventPageScript::Bind(Binder& bind) {
 
 void ThemeEventPageScript::OnCreate() {
     // The tab bar's two faces: the chosen tab is drawn on, the other off and tappable.
-    TabScript& tabs = _listSelectTabNode->AddComponent<TabScript>();
+    auto& tabs = _listSelectTabNode->AddComponent<TabScript>();
     _listSelectTab = tabs;
     tabs._TabButtons.resize(2);
     const std::array<const char*, 2> keys{"event_tab_normal", "event_tab_challenge"};

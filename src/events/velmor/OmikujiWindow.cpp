@@ -234,9 +234,7 @@ Routine<> OmikujiAnimationPopupScript::PlayAnimation(Ref<AnimationPlayer> player
 }
 
 void OmikujiAnimationPopupScript::Close() {
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 // --- The prize table ---
@@ -278,9 +276,7 @@ void OmikujiDetailPopupScript::OnCloseButton() {
 }
 
 void OmikujiDetailPopupScript::Close() {
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 // --- Buying mission points ---
@@ -363,9 +359,7 @@ void BuyOmikujiPopupScript::OnCloseButton() {
 }
 
 void BuyOmikujiPopupScript::Close() {
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 // --- What a purchase gave ---
@@ -413,9 +407,7 @@ void VelmorPointBuyResultPopupScript::OnCloseButton() {
 }
 
 void VelmorPointBuyResultPopupScript::Close() {
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 VESK_SCRIPT(OmikujiWindowScript);

@@ -17,6 +17,7 @@
 #include "framework/FrameworkDebug.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
@@ -130,9 +131,7 @@ Routine<> VelmorEndNoticePopupScript::Close() {
     }
     // Closed whatever the answer: a refused request has already put the network-error screen up, and the skip is
     // recorded only by a successful one.
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 VESK_SCRIPT(VelmorEventButton);

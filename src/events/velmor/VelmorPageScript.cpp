@@ -170,8 +170,7 @@ void VelmorMissionListItemScript::SetClearImageActive() {
 }
 
 void VelmorMissionListItemScript::OnReceive(const std::vector<int32_t>& receivedIds) {
-    if (_missionData != nullptr &&
-        std::find(receivedIds.begin(), receivedIds.end(), MissionId()) != receivedIds.end()) {
+    if (_missionData != nullptr && std::ranges::find(receivedIds, MissionId()) != receivedIds.end()) {
         SetClearImageActive();
         SetButton();
     }
@@ -184,8 +183,8 @@ void VelmorMissionListItemScript::OnUpdateProgress(VelmorMissionDataLogic::Velmo
     }
     if (GetNode().Parent() != nullptr) {
         const auto order = VelmorMissionDataLogic::GetDisplayMissionList(*user);
-        const auto at = std::find_if(order.begin(), order.end(),
-                                     [this](const auto& each) { return each != nullptr && each->id == MissionId(); });
+        const auto at = std::ranges::find_if(
+            order, [this](const auto& each) { return each != nullptr && each->id == MissionId(); });
         if (at != order.end()) {
             GetNode().SetSiblingIndex(static_cast<int>(at - order.begin()));
         }
@@ -586,6 +585,7 @@ Routine<> VelmorPageScript::ShowReceiveMissionRewardPopup(std::vector<VelmorMiss
         co_return;
     }
     std::vector<int32_t> ids;
+    ids.reserve(missions.size());
     for (const auto& mission : missions) {
         ids.push_back(mission.id);
     }

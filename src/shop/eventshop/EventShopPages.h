@@ -54,7 +54,7 @@ class EventShopPageScript : public EventShopPageBase {
 public:
     static constexpr std::string_view TEMPLATE = "Pages/EventShopPage";
 
-    void SetEventData(Api::EventData eventData) { _eventData = std::move(eventData); }
+    void SetEventData(Api::EventData eventData) { _eventData = eventData; }
     const Api::EventData& EventData() const { return _eventData; }
     void SetPoint() override;
     ShopRows Rows() const override;
@@ -73,7 +73,7 @@ class VelmorShopPageScript : public EventShopPageBase {
 public:
     static constexpr std::string_view TEMPLATE = "Pages/VelmorShopPage";
 
-    void SetEventData(Api::VelmorApiData velmorData) { _velmorData = std::move(velmorData); }
+    void SetEventData(Api::VelmorApiData velmorData) { _velmorData = velmorData; }
     void SetPoint() override;
     ShopRows Rows() const override;
     static ShopRows RowsOf(const Api::VelmorApiData& velmorData);

@@ -14,6 +14,7 @@
 #include "framework/IAssetSystemManager.h"
 #include "framework/ISoundManager.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 #include "framework/popup/UiManagers.h"
 #include "shop/gacha/GachaSorting.h"
 #include "widgets/TowerAnimeRoot.h"
@@ -188,9 +189,7 @@ Routine<> GachaEffectPopupScript::MainRoutine() {
         ++_showingIndex;
     }
     _touchEnable = false;
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 Routine<> GachaEffectPopupScript::ShowAnimation(Ref<AnimationPlayer> player, std::string name,

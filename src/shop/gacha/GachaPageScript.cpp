@@ -493,7 +493,9 @@ void GachaPageScript::Show(int gachaIndex) {
     }
     _gachaTitleImage->sprite = UiResourceUtil::GetGachaTitleSprite(titleId);
 
-    _gachaPeriod->SetTimeAmount(static_cast<float>((gacha.endTime - Clock::NowUnixMilliseconds()) / 1000));
+    // Shown in whole seconds.
+    const int64_t secondsLeft = (gacha.endTime - Clock::NowUnixMilliseconds()) / 1000;
+    _gachaPeriod->SetTimeAmount(static_cast<float>(secondsLeft));
 
     const int count = static_cast<int>(gachaList.size());
     SetActiveOf(_gachaSwitchPrevNextButton->prevArrowButton, gachaIndex > 0);

@@ -92,7 +92,7 @@ std::shared_ptr<const Sprite> FirstPurchaseBonusSprite(const std::vector<Localiz
     const auto user = UserData::Instance();
     const auto& set = user != nullptr && user->paidUser.value() ? on : off;
     const LocalizeUtil::Lang lang = LocalizeUtil::lang();
-    const auto found = std::find_if(set.begin(), set.end(), [&](const auto& each) { return each.lang == lang; });
+    const auto found = std::ranges::find_if(set, [&](const auto& each) { return each.lang == lang; });
     return found != set.end() ? found->sprite : nullptr;
 }
 
@@ -513,14 +513,14 @@ void MedalCouponInfoPopupScript::Bind(Binder& bind) {
 
 void MedalCouponInfoPopupScript::OnCreate() {
     _cancelButton->onClick.AddListener(*this, &MedalCouponInfoPopupScript::Close);
-    if (PopupScript* popup = GetComponent<PopupScript>()) {
+    if (auto* popup = GetComponent<PopupScript>()) {
         popup->onBackKey.AddListener(*this, &MedalCouponInfoPopupScript::Close);
     }
 }
 
 void MedalCouponInfoPopupScript::Init(int32_t couponId) {
     auto rows = MedalCouponItemDataHolder::Instance().FindWithCouponId(couponId);
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    std::ranges::sort(rows, [](const auto& a, const auto& b) { return a->id < b->id; });
     for (const auto& row : rows) {
         auto& item =
             Vesk::Instantiate<MedalCouponInfoListItemScript>(_medalCouponInfoListItemTemplate, _listParent.Get());
@@ -529,9 +529,7 @@ void MedalCouponInfoPopupScript::Init(int32_t couponId) {
 }
 
 void MedalCouponInfoPopupScript::Close() {
-    if (PopupScript* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 VESK_SCRIPT(MedalCouponInfoPopupScript);

@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 
 namespace Vesk {
 
@@ -11,9 +12,7 @@ void LegalNoticePopupScript::Bind(Binder& bind) {
 }
 
 void LegalNoticePopupScript::Close() {
-    if (PopupScript* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 VESK_SCRIPT(LegalNoticePopupScript);

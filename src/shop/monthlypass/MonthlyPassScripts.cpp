@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "framework/FrameworkDebug.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 #include "framework/ui/Widgets.h"
 #include "tower/common/TowerScreens.h"
 #include "widgets/main/IMainScript.h"
@@ -102,9 +103,7 @@ void MonthlyPassPopupScript::TextUpdate() {
 }
 
 void MonthlyPassPopupScript::Close() {
-    if (PopupScript* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 VESK_SCRIPT(MonthlyPassPopupScript);

@@ -13,7 +13,6 @@
 #include "data/user/DailyShop.h"
 #include "data/user/GameDay.h"
 #include "data/user/ItemLedger.h"
-#include "data/user/MissionDataLogic.h"
 #include "data/user/StorePurchases.h"
 #include "data/user/Stories.h"
 #include "data/user/UserData.h"
@@ -26,10 +25,6 @@
 #include "framework/INetworkManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupScript.h"
-#include "platform/AdUtil.h"
-#include "platform/AnalyticsManager.h"
-#include "platform/AttributionManager.h"
-#include "platform/RewardVideoPopupScript.h"
 #include "shop/product/ShopProductList.h"
 #include "tower/common/TowerScreens.h"
 
@@ -38,8 +33,6 @@ namespace Vesk {
 VESK_SCRIPT(ShopPageScript);
 
 namespace {
-
-using TowerScreens::ScreenBlock;
 
 void SetActive(Node* node, bool active) {
     if (node != nullptr) {
@@ -88,7 +81,7 @@ ShopRows ShopPageScript::TowerRows(int64_t now) {
     const auto schedules = UserDataLogic::GetTowerSaleScheduleHasEnd(*user);
     for (const auto& tower : UserDataLogic::GetSaleTowerList(*user, now)) {
         // A tower both on sale and unlocked by a stage is one product: two rows would sell it twice.
-        if (std::any_of(rows.begin(), rows.end(), [&](const ShopRow& row) { return row->itemData.id == tower->id; })) {
+        if (std::ranges::any_of(rows, [&](const ShopRow& row) { return row->itemData.id == tower->id; })) {
             continue;
         }
         auto row = std::make_shared<ShopData>();
@@ -97,9 +90,8 @@ ShopRows ShopPageScript::TowerRows(int64_t now) {
         row->currencyType = ItemType::TowerMedal;
         row->name = tower->name();
         row->itemData = ItemCountData(ItemType::Tower, tower->id, 1);
-        const auto schedule =
-            std::find_if(schedules.begin(), schedules.end(),
-                         [&](const Api::TowerSalesSchedule& each) { return each.towerid == tower->id; });
+        const auto schedule = std::ranges::find_if(
+            schedules, [&](const Api::TowerSalesSchedule& each) { return each.towerid == tower->id; });
         row->endTime = schedule != schedules.end() ? schedule->endTime : 0;
         rows.push_back(std::move(row));
     }
@@ -130,7 +122,7 @@ ShopRows ShopPageScript::MedalRows() {
         row->itemData = ItemCountData(ItemType::TowerMedal, tower->id, 1);
         rows.push_back(std::move(row));
     }
-    std::sort(rows.begin(), rows.end(), [](const ShopRow& a, const ShopRow& b) {
+    std::ranges::sort(rows, [](const ShopRow& a, const ShopRow& b) {
         if (a->soldout != b->soldout) {
             return !a->soldout;
         }
@@ -305,7 +297,7 @@ Routine<> ShopPageScript::ShowBuyConfirmPopup(ShopRows rows) {
 void ShopPageScript::MarkBought(const ShopRows& rows) {
     bool medals = false;
     for (ShopProductListItem* item : _productDailyList->Items()) {
-        if (std::find(rows.begin(), rows.end(), item->GetShopData()) != rows.end()) {
+        if (std::ranges::find(rows, item->GetShopData()) != rows.end()) {
             item->OnPurchasedItem();
         }
     }
@@ -336,28 +328,8 @@ Routine<> ShopPageScript::VideoRoad(ShopRows rows, int64_t now) {
     }
     if (UserDataLogic::IsMonthlyPassActive(*user, now)) {
         // The pass skips the video and its confirmation both.
-        auto& video = Instantiate<RewardVideoPopupScript>(_rewardVideoPopupTemplate);
-        video.Init(Util::AdUtil::Type::DAILY_SHOP, nullptr);
-        const Ref<RewardVideoPopupScript> watched(&video);
-        co_await TowerScreens::ShowAndWait(video.Popup());
-        const RewardVideoPopupScript* done = watched.Get();
-        if (done == nullptr || !done->IsSuccess()) {
+        if (!co_await WatchVideoAndBuyDaily(this, _rewardVideoPopupTemplate, first, now)) {
             co_return;
-        }
-        const bool skipped = done->IsMonthlyPassEnabled();
-        {
-            const ScreenBlock block(this);
-            auto call = NetworkService::ShopApiService::ShopDailyBuy(*network, *first, 1, now, !skipped, skipped);
-            const auto outcome = call.result;
-            co_await std::move(call.routine);
-            if (!outcome->IsSuccess()) {
-                co_return;
-            }
-            MissionDataLogic::AddWatchAdCountMissionProgress(*user);
-            AttributionManager::SendDailyShopByWatchVideoAdEvent();
-            if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
-                analytics->SendDailyShopByWatchVideoAdEvent();
-            }
         }
     } else {
         auto& confirm = Instantiate<ShopAdConfirmPopupScript>(_shopAdConfirmPopupTemplate);
@@ -421,7 +393,7 @@ Routine<> ShopPageScript::PricedRoad(ShopRows rows) {
             page->MarkBought(tapped);
             for (ShopProductList* list : {page->_productTowerList.Get(), page->_productMedalList.Get()}) {
                 for (ShopProductListItem* item : list->Items()) {
-                    if (std::find(tapped.begin(), tapped.end(), item->GetShopData()) != tapped.end()) {
+                    if (std::ranges::find(tapped, item->GetShopData()) != tapped.end()) {
                         item->OnPurchasedItem();
                     }
                 }

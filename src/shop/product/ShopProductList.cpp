@@ -202,11 +202,6 @@ void ShopProductListItem::OnBuy() {
     }
 }
 
-const ItemCountData& ShopProductListItem::GetItemCountData() const {
-    static const Vesk::ItemCountData NONE;
-    return _shopData != nullptr ? _shopData->itemData : NONE;
-}
-
 int ShopProductListItem::GetPrice() const {
     return _shopData != nullptr ? _shopData->price : 0;
 }

@@ -117,7 +117,6 @@ public:
     bool IsSoldout() const;
 
     const ShopRow& GetShopData() const { return _shopData; }
-    const Vesk::ItemCountData& GetItemCountData() const;
     int GetPrice() const;
     bool IsSelect() const;
     void SetPurchaseAction(Action action) { _purchaseAction = std::move(action); }

@@ -114,7 +114,7 @@ void SetHappyMedalLineActive(const Ref<ItemIconNumTextScript>& before, bool acti
 }
 
 Ref<Label> TitleOf(Component& popup) {
-    PopupScript* script = popup.GetComponent<PopupScript>();
+    auto* script = popup.GetComponent<PopupScript>();
     return script != nullptr ? script->titleLabel : Ref<Label>();
 }
 
@@ -128,9 +128,8 @@ std::vector<ItemCountData> ShopDataToRewardData(const ShopRows& rows) {
     std::vector<ItemCountData> items;
     for (const ShopRow& row : rows) {
         const ItemCountData& item = row->itemData;
-        auto same = std::find_if(items.begin(), items.end(), [&](const ItemCountData& each) {
-            return each.itemType == item.itemType && each.id == item.id;
-        });
+        auto same = std::ranges::find_if(
+            items, [&](const ItemCountData& each) { return each.itemType == item.itemType && each.id == item.id; });
         if (same == items.end()) {
             items.emplace_back(item.itemType, item.id, item.count);
         } else {
@@ -157,7 +156,7 @@ std::string CurrencyText(ItemType currencyType) {
 }
 
 std::string ConfirmItemName(const ItemCountData& item, bool nameAwakeItems) {
-    const std::string base = item.GetItemName(false, false);
+    std::string base = item.GetItemName(false, false);
     switch (item.itemType) {
         case ItemType::Coin:
         case ItemType::FreeJewel:
@@ -326,8 +325,8 @@ void ShopConfirmPopup::Init(ShopRows rows, PurchaseAction onPurchaseAction, std:
                             std::optional<Api::VelmorApiData> velmorData) {
     _shopDatas = std::move(rows);
     _onPurchaseAction = std::move(onPurchaseAction);
-    _eventData = std::move(eventData);
-    _velmorData = std::move(velmorData);
+    _eventData = eventData;
+    _velmorData = velmorData;
     if (_shopDatas.empty()) {
         return;
     }
@@ -687,8 +686,8 @@ int32_t ShopResultPopup::CurrencyCount() const {
 void ShopResultPopup::Init(ShopRows rows, int purchaseCount, int useHappyMedalCount,
                            std::optional<Api::EventData> eventData, std::optional<Api::VelmorApiData> velmorData) {
     _shopDatas = std::move(rows);
-    _eventData = std::move(eventData);
-    _velmorData = std::move(velmorData);
+    _eventData = eventData;
+    _velmorData = velmorData;
     _titleText = TitleOf(*this);
     if (_shopDatas.empty()) {
         return;
@@ -789,34 +788,41 @@ Routine<> ShopAdConfirmPopupScript::VideoPurchase() {
                                            LocalizeUtil::GetText("video_not_available"));
         co_return;
     }
-    auto& video = Instantiate<RewardVideoPopupScript>(_rewardVideoPopupTemplate);
+    const bool success = co_await WatchVideoAndBuyDaily(this, _rewardVideoPopupTemplate, first, now);
+    if (success) {
+        _result = true;
+        Close();
+    }
+}
+
+Routine<bool> WatchVideoAndBuyDaily(const void* blockKey, std::string videoTemplate, ShopRow row, int64_t now) {
+    const auto user = User();
+    INetworkManager* network = TowerScreens::Network();
+    if (user == nullptr || network == nullptr) {
+        co_return false;
+    }
+    auto& video = Instantiate<RewardVideoPopupScript>(videoTemplate);
     video.Init(Util::AdUtil::Type::DAILY_SHOP, nullptr);
     const Ref<RewardVideoPopupScript> watched(&video);
     co_await TowerScreens::ShowAndWait(video.Popup());
     const RewardVideoPopupScript* done = watched.Get();
     if (done == nullptr || !done->IsSuccess()) {
-        co_return;
+        co_return false;
     }
     const bool skipped = done->IsMonthlyPassEnabled();
-    bool success = false;
-    {
-        const ScreenBlock block(this);
-        auto call = NetworkService::ShopApiService::ShopDailyBuy(*network, *first, 1, now, !skipped, skipped);
-        const auto outcome = call.result;
-        co_await std::move(call.routine);
-        success = outcome->IsSuccess();
-        if (success) {
-            MissionDataLogic::AddWatchAdCountMissionProgress(*user);
-            AttributionManager::SendDailyShopByWatchVideoAdEvent();
-            if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
-                analytics->SendDailyShopByWatchVideoAdEvent();
-            }
-        }
+    const ScreenBlock block(blockKey);
+    auto call = NetworkService::ShopApiService::ShopDailyBuy(*network, *row, 1, now, !skipped, skipped);
+    const auto outcome = call.result;
+    co_await std::move(call.routine);
+    if (!outcome->IsSuccess()) {
+        co_return false;
     }
-    if (success) {
-        _result = true;
-        Close();
+    MissionDataLogic::AddWatchAdCountMissionProgress(*user);
+    AttributionManager::SendDailyShopByWatchVideoAdEvent();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+        analytics->SendDailyShopByWatchVideoAdEvent();
     }
+    co_return true;
 }
 
 void ShopFreeResultPopupScript::Bind(Binder& bind) {

@@ -230,6 +230,11 @@ private:
     bool _result = false;
 };
 
+/// Plays the daily shop's rewarded video from the template at `videoTemplate`, then buys one unit of `row` under a
+/// screen block of `blockKey`; an accepted purchase counts as a watched video for the missions and is reported. True
+/// once the server has accepted it; false when the video was not watched to its end or the call failed.
+Routine<bool> WatchVideoAndBuyDaily(const void* blockKey, std::string videoTemplate, ShopRow row, int64_t now);
+
 /// What a free or video purchase gave.
 class ShopFreeResultPopupScript : public Component {
 public:

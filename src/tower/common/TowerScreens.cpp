@@ -116,13 +116,6 @@ void SetFill(Image& bar, float amount) {
     bar.fill.amount = clamped;
 }
 
-float FillOf(const Image& bar) {
-    if (const auto* filled = bar.GetComponent<ImageFilled>()) {
-        return filled->FillAmount();
-    }
-    return bar.fill.amount;
-}
-
 Ref<TextCount> AttachCount(const Ref<Label>& label) {
     Label* each = label.Get();
     if (each == nullptr) {

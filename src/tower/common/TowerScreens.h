@@ -51,7 +51,6 @@ void HighlightNode(const Node& node, bool inFrontOfPopups);
 /// Fills a gauge bar: the fill of an image of filled type, or the crop of the fill component it carries; clamped to
 /// 0..1.
 void SetFill(Image& bar, float amount);
-float FillOf(const Image& bar);
 
 /// A count label that turns red below zero, on a label of a template.
 Ref<TextCount> AttachCount(const Ref<Label>& label);

@@ -325,7 +325,7 @@ void TowerDetailSkillScript::SkillRefresh() {
         _fullPowerAbilityTarget->SetText(TowerDetailTexts::FullPowerTarget(*fullPower));
         _fullPowerAbilityNote->SetText(
             TowerDetailTexts::FullPowerNote(*fullPower, [rarity](const std::vector<int32_t>* values) {
-                const size_t index = static_cast<size_t>(rarity - 1);
+                const auto index = static_cast<size_t>(rarity - 1);
                 return fmt::format("{}", values != nullptr && index < values->size() ? (*values)[index] : 0);
             }));
     }
@@ -550,7 +550,7 @@ void TowerDetailPopupScript::OnTabClick(int index) {
 }
 
 void TowerDetailPopupScript::OnRightbuttonClick() {
-    const auto found = std::find(_towerIds.begin(), _towerIds.end(), _towerId);
+    const auto found = std::ranges::find(_towerIds, _towerId);
     size_t next = found != _towerIds.end() ? static_cast<size_t>(found - _towerIds.begin()) + 1 : 0;
     if (next >= _towerIds.size()) {
         next = 0;
@@ -564,7 +564,7 @@ void TowerDetailPopupScript::OnLeftButtonClick() {
     if (_towerIds.empty()) {
         return;
     }
-    const auto found = std::find(_towerIds.begin(), _towerIds.end(), _towerId);
+    const auto found = std::ranges::find(_towerIds, _towerId);
     const size_t at = found != _towerIds.end() ? static_cast<size_t>(found - _towerIds.begin()) : 0;
     SetDetail(_towerIds[at == 0 ? _towerIds.size() - 1 : at - 1]);
 }

@@ -28,6 +28,7 @@
 #include "framework/LocalizeUtil.h"
 #include "framework/StaticRoutineRunner.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/popup/StandardPopups.h"
 #include "framework/popup/UiManagers.h"
 #include "framework/tutorial/TutorialHandlerScript.h"
 #include "framework/ui/UiButtonScript.h"
@@ -64,7 +65,7 @@ bool IsEmptyId(int towerId) {
 }
 
 bool IsAllSlotEmpty(const GroupingInfo& info) {
-    return std::all_of(info.towerIds.begin(), info.towerIds.end(), IsEmptyId);
+    return std::ranges::all_of(info.towerIds, IsEmptyId);
 }
 
 /// Holds an input block with the wait indicator under `key` for as long as it lives.
@@ -323,7 +324,7 @@ void GroupingPopupScript::RefreshUsedMarks() {
     const std::vector<int32_t> ids = SlotTowerIds();
     for (const Ref<TowerIconCanvasScript>& icon : _iconList) {
         if (TowerIconCanvasScript* each = icon.Get()) {
-            each->used(std::find(ids.begin(), ids.end(), each->towerId()) != ids.end());
+            each->used(std::ranges::find(ids, each->towerId()) != ids.end());
         }
     }
 }
@@ -381,7 +382,7 @@ void GroupingPopupScript::SetSortedList(SortType sortType, OrderType orderType, 
         }
     }
     // Ties fall back to the tower id in both orders: the input is in id order before the stable sort.
-    std::sort(ids.begin(), ids.end());
+    std::ranges::sort(ids);
     const std::vector<int32_t> sorted =
         TowerListSort::Sort(*UserData::Instance(), ids, sortType, orderType, filterType);
     for (size_t place = 0; place < sorted.size(); ++place) {
@@ -405,7 +406,7 @@ void GroupingPopupScript::OnListIconClick(Ref<TowerIconCanvasScript> icon) {
         return;
     }
     const std::vector<int32_t> ids = SlotTowerIds();
-    if (std::find(ids.begin(), ids.end(), icon->towerId()) != ids.end()) {
+    if (std::ranges::find(ids, icon->towerId()) != ids.end()) {
         OnRemoveGrouping(icon->towerId());
     } else {
         OnUseGrouping(*icon);
@@ -483,7 +484,7 @@ void GroupingPopupScript::OnRemoveGrouping(int towerId) {
         }
     }
     std::vector<int32_t> ids = SlotTowerIds();
-    const auto found = std::find(ids.begin(), ids.end(), towerId);
+    const auto found = std::ranges::find(ids, towerId);
     if (found == ids.end()) {
         return;
     }
@@ -667,9 +668,7 @@ void GroupingPopupScript::OnRevertButtonClicked() {
 }
 
 void GroupingPopupScript::OnCloseButtonClicked() {
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 // --- Unlocking ---------------------------------------------------------------------------------------------------
@@ -686,15 +685,7 @@ Routine<> GroupingPopupScript::UnlockRoutine(Ref<GroupingPopupScript> self) {
     if (popups == nullptr) {
         co_return;
     }
-    self->_running = true;
-    struct Running {
-        Ref<GroupingPopupScript> popup;
-        ~Running() {
-            if (popup) {
-                popup->_running = false;
-            }
-        }
-    } running{self};
+    const RunningScope running(self);
 
     auto& confirm = Instantiate<UnlockFrameConfirmPopupScript>(self->unlockPopupTemplate);
     const std::shared_ptr<UnlockFrameConfirmPopupScript> kept = Ref<UnlockFrameConfirmPopupScript>(confirm).Keep();
@@ -762,16 +753,12 @@ Routine<> UnlockFrameConfirmPopupScript::ConfirmRoutine(Ref<UnlockFrameConfirmPo
         co_return;
     }
     self->result = true;
-    if (auto* popup = self->GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*self);
 }
 
 void UnlockFrameConfirmPopupScript::OnNotNotButtonClick() {
     result = false;
-    if (auto* popup = GetComponent<PopupScript>()) {
-        popup->Close();
-    }
+    ClosePopupOf(*this);
 }
 
 // --- OK ----------------------------------------------------------------------------------------------------------
@@ -820,18 +807,22 @@ void GroupingPopupScript::OnOkButtonClicked() {
     StartRoutine(OkRoutine(this));
 }
 
+GroupingPopupScript::RunningScope::RunningScope(Ref<GroupingPopupScript> target) : popup(std::move(target)) {
+    if (GroupingPopupScript* script = popup.Get()) {
+        script->_running = true;
+    }
+}
+
+GroupingPopupScript::RunningScope::~RunningScope() {
+    if (popup) {
+        popup->_running = false;
+    }
+}
+
 Routine<> GroupingPopupScript::OkRoutine(Ref<GroupingPopupScript> self) {
     IPopupManager* popups = UiManagers::Current().popups;
     const std::shared_ptr<UserData> user = UserData::Instance();
-    self->_running = true;
-    struct Running {
-        Ref<GroupingPopupScript> popup;
-        ~Running() {
-            if (popup) {
-                popup->_running = false;
-            }
-        }
-    } running{self};
+    const RunningScope running(self);
 
     TutorialHandlerScript* handler = self->_tutorialHandleScript.Get();
     if (handler != nullptr && handler->CurrentPhase == TutorialPhase::_94_PLAYER_CONFIRM_FORMATION) {

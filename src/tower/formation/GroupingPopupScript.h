@@ -134,6 +134,15 @@ private:
     static Routine<> UnlockRoutine(Ref<GroupingPopupScript> self);
     static Routine<> TowerDetailRoutine(Ref<GroupingPopupScript> self, int towerId);
 
+    /// Marks the editor busy for as long as it lives, and idle again when it ends, however the routine ends.
+    struct RunningScope {
+        explicit RunningScope(Ref<GroupingPopupScript> popup);
+        ~RunningScope();
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+        Ref<GroupingPopupScript> popup;
+    };
+
     std::vector<Ref<TowerIconCanvasScript>> _groupIconList;
     std::vector<Ref<TowerIconCanvasScript>> _iconList;
     int _showingGroupingInfoIndex = -1;

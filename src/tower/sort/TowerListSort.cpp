@@ -111,7 +111,7 @@ std::vector<int32_t> Sort(const UserData& user, const std::vector<int32_t>& towe
         }
         entries.push_back({towerId, Key(user, towerId, effective), entries.size()});
     }
-    std::sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
+    std::ranges::sort(entries, [descending](const Entry& a, const Entry& b) {
         if (a.key != b.key) {
             return descending ? a.key > b.key : a.key < b.key;
         }
