@@ -398,8 +398,7 @@ int32_t CoinRushId(int32_t stageId) {
 std::vector<Api::CampaignSchedule> SelectedSchedules(const UserData& user, const BattleStageInfo& info) {
     std::vector<Api::CampaignSchedule> selected;
     for (const Api::CampaignSchedule& schedule : user.campaignScheduleList) {
-        const bool named = std::find(info.campaignScheduleIds.begin(), info.campaignScheduleIds.end(), schedule.id) !=
-                           info.campaignScheduleIds.end();
+        const bool named = std::ranges::find(info.campaignScheduleIds, schedule.id) != info.campaignScheduleIds.end();
         if (named && schedule.IsEnabled(info.endTime)) {
             selected.push_back(schedule);
         }
@@ -451,8 +450,8 @@ Routine<> WinRoutine(INetworkManager* network, std::shared_ptr<BattleStageInfo> 
     std::vector<std::shared_ptr<const CampaignData>> campaigns;
     const std::vector<Api::CampaignSchedule> selected = SelectedSchedules(*user, *info);
     for (const auto& row : CampaignDataHolder::Instance().FindAll()) {
-        const bool chosen = std::any_of(selected.begin(), selected.end(),
-                                        [&](const Api::CampaignSchedule& s) { return s.campaignId == row->id; });
+        const bool chosen =
+            std::ranges::any_of(selected, [&](const Api::CampaignSchedule& s) { return s.campaignId == row->id; });
         if (chosen) {
             campaigns.push_back(row);
         }

@@ -104,7 +104,7 @@ ApiCall<> GachaHistoryShow(INetworkManager& networkManager) {
 }
 
 GachaResult FromGachaPullResultToGachaResult(const Api::GachaPullResult& result) {
-    return GachaResult(result.towerId, result.happyMedal > 0);
+    return {result.towerId, result.happyMedal > 0};
 }
 
 }  // namespace Vesk::NetworkService::GachaApiService

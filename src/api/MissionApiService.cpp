@@ -84,7 +84,7 @@ void MarkReceived(UserData& user, int32_t missionId, bool hasNext) {
     if (list == nullptr) {
         return;
     }
-    auto found = std::find_if(list->begin(), list->end(), [&](const Api::Mission& m) { return m.id == missionId; });
+    auto found = std::ranges::find_if(*list, [&](const Api::Mission& m) { return m.id == missionId; });
     if (found == list->end()) {
         return;
     }

@@ -107,6 +107,7 @@ std::optional<LocalServerProcess> LocalServerProcess::Start(const std::filesyste
     }
     std::vector<std::string> arguments = {program.string(), "--data", dataFolder.string(), "--port", "0"};
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }

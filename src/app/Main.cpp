@@ -13,6 +13,7 @@
 #include <thread>
 
 #include <SDL_video.h>
+#include <malloc.h>
 
 #include "app/GameStart.h"
 #include "app/LocalServerProcess.h"
@@ -40,6 +41,8 @@ constexpr std::string_view APPLICATION = "vesk";
 /// A frame longer than this (a stall, a debugger) counts as this long, so the game does not leap ahead.
 constexpr double LONGEST_FRAME = 0.25;
 constexpr const char* NO_DISPLAY = "cannot open a window: no display (set DISPLAY or WAYLAND_DISPLAY)";
+/// Blocks at least this large are mapped on their own and given back to the system when freed.
+constexpr int OWN_MAPPING_BYTES = 256 * 1024;
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "vesk: %s\n", line.c_str());
@@ -98,6 +101,11 @@ void RunFrames(Vesk::Window& window) {
 
 int main() {
     using namespace Vesk;
+    // The game's large blocks are pictures: pages decoded and freed once on the renderer, and the renderer's own
+    // copies, freed when a screen is left. Left to itself the allocator soon serves such blocks from its heap, where
+    // the space a freed one leaves is kept for later small ones and seldom goes back, so the game's memory grew with
+    // every screen visited. A fixed threshold keeps each large block a mapping of its own.
+    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
     const std::filesystem::path content = Assets::ContentFolderOfProgram();
     std::string error;
     if (!std::filesystem::is_directory(content)) {

@@ -59,7 +59,7 @@ Bytes Cipher::Run(ByteView blocks) {
         EVP_CipherFinal_ex(_state->context, out.data() + written, &finished) != 1) {
         throw std::runtime_error("the AES cipher failed");
     }
-    out.resize(static_cast<size_t>(written + finished));
+    out.resize(static_cast<size_t>(written) + static_cast<size_t>(finished));
     return out;
 }
 

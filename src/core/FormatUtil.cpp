@@ -40,7 +40,7 @@ std::optional<Uri> ParseAbsolute(std::string_view text) {
         }
         uri.scheme += Lower(c);
     }
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; })) {
+    if (std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) <= ' '; })) {
         return std::nullopt;
     }
     std::string_view rest = text.substr(colon + 1);
@@ -113,7 +113,7 @@ std::optional<std::string> ConvertOpenUrl(std::string_view url, int64_t userId, 
         return std::nullopt;
     }
     Log::Debug("URI Scheme: " + uri->scheme);
-    if (std::find(HttpHttpsSchemes.begin(), HttpHttpsSchemes.end(), uri->scheme) != HttpHttpsSchemes.end()) {
+    if (std::ranges::find(HttpHttpsSchemes, uri->scheme) != HttpHttpsSchemes.end()) {
         return std::string(url);
     }
     if (uri->scheme != OPEN_BROWSER_WITH_UID_SCHEME || uri->authority.empty()) {

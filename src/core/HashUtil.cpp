@@ -33,10 +33,6 @@ const std::string& SALT() {
     return Keys::Current().salt;
 }
 
-std::array<uint8_t, 16> Md5(ByteView data) {
-    return Digest<16>(EVP_md5(), {data});
-}
-
 std::array<uint8_t, 32> Sha256(ByteView data) {
     return Digest<32>(EVP_sha256(), {data});
 }

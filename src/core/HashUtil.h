@@ -19,8 +19,7 @@ std::array<uint8_t, 16> CreateMd5(ByteView inputData);
 /// SHA-256 of the text's bytes, as 64 lower-case hex digits.
 std::string CreateSHA256(std::string_view inputData);
 
-/// The plain digests, unsalted.
-std::array<uint8_t, 16> Md5(ByteView data);
+/// The plain digest, unsalted.
 std::array<uint8_t, 32> Sha256(ByteView data);
 
 /// Lower-case hex, two digits a byte, as digests are written.

@@ -138,16 +138,12 @@ Value ToValue(const T& value) {
         return Codec<T>::Write(value);
     } else if constexpr (std::is_same_v<T, nlohmann::json> || std::is_same_v<T, Value>) {
         return Value(value);
-    } else if constexpr (std::is_integral_v<T>) {
-        return value;
     } else if constexpr (std::is_same_v<T, float>) {
         return FloatAsWritten(value);
-    } else if constexpr (std::is_floating_point_v<T>) {
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         return value;
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<std::underlying_type_t<T>>(value);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        return value;
     } else if constexpr (std::is_same_v<T, Timestamp>) {
         return value.ToIso8601();
     } else if constexpr (IsOptional<T>::value || IsSharedPointer<T>::value) {

@@ -293,10 +293,11 @@ std::string Render(const Section& section, Decimal number, bool withSign) {
             if ((c == '0' || c == '#') && !afterPoint) {
                 if (section.grouping || length > places) {
                     // Digits beyond the places all come out at the first one; grouped digits come out as a whole.
+                    const int digitAt = length - places + integerAt;
                     if (integerAt == 0) {
-                        out += section.grouping ? whole : whole.substr(0, static_cast<size_t>(length - places + 1));
+                        out += section.grouping ? whole : whole.substr(0, static_cast<size_t>(digitAt) + 1);
                     } else if (!section.grouping) {
-                        out += whole[static_cast<size_t>(length - places + integerAt)];
+                        out += whole[static_cast<size_t>(digitAt)];
                     }
                 } else if (integerAt >= places - length) {
                     out += whole[static_cast<size_t>(integerAt - (places - length))];

@@ -47,7 +47,7 @@ std::optional<Bytes> FromBase64(std::string_view base64) {
         ++padding;
     }
     const auto body = base64.substr(0, base64.size() - padding);
-    if (!std::all_of(body.begin(), body.end(), IsBase64Character)) {
+    if (!std::ranges::all_of(body, IsBase64Character)) {
         return std::nullopt;
     }
     if (base64.empty()) {

@@ -29,7 +29,7 @@ struct Columns {
 }  // namespace
 
 const std::string& TextTable::Row::In(TextLanguage language) const {
-    static const std::string NONE;
+    static const std::string none;
     switch (language) {
         case TextLanguage::Ja:
             return ja;
@@ -38,7 +38,7 @@ const std::string& TextTable::Row::In(TextLanguage language) const {
         case TextLanguage::Zh_hant:
             return zh_hant;
     }
-    return NONE;
+    return none;
 }
 
 bool TextTable::Load(std::string_view json, std::string* error) {

@@ -74,7 +74,7 @@ int64_t SystemNowMilliseconds() {
 }
 
 int32_t SystemOffsetMinutes(int64_t unixMilliseconds) {
-    const std::time_t seconds = static_cast<std::time_t>(FloorDiv(unixMilliseconds, 1000));
+    const auto seconds = static_cast<std::time_t>(FloorDiv(unixMilliseconds, 1000));
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) {
         return 0;
@@ -137,7 +137,7 @@ Timestamp Timestamp::FromDate(int32_t year, int32_t month, int32_t day, int32_t 
                               int32_t millisecond, int32_t offset) {
     const int64_t monthIndex = static_cast<int64_t>(month) - 1;
     const int64_t fullYear = year + FloorDiv(monthIndex, 12);
-    const int32_t normalMonth = static_cast<int32_t>(monthIndex - FloorDiv(monthIndex, 12) * 12 + 1);
+    const auto normalMonth = static_cast<int32_t>(monthIndex - FloorDiv(monthIndex, 12) * 12 + 1);
     const int64_t days = DaysFromCivil(fullYear, normalMonth, 1) + day - 1;
     const int64_t local =
         days * MS_PER_DAY + hour * MS_PER_HOUR + minute * MS_PER_MINUTE + second * MS_PER_SECOND + millisecond;
@@ -148,28 +148,12 @@ Timestamp Timestamp::AddSeconds(double seconds) const {
     return AddMilliseconds(RoundToMilliseconds(seconds * 1000.0));
 }
 
-Timestamp Timestamp::AddMinutes(double minutes) const {
-    return AddMilliseconds(RoundToMilliseconds(minutes * 60000.0));
-}
-
 Timestamp Timestamp::AddHours(double hours) const {
     return AddMilliseconds(RoundToMilliseconds(hours * 3600000.0));
 }
 
 Timestamp Timestamp::AddDays(double days) const {
     return AddMilliseconds(RoundToMilliseconds(days * 86400000.0));
-}
-
-Timestamp Timestamp::AddMonths(int32_t months) const {
-    const DateParts parts = Parts();
-    const int64_t monthIndex = static_cast<int64_t>(parts.year) * 12 + (parts.month - 1) + months;
-    const int64_t year = FloorDiv(monthIndex, 12);
-    const int32_t month = static_cast<int32_t>(monthIndex - year * 12 + 1);
-    const int32_t day = std::min(parts.day, DaysInMonth(year, month));
-    const int64_t inDay = unixMilliseconds + offsetMinutes * MS_PER_MINUTE -
-                          FloorDiv(unixMilliseconds + offsetMinutes * MS_PER_MINUTE, MS_PER_DAY) * MS_PER_DAY;
-    const int64_t local = (DaysFromCivil(year, month, day))*MS_PER_DAY + inDay;
-    return {local - offsetMinutes * MS_PER_MINUTE, offsetMinutes};
 }
 
 Timestamp Timestamp::ToLocal() const {
@@ -183,14 +167,6 @@ DateParts Timestamp::Parts() const {
 
 DateParts Timestamp::UtcParts() const {
     return PartsOf(unixMilliseconds);
-}
-
-int64_t Timestamp::DayNumber() const {
-    return FloorDiv(unixMilliseconds + offsetMinutes * MS_PER_MINUTE, MS_PER_DAY);
-}
-
-Timestamp Timestamp::StartOfDay() const {
-    return {DayNumber() * MS_PER_DAY - offsetMinutes * MS_PER_MINUTE, offsetMinutes};
 }
 
 std::string Timestamp::ToIso8601() const {
@@ -262,11 +238,8 @@ std::optional<Timestamp> Timestamp::ParseIso8601(std::string_view text) {
         if (!ReadDigits(text, at, 2, offsetHours)) {
             return std::nullopt;
         }
-        if (Accept(text, at, ':')) {
-            if (!ReadDigits(text, at, 2, offsetMinutesPart)) {
-                return std::nullopt;
-            }
-        } else if (at < text.size()) {
+        // The minutes follow a colon, or come straight after the hours.
+        if (Accept(text, at, ':') || at < text.size()) {
             if (!ReadDigits(text, at, 2, offsetMinutesPart)) {
                 return std::nullopt;
             }
@@ -311,11 +284,6 @@ Timestamp Clock::UtcNow() {
     return {NowUnixMilliseconds(), 0};
 }
 
-int32_t Clock::LocalOffsetMinutes() {
-    const auto source = CurrentSource();
-    return source ? source->offsetMinutes : SystemOffsetMinutes(SystemNowMilliseconds());
-}
-
 double Clock::RealSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - START).count();
 }
@@ -325,7 +293,7 @@ Clock::Override Clock::Set(std::function<int64_t()> unixMilliseconds, int32_t of
     const std::lock_guard lock(state.mutex);
     const int64_t serial = state.nextSerial++;
     state.installed.push_back(std::make_shared<const Source>(serial, std::move(unixMilliseconds), offsetMinutes));
-    return Override(serial);
+    return {serial};
 }
 
 Clock::Override Clock::SetFixed(int64_t unixMilliseconds, int32_t offsetMinutes) {

@@ -55,11 +55,8 @@ struct Timestamp {
     }
     /// Fractions are rounded to the nearest millisecond.
     Timestamp AddSeconds(double seconds) const;
-    Timestamp AddMinutes(double minutes) const;
     Timestamp AddHours(double hours) const;
     Timestamp AddDays(double days) const;
-    /// Same day of month where it exists, else the month's last day; the time of day is kept.
-    Timestamp AddMonths(int32_t months) const;
 
     /// The same instant read in another offset.
     constexpr Timestamp ToOffset(int32_t offset) const { return {unixMilliseconds, offset}; }
@@ -70,10 +67,6 @@ struct Timestamp {
     /// Calendar parts in the timestamp's own offset, and in UTC.
     DateParts Parts() const;
     DateParts UtcParts() const;
-    /// Midnight of the timestamp's calendar date, in its own offset.
-    Timestamp StartOfDay() const;
-    /// Whole days since 1970-01-01 of the calendar date in the timestamp's own offset.
-    int64_t DayNumber() const;
 
     /// ISO 8601: "2026-04-01T09:30:00+09:00", with ".123" when there are milliseconds and "Z" for UTC.
     std::string ToIso8601() const;
@@ -121,8 +114,6 @@ public:
     static Timestamp Now();
     /// Now, in UTC.
     static Timestamp UtcNow();
-    /// The offset that Now() uses.
-    static int32_t LocalOffsetMinutes();
     /// Monotonic seconds since the process started. Installed sources do not move it.
     static double RealSeconds();
 

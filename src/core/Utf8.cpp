@@ -94,38 +94,4 @@ bool IsValid(std::string_view text) {
     return true;
 }
 
-size_t Utf16Length(std::string_view text) {
-    size_t units = 0;
-    for (size_t at = 0; at < text.size();) {
-        const Step step = Decode(text, at);
-        units += step.character >= 0x10000 ? 2 : 1;
-        at += step.length;
-    }
-    return units;
-}
-
-std::string_view Utf16Substring(std::string_view text, size_t start, size_t length) {
-    const size_t end = length > SIZE_MAX - start ? SIZE_MAX : start + length;
-    size_t units = 0;
-    size_t from = std::string_view::npos;
-    size_t to = text.size();
-    for (size_t at = 0; at < text.size();) {
-        const Step step = Decode(text, at);
-        const size_t width = step.character >= 0x10000 ? 2 : 1;
-        if (from == std::string_view::npos && units >= start) {
-            from = at;
-        }
-        if (units + width > end) {
-            to = at;
-            break;
-        }
-        units += width;
-        at += step.length;
-    }
-    if (from == std::string_view::npos || from >= to) {
-        return {};
-    }
-    return text.substr(from, to - from);
-}
-
 }  // namespace Vesk::Utf8

@@ -26,10 +26,4 @@ bool IsValid(std::string_view text);
 /// Appends the character's UTF-8 form.
 void Append(std::string& text, char32_t character);
 
-/// The number of UTF-16 units of the text.
-size_t Utf16Length(std::string_view text);
-/// The characters that lie wholly inside the units [start, start + length), clamped to the text. A character that a
-/// bound would cut in two is left out, so the result is always whole characters of the original.
-std::string_view Utf16Substring(std::string_view text, size_t start, size_t length = std::string_view::npos);
-
 }  // namespace Vesk::Utf8

@@ -46,9 +46,9 @@ std::string Shortest(F value, int fixedExponentLimit) {
             text += digits;
             text.append(static_cast<size_t>(exponent + 1 - count), '0');
         } else {
-            text += digits.substr(0, static_cast<size_t>(exponent + 1));
+            text += digits.substr(0, static_cast<size_t>(exponent) + 1);
             text += '.';
-            text += digits.substr(static_cast<size_t>(exponent + 1));
+            text += digits.substr(static_cast<size_t>(exponent) + 1);
         }
         return text;
     }

@@ -102,7 +102,7 @@ void ApiTestFormScript::AddButton(std::string_view label, std::function<void()> 
     auto& button = Instantiate<ApiTestFormButtonScript>("Devtools/FormButton", _buttons.Get());
     button.GetNode().SetName(std::string(label));
     button.action = std::move(action);
-    if (Label* text = button.button->GetComponentInChildren<Label>()) {
+    if (auto* text = button.button->GetComponentInChildren<Label>()) {
         text->SetText(label);
     }
 }

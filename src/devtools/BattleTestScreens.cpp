@@ -95,6 +95,7 @@ std::shared_ptr<GroupingInfo> Formation0(const UserData& user) {
 
 std::vector<Api::TowerForBattleStart> StartFormation(const std::vector<std::shared_ptr<UserDataTower>>& towers) {
     std::vector<Api::TowerForBattleStart> formation;
+    formation.reserve(towers.size());
     for (const auto& tower : towers) {
         formation.push_back(
             {.level = tower->towerLv.value(), .rarity = tower->rarity.value(), .towerId = tower->towerId.value()});
@@ -105,6 +106,7 @@ std::vector<Api::TowerForBattleStart> StartFormation(const std::vector<std::shar
 /// The towers as a battle's end reports them, with a drawn skill count and power-up level each.
 std::vector<Api::TowerForBattleEnd> EndFormation(const std::vector<std::shared_ptr<UserDataTower>>& towers) {
     std::vector<Api::TowerForBattleEnd> formation;
+    formation.reserve(towers.size());
     for (const auto& tower : towers) {
         formation.push_back({.level = tower->towerLv.value(),
                              .powerUp = Random::Range(0, 3),
@@ -827,15 +829,7 @@ public:
     /// or one of its towers is missing from the user copy.
     static std::optional<std::vector<Api::TowerForBattleStart>> CreateRankingBattleStartApiReqFormationList(
         const UserData& userData) {
-        const auto towers = SelectedTowers(userData);
-        if (!towers) {
-            return std::nullopt;
-        }
-        std::vector<Api::TowerForBattleStart> formation;
-        for (const auto& tower : *towers) {
-            formation.push_back(CreateRankingBattleStartApiReqFormation(tower->towerId.value(), userData));
-        }
-        return formation;
+        return SelectedFormation(userData, &CreateRankingBattleStartApiReqFormation);
     }
     static Api::TowerForBattleStart CreateRankingBattleStartApiReqFormation(int32_t towerId, const UserData& userData) {
         const UserDataTower& tower = *userData.tower.find(towerId)->second;
@@ -843,15 +837,7 @@ public:
     }
     static std::optional<std::vector<Api::TowerForBattleEnd>> CreateRankingBattleLoseApiReqFormationList(
         const UserData& userData) {
-        const auto towers = SelectedTowers(userData);
-        if (!towers) {
-            return std::nullopt;
-        }
-        std::vector<Api::TowerForBattleEnd> formation;
-        for (const auto& tower : *towers) {
-            formation.push_back(CreateRankingBattleLoseApiReqFormation(tower->towerId.value(), userData));
-        }
-        return formation;
+        return SelectedFormation(userData, &CreateRankingBattleLoseApiReqFormation);
     }
     static Api::TowerForBattleEnd CreateRankingBattleLoseApiReqFormation(int32_t towerId, const UserData& userData) {
         const UserDataTower& tower = *userData.tower.find(towerId)->second;
@@ -866,6 +852,22 @@ private:
     static std::optional<std::vector<std::shared_ptr<UserDataTower>>> SelectedTowers(const UserData& user) {
         const auto found = user.groupings.find(user.selectedFormationIdx.value());
         return FormationTowers(user, found != user.groupings.end() ? found->second : nullptr);
+    }
+    /// Each tower of the formation chosen for battles as `each` describes it, in slot order; none when the
+    /// formation or one of its towers is missing.
+    template <class Tower>
+    static std::optional<std::vector<Tower>> SelectedFormation(const UserData& userData,
+                                                               Tower (*each)(int32_t, const UserData&)) {
+        const auto towers = SelectedTowers(userData);
+        if (!towers) {
+            return std::nullopt;
+        }
+        std::vector<Tower> formation;
+        formation.reserve(towers->size());
+        for (const auto& tower : *towers) {
+            formation.push_back(each(tower->towerId.value(), userData));
+        }
+        return formation;
     }
 
 private:

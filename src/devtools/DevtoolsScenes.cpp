@@ -97,7 +97,7 @@ void DevtoolsSceneListScript::OnStart() {
         button.GetNode().SetName(scene->name);
         std::string name = scene->name;
         button.action = [name] { Engine::Instance().LoadScene(name); };
-        if (Label* text = button.button->GetComponentInChildren<Label>()) {
+        if (auto* text = button.button->GetComponentInChildren<Label>()) {
             text->SetText(scene->name);
         }
     }

@@ -5,7 +5,7 @@
 namespace Vesk {
 
 std::string TutorialPhaseName(TutorialPhase phase) {
-    static const std::map<TutorialPhase, std::string> NAMES{
+    static const std::map<TutorialPhase, std::string> names{
         {TutorialPhase::_X_INVALID, "_X_INVALID"},
         {TutorialPhase::_0_FIRST_LOGIN, "_0_FIRST_LOGIN"},
         {TutorialPhase::_1_INTRO_TALK, "_1_INTRO_TALK"},
@@ -85,8 +85,8 @@ std::string TutorialPhaseName(TutorialPhase phase) {
         {TutorialPhase::_99_GUIDE_MISSION_2, "_99_GUIDE_MISSION_2"},
         {TutorialPhase::_100_COMPLETE, "_100_COMPLETE"},
     };
-    const auto found = NAMES.find(phase);
-    return found != NAMES.end() ? found->second : std::to_string(static_cast<int32_t>(phase));
+    const auto found = names.find(phase);
+    return found != names.end() ? found->second : std::to_string(static_cast<int32_t>(phase));
 }
 
 }  // namespace Vesk

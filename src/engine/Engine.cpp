@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Fault.h"
+#include "core/Log.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/scene/World.h"
 
@@ -56,6 +57,8 @@ Engine& Engine::Instance() {
     static Engine engine;
     if (!engine._state) {
         engine._state = std::make_unique<State>();
+        // Debug lines are prefixed with the frame being run.
+        Log::SetFrameCountProvider([] { return Time::FrameCount(); });
     }
     return engine;
 }
@@ -208,10 +211,6 @@ void SetTimeScale(double scale) {
 
 int64_t FrameCount() {
     return World::Get().frameCount;
-}
-
-bool InFixedStep() {
-    return World::Get().inFixedStep;
 }
 
 }  // namespace Time

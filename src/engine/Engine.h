@@ -43,7 +43,6 @@ double RealTime();
 double TimeScale();
 void SetTimeScale(double scale);  // >= 0
 int64_t FrameCount();
-bool InFixedStep();
 }  // namespace Time
 
 /// The frame loop. Everything runs on the thread that calls `Step`.

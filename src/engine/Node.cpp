@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <numbers>
+#include <ranges>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -32,7 +34,7 @@ std::uint32_t ComponentClassIdOf(const Component* component) {
 
 namespace {
 
-constexpr float DEGREES = 3.14159265358979323846F / 180.0F;
+constexpr float DEGREES = std::numbers::pi_v<float> / 180.0F;
 
 glm::vec2 Rotate(glm::vec2 point, float degrees) {
     if (degrees == 0.0F) {
@@ -87,8 +89,7 @@ std::vector<std::shared_ptr<Node>>& Node::Siblings() const {
 
 void Node::Detach() {
     auto& siblings = Siblings();
-    const auto found =
-        std::find_if(siblings.begin(), siblings.end(), [this](const auto& each) { return each.get() == this; });
+    const auto found = std::ranges::find_if(siblings, [this](const auto& each) { return each.get() == this; });
     if (found != siblings.end()) {
         siblings.erase(found);
     }
@@ -282,8 +283,8 @@ glm::vec2 Node::WorldToLocal(glm::vec2 world) const {
         chain.push_back(node);
     }
     glm::vec2 point = world;
-    for (auto each = chain.rbegin(); each != chain.rend(); ++each) {
-        const Node& node = **each;
+    for (auto& each : std::ranges::reverse_view(chain)) {
+        const Node& node = *each;
         point = Rotate(point - LocalPlace(node), -node.transform.rotation);
         point.x = node.transform.scale.x != 0.0F ? point.x / node.transform.scale.x : 0.0F;
         point.y = node.transform.scale.y != 0.0F ? point.y / node.transform.scale.y : 0.0F;

@@ -116,7 +116,6 @@ public:
     void Complete();
     bool IsActive() const;  // neither completed nor killed
     bool IsPlaying() const;
-    double Elapsed() const;
     double Duration(bool withLoops = true) const;
 
     /// For `co_await`: true while the tween is active.

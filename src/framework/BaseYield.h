@@ -20,7 +20,7 @@ template <class T>
 class BaseYield : public IBaseYield<T> {
 public:
     using ResultType = T;
-    virtual ~BaseYield() = default;
+    ~BaseYield() override = default;
     BaseYield(const BaseYield&) = delete;
     BaseYield& operator=(const BaseYield&) = delete;
 

@@ -120,7 +120,7 @@ void GameManager::InstantiateRootTemplate(const RootTemplate& rootTemplate) {
     FrameworkDebug::Log("GameManagerの生成#GameManagerインスタンス生成開始");
     Node& node = rootTemplate ? rootTemplate() : StandardRoot();
     KeepAcrossScenes(node);
-    GameManager* manager = node.GetComponent<GameManager>();
+    auto* manager = node.GetComponent<GameManager>();
     if (manager == nullptr) {
         ReportFault("the root template has no GameManager");
         manager = &node.AddComponent<GameManager>();
@@ -316,10 +316,10 @@ Routine<> GameManager::NetworkErrorFlow() {
     if (IBlockerManager* blockers = blockerManager()) {
         blockers->ForceClear();
     }
-    if (INetworkErrorScreen* screen = Find<INetworkErrorScreen>()) {
+    if (auto* screen = Find<INetworkErrorScreen>()) {
         screen->Init();
         co_await WaitWhile{[this] {
-            INetworkErrorScreen* shown = Find<INetworkErrorScreen>();
+            auto* shown = Find<INetworkErrorScreen>();
             return shown != nullptr && shown->IsShow();
         }};
     } else {

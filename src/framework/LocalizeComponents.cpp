@@ -29,7 +29,7 @@ void UnknownComponent(const Component& component, const char* wanted) {
 /// The sprites of the `ja`, `en` and `zh-hant` attributes, in that order.
 std::vector<LocalizeUtil::LangSprite> ReadLangSprites(const ElementContext& context) {
     std::vector<LocalizeUtil::LangSprite> sprites;
-    const std::pair<const char*, LocalizeUtil::Lang> LANGS[] = {
+    static constexpr std::pair<const char*, LocalizeUtil::Lang> LANGS[] = {
         {"ja", LocalizeUtil::Lang::Ja}, {"en", LocalizeUtil::Lang::En}, {"zh-hant", LocalizeUtil::Lang::Zh_hant}};
     for (const auto& [attribute, lang] : LANGS) {
         std::string address;
@@ -119,7 +119,7 @@ void LocalizeLabel::OnAfterFrame() {
 void LocalizeLabel::Refresh() {
     _keyOld = _key;
     _keySubOld = _keySub;
-    Label* label = GetComponent<Label>();
+    auto* label = GetComponent<Label>();
     if (label == nullptr) {
         UnknownComponent(*this, "label");
         return;
@@ -128,7 +128,7 @@ void LocalizeLabel::Refresh() {
 }
 
 void LocalizeImage::Refresh() {
-    Image* image = GetComponent<Image>();
+    auto* image = GetComponent<Image>();
     if (image == nullptr) {
         UnknownComponent(*this, "image");
         return;
@@ -140,7 +140,7 @@ void LocalizeImage::Refresh() {
 }
 
 void LocalizeSprite::Refresh() {
-    SpriteRenderer* renderer = GetComponent<SpriteRenderer>();
+    auto* renderer = GetComponent<SpriteRenderer>();
     if (renderer == nullptr) {
         UnknownComponent(*this, "sprite");
         return;

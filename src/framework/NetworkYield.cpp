@@ -59,9 +59,8 @@ bool NetworkYieldBase::IsError() const {
 int32_t NetworkYieldBase::GetHeaderIntValue(const HttpTransfer& webRequest, std::string_view key) {
     const std::string_view text = webRequest.Header(key);
     int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) {
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || stop != text.data() + text.size()) {
         return 0;
     }
     return value;

@@ -93,7 +93,9 @@ Routine<> MainCameraScript::Fit() {
     if (RatioOf(safeArea.z, safeArea.w) >= BASE_RATIO) {
         camera->size = static_cast<float>(Constants::BASE_HEIGHT) / 2.0F;
     } else {
-        camera->size = static_cast<float>(root.currentScreenSize().height / 2);
+        // Half the height in whole pixels: an odd height rounds down.
+        const int halfHeight = root.currentScreenSize().height / 2;
+        camera->size = static_cast<float>(halfHeight);
     }
 }
 

@@ -59,11 +59,6 @@ void AnalyticsManager::OnDestroy() {
     UserDataLogic::OnCreated.RemoveListeners(*this);
 }
 
-void AnalyticsManager::PostToMainThread(std::function<void()> task) {
-    const std::scoped_lock lock(_tasks->lock);
-    _tasks->tasks.push_back(std::move(task));
-}
-
 void AnalyticsManager::OnFrame() {
     std::vector<std::function<void()>> tasks;
     {

@@ -60,9 +60,6 @@ public:
     void SendIdfaAuthorizedEvent();
     void SendIdfaDeniedEvent();
 
-    /// Runs `task` on the main thread in the next frame; safe from any thread.
-    void PostToMainThread(std::function<void()> task);
-
 protected:
     void OnCreate() override;
     void OnFrame() override;

@@ -10,7 +10,7 @@
 namespace Vesk {
 
 // The popup's own PopupScript sits beside it on the template's root.
-static const bool IdfaRequestPopupScript_registered = [] {
+static const bool REGISTERED = [] {
     RegisterScript("IdfaRequestPopupScript", [](Node& node) -> Component& {
         node.AddComponent<PopupScript>();
         return node.AddComponent<IdfaRequestPopupScript>();

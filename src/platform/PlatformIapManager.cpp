@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "data/master/ShopTables.h"
 #include "framework/FrameworkDebug.h"
@@ -72,8 +73,8 @@ void PlatformIapManager::Purchase(const std::string& productId) {
 }
 
 std::optional<StoreProduct> PlatformIapManager::GetPendingProductOf(const std::string& productId) const {
-    const auto found = std::find_if(_pendingProducts.begin(), _pendingProducts.end(),
-                                    [&](const StoreProduct& each) { return each.definitionId == productId; });
+    const auto found = std::ranges::find_if(_pendingProducts,
+                                            [&](const StoreProduct& each) { return each.definitionId == productId; });
     if (found == _pendingProducts.end()) {
         return std::nullopt;
     }
@@ -86,13 +87,13 @@ bool PlatformIapManager::IsPendingProduct(const std::string& productId) const {
 
 void PlatformIapManager::ConfirmPendingProductPurchase(const StoreProduct& product) {
     // A pending purchase is the same purchase when its transaction matches; its receipt text may have been copied.
-    const auto found = std::find_if(_pendingProducts.begin(), _pendingProducts.end(), [&](const StoreProduct& each) {
+    const auto found = std::ranges::find_if(_pendingProducts, [&](const StoreProduct& each) {
         return each.definitionId == product.definitionId && each.transactionId == product.transactionId;
     });
     if (found == _pendingProducts.end()) {
         return;
     }
-    const StoreProduct confirmed = *found;
+    StoreProduct confirmed = std::move(*found);
     _pendingProducts.erase(found);
     if (_controller != nullptr) {
         _controller->ConfirmPendingPurchase(confirmed);
@@ -121,9 +122,8 @@ void PlatformIapManager::OnInitializeFailed(StoreInitializationFailureReason rea
 
 PurchaseProcessingResult PlatformIapManager::ProcessPurchase(const StoreProduct& purchased) {
     ClearPurchasingIf(purchased.definitionId);
-    const bool known = std::any_of(_pendingProducts.begin(), _pendingProducts.end(), [&](const StoreProduct& each) {
-        return each.transactionId == purchased.transactionId;
-    });
+    const bool known = std::ranges::any_of(
+        _pendingProducts, [&](const StoreProduct& each) { return each.transactionId == purchased.transactionId; });
     if (!known) {
         _pendingProducts.push_back(purchased);
     }

@@ -18,7 +18,7 @@
 namespace Vesk {
 
 // The popup's own PopupScript sits beside it on the template's root.
-static const bool RewardVideoPopupScript_registered = [] {
+static const bool REGISTERED = [] {
     RegisterScript("RewardVideoPopupScript", [](Node& node) -> Component& {
         node.AddComponent<PopupScript>();
         return node.AddComponent<RewardVideoPopupScript>();

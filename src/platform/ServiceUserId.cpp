@@ -9,7 +9,7 @@ std::string ServiceUserId(int32_t userId) {
     using Env = PackageSetting::ServerEnvType;
     GameManager* root = GameManager::Instance();
     const Env env = root != nullptr ? root->packageSetting().GetCurrentUsingServerEnvType() : Env::OTHER;
-    const std::string id = std::to_string(userId);
+    std::string id = std::to_string(userId);
     switch (env) {
         case Env::PRODUCTION:
             return id;

@@ -33,8 +33,7 @@ constexpr int32_t PERCENT_BONUS = 1;
 void ApplyCampaigns(const UserData& user, const StageData& stage, const std::vector<int32_t>& scheduleIds, int64_t now,
                     Api::BattleReward& reward) {
     for (const auto& schedule : user.campaignScheduleList) {
-        if (std::find(scheduleIds.begin(), scheduleIds.end(), schedule.id) == scheduleIds.end() ||
-            !schedule.IsEnabled(now)) {
+        if (std::ranges::find(scheduleIds, schedule.id) == scheduleIds.end() || !schedule.IsEnabled(now)) {
             continue;
         }
         const auto campaign = CampaignDataHolder::Instance().Find(schedule.campaignId, nullptr);

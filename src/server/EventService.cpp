@@ -31,8 +31,8 @@ constexpr int64_t HOUR = 60 * MINUTE;
 constexpr int64_t DAY = 24 * HOUR;
 
 const Api::EventData& Current(const UserData& user) {
-    static const Api::EventData NONE;
-    return user.eventData ? *user.eventData : NONE;
+    static const Api::EventData none;
+    return user.eventData ? *user.eventData : none;
 }
 
 void RequireCurrent(const UserData& user, int32_t eventId) {

@@ -16,7 +16,7 @@ namespace Vesk::Server::Framing {
 /// The longest session id that the server gives; the client keeps the first 32 characters.
 inline constexpr size_t SESSION_ID_LENGTH = 32;
 /// Inflated request bodies larger than this are refused, however small they came.
-inline constexpr size_t MAX_INFLATED_BODY = 4u * 1024u * 1024u;
+inline constexpr size_t MAX_INFLATED_BODY = size_t{4} * 1024 * 1024;
 
 /// The body key of a session: the 16 bytes that the first 32 hex digits of its id spell. None for a shorter id or
 /// one that is not hex.

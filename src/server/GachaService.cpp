@@ -26,7 +26,7 @@ namespace {
 
 /// How long a gacha on show says it runs; each show moves the window on, as no table holds dates.
 constexpr int64_t SHOW_WINDOW = 30LL * 24 * 60 * 60 * 1000;
-constexpr int64_t MINUTE = 60 * 1000;
+constexpr int64_t MINUTE = 60LL * 1000;
 /// More towers than any pull offers; it bounds the work of one request.
 constexpr int32_t MAX_PULL = 100;
 
@@ -38,7 +38,7 @@ bool BargainUsedToday(const RequestContext& context) {
 
 bool Pulled(const RequestContext& context, int32_t seriesId) {
     const auto& pulled = context.state.pulledOneTimeSeries;
-    return std::find(pulled.begin(), pulled.end(), seriesId) != pulled.end();
+    return std::ranges::find(pulled, seriesId) != pulled.end();
 }
 
 Api::Gacha OnShow(const RequestContext& context, const GachaSeries& series) {

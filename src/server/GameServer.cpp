@@ -131,6 +131,7 @@ GameServer::GameServer(Store& store, const std::filesystem::path& content)
     _services.now = [this] { return Now(); };
     _services.masterList = [this] {
         std::vector<Api::MasterJsonMetadataApiRes::MasterJson> list;
+        list.reserve(_masterNames.size());
         for (const auto& name : _masterNames) {
             list.push_back({.name = name,
                             .revision = _masterVersion,
@@ -382,10 +383,10 @@ void GameServer::HandleApi(const httplib::Request& request, httplib::Response& r
         }
         refuse(refusal.status, refusal.what());
     } catch (const SQLite::Exception& failure) {
-        std::cerr << "vesk-server: storage failed on " << request.path << ": " << failure.what() << std::endl;
+        std::cerr << "vesk-server: storage failed on " << request.path << ": " << failure.what() << "\n";
         refuse(500, "the server could not store the change; nothing was changed");
     } catch (const std::exception& failure) {
-        std::cerr << "vesk-server: " << request.path << " failed: " << failure.what() << std::endl;
+        std::cerr << "vesk-server: " << request.path << " failed: " << failure.what() << "\n";
         refuse(500, "the server failed; nothing was changed");
     }
 }

@@ -33,7 +33,7 @@ namespace Vesk::Server {
 class GameServer {
 public:
     /// Largest request body taken, in bytes, before inflating.
-    static constexpr size_t MAX_BODY = 1024u * 1024u;
+    static constexpr size_t MAX_BODY = size_t{1024} * 1024;
     /// The client version the server asks for at least.
     static constexpr const char* REQUIRED_CLIENT_VERSION = "1.0.0";
 

@@ -32,13 +32,12 @@ Api::MailboxReceiveApiRes MailboxReceive(RequestContext& context, const Api::Mai
     std::vector<Api::Mailbox> taken;
     std::vector<ItemCountData> rewards;
     for (const auto& id : request.mailboxIds) {
-        const auto mail = std::find_if(user.mailBox.begin(), user.mailBox.end(), [&](const Api::Mailbox& held) {
+        const auto mail = std::ranges::find_if(user.mailBox, [&](const Api::Mailbox& held) {
             return held.mailboxId.id == id.id && held.mailboxId.type == id.type;
         });
         Require(mail != user.mailBox.end(), "no such mail waiting: " + std::to_string(id.id));
         Require(!mail->IsExpired(now), "the mail has expired");
-        Require(std::none_of(taken.begin(), taken.end(),
-                             [&](const Api::Mailbox& each) { return each.mailboxId.id == id.id; }),
+        Require(std::ranges::none_of(taken, [&](const Api::Mailbox& each) { return each.mailboxId.id == id.id; }),
                 "a mail is named twice");
         Require(ItemDataHolder::Instance().Find(mail->itemId, nullptr) != nullptr, "the mail's item is unknown");
         taken.push_back(*mail);

@@ -1,6 +1,7 @@
 // vesk-server: the local game server. It serves one data folder on the loopback address until it is told to stop
 // (SIGINT or SIGTERM), or, under --test-control, until its standard input ends.
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -9,7 +10,7 @@
 #include <thread>
 
 #include <CLI/CLI.hpp>
-#include <signal.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "core/Keys.h"
@@ -18,6 +19,9 @@
 #include "server/Store.h"
 
 namespace {
+
+/// Blocks at least this large are mapped on their own and given back to the system when freed.
+constexpr int OWN_MAPPING_BYTES = 256 * 1024;
 
 std::filesystem::path OwnContentFolder() {
     std::error_code error;
@@ -43,14 +47,12 @@ void ReadTestControl(Vesk::Server::GameServer& server) {
         } else {
             std::cerr << "test control: unknown command " << command << "\n";
         }
-        std::cout << "ok" << std::endl;
+        std::cout << "ok\n" << std::flush;
     }
     server.Stop();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Serve(int argc, char** argv) {
     CLI::App app{"The local game server"};
     std::filesystem::path data;
     std::filesystem::path content = OwnContentFolder();
@@ -102,11 +104,27 @@ int main(int argc, char** argv) {
             control = std::thread([&] { ReadTestControl(server); });
             control.detach();
         }
-        std::cout << "listening on http://127.0.0.1:" << bound << std::endl;
+        std::cout << "listening on http://127.0.0.1:" << bound << "\n" << std::flush;
         server.Run();
     } catch (const Vesk::Server::StoreError& refusal) {
         std::cerr << "vesk-server: " << refusal.what() << "\n";
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Each request is answered on a thread of a pool, and each thread's large blocks (master files, answers) would
+    // otherwise be kept in an allocator heap of its own after they are freed, so the server grew with every thread
+    // that had served. Large blocks are each a mapping of their own instead, and go back when freed.
+    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
+    // What no step above reports in its own words still ends the program with a line and a failure.
+    try {
+        return Serve(argc, argv);
+    } catch (const std::exception& failure) {
+        std::cerr << "vesk-server: " << failure.what() << "\n";
+        return 1;
+    }
 }

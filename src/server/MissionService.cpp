@@ -22,7 +22,7 @@ using MissionDataLogic::MissionCategory;
 bool Known(RequestContext& context, int32_t missionId) {
     const auto& finished = context.state.finishedMissions;
     return MissionDataLogic::GetMissionInfo(*context.user, missionId) != nullptr ||
-           std::find(finished.begin(), finished.end(), missionId) != finished.end();
+           std::ranges::find(finished, missionId) != finished.end();
 }
 
 /// The daily missions and the first mission of each normal chain, for every row not listed yet; while a theme
@@ -75,7 +75,7 @@ void CountCrowns(UserData& user) {
 
 void SortMissions(std::vector<Api::Mission>& missions) {
     // Ids are unique within a list, so this order is total and needs no stable sort.
-    std::sort(missions.begin(), missions.end(), [](const Api::Mission& a, const Api::Mission& b) {
+    std::ranges::sort(missions, [](const Api::Mission& a, const Api::Mission& b) {
         return a.received != b.received ? !a.received : a.id < b.id;
     });
 }

@@ -133,7 +133,7 @@ void RollRanking(RequestContext& context) {
     Api::RankingBattleData edition{.id = context.state.nextScheduleId++,
                                    .rankingId = rows[next]->id,
                                    .startTime = now - MINUTE,
-                                   .endTime = now - MINUTE + RANKING_DAYS * 24 * 60 * MINUTE};
+                                   .endTime = now - MINUTE + MINUTE * 60 * 24 * RANKING_DAYS};
     current = edition;
     Status(context) = {};
 }

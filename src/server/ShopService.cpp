@@ -32,7 +32,7 @@ Api::ShopTowerBuyApiRes ShopTowerBuy(RequestContext& context, const Api::ShopTow
     Require(!UserDataLogic::HasTower(user, tower->id), "the tower is owned already");
     user.towerSalesData = Schedules::TowerSales();
     const auto offered = UserDataLogic::GetSaleTowerList(user, context.now.ToUnixMilliseconds());
-    Require(std::any_of(offered.begin(), offered.end(), [&](const auto& each) { return each->id == tower->id; }),
+    Require(std::ranges::any_of(offered, [&](const auto& each) { return each->id == tower->id; }),
             "the tower is not on sale");
     const auto rarity = RarityDataHolder::Instance().Find(tower->rarity, nullptr);
     Require(rarity != nullptr, "the tower's rarity is not in the rarity table");

@@ -132,7 +132,7 @@ Store::Transaction::~Transaction() {
     if (!_done) {
         try {
             _store._db->exec("ROLLBACK");
-        } catch (const SQLite::Exception&) {
+        } catch (const SQLite::Exception&) {  // NOLINT(bugprone-empty-catch): nothing is left to undo
             // SQLite has already rolled back after the failure that brought us here.
         }
     }

@@ -36,8 +36,8 @@ constexpr int64_t DAY = 24 * HOUR;
 constexpr int32_t MAX_COUNT = 1000;
 
 const Api::VelmorApiData& Current(const UserData& user) {
-    static const Api::VelmorApiData NONE;
-    return user.velmorData ? *user.velmorData : NONE;
+    static const Api::VelmorApiData none;
+    return user.velmorData ? *user.velmorData : none;
 }
 
 std::shared_ptr<const VelmorData> RequireHeld(RequestContext& context, bool shop) {
@@ -125,7 +125,7 @@ Api::VelmorOmikujiPullApiRes VelmorOmikujiPull(RequestContext& context, const Ap
     Require(!prizes.empty(), "the omikuji has no prizes");
     Api::VelmorOmikujiPullApiRes answer;
     for (int32_t draw = 0; draw < request.count; ++draw) {
-        int64_t roll = static_cast<int64_t>(Random::Shared().NextDouble() * static_cast<double>(total));
+        auto roll = static_cast<int64_t>(Random::Shared().NextDouble() * static_cast<double>(total));
         for (const auto& prize : prizes) {
             if (roll < prize->weighting) {
                 answer.result.push_back({.itemId = prize->item_id, .amount = prize->item_count});
@@ -247,8 +247,8 @@ void ListOneMissionOfEachType(UserData& user, int32_t velmorId) {
         }
     }
     for (const auto& [type, row] : first) {
-        const bool listed = std::any_of(user.velmorMissionInfo.begin(), user.velmorMissionInfo.end(),
-                                        [&](const Api::VelmorMission& each) { return each.type == type; });
+        const bool listed = std::ranges::any_of(user.velmorMissionInfo,
+                                                [&](const Api::VelmorMission& each) { return each.type == type; });
         if (!listed) {
             user.velmorMissionInfo.push_back({.velmorMissionId = row->id, .type = type});
         }

@@ -208,7 +208,7 @@ void BattleStagePopupScript::OnCreate() {
     }
     _proceedButtonLabel = ButtonLabel(_battleButton->GetComponent<Button>());
     // The tab bar's two faces: the chosen tab is drawn on, the other off and tappable.
-    TabScript& tab = _battleSkipTabNode->AddComponent<TabScript>();
+    auto& tab = _battleSkipTabNode->AddComponent<TabScript>();
     battleSkipTab = tab;
     tab._TabButtons.resize(2);
     const std::array<const char*, 2> keys{"battle_stage_tab_battle", "battle_stage_tab_skip"};

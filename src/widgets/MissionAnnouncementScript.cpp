@@ -80,7 +80,7 @@ void MissionAnnouncementScript::Bind(Binder& bind) {
 }
 
 void MissionAnnouncementScript::OnCreate() {
-    if (Canvas* canvas = GetComponent<Canvas>()) {
+    if (auto* canvas = GetComponent<Canvas>()) {
         canvas->sortingOrder = CanvasOrders::MISSION_TOAST;
     }
     OnClearDisplayMissionAction.AddListener(*this, &MissionAnnouncementScript::OnClearDisplayMission);

@@ -1,5 +1,6 @@
 #include "widgets/TowerIcon.h"
 
+#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
@@ -55,7 +56,7 @@ void SetText(const Ref<Label>& label, std::string_view text) {
 }
 
 Colour Shade(float shade) {
-    const auto level = static_cast<uint8_t>(shade * 255.0F + 0.5F);
+    const auto level = static_cast<uint8_t>(std::lround(shade * 255.0F));
     return {level, level, level, 255};
 }
 
@@ -382,7 +383,7 @@ void TowerIconCanvasScript::SetSize(glm::vec2 size) {
 }
 
 void TowerIconCanvasScript::HideAll() {
-    CanvasGroup* group = GetComponent<CanvasGroup>();
+    auto* group = GetComponent<CanvasGroup>();
     if (group == nullptr) {
         group = &GetNode().AddComponent<CanvasGroup>();
     }
@@ -390,7 +391,7 @@ void TowerIconCanvasScript::HideAll() {
 }
 
 void TowerIconCanvasScript::ShowAll() {
-    if (CanvasGroup* group = GetComponent<CanvasGroup>()) {
+    if (auto* group = GetComponent<CanvasGroup>()) {
         group->alpha = 1.0F;
     }
 }

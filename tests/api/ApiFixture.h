@@ -85,7 +85,7 @@ public:
 class ServiceHost final : public Component {};
 
 class ApiTest : public GameTest {
-protected:
+public:
     void SetUp() override {
         InstallPlatform(nullptr);
         storeFolder = std::make_unique<TempFolder>();
@@ -108,7 +108,7 @@ protected:
         PointAtServer();
         Frames(1);
 
-        user->uuid = client->uuid;
+        _user->uuid = _client->uuid;
         auto login = NetworkService::LoginApiService::Login(Network(), *host);
         ASSERT_TRUE(Run(login)) << "login did not settle";
         ASSERT_TRUE(login.result->IsSuccess());
@@ -118,9 +118,9 @@ protected:
     /// An account has one live session, the game's since its login: the harness's checks use it too, numbered far
     /// from the game's own requests so that the server never takes one for a resend of the other.
     void ShareSession() {
-        client->sessionId = SessionData::Instance().sessionId;
-        client->key = Bytes(NetworkManager::CRYPT_KEY.begin(), NetworkManager::CRYPT_KEY.end());
-        client->nextNo = 1000000;
+        _client->sessionId = SessionData::Instance().sessionId;
+        _client->key = Bytes(NetworkManager::CRYPT_KEY.begin(), NetworkManager::CRYPT_KEY.end());
+        _client->nextNo = 1000000;
     }
 
     void TearDown() override {
@@ -150,13 +150,13 @@ protected:
     }
 
     /// The game's requests go to the harness's server (again after a restart, which changes its port).
-    void PointAtServer() { Constants::SERVER_NAME = "http://127.0.0.1:" + std::to_string(server->Port()); }
+    void PointAtServer() { Constants::SERVER_NAME = "http://127.0.0.1:" + std::to_string(_server->Port()); }
 
     /// Moves the clock of both the game and the server.
     void SetTime(int64_t time) {
         _time.reset();
         _time.emplace(Clock::SetFixed(time));
-        server->Control("time " + std::to_string(time));
+        _server->Control("time " + std::to_string(time));
     }
 
     /// Changes the stored account as the harness does, then points the game at the restarted server and fills the
@@ -168,7 +168,7 @@ protected:
     void Reload(int64_t time) {
         PointAtServer();
         Relogin(time);
-        user->uuid = client->uuid;
+        _user->uuid = _client->uuid;
         SetTime(time);
     }
 
@@ -178,12 +178,12 @@ protected:
         win.battleReward.xp = 250;
         win.battleReward.coin = 500;
         win.clearEvaluation = 3;
-        UserDataLogic::AddBattleReward(*user, 1101, win, 0, START_TIME, START_TIME);
-        UserDataLogic::LvUp(*user, START_TIME);
-        UserDataLogic::AddGachaResultTowers(*user, {GachaResult(50001, false)});
-        TowerDataLogic::TowerLvUp(*user, 50001, 1);
-        TowerDataLogic::SetGrouping(*user, 0, {1, 2, 3, 4, 50001, -1, -1, -1});
-        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+        UserDataLogic::AddBattleReward(*_user, 1101, win, 0, START_TIME, START_TIME);
+        UserDataLogic::LvUp(*_user, START_TIME);
+        UserDataLogic::AddGachaResultTowers(*_user, {GachaResult(50001, false)});
+        TowerDataLogic::TowerLvUp(*_user, 50001, 1);
+        TowerDataLogic::SetGrouping(*_user, 0, {1, 2, 3, 4, 50001, -1, -1, -1});
+        _user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
         auto call = NetworkService::TutorialApiService::TutorialComplete(Network());
         Succeed(call, "tutorial/complete");
     }
@@ -209,10 +209,10 @@ protected:
         run->shieldPoint = shield;
         auto win = NetworkService::BattleApiService::BattleWin(
             Network(), run, 0, [this, stageId](const Api::BattleWinApiRes& answer) {
-                MissionDataLogic::AddStageClearMissionProgress(*user, stageId, 1);
-                MissionDataLogic::AddEventPointGetCountMissionProgress(*user, answer.eventPoint);
-                MissionDataLogic::AddWorldClearMissionProgress(*user, stageId);
-                MissionDataLogic::AddBeginnerMissionProgress(*user, stageId);
+                MissionDataLogic::AddStageClearMissionProgress(*_user, stageId, 1);
+                MissionDataLogic::AddEventPointGetCountMissionProgress(*_user, answer.eventPoint);
+                MissionDataLogic::AddWorldClearMissionProgress(*_user, stageId);
+                MissionDataLogic::AddBeginnerMissionProgress(*_user, stageId);
             });
         Succeed(win, "battle/win");
         EXPECT_EQ(run->endTime, startTime + MINUTE) << "the win stamps the run's end with its send time";

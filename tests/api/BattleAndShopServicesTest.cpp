@@ -29,11 +29,11 @@ constexpr int64_t MINUTE = 60000;
 using BattleAndShopServicesTest = ApiTest;
 
 TEST_F(BattleAndShopServicesTest, WinsLossesAndSkipsPayWhatTheServerPays) {
-    const int32_t stamina = user->stamina.value();
-    const int32_t fullShield = BattleLogic::GetBattleMaxHp(*user, 0, false);
+    const int32_t stamina = _user->stamina.value();
+    const int32_t fullShield = BattleLogic::GetBattleMaxHp(*_user, 0, false);
     WinThroughServices(1102, fullShield, T);
-    EXPECT_EQ(UserDataLogic::GetStageClearRank(*user, 1102), 3);
-    EXPECT_EQ(user->stamina.value(), stamina - 10) << "the stage's stamina is paid on the win";
+    EXPECT_EQ(UserDataLogic::GetStageClearRank(*_user, 1102), 3);
+    EXPECT_EQ(_user->stamina.value(), stamina - 10) << "the stage's stamina is paid on the win";
     EXPECT_EQ(attribution.events, (std::vector<std::string>{"level_N1-2_victory"})) << "a first clear";
     CheckLaw(T + MINUTE, "battle/win");
     WinThroughServices(1102, 1, T + 2 * MINUTE);
@@ -50,11 +50,11 @@ TEST_F(BattleAndShopServicesTest, WinsLossesAndSkipsPayWhatTheServerPays) {
     run->senninIds = {3, 4};
     auto start = BattleApiService::BattleStart(Network(), run, 0);
     Succeed(start, "battle/start");
-    const int32_t before = user->stamina.value();
+    const int32_t before = _user->stamina.value();
     auto lose = BattleApiService::BattleLose(Network(), run);
     Succeed(lose, "battle/lose");
     EXPECT_TRUE(lose.result->success.value());
-    EXPECT_EQ(user->stamina.value(), before);
+    EXPECT_EQ(_user->stamina.value(), before);
     CheckLaw(T + 8 * MINUTE, "battle/lose");
 
     // Two skips of the three-star stage: one reward each, and the stamina of both.
@@ -63,7 +63,7 @@ TEST_F(BattleAndShopServicesTest, WinsLossesAndSkipsPayWhatTheServerPays) {
                                              [&](const std::vector<BattleReward>& given) { rewards = given; });
     Succeed(skip, "battle/skip");
     EXPECT_EQ(rewards.size(), 2u);
-    EXPECT_EQ(user->stamina.value(), before - 20);
+    EXPECT_EQ(_user->stamina.value(), before - 20);
     CheckLaw(T + 8 * MINUTE, "battle/skip");
 }
 
@@ -75,25 +75,25 @@ TEST_F(BattleAndShopServicesTest, CoinRushPaysTheRawCoinsAndItsPlaysAreRecovered
     Succeed(start, "coinrush/start");
     SetTime(T + 3 * MINUTE);
     run->coin = 500;
-    const int32_t coins = user->coin.value();
+    const int32_t coins = _user->coin.value();
     Api::BattleWinApiRes shown;
     auto win =
         CoinRushApiService::CoinRushWin(Network(), run, [&](const Api::BattleWinApiRes& local) { shown = local; });
     Succeed(win, "coinrush/win");
     EXPECT_EQ(shown.battleReward.coin, 500) << "no campaign and no monthly pass";
     EXPECT_EQ(shown.battleReward.xp, 5) << "the stage row's experience";
-    EXPECT_EQ(user->coin.value(), coins + 500);
-    EXPECT_TRUE(UserDataLogic::HasClearedCoinRushStage(*user, 5001));
+    EXPECT_EQ(_user->coin.value(), coins + 500);
+    EXPECT_TRUE(UserDataLogic::HasClearedCoinRushStage(*_user, 5001));
     CheckLaw(T + 3 * MINUTE, "coinrush/win");
 
     // The jewel heal spends the setting's jewels; the video heal none.
     GrantAndReload(0, 40, 0, 0, T + 4 * MINUTE);
     auto byJewel = CoinRushApiService::CoinRushRecovery(Network(), true, false, false);
     Succeed(byJewel, "coinrush/recovery by jewels");
-    EXPECT_EQ(user->jewel.value(), 10);
+    EXPECT_EQ(_user->jewel.value(), 10);
     auto byVideo = CoinRushApiService::CoinRushRecovery(Network(), false, true, false);
     Succeed(byVideo, "coinrush/recovery by video");
-    EXPECT_EQ(user->jewel.value(), 10);
+    EXPECT_EQ(_user->jewel.value(), 10);
     CheckLaw(T + 4 * MINUTE, "coinrush/recovery");
 }
 
@@ -101,31 +101,31 @@ TEST_F(BattleAndShopServicesTest, GachaPullsQueueTheirTowersInTheServersOrder) {
     GrantAndReload(0, 3000, 0, 0, T);
     auto show = GachaApiService::GachaShow(Network());
     Succeed(show, "gacha/show");
-    ASSERT_EQ(user->gachaList.size(), 3u);
+    ASSERT_EQ(_user->gachaList.size(), 3u);
     EXPECT_EQ(SessionData::Instance().lastGachaShowTime.ToUnixMilliseconds(), T);
 
     auto history = GachaApiService::GachaHistoryShow(Network());
     Succeed(history, "gacha/history/show");
-    ASSERT_TRUE(user->gachaHistory);
-    auto pull = GachaApiService::GachaPull(Network(), user->gachaList[0], T, 10, ItemType::None, false, false);
+    ASSERT_TRUE(_user->gachaHistory);
+    auto pull = GachaApiService::GachaPull(Network(), _user->gachaList[0], T, 10, ItemType::None, false, false);
     Succeed(pull, "gacha/pull");
     ASSERT_EQ(pull.result->queue.size(), 1u);
     EXPECT_EQ(pull.result->queue.front().size(), 10u);
-    EXPECT_EQ(user->jewel.value(), 0) << "ten pulls cost 3000 jewels";
-    EXPECT_FALSE(user->gachaHistory) << "a pull drops the history so that it is fetched again";
+    EXPECT_EQ(_user->jewel.value(), 0) << "ten pulls cost 3000 jewels";
+    EXPECT_FALSE(_user->gachaHistory) << "a pull drops the history so that it is fetched again";
     CheckLaw(T, "gacha/pull");
 
     auto again = GachaApiService::GachaHistoryShow(Network());
     Succeed(again, "gacha/history/show");
-    ASSERT_EQ(user->gachaHistory->histories.size(), 1u);
-    EXPECT_EQ(user->gachaHistory->histories[0].jewel, 3000);
+    ASSERT_EQ(_user->gachaHistory->histories.size(), 1u);
+    EXPECT_EQ(_user->gachaHistory->histories[0].jewel, 3000);
 }
 
 TEST_F(BattleAndShopServicesTest, TowerSalesShopAndCoinBank) {
     auto sales = TowerApiService::TowerSalesShow(Network());
     Succeed(sales, "tower/sales/show");
-    ASSERT_EQ(user->towerSalesData.size(), 1u);
-    EXPECT_EQ(user->towerSalesData[0].towerid, 5);
+    ASSERT_EQ(_user->towerSalesData.size(), 1u);
+    EXPECT_EQ(_user->towerSalesData[0].towerid, 5);
     EXPECT_EQ(SessionData::Instance().lastTowerSalesShowTime.ToUnixMilliseconds(), T);
 
     Grant(0, 0, 25, 0, T);
@@ -139,25 +139,25 @@ TEST_F(BattleAndShopServicesTest, TowerSalesShopAndCoinBank) {
     Reload(T);
     auto buy = ShopApiService::ShopTowerBuy(Network(), 5, 10, 20);
     Succeed(buy, "shop/tower/buy");
-    EXPECT_TRUE(UserDataLogic::HasTower(*user, 5));
-    EXPECT_EQ(user->happyMedal.value(), 5);
+    EXPECT_TRUE(UserDataLogic::HasTower(*_user, 5));
+    EXPECT_EQ(_user->happyMedal.value(), 5);
     CheckLaw(T, "shop/tower/buy");
 
     // Ten minutes fill the bank with 50 coins; a video doubles them.
     SetTime(T + 10 * MINUTE);
-    const int32_t coins = user->coin.value();
+    const int32_t coins = _user->coin.value();
     auto open =
         CoinBankApiService::CoinBankOpen(Network(), Timestamp::FromUnixMilliseconds(T + 10 * MINUTE), true, false);
     Succeed(open, "coin-bank/open");
-    EXPECT_EQ(user->coin.value(), coins + 100);
-    user->idleTreasureTime = Timestamp::FromUnixMilliseconds(T + 10 * MINUTE);
+    EXPECT_EQ(_user->coin.value(), coins + 100);
+    _user->idleTreasureTime = Timestamp::FromUnixMilliseconds(T + 10 * MINUTE);
     CheckLaw(T + 10 * MINUTE, "coin-bank/open");
 
     GrantAndReload(0, 150, 0, 0, T + 10 * MINUTE);
     auto level = CoinBankApiService::CoinBankLevelUp(Network(), Timestamp::FromUnixMilliseconds(T), 2);
     Succeed(level, "coin-bank/levelup");
-    EXPECT_EQ(user->coinBankLevel.value(), 2);
-    EXPECT_EQ(user->jewel.value(), 50);
+    EXPECT_EQ(_user->coinBankLevel.value(), 2);
+    EXPECT_EQ(_user->jewel.value(), 50);
     CheckLaw(T + 10 * MINUTE, "coin-bank/levelup");
 }
 

@@ -185,10 +185,10 @@ TEST_F(FailedCallTest, AFailedCallIsReportedFirstAndChangesOnlyWhatItChangesBefo
         {"review/check", [](auto& n) { return ReviewApiService::ReviewCheck(n); }, {}},
     };
 
-    server->Kill();
+    _server->Kill();
     for (const FailedCase& each : cases) {
         SCOPED_TRACE(each.name);
-        State expected = Snapshot(*user);
+        State expected = Snapshot(*_user);
         for (const auto& [key, value] : each.changedBeforeSending) {
             expected[key] = value;
         }
@@ -201,7 +201,7 @@ TEST_F(FailedCallTest, AFailedCallIsReportedFirstAndChangesOnlyWhatItChangesBefo
         ASSERT_TRUE(RunUntil([&] { return screen->inits > opened; })) << "no error screen";
         EXPECT_TRUE(failedBeforeScreen) << "the caller is told before the screen opens";
         EXPECT_TRUE(outcome->IsFailure());
-        EXPECT_EQ(Snapshot(*user), expected);
+        EXPECT_EQ(Snapshot(*_user), expected);
         // The player closes the screen; the title scene is loaded, and the host on the root lives on.
         screen->shown = false;
         Frames(3);
@@ -221,7 +221,7 @@ TEST_F(FailedCallTest, ARefusedPullQueuesNoTowersAndATransferRefusalShowsNoScree
 
     screen->shown = false;
     Frames(3);
-    auto transfer = TransferApiService::TransferDevice(Network(), client->userId, 12345);
+    auto transfer = TransferApiService::TransferDevice(Network(), _client->userId, 12345);
     ASSERT_TRUE(RunUntilSettled(transfer));
     ASSERT_EQ(transfer.result->queue.size(), 1u);
     EXPECT_FALSE(transfer.result->queue.front()) << "a wrong code is refused";

@@ -31,7 +31,7 @@ public:
 };
 
 class IapServicesTest : public ApiTest {
-protected:
+public:
     void SetUp() override {
         ApiTest::SetUp();
         StartStore();
@@ -73,15 +73,15 @@ protected:
 
     /// The server program again on the same data; both clients keep their sessions.
     void RestartServer() {
-        const GameClient kept = *client;
+        const GameClient kept = *_client;
         Start();
-        client->userId = kept.userId;
-        client->uuid = kept.uuid;
-        client->sessionId = kept.sessionId;
-        client->key = kept.key;
-        client->nextNo = kept.nextNo;
+        _client->userId = kept.userId;
+        _client->uuid = kept.uuid;
+        _client->sessionId = kept.sessionId;
+        _client->key = kept.key;
+        _client->nextNo = kept.nextNo;
         PointAtServer();
-        server->Control("time " + std::to_string(T));
+        _server->Control("time " + std::to_string(T));
     }
 
     static size_t Pending() { return PlatformIapManager::Instance().GetPendingProducts().size(); }
@@ -100,9 +100,9 @@ TEST_F(IapServicesTest, AnAcceptedPurchaseIsConfirmedAndGrantedAndAUsedReceiptOn
     EXPECT_TRUE(bought.result->queue.empty()) << "an accepted purchase is no duplicate";
     EXPECT_EQ(Pending(), 0u);
     EXPECT_TRUE(store->OpenPurchases().empty()) << "confirmed to the store";
-    EXPECT_EQ(user->paidJewel.value(), 100);
-    EXPECT_EQ(user->freeJewel.value(), 10);
-    EXPECT_TRUE(user->paidUser.value());
+    EXPECT_EQ(_user->paidJewel.value(), 100);
+    EXPECT_EQ(_user->freeJewel.value(), 10);
+    EXPECT_TRUE(_user->paidUser.value());
     EXPECT_EQ(std::count(attribution.events.begin(), attribution.events.end(), "purchase"), 1);
     CheckLaw(T, "iap/shop/android");
 
@@ -112,7 +112,7 @@ TEST_F(IapServicesTest, AnAcceptedPurchaseIsConfirmedAndGrantedAndAUsedReceiptOn
     ASSERT_EQ(again.result->queue.size(), 1u);
     EXPECT_TRUE(again.result->queue.front());
     EXPECT_EQ(Pending(), 0u) << "a used receipt is confirmed too";
-    EXPECT_EQ(user->paidJewel.value(), 100);
+    EXPECT_EQ(_user->paidJewel.value(), 100);
     EXPECT_EQ(std::count(attribution.events.begin(), attribution.events.end(), "purchase"), 1)
         << "no purchase event for a used receipt";
     CheckLaw(T, "a used receipt");
@@ -124,24 +124,24 @@ TEST_F(IapServicesTest, APurchaseInterruptedAtEachStepIsGrantedOnceAfterARestart
     StartStore();
     ASSERT_EQ(Pending(), 1u) << "the store hands the open purchase back";
     Submit(IapCaller::PURCHASING_COMPLETE, PlatformIapManager::Instance().GetPendingProducts()[0]);
-    EXPECT_EQ(user->paidJewel.value(), 100);
+    EXPECT_EQ(_user->paidJewel.value(), 100);
 
     // Sent while the server could not be reached: it stays pending, and open at the store.
     const StoreProduct second = Buy("jewel_100");
-    server->Kill();
+    _server->Kill();
     auto unreachable = IapApiService::IapShop(Network(), IapCaller::NORMAL, second);
     ASSERT_TRUE(Run(unreachable));
     EXPECT_TRUE(unreachable.result->IsFailure());
     EXPECT_EQ(Pending(), 1u);
     EXPECT_EQ(store->OpenPurchases().size(), 1u);
-    EXPECT_EQ(user->paidJewel.value(), 100);
+    EXPECT_EQ(_user->paidJewel.value(), 100);
     screen->shown = false;
     Frames(3);
     RestartServer();
     StartStore();
     ASSERT_EQ(Pending(), 1u);
     Submit(IapCaller::PURCHASING_COMPLETE, PlatformIapManager::Instance().GetPendingProducts()[0]);
-    EXPECT_EQ(user->paidJewel.value(), 200);
+    EXPECT_EQ(_user->paidJewel.value(), 200);
     EXPECT_TRUE(store->OpenPurchases().empty());
 
     // Accepted by the server, and the app ended before the store heard: the next run only confirms it.
@@ -162,7 +162,7 @@ TEST_F(IapServicesTest, APurchaseInterruptedAtEachStepIsGrantedOnceAfterARestart
 
 TEST_F(IapServicesTest, AnAcceptedPurchaseWithoutAProductRowIsStillConfirmed) {
     // The server sells jewel_100; this build's table does not know it.
-    content.WriteTable("iap.json", TableRows({}));
+    _content.WriteTable("iap.json", TableRows({}));
     MasterTables::ClearAll();
     const StoreProduct product = [&] {
         PlatformIapManager::Instance().ProcessPurchase(
@@ -174,7 +174,7 @@ TEST_F(IapServicesTest, AnAcceptedPurchaseWithoutAProductRowIsStillConfirmed) {
     auto bought = Submit(IapCaller::NORMAL, product);
     EXPECT_TRUE(bought.result->IsSuccess());
     EXPECT_EQ(Pending(), 0u) << "confirmed: the server has granted it";
-    EXPECT_EQ(user->paidJewel.value(), 0) << "no local grant without a row";
+    EXPECT_EQ(_user->paidJewel.value(), 0) << "no local grant without a row";
     EXPECT_EQ(Show(T).coreData.jewelPaid, 100) << "the next login shows the grant";
 }
 
@@ -182,16 +182,16 @@ TEST_F(IapServicesTest, AVideoProductIsGrantedWithoutTheStore) {
     auto video = IapApiService::IapWatchVideo(Network(), IapCaller::NORMAL, "video_91",
                                               Timestamp::FromUnixMilliseconds(T), true, false);
     Succeed(video, "iap/shop/android video");
-    EXPECT_EQ(user->freeJewel.value(), 0) << "a video product's jewels come by mail";
-    EXPECT_FALSE(user->paidUser.value()) << "a video is no payment";
+    EXPECT_EQ(_user->freeJewel.value(), 0) << "a video product's jewels come by mail";
+    EXPECT_FALSE(_user->paidUser.value()) << "a video is no payment";
     CheckLaw(T, "a video product");
     auto mails = MailBoxApiService::MailboxShow(Network());
     Succeed(mails, "mailbox/show");
-    EXPECT_EQ(user->mailBox.size(), 1u);
+    EXPECT_EQ(_user->mailBox.size(), 1u);
 
     auto show = IapApiService::IapShopShow(Network());
     Succeed(show, "iap/shop/show");
-    EXPECT_TRUE(user->iapData.has_value());
+    EXPECT_TRUE(_user->iapData.has_value());
     EXPECT_EQ(SessionData::Instance().lastIapShowTime.ToUnixMilliseconds(), T);
 }
 
@@ -200,7 +200,7 @@ TEST_F(IapServicesTest, TheOtherStoresRoutesGrantAsTheirServerRoutesDo) {
     auto ios = IapApiService::IapShopIos(Network(), IapCaller::NORMAL, first);
     Succeed(ios, "iap/shop/ios");
     EXPECT_EQ(Pending(), 0u);
-    EXPECT_EQ(user->paidJewel.value(), 100);
+    EXPECT_EQ(_user->paidJewel.value(), 100);
     CheckLaw(T, "iap/shop/ios");
 
     // The debug route gives the paid jewels as free ones and sends no purchase event.
@@ -209,8 +209,8 @@ TEST_F(IapServicesTest, TheOtherStoresRoutesGrantAsTheirServerRoutesDo) {
     auto debug = IapApiService::IapShopDebug(Network(), IapCaller::NORMAL, second);
     Succeed(debug, "iap/shop/debug");
     EXPECT_EQ(Pending(), 0u);
-    EXPECT_EQ(user->paidJewel.value(), 100);
-    EXPECT_EQ(user->freeJewel.value(), 10 + 110);
+    EXPECT_EQ(_user->paidJewel.value(), 100);
+    EXPECT_EQ(_user->freeJewel.value(), 10 + 110);
     EXPECT_EQ(attribution.events.size(), events);
     CheckLaw(T, "iap/shop/debug");
 

@@ -41,7 +41,7 @@ TEST_F(LoginServicesTest, ANewDeviceCreatesItsUserLogsInLoadsTheTablesAndFetches
     std::shared_ptr<UserData> created = UserData::Instance();
     ASSERT_TRUE(created);
     EXPECT_GT(created->userId, 0);
-    EXPECT_NE(created->userId, client->userId) << "a user of its own";
+    EXPECT_NE(created->userId, _client->userId) << "a user of its own";
     EXPECT_EQ(StoredPair(), std::pair(std::to_string(created->userId), created->uuid))
         << "the pair is kept on the device";
 
@@ -68,7 +68,7 @@ TEST_F(LoginServicesTest, ANewDeviceCreatesItsUserLogsInLoadsTheTablesAndFetches
     Succeed(show, "users/show");
     EXPECT_EQ(UserData::Instance(), created) << "the same state object is filled and installed";
     EXPECT_EQ(created->tower.size(), 4u) << "the four leads of a new account";
-    MasterContent::SetRoot(content.Path());
+    MasterContent::SetRoot(_content.Path());
 }
 
 TEST_F(LoginServicesTest, TransferCodesAndTheDeviceTakeOver) {
@@ -81,7 +81,7 @@ TEST_F(LoginServicesTest, TransferCodesAndTheDeviceTakeOver) {
     const int64_t code = reset.result->queue.front();
     EXPECT_NE(code, shown.result->queue.front()) << "a new code";
 
-    const int32_t userId = user->userId;
+    const int32_t userId = _user->userId;
     auto transfer = TransferApiService::TransferDevice(Network(), userId, code);
     Succeed(transfer, "transfer");
     ASSERT_EQ(transfer.result->queue.size(), 1u);
@@ -89,7 +89,7 @@ TEST_F(LoginServicesTest, TransferCodesAndTheDeviceTakeOver) {
     const auto [storedId, storedUuid] = StoredPair();
     EXPECT_EQ(storedId, std::to_string(userId));
     EXPECT_FALSE(storedUuid.empty());
-    EXPECT_EQ(user->userId, userId) << "the user state waits for the next login";
+    EXPECT_EQ(_user->userId, userId) << "the user state waits for the next login";
 }
 
 TEST_F(LoginServicesTest, ASessionIdThatCannotMakeAKeyIsALoginError) {

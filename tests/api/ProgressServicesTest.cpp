@@ -38,26 +38,26 @@ TEST_F(ProgressServicesTest, TutorialLevelStaminaAndStoryAgreeWithTheServer) {
     Grant(0, 200, 0, 1000, T);
     PointAtServer();
     Relogin(T);
-    const int32_t level = user->playerLv.value();
+    const int32_t level = _user->playerLv.value();
     auto levelUp = UserApiService::UserLevelUp(Network());
     Succeed(levelUp, "users/levelup");
-    EXPECT_EQ(user->playerLv.value(), level + 1);
+    EXPECT_EQ(_user->playerLv.value(), level + 1);
     CheckLaw(T, "users/levelup");
 
-    const int32_t jewels = user->jewel.value();
+    const int32_t jewels = _user->jewel.value();
     auto heal = UserApiService::StaminaHealByJewel(Network());
     Succeed(heal, "stamina/heal/jewel");
-    EXPECT_EQ(user->jewel.value(), jewels - 50) << "the settings' jewel cost";
+    EXPECT_EQ(_user->jewel.value(), jewels - 50) << "the settings' jewel cost";
     CheckLaw(T, "stamina/heal/jewel");
 
     auto video = UserApiService::StaminaHealByVideo(Network(), false);
     Succeed(video, "stamina/heal/video");
-    EXPECT_EQ(user->lastVideoStaminaHealTime.value(), T);
+    EXPECT_EQ(_user->lastVideoStaminaHealTime.value(), T);
     CheckLaw(T, "stamina/heal/video");
 
     auto story = UserApiService::StoryComplete(Network(), 20001);
     Succeed(story, "story/complete");
-    EXPECT_TRUE(UserDataLogic::HasCompleteOnceOnlyStory(*user, 20001));
+    EXPECT_TRUE(UserDataLogic::HasCompleteOnceOnlyStory(*_user, 20001));
     CheckLaw(T, "story/complete");
 }
 
@@ -67,27 +67,27 @@ TEST_F(ProgressServicesTest, TowerGrowthAndFormationsAgreeWithTheServer) {
     PointAtServer();
     Relogin(T);
 
-    const int32_t coins = user->coin.value();
+    const int32_t coins = _user->coin.value();
     // The cap is the player's level (2 after the tutorial) and the tower's love level.
-    const int32_t price = TowerDataLogic::GetTowerLvUpCoin(*user, 1, 1);
+    const int32_t price = TowerDataLogic::GetTowerLvUpCoin(*_user, 1, 1);
     auto levelUp = TowerApiService::TowerLevelup(Network(), 1, 1);
     Succeed(levelUp, "tower/levelup");
-    EXPECT_EQ(TowerDataLogic::GetUserTower(*user, 1).towerLv.value(), 2);
-    EXPECT_EQ(user->coin.value(), coins - price);
+    EXPECT_EQ(TowerDataLogic::GetUserTower(*_user, 1).towerLv.value(), 2);
+    EXPECT_EQ(_user->coin.value(), coins - price);
     CheckLaw(T, "tower/levelup");
 
     // No medals of tower 1 are held: happy medals pay the whole awakening.
-    const int32_t happy = user->happyMedal.value();
-    const int32_t need = TowerDataLogic::GetTowerAwakeMedal(*user, 1);
+    const int32_t happy = _user->happyMedal.value();
+    const int32_t need = TowerDataLogic::GetTowerAwakeMedal(*_user, 1);
     auto awake = TowerApiService::TowerAwake(Network(), 1);
     Succeed(awake, "tower/awake");
-    EXPECT_EQ(TowerDataLogic::GetUserTower(*user, 1).rarity.value(), 2);
-    EXPECT_EQ(user->happyMedal.value(), happy - need);
+    EXPECT_EQ(TowerDataLogic::GetUserTower(*_user, 1).rarity.value(), 2);
+    EXPECT_EQ(_user->happyMedal.value(), happy - need);
     CheckLaw(T, "tower/awake");
 
     auto buy = FormationApiService::FormationBuy(Network());
     Succeed(buy, "formation/buy");
-    EXPECT_EQ(user->groupings.size(), 2u);
+    EXPECT_EQ(_user->groupings.size(), 2u);
     CheckLaw(T, "formation/buy");
 
     std::vector<Api::FormationUpdateApiReq::FormationUpdateInfo> infos(2);
@@ -98,11 +98,11 @@ TEST_F(ProgressServicesTest, TowerGrowthAndFormationsAgreeWithTheServer) {
     infos[1].towerIds = std::vector<int32_t>{2, 3, -1, -1, -1, -1, -1, -1};
     auto update = FormationApiService::FormationUpdate(Network(), infos, 1);
     Succeed(update, "formation/update");
-    EXPECT_EQ(user->groupings.at(0)->groupName.value(), "front");
-    EXPECT_EQ(user->groupings.at(0)->towerIds, (std::vector<int32_t>{1, 2, 3, 4, 50001, -1, -1, -1}))
+    EXPECT_EQ(_user->groupings.at(0)->groupName.value(), "front");
+    EXPECT_EQ(_user->groupings.at(0)->towerIds, (std::vector<int32_t>{1, 2, 3, 4, 50001, -1, -1, -1}))
         << "a null slot list keeps the slots";
-    EXPECT_EQ(user->groupings.at(1)->towerIds, (std::vector<int32_t>{2, 3, -1, -1, -1, -1, -1, -1}));
-    EXPECT_EQ(user->selectedFormationIdx.value(), 1);
+    EXPECT_EQ(_user->groupings.at(1)->towerIds, (std::vector<int32_t>{2, 3, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(_user->selectedFormationIdx.value(), 1);
     CheckLaw(T, "formation/update");
 
     // The most formations is 3: after the third, a buy sends nothing and says so.
@@ -112,24 +112,24 @@ TEST_F(ProgressServicesTest, TowerGrowthAndFormationsAgreeWithTheServer) {
     ASSERT_TRUE(Run(refused));
     EXPECT_TRUE(refused.result->IsFailure());
     EXPECT_EQ(screen->inits, 0) << "a refused buy is no network error";
-    EXPECT_EQ(user->groupings.size(), 3u);
+    EXPECT_EQ(_user->groupings.size(), 3u);
     CheckLaw(T, "formation/buy refused");
 }
 
 TEST_F(ProgressServicesTest, ShowcaseSavedIsShownAgain) {
     CompleteTutorialThroughService();
-    user->showcase = std::make_shared<Api::UsersShowApiRes::Showcase>();
-    user->showcase->ViewModeBgId = 1;
-    user->showcase->towerPositions = {{.towerId = 1, .x = 10, .y = -20}, {.towerId = 50001, .x = 0, .y = 5}};
+    _user->showcase = std::make_shared<Api::UsersShowApiRes::Showcase>();
+    _user->showcase->ViewModeBgId = 1;
+    _user->showcase->towerPositions = {{.towerId = 1, .x = 10, .y = -20}, {.towerId = 50001, .x = 0, .y = 5}};
     auto save = ShowcaseApiService::ShowcaseSave(Network());
     Succeed(save, "showcase/save");
 
-    user->showcase = std::make_shared<Api::UsersShowApiRes::Showcase>();
+    _user->showcase = std::make_shared<Api::UsersShowApiRes::Showcase>();
     auto show = ShowcaseApiService::ShowcaseShow(Network());
     Succeed(show, "showcase/show");
-    ASSERT_EQ(user->showcase->towerPositions.size(), 2u);
-    EXPECT_EQ(user->showcase->towerPositions[0].y, -20);
-    EXPECT_EQ(user->showcase->towerPositions[1].towerId, 50001);
+    ASSERT_EQ(_user->showcase->towerPositions.size(), 2u);
+    EXPECT_EQ(_user->showcase->towerPositions[0].y, -20);
+    EXPECT_EQ(_user->showcase->towerPositions[1].towerId, 50001);
     CheckLaw(T, "showcase/show");
 }
 

@@ -23,7 +23,8 @@ TEST(UseContentTest, TheTablesReadTheirPackagedCopiesFromTheGamesContent) {
     std::filesystem::create_directories(content / "Local/StaticData");
     std::ofstream(content / "Local/StaticData/tips.json")
         << R"({"rows": [{"id": 7, "enabled": true, "group": 2, "no": 1}, {"id": 8, "enabled": true, "group": 2, "no": 2}]})";
-    const std::string previousRoot = ContentRoot();
+    // A copy, not a reference: the test moves the root, then puts it back.
+    const std::string previousRoot = ContentRoot();  // NOLINT(performance-unnecessary-copy-initialization)
     TipsDataHolder::Instance().Clear();
 
     GameStart::UseContent(content);

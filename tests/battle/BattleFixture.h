@@ -54,7 +54,7 @@ protected:
             R"("id": 4, "type": 17, "target": 9, "skill_time_addition": [50, 50])",
         });
         for (int32_t id = 1; id <= 5; ++id) {
-            user->tower[id] = std::make_shared<UserDataTower>(id, 1);
+            _user->tower[id] = std::make_shared<UserDataTower>(id, 1);
         }
         _model.currentGroupingInfo =
             std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, 3, 4, 5, -1, -1, -1});
@@ -71,14 +71,14 @@ protected:
         return status;
     }
 
-    void SetRarity(int32_t towerId, int32_t rarity) { user->tower[towerId]->rarity.SetValue(rarity); }
+    void SetRarity(int32_t towerId, int32_t rarity) { _user->tower[towerId]->rarity.SetValue(rarity); }
 
     void MakeRankingBattle() {
         _model.stageId = 40001;
         _model.isRankingBattle = true;
-        user->rankingBattleData = std::make_shared<Api::RankingBattleData>();
-        user->rankingBattleData->id = 3;
-        user->rankingBattleData->rankingId = 7;
+        _user->rankingBattleData = std::make_shared<Api::RankingBattleData>();
+        _user->rankingBattleData->id = 3;
+        _user->rankingBattleData->rankingId = 7;
     }
 
     BattleModel _model;

@@ -103,49 +103,49 @@ TEST_F(BattleLogicTest, EnemyHpAndArmourGrowWithTheLevel) {
 
 TEST_F(BattleLogicTest, TowerAttackAddsSkillPowerUpFullPowerAndLentSupport) {
     auto close = Tower(1);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 0, {}), 100);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 1, {}), 120);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 3, {}), 160);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *_user, close, 0, {}), 100);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *_user, close, 1, {}), 120);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *_user, close, 3, {}), 160);
     close.skillTime = 1.0F;  // skill 11: +50 % at rarity 1
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 2, {}), 190);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *_user, close, 2, {}), 190);
     close.skillTime = 0.0F;
 
     // Slot 0 (tower 1) at full power lends every tower a flat 40.
     _model.powerUp[0].SetValue(3);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 3, {}), 200);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, Tower(5), 0, {}), 90);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *_user, close, 3, {}), 200);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *_user, Tower(5), 0, {}), 90);
     _model.powerUp[0].SetValue(0);
 
     // A support tower lends 30 % of its own attack, worked out without anything lent to it.
     const auto support = Tower(2);
     const TowerStatus* covering[] = {&support, &close};
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, close, 0, covering), 160);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *user, support, 0, covering), 200);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *_user, close, 0, covering), 160);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_model, *_user, support, 0, covering), 200);
 }
 
 TEST_F(BattleLogicTest, RangeReadsTheSkillAtBaseRarityAndAddsBoonsAndPowerUps) {
     SetRarity(2, 2);  // owned rarity 2: range 305; the skill's range entry still comes from base rarity 1 (20 %)
     auto support = Tower(2);
-    EXPECT_EQ(BattleLogic::GetBattleTowerRange(_model, *user, support, 0), 305);
+    EXPECT_EQ(BattleLogic::GetBattleTowerRange(_model, *_user, support, 0), 305);
     support.skillTime = 1.0F;
     _model.allTowerRange.SetValue(5);
-    EXPECT_EQ(BattleLogic::GetBattleTowerRange(_model, *user, support, 1), 411);  // 305 + 305 * 35 / 100
+    EXPECT_EQ(BattleLogic::GetBattleTowerRange(_model, *_user, support, 1), 411);  // 305 + 305 * 35 / 100
 }
 
 TEST_F(BattleLogicTest, TargetsAddTheActiveSkillsMulti) {
     auto tower = Tower(4);
-    EXPECT_EQ(BattleLogic::GetBattleTarget(_model, *user, tower), 2);
+    EXPECT_EQ(BattleLogic::GetBattleTarget(_model, *_user, tower), 2);
     tower.skillTime = 1.0F;
-    EXPECT_EQ(BattleLogic::GetBattleTarget(_model, *user, tower), 4);
+    EXPECT_EQ(BattleLogic::GetBattleTarget(_model, *_user, tower), 4);
 }
 
 TEST_F(BattleLogicTest, SlowTakesTheLongestActiveAuraOfTheCoveringTowers) {
     const auto thrower = Tower(3);
-    EXPECT_FLOAT_EQ(BattleLogic::GetBattleAttackSlowTime(*user, thrower, {}), 0.5F);
+    EXPECT_FLOAT_EQ(BattleLogic::GetBattleAttackSlowTime(*_user, thrower, {}), 0.5F);
     auto aura = Tower(3);
     aura.skillTime = 1.0F;
     const TowerStatus* covering[] = {&aura};
-    EXPECT_FLOAT_EQ(BattleLogic::GetBattleAttackSlowTime(*user, Tower(1), covering), 1.5F);
+    EXPECT_FLOAT_EQ(BattleLogic::GetBattleAttackSlowTime(*_user, Tower(1), covering), 1.5F);
 }
 
 TEST_F(BattleLogicTest, FullPowerTargetCodesPickTowersByFlagAndType) {
@@ -162,14 +162,14 @@ TEST_F(BattleLogicTest, FullPowerTargetCodesPickTowersByFlagAndType) {
     };
     for (const Case& c : cases) {
         LoadTable<TowerFullPowerDataHolder>({R"("id": 1, "type": 10, "target": )" + std::to_string(c.target)});
-        EXPECT_EQ(BattleLogic::IsFullPowerTarget(_model, *user, 1, c.towerId), c.expected)
+        EXPECT_EQ(BattleLogic::IsFullPowerTarget(_model, *_user, 1, c.towerId), c.expected)
             << "code " << c.target << " tower " << c.towerId;
     }
 }
 
 TEST_F(BattleLogicTest, SkillCostHalvesForRankingBonusAndBonusAreaAndFullPowerSavings) {
     // Not a ranking battle: the table price.
-    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, 4), 5000);
+    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *_user, 4), 5000);
     MakeRankingBattle();  // tower 4 is the ranking's bonus tower
     struct Case {
         std::string cost;
@@ -179,12 +179,12 @@ TEST_F(BattleLogicTest, SkillCostHalvesForRankingBonusAndBonusAreaAndFullPowerSa
         LoadTable<TowerBattleSkillDataHolder>({R"("id": 40, "type": 1, "cost": [)" + c.cost + "]",
                                                R"("id": 11, "type": 1, "cost": [40], "interval": [100])",
                                                R"("id": 300, "type": 1, "cost": [3])"});
-        EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, 4), c.expected) << c.cost;
+        EXPECT_EQ(BattleLogic::GetSkillCost(_model, *_user, 4), c.expected) << c.cost;
     }
     // On its bonus area as well the halving applies twice: 40 -> 20 -> 10.
     auto bonus = Tower(4);
     bonus.bonusArea = true;
-    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, bonus, {}), 10);
+    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *_user, bonus, {}), 10);
 
     // A full-power type-60 tower covering it saves 30 %: 40 / 2 on the bonus area, then 70 * 20 / 100.
     _model.isRankingBattle = false;
@@ -192,30 +192,30 @@ TEST_F(BattleLogicTest, SkillCostHalvesForRankingBonusAndBonusAreaAndFullPowerSa
     close.bonusArea = true;
     const auto saver = Tower(3);
     const TowerStatus* covering[] = {&saver, &close};
-    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, close, covering), 20);
+    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *_user, close, covering), 20);
     _model.powerUp[2].SetValue(3);
-    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, close, covering), 14);
+    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *_user, close, covering), 14);
     // Savings of 100 % or more leave 1.
     LoadTable<TowerFullPowerDataHolder>(
         {R"("id": 1, "type": 10, "target": 9)", R"("id": 3, "type": 60, "target": 0, "energy": [100])"});
-    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *user, close, covering), 1);
+    EXPECT_EQ(BattleLogic::GetSkillCost(_model, *_user, close, covering), 1);
 }
 
 TEST_F(BattleLogicTest, CoolTimeReductionIsCappedAt81Percent) {
     const auto close = Tower(1);  // interval 100
     for (const auto& [boon, expected] : {std::pair{0, 100}, {50, 50}, {81, 19}, {95, 19}, {-10, 100}}) {
         _model.skillCoolTime.SetValue(boon);
-        EXPECT_EQ(BattleLogic::GetSkillCoolTime(*user, _model, close), expected) << boon;
+        EXPECT_EQ(BattleLogic::GetSkillCoolTime(*_user, _model, close), expected) << boon;
     }
 }
 
 TEST_F(BattleLogicTest, SkillTimeGrowsOnTheAlreadyRaisedTimeForEachType17Slot) {
     const auto close = Tower(1);  // 10 s
-    EXPECT_EQ(BattleLogic::GetSkillTime(*user, _model, close), 10);
+    EXPECT_EQ(BattleLogic::GetSkillTime(*_user, _model, close), 10);
     _model.powerUp[1].SetValue(3);  // tower 2, +50 %
-    EXPECT_EQ(BattleLogic::GetSkillTime(*user, _model, close), 15);
+    EXPECT_EQ(BattleLogic::GetSkillTime(*_user, _model, close), 15);
     _model.powerUp[3].SetValue(3);  // tower 4, +50 % of 15
-    EXPECT_EQ(BattleLogic::GetSkillTime(*user, _model, close), 22);
+    EXPECT_EQ(BattleLogic::GetSkillTime(*_user, _model, close), 22);
 }
 
 TEST_F(BattleLogicTest, PowerUpCostRisesWithTheCountAndItsSavingIsCappedAt90Percent) {
@@ -238,7 +238,7 @@ TEST_F(BattleLogicTest, PowerUpCostRisesWithTheCountAndItsSavingIsCappedAt90Perc
             MakeRankingBattle();
         }
         _model.powerUpCost.SetValue(c.boon);
-        EXPECT_EQ(BattleLogic::GetPowerupCost(_model, *user, *row, c.count, c.bonusArea), c.expected)
+        EXPECT_EQ(BattleLogic::GetPowerupCost(_model, *_user, *row, c.count, c.bonusArea), c.expected)
             << "count " << c.count;
     }
 }
@@ -246,11 +246,11 @@ TEST_F(BattleLogicTest, PowerUpCostRisesWithTheCountAndItsSavingIsCappedAt90Perc
 TEST_F(BattleLogicTest, PowerUpPaysAndCountsAndRemovalResetsTheCount) {
     const auto tower = Tower(1);
     _model.energy.SetValue(500);
-    BattleLogic::PowerUp(_model, *user, tower);
-    BattleLogic::PowerUp(_model, *user, tower);
+    BattleLogic::PowerUp(_model, *_user, tower);
+    BattleLogic::PowerUp(_model, *_user, tower);
     EXPECT_EQ(_model.energy.value(), 500 - 150 - 200);
     EXPECT_EQ(_model.powerUp[0].value(), 2);
-    BattleLogic::UnDeply(_model, *user, tower);
+    BattleLogic::UnDeply(_model, *_user, tower);
     EXPECT_EQ(_model.powerUp[0].value(), 0);
 }
 
@@ -263,15 +263,15 @@ TEST_F(BattleLogicTest, CoinsStopAtTheStagesCapAndTheRankingBonusCountsCoveringB
     const auto bonus = Tower(4);
     const auto other = Tower(1);
     const TowerStatus* covering[] = {&other, &bonus};
-    EXPECT_EQ(BattleLogic::GetRankingBonusCount(_model, *user, covering), 1);
+    EXPECT_EQ(BattleLogic::GetRankingBonusCount(_model, *_user, covering), 1);
     _model.stageId = 1001;
-    EXPECT_EQ(BattleLogic::GetRankingBonusCount(_model, *user, covering), 0);
+    EXPECT_EQ(BattleLogic::GetRankingBonusCount(_model, *_user, covering), 0);
 }
 
 TEST_F(BattleLogicTest, RarityLevelSixTowersEachAddOnePercent) {
     SetRarity(1, 6);
     SetRarity(3, 6);
-    EXPECT_EQ(BattleLogic::GetRare6AttackBonus(*user), 2);
+    EXPECT_EQ(BattleLogic::GetRare6AttackBonus(*_user), 2);
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ public:
             R"("id": 103, "speed": 50, "attack": 1, "hp": 100, "resist_stop": 100)",
         });
         LoadSettings({{"chara_signboard_desc_stage_id", 1002}, {"enemy_route_desc_stage_id", 1003}});
-        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-        user->groupings[0] = std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, 3, 4, 5, -1, -1, -1});
+        _user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+        _user->groupings[0] = std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, 3, 4, 5, -1, -1, -1});
         SessionData::Instance().selectedStageId = 1001;
         layoutText = ROAD_LAYOUT;
         // The source reads this fixture's fields, so it is put back when the fixture goes.

@@ -111,7 +111,7 @@ TEST_F(BattleViewTest, TheSpeedButtonCyclesAsFarAsTheUserMayGo) {
     Tap(button);
     EXPECT_EQ(_battle->model.gameSpeed.value(), 0);
     // A paid user goes x1, x2, x3, x1.
-    user->paidUser.SetValue(true);
+    _user->paidUser.SetValue(true);
     std::vector<int32_t> seen;
     for (int i = 0; i < 3; ++i) {
         Tap(button);
@@ -159,7 +159,7 @@ TEST_F(BattleViewTest, ThePauseOpensOnceAtTheFramesEndAndClosingLiftsOnlyItsOwnP
 
 TEST_F(BattleViewTest, InTheTutorialThePauseStaysHiddenAndTheBackKeyIsIgnored) {
     Begin();
-    user->tutorialPhase.SetValue(TutorialPhase::_23_PLAYER_PLACE_TOWER);
+    _user->tutorialPhase.SetValue(TutorialPhase::_23_PLAYER_PLACE_TOWER);
     Scene().InitTutorial();
     Frames(3);
     EXPECT_FALSE(Named("pauseButton").ActiveSelf());
@@ -301,7 +301,7 @@ TEST_F(BattleViewTest, SlotsShowTheirAreaAndPowerUpsAndStartButtonsPointDownThei
     _battle->model.energy.SetValue(5000);
     Frames(1);
     EXPECT_TRUE(next.ActiveSelf());
-    EXPECT_NEAR(radius(next), static_cast<float>(BattleLogic::GetBattleTowerRange(_battle->model, *user, *placed, 1)),
+    EXPECT_NEAR(radius(next), static_cast<float>(BattleLogic::GetBattleTowerRange(_battle->model, *_user, *placed, 1)),
                 0.01F);
     EXPECT_GT(radius(next), radius(range));
     _battle->towerManager()->SelectTower(nullptr);

@@ -63,7 +63,7 @@ TEST_F(BoonEffectsTest, EachKindOfBoonActsOnTheBattleItIsChosenIn) {
         return _battle->model.energy.value() - before;
     };
     const auto powerUpPrice = [&] {
-        return BattleLogic::GetPowerupCost(_battle->model, *user, *tower.towerData, 0, tower.bonusArea);
+        return BattleLogic::GetPowerupCost(_battle->model, *_user, *tower.towerData, 0, tower.bonusArea);
     };
     const auto coolTime = [&] {
         Seconds(0.12);  // the tower reads its cool time again every 0.1 s

@@ -173,19 +173,19 @@ TEST_F(EffectsTest, TheSlowBonusSkillRaisesHitsOnSlowedEnemiesOnly) {
 
 TEST_F(EffectsTest, TheTutorialTakesTheStartTapOnlyInItsPhasesAndLetsTheDragOntoItsSlotOnly) {
     TutorialManager::SetProgressReport(std::make_shared<QuietTutorialReport>());
-    user->tutorialPhase.SetValue(TutorialPhase::_23_PLAYER_PLACE_TOWER);
+    _user->tutorialPhase.SetValue(TutorialPhase::_23_PLAYER_PLACE_TOWER);
     _battle = Start();
     Drag(Icon(0), {300.0F, 380.0F});  // slot 1: not the slot of this phase
     EXPECT_TRUE(_battle->towerManager()->allTower().empty());
     Drag(Icon(0), {500.0F, 380.0F});
     EXPECT_EQ(_battle->towerManager()->allTower().size(), 1U);
-    EXPECT_EQ(user->tutorialPhase.value(), TutorialPhase::_24_GUIDE_START_WAVE_1);
+    EXPECT_EQ(_user->tutorialPhase.value(), TutorialPhase::_24_GUIDE_START_WAVE_1);
     StartWave(_battle);
     EXPECT_EQ(_battle->mode, BattleManager::WaveWait);
-    user->tutorialPhase.SetValue(TutorialPhase::_25_PLAYER_START_WAVE_1);
+    _user->tutorialPhase.SetValue(TutorialPhase::_25_PLAYER_START_WAVE_1);
     StartWave(_battle);
     EXPECT_EQ(_battle->mode, BattleManager::WaveRunning);
-    EXPECT_EQ(user->tutorialPhase.value(), TutorialPhase::_26_PLAYER_WAIT_FOR_DEFEAT_FIRST_ENEMY);
+    EXPECT_EQ(_user->tutorialPhase.value(), TutorialPhase::_26_PLAYER_WAIT_FOR_DEFEAT_FIRST_ENEMY);
     TutorialManager::SetProgressReport(nullptr);
 }
 
@@ -215,36 +215,36 @@ TEST_F(EffectsTest, TheTutorialsHooksMoveItsPhaseOnFromTheBattle) {
       "routes": [{"lines": [[[0, 300], [1000, 300]]], "startButton": {"position": [60, 420], "target": [200, 300]}}],
       "slots": [{"position": [500, 380]}, {"position": [300, 380]}],
       "waves": [{"enemy": [{"enemyId0": 1}]}, {"pomberlyn": true, "enemy": [{"enemyId0": 1}]}]})";
-    user->tutorialPhase.SetValue(TutorialPhase::_25_PLAYER_START_WAVE_1);
+    _user->tutorialPhase.SetValue(TutorialPhase::_25_PLAYER_START_WAVE_1);
     _battle = Start();
     StartWave(_battle);
     auto& tower = *_battle->towerManager()->DeployTower(
         1, {500, 380}, *_battle->stageDataScript()->towerButtons[0]->GetComponent<TowerPositionButtonScript>());
     // The skill step: the tap resumes the tutorial's pause and moves two phases on.
-    user->tutorialPhase.SetValue(TutorialPhase::_32_PLAYER_USE_TOWER_SKILL);
+    _user->tutorialPhase.SetValue(TutorialPhase::_32_PLAYER_USE_TOWER_SKILL);
     _battle->battleSpeedManager()->Pause(BattleSpeedManager::PauseType::Tutorial);
     tower.UseSkill();
     EXPECT_FALSE(_battle->battleSpeedManager()->IsPaused(BattleSpeedManager::PauseType::Tutorial));
-    EXPECT_EQ(user->tutorialPhase.value(),
+    EXPECT_EQ(_user->tutorialPhase.value(),
               TutorialManager::GetNextPhase(TutorialManager::GetNextPhase(TutorialPhase::_32_PLAYER_USE_TOWER_SKILL)));
     Frames(30);
     // The first power-up step resumes and moves on.
-    user->tutorialPhase.SetValue(TutorialPhase::_38_PLAYER_TOWER_POWERUP);
+    _user->tutorialPhase.SetValue(TutorialPhase::_38_PLAYER_TOWER_POWERUP);
     _battle->battleSpeedManager()->Pause(BattleSpeedManager::PauseType::Tutorial);
     _battle->model.energy.SetValue(1000);
     tower.PowerUpTower();
     EXPECT_FALSE(_battle->battleSpeedManager()->IsPaused(BattleSpeedManager::PauseType::Tutorial));
-    EXPECT_EQ(user->tutorialPhase.value(), TutorialManager::GetNextPhase(TutorialPhase::_38_PLAYER_TOWER_POWERUP));
+    EXPECT_EQ(_user->tutorialPhase.value(), TutorialManager::GetNextPhase(TutorialPhase::_38_PLAYER_TOWER_POWERUP));
 
     // Waiting for wave 1 to clear: the wave machine moves the phase on, then waits for the tutorial to pass 51.
     _battle->enemyManager()->DestroyEnemy(0, *_battle->enemyManager()->Enemies()[0], {0, 0}, 0);
-    user->tutorialPhase.SetValue(TutorialPhase::_45_PLAYER_WAIT_FOR_CLEAR_WAVE_1);
+    _user->tutorialPhase.SetValue(TutorialPhase::_45_PLAYER_WAIT_FOR_CLEAR_WAVE_1);
     Seconds(4.5);
-    EXPECT_EQ(user->tutorialPhase.value(),
+    EXPECT_EQ(_user->tutorialPhase.value(),
               TutorialManager::GetNextPhase(TutorialPhase::_45_PLAYER_WAIT_FOR_CLEAR_WAVE_1));
     EXPECT_EQ(_battle->mode, BattleManager::WaveRunning);
     EXPECT_EQ(_battle->enemyManager()->currentWaveIndex, 0);
-    user->tutorialPhase.SetValue(TutorialPhase::_52_WAIT_CHOOSER);
+    _user->tutorialPhase.SetValue(TutorialPhase::_52_WAIT_CHOOSER);
     Frames(3);
     EXPECT_EQ(_battle->enemyManager()->currentWaveIndex, 1);
     EXPECT_EQ(_battle->mode, BattleManager::WaveWait);  // no boon popup hangs on the scene yet

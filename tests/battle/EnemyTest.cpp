@@ -158,7 +158,7 @@ TEST_F(EnemyTest, ABossCastsInsideTheWindowSummonsAtItsDistanceAndCastsFacingLef
 }
 
 TEST_F(EnemyTest, TwoKillsWithinASecondMoveTheTutorialOnOnce) {
-    user->tutorialPhase.SetValue(TutorialPhase::_26_PLAYER_WAIT_FOR_DEFEAT_FIRST_ENEMY);
+    _user->tutorialPhase.SetValue(TutorialPhase::_26_PLAYER_WAIT_FOR_DEFEAT_FIRST_ENEMY);
     TutorialManager::SetProgressReport(std::make_shared<QuietTutorialReport>());
     for (int i = 0; i < 2; ++i) {
         Spawn(1);
@@ -167,7 +167,7 @@ TEST_F(EnemyTest, TwoKillsWithinASecondMoveTheTutorialOnOnce) {
         _battle->enemyManager()->DamageReceive(info, 500, 0);
     }
     Frames(60);  // 1.2 s of real time
-    EXPECT_EQ(user->tutorialPhase.value(),
+    EXPECT_EQ(_user->tutorialPhase.value(),
               TutorialManager::GetNextPhase(TutorialPhase::_26_PLAYER_WAIT_FOR_DEFEAT_FIRST_ENEMY));
     EXPECT_TRUE(_battle->battleSpeedManager()->IsPaused(BattleSpeedManager::PauseType::Tutorial));
     TutorialManager::SetProgressReport(nullptr);

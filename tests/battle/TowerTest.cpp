@@ -532,7 +532,7 @@ TEST_F(TowerTest, ASkillIsReadyFiveRunningSecondsAfterDeploymentAndIsPaidWhenIts
     EXPECT_GE(_battle->model.energy.value(), energy - 40);
     EXPECT_LT(_battle->model.energy.value(), energy - 40 + 2);  // paid 40; accrual may add one meanwhile
     EXPECT_GT(tower.skillTime, 9.5F);                           // 10 s, running since the payment
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_battle->model, *user, tower, 0, {}), 150);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_battle->model, *_user, tower, 0, {}), 150);
     // The second use plays no cut-in.
     EXPECT_TRUE(_battle->model.usedSkill.contains(1));
 }
@@ -682,7 +682,7 @@ TEST_F(TowerTest, TheThirdPowerUpPlaysTheFullPowerCutInWhileTheBattleIsPaused) {
     _battle->towerManager()->SelectTower(&tower);
     _battle->towerManager()->OnPowerUpTowerButtonClick();
     EXPECT_EQ(tower.powerUpCount(), 3);
-    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_battle->model, *user, tower, 3, {}), 200);
+    EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_battle->model, *_user, tower, 3, {}), 200);
 }
 
 }  // namespace
@@ -867,7 +867,7 @@ TEST_F(TowerTest, HoldingAFormationIconShowsItsTowersNoteOnceTheLessonHasExplain
     const std::pair<TutorialPhase, bool> phases[] = {{TutorialPhase::_58_GUIDE_TOWER_PROPERTY_2, false},
                                                      {TutorialPhase::_59_GUIDE_TOWER_PROPERTY_3, true}};
     for (const auto& [phase, shown] : phases) {
-        user->tutorialPhase.SetValue(phase);
+        _user->tutorialPhase.SetValue(phase);
         Push(InputEventType::PointerDown, Icon(1));
         EXPECT_EQ(note.IsVisible(), shown) << static_cast<int32_t>(phase);
         Push(InputEventType::PointerUp, Icon(1));

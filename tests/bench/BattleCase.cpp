@@ -7,13 +7,13 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <span>
 #include <sstream>
 #include <string>
 
-#include <time.h>
 #include <unistd.h>
 
 #include "battle/BattleManager.h"
@@ -26,7 +26,6 @@
 #include "battle/TowerManager.h"
 #include "bench/BattleSetup.h"
 #include "bench/BenchCase.h"
-#include "core/Keys.h"
 #include "core/Random.h"
 #include "core/TextTable.h"
 #include "data/master/MasterContent.h"
@@ -87,7 +86,7 @@ double ResidentMegabytes() {
 void KeepEnemies(BattleManager& battle, size_t count, Random& random) {
     EnemyManager& enemies = *battle.enemyManager();
     while (enemies.LivingEnemyCount() < count) {
-        const float distance = static_cast<float>(random.NextRange(0, 600));
+        const auto distance = static_cast<float>(random.NextRange(0, 600));
         (void)enemies.SummonEnemy(WALKER, 0, 0, 1, distance, 0, std::nullopt);
     }
     battle.model.hp.SetValue(battle.model.maxHp.value());

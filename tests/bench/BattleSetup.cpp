@@ -15,7 +15,6 @@
 #include "battle/StageData.h"
 #include "battle/TowerManager.h"
 #include "bench/BenchCase.h"
-#include "core/Keys.h"
 #include "core/Random.h"
 #include "core/TextTable.h"
 #include "data/master/MasterContent.h"
@@ -50,13 +49,9 @@ void UseShippedTexts(const std::filesystem::path& content) {
 }  // namespace
 
 bool UseShippedBattleContent(const Context& context) {
-    std::string error;
-    auto keys = Keys::LoadFromContent(context.content, &error);
-    if (!keys) {
-        std::printf("  the content's keys: %s\n", error.c_str());
+    if (!InstallContentKeys(context)) {
         return false;
     }
-    Keys::Install(std::move(*keys));
     SetContentRoot(context.content.string());
     MasterContent::SetRoot(context.content);
     UseShippedTexts(context.content);

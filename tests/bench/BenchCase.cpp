@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "core/Keys.h"
 #include "engine/platform/Window.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -89,7 +91,7 @@ double FrameTimes::Percentile(double fraction) const {
         return 0.0;
     }
     std::vector<double> sorted = _values;
-    std::sort(sorted.begin(), sorted.end());
+    std::ranges::sort(sorted);
     const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
@@ -117,6 +119,17 @@ double ProcessCpuSeconds() {
     timespec used{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
+bool InstallContentKeys(const Context& context) {
+    std::string error;
+    auto keys = Keys::LoadFromContent(context.content, &error);
+    if (!keys) {
+        std::printf("  the content's keys: %s\n", error.c_str());
+        return false;
+    }
+    Keys::Install(std::move(*keys));
+    return true;
 }
 
 bool RegisterCase(std::string name, std::string summary, CaseBody body) {

@@ -67,6 +67,9 @@ struct Context {
     int frames = 600;
 };
 
+/// Installs the content's keys; false, saying why, when they cannot be read.
+bool InstallContentKeys(const Context& context);
+
 /// A case's body: prints its figures; returns false when it could not run (what went wrong is printed).
 using CaseBody = std::function<bool(Context& context)>;
 

@@ -13,15 +13,25 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <typeinfo>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -136,9 +146,70 @@ std::vector<PopupScript*> OpenPopups() {
     return root != nullptr ? root->GetNode().GetComponentsInChildren<PopupScript>() : std::vector<PopupScript*>{};
 }
 
-/// Taps through whatever opens by itself (the day's login bonus, news) until no popup is left.
+/// The taps of a run kept to be played again in the game program (see "trips-game"), in order: where each landed or
+/// the back key, each after a picture of the screen it was made on, and a last picture of where the run ended.
+struct Move {
+    enum class Kind { Tap, Back, Picture };
+    Kind kind = Kind::Tap;
+    glm::vec2 point{};
+    std::filesystem::path picture;
+};
+
+struct Recording {
+    std::string name;
+    std::filesystem::path pictures;
+    std::vector<Move> moves;
+};
+
+/// The recording the taps go to; none while nothing is recorded.
+Recording* recording = nullptr;
+
+/// While recording, the picture of the screen as it stands, for the game program's run to be compared with.
+void Picture(Driver& driver) {
+    if (recording == nullptr) {
+        return;
+    }
+    const std::filesystem::path file =
+        recording->pictures / fmt::format("{}-{}.png", recording->name, recording->moves.size());
+    std::string error;
+    if (!driver.SavePicture(file, error)) {
+        std::printf("  the picture %s was not saved: %s\n", file.c_str(), error.c_str());
+    }
+    recording->moves.push_back({.kind = Move::Kind::Picture, .point = {}, .picture = file});
+}
+
+/// Every tap of the cases goes through here, so that a recording sees it.
+GestureResult Press(Driver& driver, Node& node) {
+    if (recording != nullptr) {
+        Picture(driver);
+        SceneDrawing::UpdateLayouts();
+        recording->moves.push_back({.kind = Move::Kind::Tap, .point = Driver::ScreenPlace(node), .picture = {}});
+    }
+    return driver.Tap(node);
+}
+
+void PressBack(Driver& driver) {
+    if (recording != nullptr) {
+        Picture(driver);
+        recording->moves.push_back({.kind = Move::Kind::Back, .point = {}, .picture = {}});
+    }
+    driver.PressBack();
+}
+
+/// Taps through whatever opens by itself (the day's login bonus, news) until no popup is left: the front popup's
+/// button that reads on when it shows one, else the popup itself.
 void TapAwayPopups(Driver& driver) {
-    (void)Testing::TapThroughPopupsUntil(driver, [] { return OpenPopups().empty(); }, 40);
+    for (int i = 0; i < 40 && !OpenPopups().empty(); ++i) {
+        if (PopupScript* popup = FrontPopup()) {
+            Node& front = popup->GetNode();
+            Node* next = front.FindDeep("proceed");
+            if (next == nullptr || !next->ActiveInHierarchy()) {
+                next = front.FindDeep("ok");
+            }
+            (void)Press(driver, next != nullptr && next->ActiveInHierarchy() ? *next : front);
+        }
+        driver.StepSeconds(0.5);
+    }
 }
 
 /// Whether nothing stands between a tap and the page: the main scene's start-up is over, no popup is open and no
@@ -166,15 +237,15 @@ void CloseFront(Driver& driver) {
     for (const char* name : {"PanelClose", "proceed", "ok"}) {
         Node* close = front != nullptr ? front->GetNode().FindDeep(name) : nullptr;
         if (close != nullptr && close->ActiveInHierarchy()) {
-            (void)driver.Tap(*close);
+            (void)Press(driver, *close);
             driver.StepSeconds(0.6);
             return;
         }
     }
     if (front != nullptr) {
-        (void)driver.Tap(front->GetNode());
+        (void)Press(driver, front->GetNode());
     } else {
-        driver.PressBack();
+        PressBack(driver);
     }
     driver.StepSeconds(0.6);
 }
@@ -201,8 +272,8 @@ bool GoHome(Driver& driver) {
         CloseFront(driver);
     }
     WaitQuiet(driver);
-    if (!PageShown("HomePage")) {
-        (void)driver.Tap("tab0");
+    if (Node* tab = driver.Find("tab0"); tab != nullptr && !PageShown("HomePage")) {
+        (void)Press(driver, *tab);
         driver.StepSeconds(0.6);
     }
     WaitQuiet(driver);
@@ -212,13 +283,14 @@ bool GoHome(Driver& driver) {
 /// The longest frames of a span, where its time went.
 std::string Slowest(const Span& span, std::size_t count = 5) {
     std::vector<std::pair<double, std::size_t>> frames;
+    frames.reserve(span.each.size());
     for (std::size_t i = 0; i < span.each.size(); ++i) {
         frames.emplace_back(span.each[i], i + 1);
     }
-    std::sort(frames.rbegin(), frames.rend());
+    std::ranges::sort(frames, std::greater<>());
     std::string text;
     for (std::size_t i = 0; i < std::min(count, frames.size()); ++i) {
-        text += (i == 0 ? "" : ", ") + std::to_string(static_cast<int>(frames[i].first * 1000 + 0.5)) + " ms (frame " +
+        text += (i == 0 ? "" : ", ") + std::to_string(std::lround(frames[i].first * 1000)) + " ms (frame " +
                 std::to_string(frames[i].second) + ")";
     }
     return text;
@@ -289,7 +361,7 @@ GestureResult TapName(Driver& driver, std::string_view name) {
     if (node == nullptr) {
         return GestureResult{.received = false, .receiver = {}, .problem = "nothing named " + std::string(name)};
     }
-    return driver.Tap(*node);
+    return Press(driver, *node);
 }
 
 GestureResult TapText(Driver& driver, std::string_view key) {
@@ -297,17 +369,17 @@ GestureResult TapText(Driver& driver, std::string_view key) {
     if (node == nullptr) {
         return GestureResult{.received = false, .receiver = {}, .problem = "no text " + std::string(key)};
     }
-    return driver.Tap(*node);
+    return Press(driver, *node);
 }
 
-/// The button of `stage` on the world page that is shown.
+/// The button of `stage` on the world page that is shown; of its first stage shown for 0.
 GestureResult TapStage(Driver& driver, int32_t stage) {
     const IMainScript* host = IMainScript::GetCurrentMainScript();
     Node* page = host != nullptr ? host->CurrentPage() : nullptr;
     if (page != nullptr) {
         for (auto* button : page->GetComponentsInChildren<StageButtonScript>(true)) {
-            if (button->_stageId == stage) {
-                return driver.Tap(button->GetNode());
+            if (stage == 0 ? button->GetNode().ActiveInHierarchy() : button->_stageId == stage) {
+                return Press(driver, button->GetNode());
             }
         }
     }
@@ -322,7 +394,7 @@ struct Opened {
 };
 
 Opened Of(std::string what, const Span& span) {
-    const double longest = span.each.empty() ? 0.0 : *std::max_element(span.each.begin(), span.each.end());
+    const double longest = span.each.empty() ? 0.0 : *std::ranges::max_element(span.each);
     return {std::move(what), span.player * 1000.0, span.frames, longest * 1000.0};
 }
 
@@ -334,8 +406,7 @@ void PrintScreens(const char* kind, std::vector<Opened>& opened) {
         std::printf("    %-34s %6.1f ms  (%d frames; the longest %.1f ms)\n", each.what.c_str(), each.ms, each.frames,
                     each.longest);
     }
-    const auto worst =
-        std::max_element(opened.begin(), opened.end(), [](const Opened& a, const Opened& b) { return a.ms < b.ms; });
+    const auto worst = std::ranges::max_element(opened, [](const Opened& a, const Opened& b) { return a.ms < b.ms; });
     std::printf("  %s: the worst of %zu is %s at %.1f ms (target within %.0f ms)\n", kind, opened.size(),
                 worst->what.c_str(), worst->ms, SCREEN_TARGET_MS);
 }
@@ -567,21 +638,39 @@ VESK_BENCH_CASE(HomeDrawnCase, "home-drawn",
     return TimeHome(true);
 }
 
+/// The resident memory of a bare SDL window made with the game's own flags; none, having said so, when it showed no
+/// frame.
+std::optional<double> BareWindowMebibytes(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "bare";
+    Program window({std::filesystem::read_symlink("/proc/self/exe").string(), "--bare-window", file.string(), "3"}, {},
+                   folder / "bare-log");
+    if (!WaitForNumber(file, "first", 20)) {
+        std::printf("  the bare window showed no frame\n");
+        return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return ResidentMebibytes({window.Pid()});
+}
+
 /// The bench's own process (the game in it) and the server programs it started.
 double GameAndServerMebibytes() {
     return ResidentMebibytes(ProcessTree(getpid()));
 }
 
-/// From the home page to the stage's battle by taps, a second of it, and back by giving up from the pause popup.
-std::string Trip(Driver& driver) {
-    std::string problem;
-    (void)driver.Tap("tab2");
+/// From the home page to the stage's battle by taps (0: the first stage the world page shows), a second of it, and
+/// back by giving up from the pause popup.
+std::string Trip(Driver& driver, int32_t stage = STAGE) {
+    Node* worldTab = driver.Find("tab2");
+    if (worldTab == nullptr) {
+        return "the home page showed no tab bar";
+    }
+    (void)Press(driver, *worldTab);
     driver.StepSeconds(0.8);
-    if (!TapStage(driver, STAGE)) {
-        return "the world page showed no stage " + std::to_string(STAGE);
+    if (!TapStage(driver, stage)) {
+        return "the world page showed no stage " + std::to_string(stage);
     }
     driver.StepSeconds(0.6);
-    if (!StagePopupInFront(driver) || !driver.Tap(*FrontPopup()->GetNode().FindDeep("proceed"))) {
+    if (!StagePopupInFront(driver) || !Press(driver, *FrontPopup()->GetNode().FindDeep("proceed"))) {
         return "the stage popup's start was not taken";
     }
     if (!driver.StepUntil(
@@ -599,9 +688,8 @@ std::string Trip(Driver& driver) {
         return "the pause button was not taken: " + paused.problem;
     }
     driver.StepSeconds(1.0);
-    const std::string giveUp = LocalizeUtil::GetText("battle_giveup");
     for (int confirm = 0; confirm < 2; ++confirm) {
-        const GestureResult gaveUp = driver.Tap(giveUp);
+        const GestureResult gaveUp = TapText(driver, "battle_giveup");
         if (!gaveUp) {
             return "the give-up button was not taken: " + gaveUp.problem;
         }
@@ -611,7 +699,11 @@ std::string Trip(Driver& driver) {
         return "the battle did not go back to the main scene";
     }
     driver.StepSeconds(1.0);
-    return GoHome(driver) ? std::string() : "the home page did not come back";
+    if (!GoHome(driver)) {
+        return "the home page did not come back";
+    }
+    Picture(driver);
+    return {};
 }
 
 VESK_BENCH_CASE(TripsCase, "trips",
@@ -619,17 +711,9 @@ VESK_BENCH_CASE(TripsCase, "trips",
                 "back, beside a bare SDL window") {
     std::printf("  load average %.1f\n", LoadAverage());
     Testing::TempFolder folder;
-    double bare = 0;
-    {
-        const std::filesystem::path file = folder.Path() / "bare";
-        Program window({std::filesystem::read_symlink("/proc/self/exe").string(), "--bare-window", file.string(), "3"},
-                       {}, folder.Path() / "log");
-        if (!WaitForNumber(file, "first", 20)) {
-            std::printf("  the bare window showed no frame\n");
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        bare = ResidentMebibytes({window.Pid()});
+    const std::optional<double> bare = BareWindowMebibytes(folder.Path());
+    if (!bare) {
+        return false;
     }
     // The bench's own window, a bare one of its kind, is in this process too and is counted with the game.
     (void)context;
@@ -650,8 +734,8 @@ VESK_BENCH_CASE(TripsCase, "trips",
         }
         after.push_back(GameAndServerMebibytes());
     }
-    std::printf("  a bare SDL window %.1f MiB; game and server on the home page %.1f MiB (%.1f MiB above it)\n", bare,
-                home, home - bare);
+    std::printf("  a bare SDL window %.1f MiB; game and server on the home page %.1f MiB (%.1f MiB above it)\n", *bare,
+                home, home - *bare);
     if (after.empty()) {
         return false;
     }
@@ -661,13 +745,365 @@ VESK_BENCH_CASE(TripsCase, "trips",
             std::printf(" %.1f", after[index]);
         }
     }
-    const double most = *std::max_element(after.begin(), after.end());
+    const double most = *std::ranges::max_element(after);
     std::printf(
         " MiB; at most %.1f MiB above the bare window (target at most 130 MiB); trip %zu against trip 1: "
         "%+.1f MiB, against trip 10: %+.1f MiB\n",
-        most - bare, after.size(), after.back() - after.front(), after.size() >= 10 ? after.back() - after[9] : 0.0);
+        most - *bare, after.size(), after.back() - after.front(), after.size() >= 10 ? after.back() - after[9] : 0.0);
     for (const std::string& fault : session.faults) {
         std::printf("  fault: %s\n", fault.c_str());
+    }
+    std::printf("  load average %.1f\n", LoadAverage());
+    return after.size() == static_cast<std::size_t>(TRIPS);
+}
+
+// --- The game program over the same trips -------------------------------------------------------------------------
+
+/// How long the program's screen may take to come to look as it did here before a move.
+constexpr double MOVE_LIMIT_SECONDS = 30.0;
+/// The largest difference of two pictures' grids (0 to 255) taken for the same screen: the two renderers differ in
+/// their edges and blending, and the pages play their animations.
+constexpr double SAME_SCREEN_DIFFERENCE = 25.0;
+/// After the tap on the title, how long the loading chain is let run before anything is closed, and how often the
+/// back key is pressed then until the home page stands alone.
+constexpr double HOME_WAIT_SECONDS = 6.0;
+constexpr double BACK_EVERY_SECONDS = 2.5;
+/// How long the home page is left to stand before its memory is read.
+constexpr double SETTLE_BEFORE_MEMORY_SECONDS = 3.0;
+/// How long a move may leave the screen as it was before it is made again.
+constexpr double RETRY_SECONDS = 3.0;
+/// How long after its screen has come the move is made.
+constexpr double SETTLE_AFTER_MATCH_SECONDS = 0.3;
+/// How long the program may take to present the frame a picture asks for.
+constexpr double PICTURE_LIMIT_SECONDS = 10.0;
+/// Two pictures are compared by the mean colours of the cells of this grid, which a different renderer's edges and
+/// blending hardly move.
+constexpr int GRID_COLUMNS = 32;
+constexpr int GRID_ROWS = 18;
+
+/// The mean red, green and blue of each cell of a picture's grid; empty when it cannot be read.
+std::vector<double> Grid(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (loaded == nullptr) {
+        return {};
+    }
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (pixels == nullptr) {
+        return {};
+    }
+    std::vector<double> sums(static_cast<std::size_t>(GRID_COLUMNS * GRID_ROWS * 3), 0.0);
+    std::vector<double> counts(static_cast<std::size_t>(GRID_COLUMNS * GRID_ROWS), 0.0);
+    for (int y = 0; y < pixels->h; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch;
+        for (int x = 0; x < pixels->w; ++x) {
+            const auto cell =
+                static_cast<std::size_t>((y * GRID_ROWS / pixels->h) * GRID_COLUMNS + x * GRID_COLUMNS / pixels->w);
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                sums[cell * 3 + channel] += row[static_cast<std::size_t>(x) * 4 + channel];
+            }
+            counts[cell] += 1;
+        }
+    }
+    SDL_FreeSurface(pixels);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        sums[i] /= std::max(counts[i / 3], 1.0);
+    }
+    return sums;
+}
+
+/// The mean difference of two grids' colours, 0 to 255.
+double Difference(const std::vector<double>& a, const std::vector<double>& b) {
+    double total = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        total += std::abs(a[i] - b[i]);
+    }
+    return total / static_cast<double>(a.size());
+}
+
+/// Makes the grown account in this process, and records the taps of the game program's start (a tap on the title
+/// and what opens by itself on the home page) and of one trip, with pictures of where each stands. The account is
+/// then handed to the program: its server's folder and the device's files, laid out as the program keeps them.
+bool RecordTrips(const std::filesystem::path& dataFolder, Recording& start, Recording& trip) {
+    Testing::GameSessionOptions options;
+    // The program's server runs on the machine's clock: the account is made a little before it, on the same day.
+    options.startUnixMilliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() -
+        10 * 60 * 1000;
+    GameSession session(options);
+    struct Stop {
+        ~Stop() { recording = nullptr; }
+    } stop;
+    if (!OpenGrownPlayer(session)) {
+        std::printf("  the grown player's home page did not open\n");
+        return false;
+    }
+    // The program keeps no stage chosen from an earlier start, so its world page opens on the last world opened: the
+    // trips go to the first stage shown there. What a first visit explains is read away on a first trip, so that the
+    // recorded one is like every later one.
+    SessionData::Instance().lastSelectedNormalStageId = 0;
+    if (const std::string problem = Trip(session.driver(), 0); !problem.empty()) {
+        std::printf("  the first trip here: %s\n", problem.c_str());
+        return false;
+    }
+    if (!session.RestartGame()) {
+        std::printf("  the game did not start again\n");
+        return false;
+    }
+    // The restart made a new driver.
+    Driver& driver = session.driver();
+    driver.StepSeconds(1);
+    recording = &start;
+    Node* tapArea = driver.Find("tapArea");
+    if (tapArea == nullptr) {
+        std::printf("  the title showed nothing to tap\n");
+        return false;
+    }
+    (void)Press(driver, *tapArea);
+    recording = nullptr;
+    if (!driver.StepUntil([] { return PageShown("HomePage"); }, 30) || !GoHome(driver)) {
+        std::printf("  the tap on the title did not bring the home page: %s\n", Standing().c_str());
+        return false;
+    }
+    recording = &trip;
+    if (const std::string problem = Trip(driver, 0); !problem.empty()) {
+        std::printf("  the recorded trip: %s\n", problem.c_str());
+        return false;
+    }
+    recording = nullptr;
+    for (const std::string& fault : session.faults) {
+        std::printf("  fault while recording: %s\n", fault.c_str());
+    }
+    session.StopServer();
+    std::error_code error;
+    std::filesystem::create_directories(dataFolder, error);
+    std::filesystem::copy(session.DataFolder() / "server", dataFolder / "server",
+                          std::filesystem::copy_options::recursive, error);
+    for (const auto& entry : std::filesystem::directory_iterator(session.DataFolder() / "device", error)) {
+        std::filesystem::copy(entry.path(), dataFolder / entry.path().filename(),
+                              std::filesystem::copy_options::recursive, error);
+    }
+    if (error) {
+        std::printf("  the account was not handed over: %s\n", error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+/// The game program run with the probe, fed the recorded moves through the probe's input file.
+class Player {
+public:
+    Player(const std::filesystem::path& folder, const std::filesystem::path& dataHome)
+        : _input(folder / "input"), _shot(folder / "shot.bmp"), _probe(folder / "probe") {
+        std::ofstream{_input};
+        std::vector<std::string> command;
+        // A profiler may be put in front of the program (words apart by spaces); the figures are then its own.
+        if (const char* wrapper = std::getenv("VESK_BENCH_GAME_WRAPPER"); wrapper != nullptr) {
+            std::istringstream words(wrapper);
+            for (std::string word; words >> word;) {
+                command.push_back(word);
+            }
+        }
+        command.emplace_back(VESK_GAME_PROGRAM);
+        _program.emplace(command,
+                         std::vector<std::pair<std::string, std::string>>{{"LD_PRELOAD", VESK_PROBE_LIBRARY},
+                                                                          {"VESK_PROBE_FILE", _probe.string()},
+                                                                          {"VESK_PROBE_INPUT", _input.string()},
+                                                                          {"XDG_DATA_HOME", dataHome.string()}},
+                         folder / "game-log");
+    }
+
+    bool Shown() { return _program->Running() && WaitForNumber(_probe, "first", 30).has_value(); }
+    bool Stop() { return _program->Stop(); }
+
+    /// The game's and its server's resident memory.
+    std::pair<double, double> Resident() const {
+        const std::vector<pid_t> tree = ProcessTree(_program->Pid());
+        return {ResidentMebibytes({tree.front()}), ResidentMebibytes(std::vector<pid_t>(tree.begin() + 1, tree.end()))};
+    }
+
+    /// Plays the moves, each once the program's screen looks as it did here before that move; false, having said
+    /// why, when it never comes to look so.
+    bool Play(const std::vector<Move>& moves, const std::string& run) {
+        _before.clear();
+        for (const Move& move : moves) {
+            if (move.kind == Move::Kind::Picture) {
+                if (!AwaitPicture(move.picture, run)) {
+                    return false;
+                }
+                _before = Grid(move.picture);
+                continue;
+            }
+            _move =
+                move.kind == Move::Kind::Tap ? fmt::format("tap {:.1f} {:.1f}", move.point.x, move.point.y) : "back";
+            Send(_move);
+            _moved = WallSeconds();
+        }
+        return true;
+    }
+
+    /// From the tap on the title to the home page: what opens by itself there depends on the day and the news, and
+    /// each is closed by the back key, as a player may; a back key that reaches the home page asks whether to go back
+    /// to the title, which the next one closes.
+    bool ReachHome(const std::filesystem::path& home) {
+        Sleep(HOME_WAIT_SECONDS);
+        const std::vector<double> wanted = Grid(home);
+        const double start = WallSeconds();
+        double lastBack = WallSeconds();
+        while (WallSeconds() - start < MOVE_LIMIT_SECONDS) {
+            const std::vector<double> seen = Shot();
+            if (!seen.empty() && Difference(seen, wanted) <= SAME_SCREEN_DIFFERENCE) {
+                matched.push_back(Difference(seen, wanted));
+                return true;
+            }
+            if (WallSeconds() - lastBack > BACK_EVERY_SECONDS) {
+                Send("back");
+                lastBack = WallSeconds();
+            }
+            Sleep(0.2);
+        }
+        std::printf("  the home page did not come after the tap on the title\n");
+        return false;
+    }
+
+    /// How near each awaited picture came to its own; how many moves were made again.
+    std::vector<double> matched;
+    int retried = 0;
+
+private:
+    void Send(const std::string& line) {
+        std::ofstream out(_input, std::ios::app);
+        out << line << '\n';
+    }
+
+    static void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+    /// The program's screen as it stands now, as a grid; empty when it showed none in time.
+    std::vector<double> Shot() {
+        std::error_code error;
+        std::filesystem::remove(_shot, error);
+        Send("shot " + _shot.string());
+        const double start = WallSeconds();
+        while (!std::filesystem::exists(_shot) && WallSeconds() - start < PICTURE_LIMIT_SECONDS) {
+            Sleep(0.02);
+        }
+        return Grid(_shot);
+    }
+
+    bool AwaitPicture(const std::filesystem::path& reference, const std::string& run) {
+        const std::vector<double> wanted = Grid(reference);
+        const double start = WallSeconds();
+        double nearest = 1e9;
+        while (WallSeconds() - start < MOVE_LIMIT_SECONDS) {
+            const std::vector<double> seen = Shot();
+            if (seen.empty()) {
+                std::printf("  %s: the program presented no frame to look at\n", run.c_str());
+                return false;
+            }
+            const double difference = Difference(seen, wanted);
+            // A move the program did not take (made in the last frame of a fade, say) leaves its screen as it was.
+            if (!_before.empty() && Difference(seen, _before) <= SAME_SCREEN_DIFFERENCE &&
+                WallSeconds() - _moved > RETRY_SECONDS) {
+                Send(_move);
+                _moved = WallSeconds();
+                ++retried;
+            }
+            nearest = std::min(nearest, difference);
+
+            if (difference <= SAME_SCREEN_DIFFERENCE) {
+                matched.push_back(difference);
+                // The screen may show a moment before it takes taps (the end of a fade, a blocker's last frame).
+                Sleep(SETTLE_AFTER_MATCH_SECONDS);
+                return true;
+            }
+            Sleep(0.1);
+        }
+        std::printf("  %s: the program's screen did not come to look like %s within %.0f s (nearest %.1f)\n",
+                    run.c_str(), reference.filename().c_str(), MOVE_LIMIT_SECONDS, nearest);
+        return false;
+    }
+
+    std::filesystem::path _input;
+    std::filesystem::path _shot;
+    std::filesystem::path _probe;
+    std::optional<Program> _program;
+    /// The last move, when it was made, and the screen it was made on.
+    std::string _move;
+    double _moved = 0;
+    std::vector<double> _before;
+};
+
+VESK_BENCH_CASE(GameTripsCase, "trips-game",
+                "the game program and its server from outside: memory on the title, on the home page and over 50 "
+                "trips from the home page to a battle and back, beside a bare SDL window") {
+    (void)context;
+    std::printf("  load average %.1f\n", LoadAverage());
+    Testing::TempFolder folder;
+    const std::optional<double> bare = BareWindowMebibytes(folder.Path());
+    if (!bare) {
+        return false;
+    }
+    const std::filesystem::path dataHome = folder.Path() / "data";
+    Recording start{.name = "start", .pictures = folder.Path() / "references", .moves = {}};
+    Recording trip{.name = "trip", .pictures = start.pictures, .moves = {}};
+    std::filesystem::create_directories(start.pictures);
+    if (!RecordTrips(dataHome / "vesk", start, trip)) {
+        return false;
+    }
+    std::printf("  recorded here: the start in %zu moves, a trip in %zu moves, each after a picture\n",
+                start.moves.size(), trip.moves.size());
+    std::fflush(stdout);
+
+    Player player(folder.Path(), dataHome);
+    if (!player.Shown()) {
+        std::printf("  the game showed no frame\n");
+        return false;
+    }
+    const auto print = [&](const std::string& what, std::pair<double, double> resident) {
+        std::printf("  %-22s game %.1f + server %.1f MiB = %.1f MiB; %.1f MiB above the bare window's %.1f MiB\n",
+                    (what + ":").c_str(), resident.first, resident.second, resident.first + resident.second,
+                    resident.first + resident.second - *bare, *bare);
+        std::fflush(stdout);
+    };
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    print("on the title", player.Resident());
+    if (!player.Play(start.moves, "start") || !player.ReachHome(trip.moves.front().picture)) {
+        player.Stop();
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(SETTLE_BEFORE_MEMORY_SECONDS));
+    print("on the home page", player.Resident());
+    std::vector<double> after;
+    for (int each = 1; each <= TRIPS; ++each) {
+        if (!player.Play(trip.moves, "trip " + std::to_string(each))) {
+            break;
+        }
+        // The home page's pictures decoded ahead are read while it stands: the figure is taken once they are.
+        std::this_thread::sleep_for(std::chrono::duration<double>(SETTLE_BEFORE_MEMORY_SECONDS));
+        const auto resident = player.Resident();
+        after.push_back(resident.first + resident.second);
+        if (each == 1 || each == 10 || each == 25 || each == TRIPS) {
+            print("after trip " + std::to_string(each), resident);
+        }
+    }
+    if (!player.Stop()) {
+        std::printf("  the game had ended by itself before the end of the case\n");
+    }
+    if (!player.matched.empty()) {
+        std::printf(
+            "  the program's screen matched each of %zu pictures taken here before its move (difference "
+            "%.1f to %.1f of 255, at most %.0f taken as the same screen); %d moves made again\n",
+            player.matched.size(), *std::min_element(player.matched.begin(), player.matched.end()),
+            *std::max_element(player.matched.begin(), player.matched.end()), SAME_SCREEN_DIFFERENCE, player.retried);
+    }
+    if (!after.empty()) {
+        std::printf(
+            "  over %zu trips: at most %.1f MiB above the bare window (target at most 130 MiB); trip %zu "
+            "against trip 1: %+.1f MiB\n",
+            after.size(), *std::max_element(after.begin(), after.end()) - *bare, after.size(),
+            after.back() - after.front());
     }
     std::printf("  load average %.1f\n", LoadAverage());
     return after.size() == static_cast<std::size_t>(TRIPS);

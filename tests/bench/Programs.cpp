@@ -37,14 +37,19 @@ Program::Program(const std::vector<std::string>& arguments,
         }
     }
     for (const auto& [name, value] : environment) {
-        variables.push_back(name + "=" + value);
+        std::string variable = name;
+        variable += '=';
+        variable += value;
+        variables.push_back(std::move(variable));
     }
     std::vector<char*> argv;
+    argv.reserve(arguments.size());
     for (const std::string& each : arguments) {
         argv.push_back(const_cast<char*>(each.c_str()));
     }
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(variables.size());
     for (std::string& each : variables) {
         envp.push_back(each.data());
     }

@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/BenchCase.h"
-#include "core/Keys.h"
 #include "data/api/BattleApi.h"
 #include "data/api/GachaApi.h"
 #include "data/api/MissionApi.h"
@@ -97,13 +96,9 @@ bool EditState(const std::filesystem::path& data, int32_t userId, const std::fun
 
 VESK_BENCH_CASE(ServerCase, "server",
                 "the local server: time to its first answer, and call times for a new and a rich account") {
-    std::string error;
-    auto keys = Keys::LoadFromContent(context.content, &error);
-    if (!keys) {
-        std::printf("  the content's keys: %s\n", error.c_str());
+    if (!InstallContentKeys(context)) {
         return false;
     }
-    Keys::Install(std::move(*keys));
     MasterContent::SetRoot(context.content);
     TempFolder data;
     const int rounds = std::max(50, context.frames / 2);

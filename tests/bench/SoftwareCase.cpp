@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include <SDL.h>
 #include <sys/wait.h>
-#include <time.h>
 
 #include "battle/BattleManager.h"
 #include "battle/EnemyManager.h"

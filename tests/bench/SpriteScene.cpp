@@ -121,12 +121,12 @@ bool BuildEngineScene(IRenderer& renderer, const std::string& content, bool movi
         rect.pivot = {0.0F, 0.0F};
         rect.sizeDelta = LABEL_BOX;
         rect.anchoredPosition = LabelCorner(i);
-        Label& label = node.AddComponent<Label>();
+        auto& label = node.AddComponent<Label>();
         label.style.size = 24.0F;
         label.style.vertical = VerticalAlign::Middle;
         label.SetText(LabelText(i, 0));
         if (moving) {
-            Counter& counter = node.AddComponent<Counter>();
+            auto& counter = node.AddComponent<Counter>();
             counter.index = i;
             counter.label = &label;
         }

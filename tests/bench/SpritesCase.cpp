@@ -33,7 +33,7 @@ public:
         const std::vector<std::uint8_t> blob = BlobPixels();
         _blob = MakeTexture(BLOB_PIXELS, BLOB_PIXELS, blob);
         // A sheet of 16 x 16 cells standing in for a glyph atlas.
-        std::vector<std::uint8_t> sheet(256 * 256 * 4, 0);
+        std::vector<std::uint8_t> sheet(size_t{256} * 256 * 4, 0);
         for (int y = 0; y < 256; ++y) {
             for (int x = 0; x < 256; ++x) {
                 const bool ink = (x % 16) > 3 && (x % 16) < 12 && (y % 16) > 1 && (y % 16) < 14 && ((x ^ y) & 2) != 0;
@@ -71,7 +71,9 @@ public:
             // The cell changes with the frame, as a counter's digits do.
             const auto cell = static_cast<int>((frame * (label + 7) * 37 / (slot + 1)) % 256);
             const glm::vec2 corner = LabelCorner(label) + glm::vec2(static_cast<float>(slot) * 14.0F, 12.0F);
-            const glm::vec2 uv{static_cast<float>(cell % 16) / 16.0F, static_cast<float>(cell / 16) / 16.0F};
+            const int column = cell % 16;
+            const int row = cell / 16;
+            const glm::vec2 uv{static_cast<float>(column) / 16.0F, static_cast<float>(row) / 16.0F};
             Quad(corner, corner + glm::vec2(12.0F, 17.0F), uv, uv + glm::vec2(1.0F / 16.0F));
         }
         Draw(_glyphs);

@@ -133,8 +133,8 @@ VESK_BENCH_CASE(StartupCase, "startup",
             std::printf("  the game had ended by itself before the end of the case\n");
         }
     }
-    std::sort(bare.begin(), bare.end());
-    std::sort(game.begin(), game.end());
+    std::ranges::sort(bare);
+    std::ranges::sort(game);
     std::printf("  first frame, median of %d: bare window %.1f ms, game %.1f ms: %+.1f ms (target within %.0f ms)\n",
                 ROUNDS, bare[ROUNDS / 2], game[ROUNDS / 2], game[ROUNDS / 2] - bare[ROUNDS / 2], FIRST_FRAME_TARGET_MS);
     std::printf("  load average %.1f\n", LoadAverage());

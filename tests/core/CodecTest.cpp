@@ -149,8 +149,6 @@ TEST(HashUtil, DigestsMatchThePublishedVectors) {
         Testing::InstallTestKeys(each.salt);
         EXPECT_EQ(LowerHex(HashUtil::CreateMd5(AsBytes(each.rest))), each.md5) << each.salt;
     }
-    EXPECT_EQ(LowerHex(HashUtil::Md5(AsBytes(""))), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(LowerHex(HashUtil::Md5(AsBytes("abc"))), "900150983cd24fb0d6963f7d28e17f72");
 
     // FIPS 180-2, appendix B, and the empty message.
     const struct {

@@ -1,3 +1,5 @@
+#include <numbers>
+
 #include <gtest/gtest.h>
 
 #include "core/Fault.h"
@@ -60,7 +62,7 @@ TEST(Format, StandardNumericFormats) {
         {-0.04, "F1", "0.0"},
         {7, "F1", "7.0"},
         {1e21, "F0", "1000000000000000000000"},
-        {3.14159, "F", "3.14"},
+        {std::numbers::pi, "F", "3.14"},
         {0.1, "G", "0.1"},
     };
     for (const auto& each : doubles) {
@@ -114,7 +116,7 @@ TEST(Format, CustomNumericPatterns) {
         {1234567, "#,##0,", "1,235"},
         {3, "0.00", "3.00"},
         {3.1, "0.0#", "3.1"},
-        {3.14159, "0.0#", "3.14"},
+        {std::numbers::pi, "0.0#", "3.14"},
         {7, "'#'0", "#7"},
         {7, "\\#0", "#7"},
         {-7, "0;(0)", "(7)"},
@@ -172,7 +174,7 @@ TEST(Format, DatePatterns) {
         {"yy y g", "26 26 A.D."},
         {"HH:mm:ss.fff zzz", "15:05:09.042 +09:00"},
         {"ss.FF z zz", "09.04 +9 +09"},
-        {"\\d\\a\\y d", "day 7"},
+        {R"(\d\a\y d)", "day 7"},
         {"%d", "7"},
         {"%h", "3"},
         {"hh", "03"},

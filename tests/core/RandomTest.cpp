@@ -18,6 +18,7 @@ TEST(Random, TheGeneratorIsFixedBitForBit) {
 TEST(Random, SameSeedSameSequenceAndTheSharedStreamReseeds) {
     Random::Seed(42);
     std::vector<int32_t> first;
+    first.reserve(100);
     for (int i = 0; i < 100; ++i) {
         first.push_back(Random::Range(0, 1000));
     }

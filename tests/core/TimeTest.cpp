@@ -45,16 +45,12 @@ TEST(Time, EqualityComparesTheInstantOnly) {
 
 TEST(Time, ArithmeticCarriesOverCalendarBoundaries) {
     const Timestamp start = Timestamp::FromDate(2024, 1, 31, 23, 30, 0, 0, 60);
-    EXPECT_EQ(start.AddMinutes(45).Parts().day, 1);
-    EXPECT_EQ(start.AddMinutes(45).Parts().month, 2);
-    EXPECT_EQ(start.AddMonths(1).Parts().day, 29);  // clamped to the leap February
-    EXPECT_EQ(start.AddMonths(13).Parts().day, 28);
-    EXPECT_EQ(start.AddMonths(-2).Parts().month, 11);
+    EXPECT_EQ(start.AddSeconds(45 * 60).Parts().day, 1);
+    EXPECT_EQ(start.AddSeconds(45 * 60).Parts().month, 2);
     EXPECT_EQ(start.AddDays(-31).Parts().year, 2023);
     EXPECT_EQ(start.AddSeconds(0.0004).unixMilliseconds, start.unixMilliseconds);
     EXPECT_EQ(start.AddSeconds(1.5).unixMilliseconds, start.unixMilliseconds + 1500);
     EXPECT_EQ(start.AddHours(-1).Parts().hour, 22);
-    EXPECT_EQ(start.StartOfDay(), Timestamp::FromDate(2024, 1, 31, 0, 0, 0, 0, 60));
     EXPECT_EQ(Timestamp::FromDate(2024, 13, 0), Timestamp::FromDate(2024, 12, 31));
 }
 
@@ -105,7 +101,6 @@ TEST(Time, InstalledSourcesNestAndRestoreInTurn) {
         {
             const auto inner = Clock::SetFixed(5);
             EXPECT_EQ(Clock::UtcNow().unixMilliseconds, 5);
-            EXPECT_EQ(Clock::LocalOffsetMinutes(), 0);
         }
         EXPECT_EQ(Clock::NowUnixMilliseconds(), 2000);
         auto moved = Clock::SetFixed(7);

@@ -24,15 +24,15 @@ protected:
 TEST_F(BattleAndRewardRulesTest, TheBaseStartsWithTheLevelsShieldOrOneAndTheFormationAddsItsOwn) {
     LoadTable<LevelDataHolder>({R"("id": 1, "shield": 10)", R"("id": 7, "shield": 300)"});
     LoadTable<TowerDataHolder>({R"("id": 1, "rarity": 1, "formation_shield": 20)", R"("id": 2, "rarity": 1)"});
-    user->playerLv.SetValue(7);
-    user->groupings[0] = std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, -1, -1, -1, -1, -1, -1});
-    user->groupings[1] = std::make_shared<GroupingInfo>();
+    _user->playerLv.SetValue(7);
+    _user->groupings[0] = std::make_shared<GroupingInfo>("", std::vector<int32_t>{1, 2, -1, -1, -1, -1, -1, -1});
+    _user->groupings[1] = std::make_shared<GroupingInfo>();
 
-    EXPECT_EQ(BattleLogic::GetBattleMaxHp(*user, 0, false), 320);
-    EXPECT_EQ(BattleLogic::GetBattleMaxHp(*user, 2, false), 21);
-    EXPECT_EQ(BattleLogic::GetBattleMaxHp(*user, 0, true), 21);
-    user->selectedFormationIdx.SetValue(1);
-    EXPECT_EQ(BattleLogic::GetBattleMaxHp(*user, 0, false), 300);
+    EXPECT_EQ(BattleLogic::GetBattleMaxHp(*_user, 0, false), 320);
+    EXPECT_EQ(BattleLogic::GetBattleMaxHp(*_user, 2, false), 21);
+    EXPECT_EQ(BattleLogic::GetBattleMaxHp(*_user, 0, true), 21);
+    _user->selectedFormationIdx.SetValue(1);
+    EXPECT_EQ(BattleLogic::GetBattleMaxHp(*_user, 0, false), 300);
 }
 
 TEST_F(BattleAndRewardRulesTest, CoinRushCoinsCompoundOverCampaignsAndThenDoubleWithThePass) {
@@ -66,7 +66,7 @@ TEST_F(BattleAndRewardRulesTest, CoinRushCoinsCompoundOverCampaignsAndThenDouble
         {rows({1, 2, 3, 4, 5}), true, 2250},
     };
     for (const auto& each : cases) {
-        user->monthlyPassStatus = MonthlyPassStatus(each.pass, Utc(2026, 6, 1));
+        _user->monthlyPassStatus = MonthlyPassStatus(each.pass, Utc(2026, 6, 1));
         BattleStageInfo record;
         record.coin = 500;
         Bonus::AppledMontlyPass(Bonus::AppledCampaign(record, each.campaigns), now);
@@ -74,10 +74,10 @@ TEST_F(BattleAndRewardRulesTest, CoinRushCoinsCompoundOverCampaignsAndThenDouble
     }
 
     // An expired pass doubles nothing.
-    user->monthlyPassStatus = MonthlyPassStatus(true, Utc(2026, 5, 1));
+    _user->monthlyPassStatus = MonthlyPassStatus(true, Utc(2026, 5, 1));
     BattleStageInfo record;
     record.coin = 500;
-    EXPECT_EQ(Bonus::AppledMontlyPass(*user, record, now).coin, 500);
+    EXPECT_EQ(Bonus::AppledMontlyPass(*_user, record, now).coin, 500);
 }
 
 class OmikujiRewardsTest : public BattleAndRewardRulesTest {
@@ -107,9 +107,9 @@ TEST_F(OmikujiRewardsTest, DrawsOfOneItemMergeIntoOneRecordWithinItsLimit) {
     EXPECT_EQ(direct, (std::vector<ItemCountData>{{ItemType::BramblenutAwakeItem, 13, 10}}));
 
     // Only six more fit: the first six draws are kept, the rest go to the mailbox.
-    user->uniqueItems[13] = 44;
+    _user->uniqueItems[13] = 44;
     direct.clear();
-    EXPECT_TRUE(Velmor::AddDirectReceivableRewards(*user, tenOf13, direct, Clock::UtcNow()));
+    EXPECT_TRUE(Velmor::AddDirectReceivableRewards(*_user, tenOf13, direct, Clock::UtcNow()));
     EXPECT_EQ(direct, (std::vector<ItemCountData>{{ItemType::BramblenutAwakeItem, 13, 6}}));
 
     // A draw that alone passes the limit is left out; other items keep their own record.

@@ -20,13 +20,13 @@ class CoinBankAndRushTest : public Testing::UserStateTest {
 protected:
     CoinBankAndRushTest() {
         LoadTable<BankLevelDataHolder>({R"("id": 1, "coin_max": 100)", R"("id": 2, "coin_max": 500)"});
-        user->coinBankLevel.SetValue(1);
-        user->idleTreasureTime = Timestamp::FromUnixMilliseconds(t0);
+        _user->coinBankLevel.SetValue(1);
+        _user->idleTreasureTime = Timestamp::FromUnixMilliseconds(_t0);
     }
 
-    void Boost(int64_t from, int64_t to, int32_t item = 501) { user->boostItemLogList.push_back({to, item, from}); }
+    void Boost(int64_t from, int64_t to, int32_t item = 501) { _user->boostItemLogList.push_back({to, item, from}); }
 
-    const int64_t t0 = Utc(2026, 4, 10, 12);
+    const int64_t _t0 = Utc(2026, 4, 10, 12);
 };
 
 TEST_F(CoinBankAndRushTest, BankFillsByTheMinuteTwiceAsFastInABoost) {
@@ -34,27 +34,27 @@ TEST_F(CoinBankAndRushTest, BankFillsByTheMinuteTwiceAsFastInABoost) {
         int64_t after;
         int32_t coins;
     };
-    const Case plain[] = {{59 * 1000, 0}, {MINUTE, 5}, {10 * MINUTE, 50}, {25 * MINUTE, 100}, {-5 * MINUTE, 0}};
+    const Case plain[] = {{MINUTE - 1000, 0}, {MINUTE, 5}, {10 * MINUTE, 50}, {25 * MINUTE, 100}, {-5 * MINUTE, 0}};
     for (const auto& each : plain) {
-        EXPECT_EQ(CalcCoinBankCoinCount(*user, t0 + each.after), each.coins) << each.after;
+        EXPECT_EQ(CalcCoinBankCoinCount(*_user, _t0 + each.after), each.coins) << each.after;
     }
-    EXPECT_EQ(GetCoinBankCoinMaxTime(*user), t0 + 20 * MINUTE);
+    EXPECT_EQ(GetCoinBankCoinMaxTime(*_user), _t0 + 20 * MINUTE);
 
-    Boost(t0 + 3 * MINUTE, t0 + 5 * MINUTE);
-    Boost(t0, t0 + 60 * MINUTE, 999);                               // another item boosts nothing
-    EXPECT_EQ(CalcCoinBankCoinCount(*user, t0 + 10 * MINUTE), 65);  // the ends of minutes 3, 4 and 5
-    EXPECT_EQ(GetCoinBankCoinMaxTime(*user), t0 + 17 * MINUTE);
-    user->coinBankLevel.SetValue(2);
-    EXPECT_EQ(CalcCoinBankCoinCount(*user, t0 + 1000 * MINUTE), 500);  // passes the cap mid-minute: the cap
+    Boost(_t0 + 3 * MINUTE, _t0 + 5 * MINUTE);
+    Boost(_t0, _t0 + 60 * MINUTE, 999);                               // another item boosts nothing
+    EXPECT_EQ(CalcCoinBankCoinCount(*_user, _t0 + 10 * MINUTE), 65);  // the ends of minutes 3, 4 and 5
+    EXPECT_EQ(GetCoinBankCoinMaxTime(*_user), _t0 + 17 * MINUTE);
+    _user->coinBankLevel.SetValue(2);
+    EXPECT_EQ(CalcCoinBankCoinCount(*_user, _t0 + 1000 * MINUTE), 500);  // passes the cap mid-minute: the cap
 
-    EXPECT_EQ(GetCoinBankCurrentBoostEndTime(*user, t0 + 4 * MINUTE), t0 + 5 * MINUTE);
-    EXPECT_EQ(GetCoinBankCurrentBoostEndTime(*user, t0 + 6 * MINUTE), -1);
-    EXPECT_TRUE(IsCoinBankLevelMax(*user));
+    EXPECT_EQ(GetCoinBankCurrentBoostEndTime(*_user, _t0 + 4 * MINUTE), _t0 + 5 * MINUTE);
+    EXPECT_EQ(GetCoinBankCurrentBoostEndTime(*_user, _t0 + 6 * MINUTE), -1);
+    EXPECT_TRUE(IsCoinBankLevelMax(*_user));
 }
 
 TEST_F(CoinBankAndRushTest, NeverEmptiedBankIsFullNotEndless) {
-    user->idleTreasureTime = Timestamp::MinValue();
-    EXPECT_EQ(CalcCoinBankCoinCount(*user, t0), 100);
+    _user->idleTreasureTime = Timestamp::MinValue();
+    EXPECT_EQ(CalcCoinBankCoinCount(*_user, _t0), 100);
 }
 
 TEST_F(CoinBankAndRushTest, CoinRushCountersStartAgainEachGameDay) {
@@ -65,33 +65,33 @@ TEST_F(CoinBankAndRushTest, CoinRushCountersStartAgainEachGameDay) {
     status.clearCount = 3;
     status.videoWatchCount = 1;
     status.jewelUseCount = 1;
-    SetCoinRushStatus(*user, status, today);
-    EXPECT_EQ(GetCoinRushClearCount(*user, today), 1);  // each recovery gives a play back
-    EXPECT_TRUE(CanShowCoinRushCountHealByVideo(*user, today));
-    EXPECT_FALSE(CanCoinRushCountHealByJewel(*user, today));
-    AddCoinRushCountHealLimitByVideo(*user, today);
-    EXPECT_FALSE(CanShowCoinRushCountHealByVideo(*user, today));
-    EXPECT_EQ(GetCoinRushCountHealCurrentCountByVideo(*user, today), 2);
+    SetCoinRushStatus(*_user, status, today);
+    EXPECT_EQ(GetCoinRushClearCount(*_user, today), 1);  // each recovery gives a play back
+    EXPECT_TRUE(CanShowCoinRushCountHealByVideo(*_user, today));
+    EXPECT_FALSE(CanCoinRushCountHealByJewel(*_user, today));
+    AddCoinRushCountHealLimitByVideo(*_user, today);
+    EXPECT_FALSE(CanShowCoinRushCountHealByVideo(*_user, today));
+    EXPECT_EQ(GetCoinRushCountHealCurrentCountByVideo(*_user, today), 2);
 
     const Timestamp tomorrow = Timestamp::FromUnixMilliseconds(Utc(2026, 4, 11, 4));
     SetNow(tomorrow.ToUnixMilliseconds() + MINUTE);
-    EXPECT_EQ(GetCoinRushClearCount(*user, tomorrow), 0);
-    EXPECT_EQ(user->coinRushLimitedStageInfo->lastShowTime, tomorrow);
-    EXPECT_EQ(GetCoinRushCountHealCurrentCountByJewel(*user, tomorrow), 0);
-    AddCoinRushClearCount(*user, tomorrow);
-    EXPECT_EQ(GetCoinRushClearCount(*user, tomorrow), 1);
-    EXPECT_TRUE(CanCoinRushCountHealByJewel(*user, tomorrow));
+    EXPECT_EQ(GetCoinRushClearCount(*_user, tomorrow), 0);
+    EXPECT_EQ(_user->coinRushLimitedStageInfo->lastShowTime, tomorrow);
+    EXPECT_EQ(GetCoinRushCountHealCurrentCountByJewel(*_user, tomorrow), 0);
+    AddCoinRushClearCount(*_user, tomorrow);
+    EXPECT_EQ(GetCoinRushClearCount(*_user, tomorrow), 1);
+    EXPECT_TRUE(CanCoinRushCountHealByJewel(*_user, tomorrow));
 
     SetRewardVideoAvailability([] { return false; });
-    EXPECT_FALSE(CanShowCoinRushCountHealByVideo(*user, tomorrow));  // recoveries left, but no video
+    EXPECT_FALSE(CanShowCoinRushCountHealByVideo(*_user, tomorrow));  // recoveries left, but no video
     SetRewardVideoAvailability(nullptr);
 }
 
 TEST_F(CoinBankAndRushTest, UnwiredVideoAvailabilityIsAFault) {
     SetRewardVideoAvailability(nullptr);
-    EXPECT_FALSE(CanShowCoinRushCountHealByVideo(*user, Clock::UtcNow()));
-    ASSERT_EQ(faults.size(), 1u);
-    faults.clear();
+    EXPECT_FALSE(CanShowCoinRushCountHealByVideo(*_user, Clock::UtcNow()));
+    ASSERT_EQ(_faults.size(), 1u);
+    _faults.clear();
 }
 
 }  // namespace

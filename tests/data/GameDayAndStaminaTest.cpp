@@ -68,88 +68,89 @@ TEST_F(GameDayAndStaminaTest, AutoRecoveryFromTheBaseNeverMovesTheBase) {
         {UtcAt(10, 16), 50},        {UtcAt(10, 11), 10},  // a clock behind the server recovers nothing
     };
     for (const auto& each : cases) {
-        user->stamina.SetValue(0);
-        user->staminaRecovery = 10;
-        user->staminaRecoveryTime = UtcAt(10, 12);
-        UpdateStaminaAutoHeal(*user, each.now);
-        EXPECT_EQ(user->stamina.value(), each.stamina) << each.now.ToIso8601();
-        EXPECT_EQ(user->staminaRecovery, 10);
-        EXPECT_EQ(user->staminaRecoveryTime, UtcAt(10, 12));
+        _user->stamina.SetValue(0);
+        _user->staminaRecovery = 10;
+        _user->staminaRecoveryTime = UtcAt(10, 12);
+        UpdateStaminaAutoHeal(*_user, each.now);
+        EXPECT_EQ(_user->stamina.value(), each.stamina) << each.now.ToIso8601();
+        EXPECT_EQ(_user->staminaRecovery, 10);
+        EXPECT_EQ(_user->staminaRecoveryTime, UtcAt(10, 12));
     }
-    user->stamina.SetValue(70);  // over the cap after a heal: stays until spent
-    UpdateStaminaAutoHeal(*user, UtcAt(10, 20));
-    EXPECT_EQ(user->stamina.value(), 70);
+    _user->stamina.SetValue(70);  // over the cap after a heal: stays until spent
+    UpdateStaminaAutoHeal(*_user, UtcAt(10, 20));
+    EXPECT_EQ(_user->stamina.value(), 70);
 }
 
 TEST_F(GameDayAndStaminaTest, SpendingKeepsTheIntervalUnderWayAndOverspendIsRefused) {
-    user->staminaRecovery = 10;
-    user->staminaRecoveryTime = UtcAt(10, 12);
+    _user->staminaRecovery = 10;
+    _user->staminaRecoveryTime = UtcAt(10, 12);
     SetNow(UtcAt(10, 12, 14, 59).ToUnixMilliseconds());
-    EXPECT_TRUE(AddStamina(*user, -10, UtcAt(10, 12, 14, 59)));
-    EXPECT_EQ(user->stamina.value(), 2);
-    EXPECT_EQ(user->staminaRecovery, 2);
-    EXPECT_EQ(user->staminaRecoveryTime, UtcAt(10, 12, 10));
-    EXPECT_DOUBLE_EQ(GetMilliSecsToNextStaminaAutoRecover(*user), 1000.0);
+    EXPECT_TRUE(AddStamina(*_user, -10, UtcAt(10, 12, 14, 59)));
+    EXPECT_EQ(_user->stamina.value(), 2);
+    EXPECT_EQ(_user->staminaRecovery, 2);
+    EXPECT_EQ(_user->staminaRecoveryTime, UtcAt(10, 12, 10));
+    EXPECT_DOUBLE_EQ(GetMilliSecsToNextStaminaAutoRecover(*_user), 1000.0);
     // Full at 48 more points: 47 whole intervals after the next point.
-    EXPECT_EQ(GetStaminaRecoveryCompleteTime(*user), UtcAt(10, 12, 14, 59).ToUnixMilliseconds() + 47 * 300000 + 1000);
-    EXPECT_TRUE(IsStaminaAutoHealing(*user));
+    EXPECT_EQ(GetStaminaRecoveryCompleteTime(*_user),
+              UtcAt(10, 12, 14, 59).ToUnixMilliseconds() + 47LL * 300000 + 1000);
+    EXPECT_TRUE(IsStaminaAutoHealing(*_user));
 
-    EXPECT_FALSE(AddStamina(*user, -3, UtcAt(10, 12, 14, 59)));
-    EXPECT_FALSE(AddStamina(*user, 0, UtcAt(10, 12, 14, 59)));
-    EXPECT_EQ(user->stamina.value(), 2);
-    EXPECT_EQ(user->staminaRecoveryTime, UtcAt(10, 12, 10));
+    EXPECT_FALSE(AddStamina(*_user, -3, UtcAt(10, 12, 14, 59)));
+    EXPECT_FALSE(AddStamina(*_user, 0, UtcAt(10, 12, 14, 59)));
+    EXPECT_EQ(_user->stamina.value(), 2);
+    EXPECT_EQ(_user->staminaRecoveryTime, UtcAt(10, 12, 10));
 
     // Crossing the cap starts recovery afresh from the moment of the change.
-    EXPECT_TRUE(AddStamina(*user, 60, UtcAt(10, 12, 20)));
-    EXPECT_EQ(user->stamina.value(), 64);  // 2 + 2 recovered by 12:20 + 60
-    EXPECT_EQ(user->staminaRecoveryTime, UtcAt(10, 12, 20));
-    EXPECT_TRUE(AddStamina(*user, -10, UtcAt(10, 12, 21).ToUnixMilliseconds()));
-    EXPECT_EQ(user->stamina.value(), 54);  // still at or over the cap: nothing to recover
-    EXPECT_EQ(user->staminaRecoveryTime, UtcAt(10, 12, 21));
-    EXPECT_EQ(GetStaminaRecoveryCompleteTime(*user), 0);
-    EXPECT_FALSE(IsStaminaAutoHealing(*user));
-    EXPECT_DOUBLE_EQ(GetMilliSecsToNextStaminaAutoRecover(*user), 0.0);
+    EXPECT_TRUE(AddStamina(*_user, 60, UtcAt(10, 12, 20)));
+    EXPECT_EQ(_user->stamina.value(), 64);  // 2 + 2 recovered by 12:20 + 60
+    EXPECT_EQ(_user->staminaRecoveryTime, UtcAt(10, 12, 20));
+    EXPECT_TRUE(AddStamina(*_user, -10, UtcAt(10, 12, 21).ToUnixMilliseconds()));
+    EXPECT_EQ(_user->stamina.value(), 54);  // still at or over the cap: nothing to recover
+    EXPECT_EQ(_user->staminaRecoveryTime, UtcAt(10, 12, 21));
+    EXPECT_EQ(GetStaminaRecoveryCompleteTime(*_user), 0);
+    EXPECT_FALSE(IsStaminaAutoHealing(*_user));
+    EXPECT_DOUBLE_EQ(GetMilliSecsToNextStaminaAutoRecover(*_user), 0.0);
 }
 
 TEST_F(GameDayAndStaminaTest, NoTimeToRecoveryWhileTheBaseLiesAhead) {
-    user->stamina.SetValue(5);
-    user->staminaRecovery = 5;
-    user->staminaRecoveryTime = UtcAt(10, 13);
+    _user->stamina.SetValue(5);
+    _user->staminaRecovery = 5;
+    _user->staminaRecoveryTime = UtcAt(10, 13);
     SetNow(UtcAt(10, 12).ToUnixMilliseconds());
-    EXPECT_DOUBLE_EQ(GetMilliSecsToNextStaminaAutoRecover(*user), 0.0);
+    EXPECT_DOUBLE_EQ(GetMilliSecsToNextStaminaAutoRecover(*_user), 0.0);
 }
 
 TEST_F(GameDayAndStaminaTest, LevelUpGivesTheNewCapBeforeTheLevelRises) {
-    user->playerLv.SetValue(9);
-    user->xp.SetValue(1050);  // level 10 needs 1000
-    user->stamina.SetValue(30);
-    user->staminaRecovery = 30;
-    user->staminaRecoveryTime = UtcAt(10, 12);
+    _user->playerLv.SetValue(9);
+    _user->xp.SetValue(1050);  // level 10 needs 1000
+    _user->stamina.SetValue(30);
+    _user->staminaRecovery = 30;
+    _user->staminaRecoveryTime = UtcAt(10, 12);
     EXPECT_EQ(GetNextXp(9), 1000);
-    EXPECT_TRUE(IsLvUp(*user));
-    EXPECT_TRUE(LvUp(*user, UtcAt(10, 12).ToUnixMilliseconds()));
-    EXPECT_EQ(user->playerLv.value(), 10);
-    EXPECT_EQ(user->xp.value(), 50);
-    EXPECT_EQ(user->stamina.value(), 170);  // 30 + the level-10 cap 140, past the cap
+    EXPECT_TRUE(IsLvUp(*_user));
+    EXPECT_TRUE(LvUp(*_user, UtcAt(10, 12).ToUnixMilliseconds()));
+    EXPECT_EQ(_user->playerLv.value(), 10);
+    EXPECT_EQ(_user->xp.value(), 50);
+    EXPECT_EQ(_user->stamina.value(), 170);  // 30 + the level-10 cap 140, past the cap
     // The old cap (130) decided: 30 -> 170 crosses it, so the base time is the level-up time.
-    EXPECT_EQ(user->staminaRecoveryTime, UtcAt(10, 12));
+    EXPECT_EQ(_user->staminaRecoveryTime, UtcAt(10, 12));
 
-    user->xp.SetValue(999999);
+    _user->xp.SetValue(999999);
     EXPECT_EQ(GetNextXp(10), -1);
-    EXPECT_FALSE(IsLvUp(*user));
-    EXPECT_FALSE(LvUp(*user, UtcAt(10, 12).ToUnixMilliseconds()));
-    EXPECT_EQ(user->playerLv.value(), 10);
+    EXPECT_FALSE(IsLvUp(*_user));
+    EXPECT_FALSE(LvUp(*_user, UtcAt(10, 12).ToUnixMilliseconds()));
+    EXPECT_EQ(_user->playerLv.value(), 10);
     EXPECT_EQ(GetMaxHp(3), 1003);
     EXPECT_EQ(GetStartEnergy(3), 3);
 }
 
 TEST_F(GameDayAndStaminaTest, VideoHealAmountAndInterval) {
-    EXPECT_EQ(GetVideoStaminaHealAmount(*user), 12);  // level 1 cap 50: max(10, 50 / 4)
-    user->playerLv.SetValue(10);
-    EXPECT_EQ(GetVideoStaminaHealAmount(*user), 35);
-    SetLastStaminaVideoHealTime(*user, 1'000'000);
-    EXPECT_FALSE(CanShowStaminaHealVideo(*user, 1'600'000));
-    EXPECT_TRUE(CanShowStaminaHealVideo(*user, 1'600'001));
+    EXPECT_EQ(GetVideoStaminaHealAmount(*_user), 12);  // level 1 cap 50: max(10, 50 / 4)
+    _user->playerLv.SetValue(10);
+    EXPECT_EQ(GetVideoStaminaHealAmount(*_user), 35);
+    SetLastStaminaVideoHealTime(*_user, 1'000'000);
+    EXPECT_FALSE(CanShowStaminaHealVideo(*_user, 1'600'000));
+    EXPECT_TRUE(CanShowStaminaHealVideo(*_user, 1'600'001));
 }
 
 }  // namespace

@@ -50,54 +50,54 @@ TEST_F(ItemLedgerTest, CurrenciesStopAtTheirLimits) {
         {"spending has no floor", 10, -30, -20},
     };
     for (const auto& each : cases) {
-        user->coin.SetValue(each.held);
-        AddCoin(*user, each.count);
-        EXPECT_EQ(user->coin.value(), each.expected) << each.what;
+        _user->coin.SetValue(each.held);
+        AddCoin(*_user, each.count);
+        EXPECT_EQ(_user->coin.value(), each.expected) << each.what;
     }
-    user->xp.SetValue(5000);
-    AddXp(*user, -10);  // xp changes only while below its limit
-    EXPECT_EQ(user->xp.value(), 5000);
-    user->xp.SetValue(4990);
-    AddXp(*user, 100);
-    EXPECT_EQ(user->xp.value(), 5000);
+    _user->xp.SetValue(5000);
+    AddXp(*_user, -10);  // xp changes only while below its limit
+    EXPECT_EQ(_user->xp.value(), 5000);
+    _user->xp.SetValue(4990);
+    AddXp(*_user, 100);
+    EXPECT_EQ(_user->xp.value(), 5000);
 }
 
 TEST_F(ItemLedgerTest, CountedEntriesNeverGoBelowZeroNorPastTheirLimit) {
-    user->uniqueItems[10] = 3;
-    AddUniqueItem(*user, 10, -5);
-    EXPECT_EQ(user->uniqueItems[10], 0);
-    AddUniqueItem(*user, 10, 40);
-    EXPECT_EQ(user->uniqueItems[10], 30);
-    AddUniqueItem(*user, 777, 5000);  // no item row: the limit is 999
-    EXPECT_EQ(user->uniqueItems[777], 999);
-    AddUniqueItem(*user, 778, 0);
-    EXPECT_FALSE(user->uniqueItems.contains(778));
+    _user->uniqueItems[10] = 3;
+    AddUniqueItem(*_user, 10, -5);
+    EXPECT_EQ(_user->uniqueItems[10], 0);
+    AddUniqueItem(*_user, 10, 40);
+    EXPECT_EQ(_user->uniqueItems[10], 30);
+    AddUniqueItem(*_user, 777, 5000);  // no item row: the limit is 999
+    EXPECT_EQ(_user->uniqueItems[777], 999);
+    AddUniqueItem(*_user, 778, 0);
+    EXPECT_FALSE(_user->uniqueItems.contains(778));
 
-    AddTowerMedal(*user, 12, 450);
-    EXPECT_EQ(GetTowerMedalCount(*user, 12), 400);
-    AddTowerMedal(*user, 13, 20000);  // no medal row: the limit is 9999
-    EXPECT_EQ(GetTowerMedalCount(*user, 13), 9999);
+    AddTowerMedal(*_user, 12, 450);
+    EXPECT_EQ(GetTowerMedalCount(*_user, 12), 400);
+    AddTowerMedal(*_user, 13, 20000);  // no medal row: the limit is 9999
+    EXPECT_EQ(GetTowerMedalCount(*_user, 13), 9999);
 
-    AddAlbumPeace(*user, 5, -3);
-    EXPECT_EQ(GetAlbumPeaceCount(*user, 5), 0);
-    AddAlbumPeace(*user, 5, 7);
-    AddAlbumPeace(*user, 5, 7);
-    EXPECT_EQ(GetAlbumPeaceCount(*user, 5), 10);
-    EXPECT_TRUE(IsAlbumPeaceCompleted(*user, 5));
-    EXPECT_EQ(GetAlbumPeaceLimit(*user, 5), 0);
+    AddAlbumPeace(*_user, 5, -3);
+    EXPECT_EQ(GetAlbumPeaceCount(*_user, 5), 0);
+    AddAlbumPeace(*_user, 5, 7);
+    AddAlbumPeace(*_user, 5, 7);
+    EXPECT_EQ(GetAlbumPeaceCount(*_user, 5), 10);
+    EXPECT_TRUE(IsAlbumPeaceCompleted(*_user, 5));
+    EXPECT_EQ(GetAlbumPeaceLimit(*_user, 5), 0);
 }
 
 TEST_F(ItemLedgerTest, JewelsKeepTheirTotalAndSpendFreeOnesFirst) {
-    AddFreeJewel(*user, -1, false);
-    AddPaidJewel(*user, -1, false);
-    EXPECT_EQ(user->jewel.value(), 0);
-    AddFreeJewel(*user, 600, false);
-    EXPECT_EQ(user->freeJewel.value(), 500);
-    AddFreeJewel(*user, 100, true);  // allowed past the limit
-    AddPaidJewel(*user, 900, false);
-    EXPECT_EQ(user->freeJewel.value(), 600);
-    EXPECT_EQ(user->paidJewel.value(), 800);
-    EXPECT_EQ(user->jewel.value(), 1400);
+    AddFreeJewel(*_user, -1, false);
+    AddPaidJewel(*_user, -1, false);
+    EXPECT_EQ(_user->jewel.value(), 0);
+    AddFreeJewel(*_user, 600, false);
+    EXPECT_EQ(_user->freeJewel.value(), 500);
+    AddFreeJewel(*_user, 100, true);  // allowed past the limit
+    AddPaidJewel(*_user, 900, false);
+    EXPECT_EQ(_user->freeJewel.value(), 600);
+    EXPECT_EQ(_user->paidJewel.value(), 800);
+    EXPECT_EQ(_user->jewel.value(), 1400);
 
     struct Case {
         int32_t free;
@@ -114,127 +114,127 @@ TEST_F(ItemLedgerTest, JewelsKeepTheirTotalAndSpendFreeOnesFirst) {
         {30, 15, true, 10, 30, 5},
     };
     for (const auto& each : cases) {
-        user->freeJewel.SetValue(each.free);
-        user->paidJewel.SetValue(each.paid);
-        user->jewel.SetValue(each.free + each.paid);
-        UseJewel(*user, each.spend, each.paidOnly);
-        EXPECT_EQ(user->freeJewel.value(), each.freeAfter) << each.free << "/" << each.paid;
-        EXPECT_EQ(user->paidJewel.value(), each.paidAfter) << each.free << "/" << each.paid;
-        EXPECT_EQ(user->jewel.value(), each.freeAfter + each.paidAfter);
+        _user->freeJewel.SetValue(each.free);
+        _user->paidJewel.SetValue(each.paid);
+        _user->jewel.SetValue(each.free + each.paid);
+        UseJewel(*_user, each.spend, each.paidOnly);
+        EXPECT_EQ(_user->freeJewel.value(), each.freeAfter) << each.free << "/" << each.paid;
+        EXPECT_EQ(_user->paidJewel.value(), each.paidAfter) << each.free << "/" << each.paid;
+        EXPECT_EQ(_user->jewel.value(), each.freeAfter + each.paidAfter);
     }
 }
 
 TEST_F(ItemLedgerTest, AddItemAppliesEachKind) {
     const Timestamp now = Clock::UtcNow();
-    user->staminaRecoveryTime = now;
-    AddItem(*user, {ItemType::Coin, 1, 5}, now);
-    AddItem(*user, {ItemType::FreeJewel, 2, 7}, now);
-    AddItem(*user, {ItemType::Stamina, 4, 3}, now);
-    AddItem(*user, {ItemType::Gacha_Ticket, 7, 2}, now);
-    AddItem(*user, {ItemType::Paid_Jewel, 19, 4}, now);
-    AddItem(*user, {ItemType::TowerMedal, 12, 6}, now);
-    AddItem(*user, {ItemType::Album, 3, 2}, now);
-    AddItem(*user, {ItemType::UniqueItem, 501, 1}, now);
+    _user->staminaRecoveryTime = now;
+    AddItem(*_user, {ItemType::Coin, 1, 5}, now);
+    AddItem(*_user, {ItemType::FreeJewel, 2, 7}, now);
+    AddItem(*_user, {ItemType::Stamina, 4, 3}, now);
+    AddItem(*_user, {ItemType::Gacha_Ticket, 7, 2}, now);
+    AddItem(*_user, {ItemType::Paid_Jewel, 19, 4}, now);
+    AddItem(*_user, {ItemType::TowerMedal, 12, 6}, now);
+    AddItem(*_user, {ItemType::Album, 3, 2}, now);
+    AddItem(*_user, {ItemType::UniqueItem, 501, 1}, now);
     // Plain items carry their kind as id or, built by hand, 0: they are held under the kind either way.
-    AddItem(*user, {ItemType::Constant_Gacha_Ticket, 0, 2}, now);
-    AddItem(*user, {ItemType::WimblerootAwakeItem, 0, 3}, now);
-    AddItem(*user, {ItemType::TowerMedalThumb, 12, 9}, now);
-    AddItem(*user, {ItemType::HappyMedalThumb, 0, 9}, now);
-    EXPECT_EQ(user->coin.value(), 5);
-    EXPECT_EQ(user->freeJewel.value(), 7);
-    EXPECT_EQ(user->paidJewel.value(), 4);
-    EXPECT_EQ(user->jewel.value(), 11);
-    EXPECT_EQ(user->stamina.value(), 3);
-    EXPECT_EQ(user->gachaTicket.value(), 2);
-    EXPECT_EQ(GetTowerMedalCount(*user, 12), 6);
-    EXPECT_EQ(GetAlbumPeaceCount(*user, 3), 2);
-    EXPECT_EQ(GetUniqueItemCount(*user, 501), 1);
-    EXPECT_EQ(GetConstantTicketCount(*user), 2);
-    EXPECT_EQ(GetItemCount(*user, ItemType::WimblerootAwakeItem, 10), 3);
-    EXPECT_FALSE(user->uniqueItems.contains(0));
-    EXPECT_EQ(user->happyMedal.value(), 0);
+    AddItem(*_user, {ItemType::Constant_Gacha_Ticket, 0, 2}, now);
+    AddItem(*_user, {ItemType::WimblerootAwakeItem, 0, 3}, now);
+    AddItem(*_user, {ItemType::TowerMedalThumb, 12, 9}, now);
+    AddItem(*_user, {ItemType::HappyMedalThumb, 0, 9}, now);
+    EXPECT_EQ(_user->coin.value(), 5);
+    EXPECT_EQ(_user->freeJewel.value(), 7);
+    EXPECT_EQ(_user->paidJewel.value(), 4);
+    EXPECT_EQ(_user->jewel.value(), 11);
+    EXPECT_EQ(_user->stamina.value(), 3);
+    EXPECT_EQ(_user->gachaTicket.value(), 2);
+    EXPECT_EQ(GetTowerMedalCount(*_user, 12), 6);
+    EXPECT_EQ(GetAlbumPeaceCount(*_user, 3), 2);
+    EXPECT_EQ(GetUniqueItemCount(*_user, 501), 1);
+    EXPECT_EQ(GetConstantTicketCount(*_user), 2);
+    EXPECT_EQ(GetItemCount(*_user, ItemType::WimblerootAwakeItem, 10), 3);
+    EXPECT_FALSE(_user->uniqueItems.contains(0));
+    EXPECT_EQ(_user->happyMedal.value(), 0);
 
     // Event points as items feed the collaboration, and only while its shop is open.
     auto status = std::make_shared<Api::VelmorStatus>();
     status->velmorScheduleId = 4;
-    user->velmorStatus = status;
-    user->velmorData = std::make_shared<Api::VelmorApiData>();
-    *user->velmorData = {4, 1, Utc(2026, 2, 1), Utc(2026, 2, 20), Utc(2026, 2, 25)};
-    AddItem(*user, {ItemType::EventPoint, 6, 8}, now);
+    _user->velmorStatus = status;
+    _user->velmorData = std::make_shared<Api::VelmorApiData>();
+    *_user->velmorData = {4, 1, Utc(2026, 2, 1), Utc(2026, 2, 20), Utc(2026, 2, 25)};
+    AddItem(*_user, {ItemType::EventPoint, 6, 8}, now);
     EXPECT_EQ(status->eventPoint, 0);
-    user->velmorData->shopEndTime = Utc(2026, 3, 5);
-    AddItem(*user, {ItemType::EventPoint, 6, 8}, now.ToUnixMilliseconds());
+    _user->velmorData->shopEndTime = Utc(2026, 3, 5);
+    AddItem(*_user, {ItemType::EventPoint, 6, 8}, now.ToUnixMilliseconds());
     EXPECT_EQ(status->eventPoint, 8);
-    AddItem(*user, {ItemType::VelmorMissionPoint, 9, 5}, now);
+    AddItem(*_user, {ItemType::VelmorMissionPoint, 9, 5}, now);
     EXPECT_EQ(status->missionPoint, 5);
 }
 
 TEST_F(ItemLedgerTest, WillOverTellsBeforeAnAdd) {
-    user->coin.SetValue(990);
-    EXPECT_FALSE(WillOverUpperLimitIfAddItem(*user, {ItemType::Coin, 1, 10}, int64_t{0}));
-    EXPECT_TRUE(WillOverUpperLimitIfAddItem(*user, {ItemType::Coin, 1, 11}, int64_t{0}));
-    user->stamina.SetValue(200);  // at the drink limit: any amount may still be drunk
-    EXPECT_FALSE(WillOverUpperLimitIfAddItem(*user, {ItemType::Stamina, 4, 1000}, int64_t{0}));
-    user->stamina.SetValue(201);
-    EXPECT_TRUE(WillOverUpperLimitIfAddItem(*user, {ItemType::Stamina, 4, 1}, int64_t{0}));
-    user->uniqueItems[8] = 19;
-    EXPECT_TRUE(WillOverUpperLimitIfAddItem(*user, {ItemType::Constant_Gacha_Ticket, 0, 2}, int64_t{0}));
-    EXPECT_TRUE(WillOverUpperLimitIfAddItem(*user, {ItemType::Album, 5, 11}, int64_t{0}));
-    EXPECT_TRUE(WillOverUpperLimitIfAddItem(*user, {ItemType::TowerMedal, 12, 401}, int64_t{0}));
-    EXPECT_FALSE(WillOverUpperLimitIfAddItem(*user, {ItemType::Tower, 12, 1}, int64_t{0}));
-    EXPECT_FALSE(WillOverUpperLimitIfAddItem(*user, {ItemType::MedalCoupon, 600, 5000}, int64_t{0}));
+    _user->coin.SetValue(990);
+    EXPECT_FALSE(WillOverUpperLimitIfAddItem(*_user, {ItemType::Coin, 1, 10}, int64_t{0}));
+    EXPECT_TRUE(WillOverUpperLimitIfAddItem(*_user, {ItemType::Coin, 1, 11}, int64_t{0}));
+    _user->stamina.SetValue(200);  // at the drink limit: any amount may still be drunk
+    EXPECT_FALSE(WillOverUpperLimitIfAddItem(*_user, {ItemType::Stamina, 4, 1000}, int64_t{0}));
+    _user->stamina.SetValue(201);
+    EXPECT_TRUE(WillOverUpperLimitIfAddItem(*_user, {ItemType::Stamina, 4, 1}, int64_t{0}));
+    _user->uniqueItems[8] = 19;
+    EXPECT_TRUE(WillOverUpperLimitIfAddItem(*_user, {ItemType::Constant_Gacha_Ticket, 0, 2}, int64_t{0}));
+    EXPECT_TRUE(WillOverUpperLimitIfAddItem(*_user, {ItemType::Album, 5, 11}, int64_t{0}));
+    EXPECT_TRUE(WillOverUpperLimitIfAddItem(*_user, {ItemType::TowerMedal, 12, 401}, int64_t{0}));
+    EXPECT_FALSE(WillOverUpperLimitIfAddItem(*_user, {ItemType::Tower, 12, 1}, int64_t{0}));
+    EXPECT_FALSE(WillOverUpperLimitIfAddItem(*_user, {ItemType::MedalCoupon, 600, 5000}, int64_t{0}));
 }
 
 TEST_F(ItemLedgerTest, TowersAreAddedOnceAtTheirBaseRarity) {
-    AddTower(*user, 12);
-    AddTower(*user, 13);
-    user->tower.find(12)->second->rarity.SetValue(4);
-    AddTower(*user, 12);  // owned: left alone
-    EXPECT_EQ(user->tower.size(), 2u);
-    EXPECT_EQ(user->tower.find(12)->second->rarity.value(), 4);
-    EXPECT_EQ(user->tower.find(13)->second->rarity.value(), 1);
-    EXPECT_EQ(user->tower.find(13)->second->towerLv.value(), 1);
-    EXPECT_TRUE(user->tower.find(13)->second->isNew.value());
-    EXPECT_EQ(GetItemCount(*user, ItemType::Tower, 13), 1);
-    EXPECT_EQ(GetItemCount(*user, ItemType::Tower, 14), 0);
+    AddTower(*_user, 12);
+    AddTower(*_user, 13);
+    _user->tower.find(12)->second->rarity.SetValue(4);
+    AddTower(*_user, 12);  // owned: left alone
+    EXPECT_EQ(_user->tower.size(), 2u);
+    EXPECT_EQ(_user->tower.find(12)->second->rarity.value(), 4);
+    EXPECT_EQ(_user->tower.find(13)->second->rarity.value(), 1);
+    EXPECT_EQ(_user->tower.find(13)->second->towerLv.value(), 1);
+    EXPECT_TRUE(_user->tower.find(13)->second->isNew.value());
+    EXPECT_EQ(GetItemCount(*_user, ItemType::Tower, 13), 1);
+    EXPECT_EQ(GetItemCount(*_user, ItemType::Tower, 14), 0);
 }
 
 TEST_F(ItemLedgerTest, TowerMedalLimitCountsTheMedalsStillOfUse) {
     // Not owned, base rarity 2: awakenings to 3..6 (30+40+50+60) plus the rarity-2 price 10.
-    EXPECT_EQ(GetTowerMedalLimit(*user, 12, 1), 190);
-    EXPECT_EQ(GetTowerMedalLimit(*user, 12, 20), 9);
-    AddTower(*user, 12);
-    user->tower.find(12)->second->rarity.SetValue(5);
-    user->towerMedal[12] = 70;
-    EXPECT_EQ(GetTowerMedalLimit(*user, 12, 1), -10);  // more held than needed
-    EXPECT_EQ(GetTowerMedalLimit(*user, 14, 1), 0);    // highest rarity
+    EXPECT_EQ(GetTowerMedalLimit(*_user, 12, 1), 190);
+    EXPECT_EQ(GetTowerMedalLimit(*_user, 12, 20), 9);
+    AddTower(*_user, 12);
+    _user->tower.find(12)->second->rarity.SetValue(5);
+    _user->towerMedal[12] = 70;
+    EXPECT_EQ(GetTowerMedalLimit(*_user, 12, 1), -10);  // more held than needed
+    EXPECT_EQ(GetTowerMedalLimit(*_user, 14, 1), 0);    // highest rarity
 }
 
 TEST_F(ItemLedgerTest, AwakeningSpendsMedalsThenHappyMedalsAndRaisesRarity) {
-    AddTower(*user, 12);
-    auto& tower = *user->tower.find(12)->second;
+    AddTower(*_user, 12);
+    auto& tower = *_user->tower.find(12)->second;
     tower.rarity.SetValue(5);
-    user->towerMedal[12] = 3;
-    user->happyMedal.SetValue(100);
-    user->coin.SetValue(900);
-    user->uniqueItems[10] = 5;
-    user->uniqueItems[12] = 5;
+    _user->towerMedal[12] = 3;
+    _user->happyMedal.SetValue(100);
+    _user->coin.SetValue(900);
+    _user->uniqueItems[10] = 5;
+    _user->uniqueItems[12] = 5;
     std::vector<int32_t> awoken;
     const Lifetime receiver;
     OnAwakeTower.AddListener(receiver, [&](int32_t id) { awoken.push_back(id); });
 
-    AwakeTower(*user, 12);  // to 6: 60 medals, 600 coins, two character items of type2 (2 each)
+    AwakeTower(*_user, 12);  // to 6: 60 medals, 600 coins, two character items of type2 (2 each)
     EXPECT_EQ(tower.rarity.value(), 6);
-    EXPECT_EQ(user->towerMedal[12], 0);
-    EXPECT_EQ(user->happyMedal.value(), 43);
-    EXPECT_EQ(user->coin.value(), 300);
-    EXPECT_EQ(user->uniqueItems[10], 3);
-    EXPECT_EQ(user->uniqueItems[12], 3);
+    EXPECT_EQ(_user->towerMedal[12], 0);
+    EXPECT_EQ(_user->happyMedal.value(), 43);
+    EXPECT_EQ(_user->coin.value(), 300);
+    EXPECT_EQ(_user->uniqueItems[10], 3);
+    EXPECT_EQ(_user->uniqueItems[12], 3);
     EXPECT_EQ(awoken, std::vector<int32_t>{12});
 
-    AwakeTower(*user, 12);  // at its highest rarity: nothing
+    AwakeTower(*_user, 12);  // at its highest rarity: nothing
     EXPECT_EQ(tower.rarity.value(), 6);
-    EXPECT_EQ(user->coin.value(), 300);
+    EXPECT_EQ(_user->coin.value(), 300);
     EXPECT_EQ(awoken.size(), 1u);
 }
 
@@ -242,13 +242,13 @@ TEST_F(ItemLedgerTest, ObserversFollowTheAmountOfAKind) {
     const Lifetime receiver;
     std::vector<int32_t> seen;
     AddItemCountObserver(
-        *user, ItemType::Paid_Jewel, receiver, [&](const int32_t& value) { seen.push_back(value); }, true);
-    AddItemCountObserver(*user, ItemType::Tower, receiver, [&](const int32_t& value) { seen.push_back(-value); });
-    AddPaidJewel(*user, 5, false);
-    RemoveItemCountObserver(*user, ItemType::Paid_Jewel, receiver, true);
-    AddPaidJewel(*user, 5, false);
+        *_user, ItemType::Paid_Jewel, receiver, [&](const int32_t& value) { seen.push_back(value); }, true);
+    AddItemCountObserver(*_user, ItemType::Tower, receiver, [&](const int32_t& value) { seen.push_back(-value); });
+    AddPaidJewel(*_user, 5, false);
+    RemoveItemCountObserver(*_user, ItemType::Paid_Jewel, receiver, true);
+    AddPaidJewel(*_user, 5, false);
     EXPECT_EQ(seen, (std::vector<int32_t>{0, 5}));
-    EXPECT_EQ(GetObservedIntProperty(*user, ItemType::Album, false), nullptr);
+    EXPECT_EQ(GetObservedIntProperty(*_user, ItemType::Album, false), nullptr);
 }
 
 }  // namespace

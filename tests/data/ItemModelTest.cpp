@@ -48,10 +48,10 @@ TEST_F(ItemModelTest, MasterItemIdGivesKindAndId) {
 }
 
 TEST_F(ItemModelTest, NamesWithAndWithoutTheCount) {
-    texts["item_1"] = "Coins";
-    texts["item_2"] = "Jewels";
-    texts["tower_12"] = "Pomberlyn";
-    texts["item_note_tower_medal_name"] = "{0} medal";
+    _texts["item_1"] = "Coins";
+    _texts["item_2"] = "Jewels";
+    _texts["tower_12"] = "Pomberlyn";
+    _texts["item_note_tower_medal_name"] = "{0} medal";
     const ItemCountData coins(ItemType::Coin, 0, 3);
     EXPECT_EQ(coins.GetItemName(false, false), "Coins");
     EXPECT_EQ(coins.GetItemName(true, false), "Coinsx3");
@@ -64,12 +64,12 @@ TEST_F(ItemModelTest, NamesWithAndWithoutTheCount) {
 }
 
 TEST_F(ItemModelTest, NotesFollowTheItemRow) {
-    texts["item_note_3"] = "Happy";
-    texts["item_note_11"] = "Awake";
-    texts["tower_note_12"] = "A lead";
-    texts["tower_12"] = "Pomberlyn";
-    texts["item_note_tower_medal_name"] = "{0} medal";
-    texts["item_note_tower_medal_note"] = "Medals: {0}";
+    _texts["item_note_3"] = "Happy";
+    _texts["item_note_11"] = "Awake";
+    _texts["tower_note_12"] = "A lead";
+    _texts["tower_12"] = "Pomberlyn";
+    _texts["item_note_tower_medal_name"] = "{0} medal";
+    _texts["item_note_tower_medal_note"] = "Medals: {0}";
     EXPECT_EQ(ItemCountData(ItemType::Coin, 0, 1).GetItemNote(), "");
     EXPECT_EQ(ItemCountData(ItemType::Paid_Jewel, 0, 1).GetItemNote(), "");  // the free jewel's note, which is empty
     EXPECT_EQ(ItemCountData(ItemType::HappyMedal, 0, 1).GetItemNote(), "Happy");
@@ -81,8 +81,8 @@ TEST_F(ItemModelTest, NotesFollowTheItemRow) {
 
 TEST_F(ItemModelTest, CollaborationItemTextsFollowTheHeldCollaboration) {
     LoadRows<VelmorDataHolder>(R"({"id":4,"enabled":true,"minigame_type":2})");
-    texts["velmor_event_item_2"] = "Lantern";
-    texts["velmor_event_item_note_2"] = "Lights the way";
+    _texts["velmor_event_item_2"] = "Lantern";
+    _texts["velmor_event_item_note_2"] = "Lights the way";
     const ItemCountData point(ItemType::VelmorMissionPoint, 9, 1);
     EXPECT_EQ(point.GetItemName(false, false), "");  // no user state at all
     auto user = std::make_shared<UserData>();
@@ -101,8 +101,8 @@ TEST_F(ItemModelTest, CollaborationItemTextsFollowTheHeldCollaboration) {
 
 TEST_F(ItemModelTest, AlbumPieceNameAndNote) {
     LoadRows<AlbumDataHolder>(R"({"id":1203,"enabled":true,"rk":12,"no":3})");
-    texts["album_12"] = "Meadow";
-    texts["common_album_piece"] = "{0} piece {1}";
+    _texts["album_12"] = "Meadow";
+    _texts["common_album_piece"] = "{0} piece {1}";
     EXPECT_EQ(ItemCountData(ItemType::Album, 1203, 1).GetItemName(false, false), "Meadow piece 3");
     EXPECT_EQ(ItemCountData(ItemType::Album, 1203, 1).GetItemNote(), "Meadowのピース(3)");
     EXPECT_EQ(AlbumDataHolder::Instance().Find(1203)->name(), "Meadow(3)");

@@ -78,16 +78,16 @@ protected:
     LoginSyncTest() {
         // 2026-04-10 12:20 UTC: 1775823600000. The stamina base is 12:00 with 20 points (level 3 caps at 70).
         SetNow(1775823600000);
-        response = Json::Read<Api::UsersShowApiRes>(USERS_SHOW);
+        _response = Json::Read<Api::UsersShowApiRes>(USERS_SHOW);
     }
 
-    const Timestamp showTime = Timestamp::FromUnixMilliseconds(1775823500000);
-    Api::UsersShowApiRes response;
+    const Timestamp _showTime = Timestamp::FromUnixMilliseconds(1775823500000);
+    Api::UsersShowApiRes _response;
 };
 
 TEST_F(LoginSyncTest, HandWrittenAnswerFillsTheState) {
-    ApplyUserShowApiRes(*user, response, showTime);
-    const UserData& u = *user;
+    ApplyUserShowApiRes(*_user, _response, _showTime);
+    const UserData& u = *_user;
     EXPECT_EQ(u.playerLv.value(), 3);
     EXPECT_EQ(u.xp.value(), 120);
     EXPECT_EQ(u.coin.value(), 450);
@@ -137,7 +137,7 @@ TEST_F(LoginSyncTest, HandWrittenAnswerFillsTheState) {
     EXPECT_EQ(u.lastVideoStaminaHealTime.value(), 1775815000000);
     EXPECT_EQ(u.showcase->towerPositions.front().y, -20);
     EXPECT_EQ(u.monthlyCountLimitedProductPurchaseInfos.at("monthly.a").count, 2);
-    EXPECT_EQ(u.monthlyCountLimitedProductPurchaseInfos.at("monthly.a").infoUpdateDate, showTime);
+    EXPECT_EQ(u.monthlyCountLimitedProductPurchaseInfos.at("monthly.a").infoUpdateDate, _showTime);
     EXPECT_EQ(u.periodProductPurchasedDate.at("period.a").ToUnixMilliseconds(), 1775000000000);
     EXPECT_TRUE(u.oneTimeTypeProductPurchaseInfos.contains("once.a"));
     EXPECT_TRUE(u.monthlyPassStatus.isActive);
@@ -146,7 +146,7 @@ TEST_F(LoginSyncTest, HandWrittenAnswerFillsTheState) {
     for (const Timestamp stamp :
          {session.lastCampaignShowTime, session.lastTowerSalesShowTime, session.lastEventShowTime,
           session.lastVelmorShowTime, session.lastRankingBattleShowTime}) {
-        EXPECT_EQ(stamp, showTime);
+        EXPECT_EQ(stamp, _showTime);
     }
     EXPECT_EQ(session.lastGachaShowTime, Timestamp::MinValue());  // not the fill's to stamp
 }
@@ -162,11 +162,11 @@ TEST_F(LoginSyncTest, SharedHandWrittenAnswerFillsAFreshState) {
     }
     LoadLevels(levels);
     // 31 minutes and a little after the stamina base of 2026-01-01 01:00:00.123: six points at five minutes each.
-    SetNow(1767229200123 + 31 * 60000 + 500);
+    SetNow(1767229200123 + 31LL * 60000 + 500);
     const Timestamp shownAt = Timestamp::FromUnixMilliseconds(1767231000000);
     const auto answer = Json::Read<Api::UsersShowApiRes>(RecordTesting::USERS_SHOW);
-    ApplyUserShowApiRes(*user, answer, shownAt);
-    const UserData& u = *user;
+    ApplyUserShowApiRes(*_user, answer, shownAt);
+    const UserData& u = *_user;
 
     // Core data, stamina and the tutorial.
     EXPECT_EQ(u.playerLv.value(), 12);
@@ -263,83 +263,83 @@ TEST_F(LoginSyncTest, SharedHandWrittenAnswerFillsAFreshState) {
 }
 
 TEST_F(LoginSyncTest, SecondFillKeepsObjectsDropsWhatIsGoneAndEqualsTheFirst) {
-    ApplyUserShowApiRes(*user, response, showTime);
-    const auto tower1 = user->tower.find(1)->second;
-    const auto formation0 = user->groupings.at(0);
+    ApplyUserShowApiRes(*_user, _response, _showTime);
+    const auto tower1 = _user->tower.find(1)->second;
+    const auto formation0 = _user->groupings.at(0);
     const Lifetime watcher;
     int32_t levelsSeen = 0;
     tower1->towerLv.AddListener(watcher, [&](const int32_t&) { ++levelsSeen; });
-    const auto tower2 = user->tower.find(2)->second;
+    const auto tower2 = _user->tower.find(2)->second;
     bool removedTowerHeard = false;
     tower2->towerLv.AddListener(watcher, [&](const int32_t&) { removedTowerHeard = true; });
     removedTowerHeard = false;
 
     // The server no longer lists tower 2 nor formation 1, and tower 1 has risen.
-    Api::UsersShowApiRes next = response;
+    Api::UsersShowApiRes next = _response;
     next.towerList.erase(next.towerList.begin() + 1);
     next.towerList.front().level = 6;
     next.formationList.pop_back();
     next.formationList.front().name = "renamed";
-    ApplyUserShowApiRes(*user, next, showTime);
-    EXPECT_EQ(user->tower.find(1)->second, tower1);
+    ApplyUserShowApiRes(*_user, next, _showTime);
+    EXPECT_EQ(_user->tower.find(1)->second, tower1);
     EXPECT_EQ(tower1->towerLv.value(), 6);
     EXPECT_EQ(levelsSeen, 2);  // once on adding the listener, once on the change
-    EXPECT_FALSE(user->tower.contains(2));
+    EXPECT_FALSE(_user->tower.contains(2));
     tower2->towerLv.SetValue(99);
     EXPECT_FALSE(removedTowerHeard);  // a removed tower keeps no listeners
-    EXPECT_EQ(user->groupings.at(0), formation0);
+    EXPECT_EQ(_user->groupings.at(0), formation0);
     EXPECT_EQ(formation0->groupName.value(), "renamed");
-    EXPECT_FALSE(user->groupings.contains(1));
+    EXPECT_FALSE(_user->groupings.contains(1));
 
     // Applying one answer twice gives the state of applying it once, even after the stamina held had risen over
     // its cap.
-    user->stamina.SetValue(500);
-    ApplyUserShowApiRes(*user, next, showTime);
+    _user->stamina.SetValue(500);
+    ApplyUserShowApiRes(*_user, next, _showTime);
     auto fresh = std::make_shared<UserData>();
-    ApplyUserShowApiRes(*fresh, next, showTime);
-    EXPECT_EQ(fresh->tower.size(), user->tower.size());
-    EXPECT_EQ(fresh->clearStages, user->clearStages);
-    EXPECT_EQ(fresh->albumPeace, user->albumPeace);
-    EXPECT_EQ(fresh->eventPoint, user->eventPoint);
-    EXPECT_EQ(fresh->groupings.size(), user->groupings.size());
-    EXPECT_EQ(fresh->storyLog, user->storyLog);
-    EXPECT_EQ(user->stamina.value(), 24);
-    EXPECT_EQ(fresh->stamina.value(), user->stamina.value());
-    EXPECT_EQ(fresh->countLimitedProductPurchaseInfos.size(), user->countLimitedProductPurchaseInfos.size());
+    ApplyUserShowApiRes(*fresh, next, _showTime);
+    EXPECT_EQ(fresh->tower.size(), _user->tower.size());
+    EXPECT_EQ(fresh->clearStages, _user->clearStages);
+    EXPECT_EQ(fresh->albumPeace, _user->albumPeace);
+    EXPECT_EQ(fresh->eventPoint, _user->eventPoint);
+    EXPECT_EQ(fresh->groupings.size(), _user->groupings.size());
+    EXPECT_EQ(fresh->storyLog, _user->storyLog);
+    EXPECT_EQ(_user->stamina.value(), 24);
+    EXPECT_EQ(fresh->stamina.value(), _user->stamina.value());
+    EXPECT_EQ(fresh->countLimitedProductPurchaseInfos.size(), _user->countLimitedProductPurchaseInfos.size());
 }
 
 TEST_F(LoginSyncTest, AbsentOrEmptyPartsOfTheAnswer) {
-    user->monthlyPassStatus = MonthlyPassStatus(true, 42);
-    user->oneTimeTypeProductPurchaseInfos["kept"] = CountLimitedProductPurchaseInfo(showTime, 1);
-    user->gachaList.resize(2);
-    Api::UsersShowApiRes bare = response;
+    _user->monthlyPassStatus = MonthlyPassStatus(true, 42);
+    _user->oneTimeTypeProductPurchaseInfos["kept"] = CountLimitedProductPurchaseInfo(_showTime, 1);
+    _user->gachaList.resize(2);
+    Api::UsersShowApiRes bare = _response;
     bare.iapStatus.reset();
     bare.rewardVideoStatus.reset();
     bare.eventStatus = {};
     bare.eventStatus.isSecondTalkRead = true;
-    ApplyUserShowApiRes(*user, bare, showTime);
-    EXPECT_EQ(user->monthlyPassStatus.expiredAt, 42);  // kept without iapStatus
-    EXPECT_TRUE(user->oneTimeTypeProductPurchaseInfos.contains("kept"));
-    EXPECT_EQ(user->lastVideoStaminaHealTime.value(), 0);
-    EXPECT_TRUE(user->eventPoint.empty());
-    EXPECT_TRUE(user->eventRead.empty());
-    EXPECT_TRUE(user->shouldSkipClosingEventAnnouncement.empty());
-    EXPECT_EQ(user->gachaList.size(), 2u);  // not the fill's
+    ApplyUserShowApiRes(*_user, bare, _showTime);
+    EXPECT_EQ(_user->monthlyPassStatus.expiredAt, 42);  // kept without iapStatus
+    EXPECT_TRUE(_user->oneTimeTypeProductPurchaseInfos.contains("kept"));
+    EXPECT_EQ(_user->lastVideoStaminaHealTime.value(), 0);
+    EXPECT_TRUE(_user->eventPoint.empty());
+    EXPECT_TRUE(_user->eventRead.empty());
+    EXPECT_TRUE(_user->shouldSkipClosingEventAnnouncement.empty());
+    EXPECT_EQ(_user->gachaList.size(), 2u);  // not the fill's
 
     // With iapStatus, a product the server no longer counts has no entry afterwards.
-    ApplyUserShowApiRes(*user, response, showTime);
-    EXPECT_FALSE(user->oneTimeTypeProductPurchaseInfos.contains("kept"));
-    Api::UsersShowApiRes noKey1 = response;
+    ApplyUserShowApiRes(*_user, _response, _showTime);
+    EXPECT_FALSE(_user->oneTimeTypeProductPurchaseInfos.contains("kept"));
+    Api::UsersShowApiRes noKey1 = _response;
     noKey1.rewardVideoStatus = std::map<int32_t, int64_t>{{2, 5}};
-    ApplyUserShowApiRes(*user, noKey1, showTime);
-    EXPECT_EQ(user->lastVideoStaminaHealTime.value(), 0);
+    ApplyUserShowApiRes(*_user, noKey1, _showTime);
+    EXPECT_EQ(_user->lastVideoStaminaHealTime.value(), 0);
 
     // A talk counts as read only with the first one read.
-    Api::UsersShowApiRes secondOnly = response;
+    Api::UsersShowApiRes secondOnly = _response;
     secondOnly.eventStatus.isFirstTalkRead = false;
     secondOnly.eventStatus.isSecondTalkRead = true;
-    ApplyUserShowApiRes(*user, secondOnly, showTime);
-    EXPECT_FALSE(user->eventRead.contains(55));
+    ApplyUserShowApiRes(*_user, secondOnly, _showTime);
+    EXPECT_FALSE(_user->eventRead.contains(55));
 }
 
 TEST_F(LoginSyncTest, MalformedOrMistypedAnswersAreErrors) {
@@ -362,21 +362,21 @@ TEST_F(LoginSyncTest, MalformedOrMistypedAnswersAreErrors) {
 TEST_F(LoginSyncTest, StoredAccountRaisesCreatedOnceWithIdAndUuidSet) {
     const Lifetime listener;
     std::vector<std::pair<int32_t, std::string>> seen;
-    OnCreated.AddListener(listener, [&] { seen.emplace_back(user->userId, user->uuid); });
-    SetUserId(*user, 1203, "uuid-text");
+    OnCreated.AddListener(listener, [&] { seen.emplace_back(_user->userId, _user->uuid); });
+    SetUserId(*_user, 1203, "uuid-text");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen.front(), (std::pair<int32_t, std::string>{1203, "uuid-text"}));
 }
 
 TEST_F(LoginSyncTest, GachaLineUpIsReplacedInAnswerOrder) {
-    user->gachaList.resize(3);
+    _user->gachaList.resize(3);
     const auto answer = Json::Read<Api::GachaShowApiRes>(R"({"gachaList": [{"id": 5}, {"id": 2}]})");
-    ApplyGachaShowRes(*user, answer);
-    ASSERT_EQ(user->gachaList.size(), 2u);
-    EXPECT_EQ(user->gachaList[0].id, 5);
-    EXPECT_EQ(user->gachaList[1].id, 2);
-    ApplyGachaShowRes(*user, Json::Read<Api::GachaShowApiRes>(R"({"gachaList": null})"));
-    EXPECT_TRUE(user->gachaList.empty());
+    ApplyGachaShowRes(*_user, answer);
+    ASSERT_EQ(_user->gachaList.size(), 2u);
+    EXPECT_EQ(_user->gachaList[0].id, 5);
+    EXPECT_EQ(_user->gachaList[1].id, 2);
+    ApplyGachaShowRes(*_user, Json::Read<Api::GachaShowApiRes>(R"({"gachaList": null})"));
+    EXPECT_TRUE(_user->gachaList.empty());
 }
 
 }  // namespace

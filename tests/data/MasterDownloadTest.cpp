@@ -38,7 +38,7 @@ TEST_F(MasterDownloadTest, FramedFileDecodesToItsTextAndLoads) {
     const std::optional<std::string> decoded = MasterDownload::DecodeFile(body, true, true, &error);
     ASSERT_TRUE(decoded) << error;
     EXPECT_EQ(*decoded, text);
-    ASSERT_TRUE(MasterDownload::LoadFile("rarity.json", *decoded));
+    ASSERT_TRUE(RarityDataHolder::Instance().Load(*decoded));
     EXPECT_EQ(RarityDataHolder::Instance().Find(3)->lvup_coin, 120);
 }
 

@@ -38,24 +38,24 @@ protected:
         MasterTables::ClearAll();
         MasterContent::SetReader(nullptr);
         MasterText::SetProvider([this](std::string_view key) {
-            const auto found = texts.find(std::string(key));
-            return found == texts.end() ? std::string(key) : found->second;
+            const auto found = _texts.find(std::string(key));
+            return found == _texts.end() ? std::string(key) : found->second;
         });
     }
 
     void TearDown() override {
-        EXPECT_EQ(faults, expectedFaults);
+        EXPECT_EQ(_faults, _expectedFaults);
         MasterTables::ClearAll();
         MasterContent::SetReader(nullptr);
         MasterText::SetProvider(nullptr);
     }
 
-    std::map<std::string, std::string> texts;
-    std::vector<std::string> faults;
-    std::vector<std::string> expectedFaults;
+    std::map<std::string, std::string> _texts;
+    std::vector<std::string> _faults;
+    std::vector<std::string> _expectedFaults;
 
 private:
-    FaultCapture _capture{[this](const std::string& message) { faults.push_back(message); }};
+    FaultCapture _capture{[this](const std::string& message) { _faults.push_back(message); }};
 };
 
 }  // namespace Vesk::MasterTesting

@@ -6,7 +6,7 @@
 
 #include "MasterFixture.h"
 #include "data/master/AbstractData.h"
-#include "data/master/MasterDownload.h"
+#include "data/master/MasterTables.h"
 #include "data/master/RowOrder.h"
 #include "data/master/ShopTables.h"
 #include "data/master/StageTables.h"
@@ -22,6 +22,7 @@ class MasterTableTest : public MasterTesting::MasterFixture {};
 
 std::vector<int32_t> Ids(const std::vector<std::shared_ptr<const LevelData>>& rows) {
     std::vector<int32_t> ids;
+    ids.reserve(rows.size());
     for (const auto& row : rows) {
         ids.push_back(row->id);
     }
@@ -120,21 +121,21 @@ TEST_F(PackagedCopyTest, FirstLookupLoadsThePackagedCopy) {
 
 TEST_F(PackagedCopyTest, TableLeftEmptyByADownloadReadsThePackagedCopyAgain) {
     Write("Local/StaticData/level.json", TableText(R"({"id":1,"enabled":true,"xp":11})"));
-    ASSERT_TRUE(MasterDownload::LoadFile("level.json", TableText(R"({"id":2,"enabled":false})")));
+    ASSERT_TRUE(LevelDataHolder::Instance().Load(TableText(R"({"id":2,"enabled":false})")));
     EXPECT_EQ(Ids(LevelDataHolder::Instance().FindAll()), std::vector<int32_t>{1});
 }
 
 TEST_F(PackagedCopyTest, DownloadReplacesThePackagedCopy) {
     Write("Local/StaticData/level.json", TableText(R"({"id":1,"enabled":true,"xp":11})"));
     EXPECT_EQ(LevelDataHolder::Instance().Find(1)->xp, 11);
-    ASSERT_TRUE(MasterDownload::LoadFile("level.json", TableText(R"({"id":2,"enabled":true,"xp":22})")));
+    ASSERT_TRUE(LevelDataHolder::Instance().Load(TableText(R"({"id":2,"enabled":true,"xp":22})")));
     EXPECT_EQ(Ids(LevelDataHolder::Instance().FindAll()), std::vector<int32_t>{2});
 }
 
 TEST_F(PackagedCopyTest, MissingOrRefusedPackagedCopyIsAFault) {
     Write("Local/StaticData/rarity.json", "{\"rows\":");
-    expectedFaults = {"master table level.json has no packaged copy",
-                      "the packaged copy of master table rarity.json is not a table"};
+    _expectedFaults = {"master table level.json has no packaged copy",
+                       "the packaged copy of master table rarity.json is not a table"};
     EXPECT_EQ(LevelDataHolder::Instance().Find(1, nullptr), nullptr);
     EXPECT_TRUE(RarityDataHolder::Instance().FindAll().empty());
 }
@@ -216,19 +217,13 @@ TEST_F(MasterTableTest, EveryTableTakesPartOnceUnderItsFileName) {
     std::set<std::string> names;
     for (IAbstractDataHolder* table : MasterTables::All()) {
         EXPECT_TRUE(names.insert(table->GetJsonFileName()).second) << table->GetJsonFileName();
-        EXPECT_EQ(MasterTables::FindByFileName(table->GetJsonFileName()), table);
     }
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(MasterTables::FindByFileName("localize.json"), nullptr);
 }
 
-TEST_F(MasterTableTest, DownloadedFileGoesToTheTableOfItsName) {
-    EXPECT_TRUE(MasterDownload::LoadFile("stage.json", TableText(R"({"id":4,"enabled":true,"stage_no":2})")));
-    EXPECT_EQ(StageDataHolder::Instance().Find(4)->stage_no, 2);
-    EXPECT_TRUE(MasterDownload::LoadFile("setting.json", TableText(R"({"key":"k","enabled":true,"int_value":3})")));
-    EXPECT_EQ(SettingUtil::Find("k").int_value, 3);
-    EXPECT_FALSE(MasterDownload::LoadFile("nothing.json", TableText("")));
-    EXPECT_FALSE(MasterDownload::LoadFile("stage.json", "{}"));
+TEST_F(MasterTableTest, RefusedDownloadLeavesTheTableAsItWas) {
+    EXPECT_TRUE(StageDataHolder::Instance().Load(TableText(R"({"id":4,"enabled":true,"stage_no":2})")));
+    EXPECT_FALSE(StageDataHolder::Instance().Load("{}"));
     EXPECT_EQ(StageDataHolder::Instance().Find(4)->stage_no, 2);
 }
 

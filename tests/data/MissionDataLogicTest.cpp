@@ -63,15 +63,15 @@ protected:
         LoadTable<EventTypeHolder>(
             {R"("id": 1, "has_limited_mission": false)", R"("id": 2, "has_limited_mission": true)"});
         SetNow(Utc(2026, 5, 10, 12));
-        user->lastDailyMissionGetTime = Clock::UtcNow();
-        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-        user->dailyMissionInfo = {Mission(1, 0), Mission(13, 0)};
-        user->missionInfo = {Mission(2, 0),  Mission(3, 0),  Mission(4, 0),  Mission(8, 0),
-                             Mission(9, 0),  Mission(10, 0), Mission(11, 0), Mission(15, 0),
-                             Mission(16, 0), Mission(17, 0), Mission(18, 0), Mission(19, 0)};
-        user->eventDailyMissionInfo = {Mission(5, 0)};
-        user->eventNormalMissionInfo = {Mission(6, 0), Mission(7, 0)};
-        showRequests = 0;
+        _user->lastDailyMissionGetTime = Clock::UtcNow();
+        _user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+        _user->dailyMissionInfo = {Mission(1, 0), Mission(13, 0)};
+        _user->missionInfo = {Mission(2, 0),  Mission(3, 0),  Mission(4, 0),  Mission(8, 0),
+                              Mission(9, 0),  Mission(10, 0), Mission(11, 0), Mission(15, 0),
+                              Mission(16, 0), Mission(17, 0), Mission(18, 0), Mission(19, 0)};
+        _user->eventDailyMissionInfo = {Mission(5, 0)};
+        _user->eventNormalMissionInfo = {Mission(6, 0), Mission(7, 0)};
+        _showRequests = 0;
         OnShowRequestedCount();
     }
 
@@ -84,27 +84,28 @@ protected:
     }
 
     void OnShowRequestedCount() {
-        MissionAnnouncementQueue::OnShowRequested.AddListener(_receiver, [this] { ++showRequests; });
+        MissionAnnouncementQueue::OnShowRequested.AddListener(_receiver, [this] { ++_showRequests; });
     }
 
     void HoldEvent(int32_t eventTypeId) {
-        user->eventData = std::make_shared<Api::EventData>();
-        user->eventData->id = 77;
-        user->eventData->eventTypeId = eventTypeId;
-        user->eventData->startTime = Utc(2026, 5, 1);
-        user->eventData->endTime = Utc(2026, 6, 1);
-        user->eventData->shopEndTime = Utc(2026, 6, 2);
+        _user->eventData = std::make_shared<Api::EventData>();
+        _user->eventData->id = 77;
+        _user->eventData->eventTypeId = eventTypeId;
+        _user->eventData->startTime = Utc(2026, 5, 1);
+        _user->eventData->endTime = Utc(2026, 6, 1);
+        _user->eventData->shopEndTime = Utc(2026, 6, 2);
     }
 
     std::vector<int32_t> Ids(const std::vector<MissionRow>& rows) const {
         std::vector<int32_t> ids;
+        ids.reserve(rows.size());
         for (const auto& row : rows) {
             ids.push_back(row->id);
         }
         return ids;
     }
 
-    int32_t showRequests = 0;
+    int32_t _showRequests = 0;
 
 private:
     Lifetime _receiver;
@@ -156,141 +157,141 @@ TEST_F(MissionRulesTest, EachGameEventCountsTheSentUnfinishedMissionsOfItsType) 
         {"album completed", [](UserData& u) { AddAlbumComepleteCountMissionProgress(u); }, 19, 0, 1, true},
     };
     for (const auto& each : cases) {
-        for (auto* list : {&user->dailyMissionInfo, &user->missionInfo, &user->eventDailyMissionInfo,
-                           &user->eventNormalMissionInfo}) {
+        for (auto* list : {&_user->dailyMissionInfo, &_user->missionInfo, &_user->eventDailyMissionInfo,
+                           &_user->eventNormalMissionInfo}) {
             for (auto& mission : *list) {
                 mission.progress = mission.id == each.missionId ? each.startProgress : 0;
             }
         }
         MissionAnnouncementQueue::Clear();
-        showRequests = 0;
+        _showRequests = 0;
 
-        each.count(*user);
+        each.count(*_user);
 
-        EXPECT_EQ(GetMissionProgress(*user, each.missionId), each.endProgress) << each.what;
+        EXPECT_EQ(GetMissionProgress(*_user, each.missionId), each.endProgress) << each.what;
         const bool moved = each.endProgress != each.startProgress;
         const auto queued = QueuedMissionIds();
-        EXPECT_EQ(std::find(queued.begin(), queued.end(), each.missionId) != queued.end(), moved) << each.what;
-        EXPECT_EQ(showRequests, each.toast ? 1 : 0) << each.what;
+        EXPECT_EQ(std::ranges::find(queued, each.missionId) != queued.end(), moved) << each.what;
+        EXPECT_EQ(_showRequests, each.toast ? 1 : 0) << each.what;
     }
 }
 
 TEST_F(MissionRulesTest, AMissionMovesOnceIntoTheToastQueueAndOnlyWhenTheServerSentIt) {
-    user->dailyMissionInfo = {Mission(1, 2)};
-    AddStageClearMissionProgress(*user, 1101, 5);
-    AddStageClearMissionProgress(*user, 1101, 5);
-    EXPECT_EQ(GetMissionProgress(*user, 1), 7);
+    _user->dailyMissionInfo = {Mission(1, 2)};
+    AddStageClearMissionProgress(*_user, 1101, 5);
+    AddStageClearMissionProgress(*_user, 1101, 5);
+    EXPECT_EQ(GetMissionProgress(*_user, 1), 7);
     EXPECT_EQ(QueuedMissionIds(), std::vector<int32_t>{1});
     EXPECT_FALSE(MissionAnnouncementQueue::Entries().front().isVelmorMission);
 
     // Row 12 is a stage-clear mission the server did not send.
-    EXPECT_EQ(GetMissionProgress(*user, 12), 0);
-    EXPECT_EQ(GetMissionInfo(*user, 999), nullptr);
-    EXPECT_EQ(GetMissionProgress(*user, 999), 0);
+    EXPECT_EQ(GetMissionProgress(*_user, 12), 0);
+    EXPECT_EQ(GetMissionInfo(*_user, 999), nullptr);
+    EXPECT_EQ(GetMissionProgress(*_user, 999), 0);
 }
 
 TEST_F(MissionRulesTest, DuringTheTutorialOnlyTheClearRankCountsAndNothingIsAnnounced) {
-    user->tutorialPhase.SetValue(TutorialPhase::_69_PLAYER_CONFIRM_STAGE_CLEAR_RESULT);
-    AddStageClearMissionProgress(*user, 1101, 1);
-    AddWorldClearMissionProgress(*user, 1102);
-    AddTowerLevelupCountMissionProgress(*user);
-    AddStageClearResultCountMissionProgress(*user, 3);
+    _user->tutorialPhase.SetValue(TutorialPhase::_69_PLAYER_CONFIRM_STAGE_CLEAR_RESULT);
+    AddStageClearMissionProgress(*_user, 1101, 1);
+    AddWorldClearMissionProgress(*_user, 1102);
+    AddTowerLevelupCountMissionProgress(*_user);
+    AddStageClearResultCountMissionProgress(*_user, 3);
 
-    EXPECT_EQ(GetMissionProgress(*user, 1), 0);
-    EXPECT_EQ(GetMissionProgress(*user, 3), 0);
-    EXPECT_EQ(GetMissionProgress(*user, 11), 0);
-    EXPECT_EQ(GetMissionProgress(*user, 2), 3);
+    EXPECT_EQ(GetMissionProgress(*_user, 1), 0);
+    EXPECT_EQ(GetMissionProgress(*_user, 3), 0);
+    EXPECT_EQ(GetMissionProgress(*_user, 11), 0);
+    EXPECT_EQ(GetMissionProgress(*_user, 2), 3);
     EXPECT_TRUE(MissionAnnouncementQueue::Entries().empty());
-    EXPECT_EQ(showRequests, 0);
+    EXPECT_EQ(_showRequests, 0);
 }
 
 TEST_F(MissionRulesTest, TheDailyListsStartAfreshAtTheFirstCheckOfANewGameDay) {
     const auto progressed = [&] {
-        user->dailyMissionInfo = {Mission(1, 2, true)};
-        user->eventDailyMissionInfo = {Mission(5, 30, true)};
-        user->missionInfo = {Mission(2, 4, true)};
+        _user->dailyMissionInfo = {Mission(1, 2, true)};
+        _user->eventDailyMissionInfo = {Mission(5, 30, true)};
+        _user->missionInfo = {Mission(2, 4, true)};
     };
     const auto dailyReset = [&] {
-        return user->dailyMissionInfo[0].progress == 0 && !user->dailyMissionInfo[0].received &&
-               user->eventDailyMissionInfo[0].progress == 0 && !user->eventDailyMissionInfo[0].received;
+        return _user->dailyMissionInfo[0].progress == 0 && !_user->dailyMissionInfo[0].received &&
+               _user->eventDailyMissionInfo[0].progress == 0 && !_user->eventDailyMissionInfo[0].received;
     };
 
     // A check that was never made counts as an earlier game day.
-    user->lastDailyMissionGetTime = Timestamp::MinValue();
+    _user->lastDailyMissionGetTime = Timestamp::MinValue();
     progressed();
-    CheckDateChange(*user);
+    CheckDateChange(*_user);
     EXPECT_TRUE(dailyReset());
-    EXPECT_EQ(user->lastDailyMissionGetTime.ToUnixMilliseconds(), Utc(2026, 5, 10, 12));
+    EXPECT_EQ(_user->lastDailyMissionGetTime.ToUnixMilliseconds(), Utc(2026, 5, 10, 12));
 
     // The game day turns at 04:00 UTC, not at midnight.
     progressed();
     SetNow(Utc(2026, 5, 11, 3, 59));
-    CheckDateChange(*user);
+    CheckDateChange(*_user);
     EXPECT_FALSE(dailyReset());
     SetNow(Utc(2026, 5, 11, 4, 0));
-    CheckDateChange(*user);
+    CheckDateChange(*_user);
     EXPECT_TRUE(dailyReset());
-    EXPECT_EQ(user->dailyMissionInfo.size(), 1U);
-    EXPECT_EQ(user->missionInfo[0].progress, 4);
-    EXPECT_TRUE(user->missionInfo[0].received);
+    EXPECT_EQ(_user->dailyMissionInfo.size(), 1U);
+    EXPECT_EQ(_user->missionInfo[0].progress, 4);
+    EXPECT_TRUE(_user->missionInfo[0].received);
 
     // Reading a daily mission runs the check too.
     progressed();
     SetNow(Utc(2026, 5, 12, 4, 0));
-    EXPECT_EQ(GetMissionProgress(*user, 1), 0);
+    EXPECT_EQ(GetMissionProgress(*_user, 1), 0);
 }
 
 TEST_F(MissionRulesTest, ATabShowsTheSentMissionsItsEventAndModeAllow) {
     // Higher labels first; the crown row only once the extra mode is open.
-    EXPECT_EQ(Ids(GetDisplayMission(*user, MissionCategory::Normal)),
+    EXPECT_EQ(Ids(GetDisplayMission(*_user, MissionCategory::Normal)),
               (std::vector<int32_t>{11, 2, 3, 4, 9, 10, 15, 16, 17, 18, 19}));
-    user->clearStages[6007] = 3;
-    EXPECT_EQ(Ids(GetDisplayMission(*user, MissionCategory::Normal)),
+    _user->clearStages[6007] = 3;
+    EXPECT_EQ(Ids(GetDisplayMission(*_user, MissionCategory::Normal)),
               (std::vector<int32_t>{11, 2, 3, 4, 8, 9, 10, 15, 16, 17, 18, 19}));
-    EXPECT_EQ(Ids(GetDisplayMission(*user, MissionCategory::Daily)), (std::vector<int32_t>{1, 13}));
+    EXPECT_EQ(Ids(GetDisplayMission(*_user, MissionCategory::Daily)), (std::vector<int32_t>{1, 13}));
 
     // Event tabs stay empty with no event held, whatever the lists hold.
-    EXPECT_TRUE(GetDisplayMission(*user, MissionCategory::EventDaily).empty());
-    EXPECT_TRUE(GetDisplayMission(*user, MissionCategory::EventNormal).empty());
+    EXPECT_TRUE(GetDisplayMission(*_user, MissionCategory::EventDaily).empty());
+    EXPECT_TRUE(GetDisplayMission(*_user, MissionCategory::EventNormal).empty());
 
     HoldEvent(1);
-    EXPECT_EQ(Ids(GetDisplayMission(*user, MissionCategory::EventDaily)), std::vector<int32_t>{5});
-    EXPECT_EQ(Ids(GetDisplayMission(*user, MissionCategory::EventNormal)), std::vector<int32_t>{7});
+    EXPECT_EQ(Ids(GetDisplayMission(*_user, MissionCategory::EventDaily)), std::vector<int32_t>{5});
+    EXPECT_EQ(Ids(GetDisplayMission(*_user, MissionCategory::EventNormal)), std::vector<int32_t>{7});
     HoldEvent(2);
-    EXPECT_EQ(Ids(GetDisplayMission(*user, MissionCategory::EventNormal)), (std::vector<int32_t>{7, 6}));
+    EXPECT_EQ(Ids(GetDisplayMission(*_user, MissionCategory::EventNormal)), (std::vector<int32_t>{7, 6}));
 
     // After the event's end the tabs empty again.
     SetNow(Utc(2026, 6, 1));
-    EXPECT_TRUE(GetDisplayMission(*user, MissionCategory::EventNormal).empty());
+    EXPECT_TRUE(GetDisplayMission(*_user, MissionCategory::EventNormal).empty());
 }
 
 TEST_F(MissionRulesTest, ReceivingMarksMissionsAndTheCountsFollow) {
-    user->missionInfo = {Mission(2, 10), Mission(3, 1), Mission(9, 0), Mission(11, 0)};
-    EXPECT_EQ(CanReceiveRewardMissionCount(*user, MissionCategory::Normal), 2);
-    EXPECT_TRUE(IsNotReceiveClearedMission(*user, 2));
-    EXPECT_FALSE(IsNotReceiveClearedMission(*user, 9));
+    _user->missionInfo = {Mission(2, 10), Mission(3, 1), Mission(9, 0), Mission(11, 0)};
+    EXPECT_EQ(CanReceiveRewardMissionCount(*_user, MissionCategory::Normal), 2);
+    EXPECT_TRUE(IsNotReceiveClearedMission(*_user, 2));
+    EXPECT_FALSE(IsNotReceiveClearedMission(*_user, 9));
 
-    AddReceivedRewardMissions(*user, {2, 999});
-    EXPECT_TRUE(IsReceivedRewardMission(*user, 2));
-    EXPECT_FALSE(IsNotReceiveClearedMission(*user, 2));
-    EXPECT_EQ(CanReceiveRewardMissionCount(*user, MissionCategory::Normal), 1);
-    EXPECT_EQ(ReceivedRewardMissionCount(*user, MissionCategory::Normal), 1);
-    EXPECT_TRUE(IsClearedMission(*user, 2));
-    EXPECT_FALSE(IsClearedMission(*user, 9));
+    AddReceivedRewardMissions(*_user, {2, 999});
+    EXPECT_TRUE(IsReceivedRewardMission(*_user, 2));
+    EXPECT_FALSE(IsNotReceiveClearedMission(*_user, 2));
+    EXPECT_EQ(CanReceiveRewardMissionCount(*_user, MissionCategory::Normal), 1);
+    EXPECT_EQ(ReceivedRewardMissionCount(*_user, MissionCategory::Normal), 1);
+    EXPECT_TRUE(IsClearedMission(*_user, 2));
+    EXPECT_FALSE(IsClearedMission(*_user, 9));
 }
 
 TEST_F(MissionRulesTest, OpeningAndTheBeginnerLockFollowEarlierProgress) {
-    user->missionInfo = {Mission(2, 9), Mission(9, 0), Mission(10, 0)};
-    EXPECT_TRUE(IsOpendMission(*user, 2));
-    EXPECT_FALSE(IsOpendMission(*user, 9));
-    user->missionInfo[0].progress = 10;
-    EXPECT_TRUE(IsOpendMission(*user, 9));
+    _user->missionInfo = {Mission(2, 9), Mission(9, 0), Mission(10, 0)};
+    EXPECT_TRUE(IsOpendMission(*_user, 2));
+    EXPECT_FALSE(IsOpendMission(*_user, 9));
+    _user->missionInfo[0].progress = 10;
+    EXPECT_TRUE(IsOpendMission(*_user, 9));
 
     // Beginner row 10 waits for stage 1101, the one before its stage.
-    EXPECT_TRUE(IsLockBeginnerMission(*user, 10));
-    user->clearStages[1101] = 1;
-    EXPECT_FALSE(IsLockBeginnerMission(*user, 10));
-    EXPECT_FALSE(IsLockBeginnerMission(*user, 9));
+    EXPECT_TRUE(IsLockBeginnerMission(*_user, 10));
+    _user->clearStages[1101] = 1;
+    EXPECT_FALSE(IsLockBeginnerMission(*_user, 10));
+    EXPECT_FALSE(IsLockBeginnerMission(*_user, 9));
 }
 
 class MissionRewardTest : public Testing::RulesTest {
@@ -341,18 +342,18 @@ TEST_F(MissionRewardTest, UniqueItemRewardsReachTheItemTheyName) {
         MissionData row;
         row.reward_item_id = kind;
         row.reward_item_amount = 4;
-        ReceiveMissionReward(*user, {1}, MissionToRewardData(row), Clock::UtcNow());
-        EXPECT_EQ(user->uniqueItems[kind], 4) << kind;
+        ReceiveMissionReward(*_user, {1}, MissionToRewardData(row), Clock::UtcNow());
+        EXPECT_EQ(_user->uniqueItems[kind], 4) << kind;
     }
-    EXPECT_FALSE(user->uniqueItems.contains(0));
+    EXPECT_FALSE(_user->uniqueItems.contains(0));
 }
 
 TEST_F(MissionRewardTest, ARewardPastItsLimitIsLeftToTheMailbox) {
-    user->coin.SetValue(990);
-    ReceiveMissionReward(*user, {1}, {{ItemType::Coin, 0, 50}, {ItemType::FreeJewel, 0, 20}, {ItemType::Coin, 0, 10}},
+    _user->coin.SetValue(990);
+    ReceiveMissionReward(*_user, {1}, {{ItemType::Coin, 0, 50}, {ItemType::FreeJewel, 0, 20}, {ItemType::Coin, 0, 10}},
                          Clock::UtcNow());
-    EXPECT_EQ(user->coin.value(), 1000);
-    EXPECT_EQ(user->freeJewel.value(), 20);
+    EXPECT_EQ(_user->coin.value(), 1000);
+    EXPECT_EQ(_user->freeJewel.value(), 20);
 }
 
 }  // namespace

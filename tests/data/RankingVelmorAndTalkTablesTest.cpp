@@ -14,6 +14,7 @@ class RankingVelmorAndTalkTablesTest : public MasterTesting::MasterFixture {};
 
 std::vector<int32_t> Ids(const auto& rows) {
     std::vector<int32_t> ids;
+    ids.reserve(rows.size());
     for (const auto& row : rows) {
         ids.push_back(row->id);
     }
@@ -90,7 +91,7 @@ TEST_F(RankingVelmorAndTalkTablesTest, CollaborationShopRewardsAndDraws) {
 }
 
 TEST_F(RankingVelmorAndTalkTablesTest, TalkLinesInGroupOrder) {
-    texts = {{"talk_3", "Hello"}, {"talk_chara_name_2", "Cheddowick"}};
+    _texts = {{"talk_3", "Hello"}, {"talk_chara_name_2", "Cheddowick"}};
     LoadRows<TalkDataHolder>(R"({"id":1,"enabled":true,"group_no":5,"group_order":2},
                                 {"id":2,"enabled":true,"group_no":6,"group_order":1},
                                 {"id":3,"enabled":true,"group_no":5,"group_order":1,"talk_chara":2})");
@@ -111,7 +112,7 @@ TEST_F(RankingVelmorAndTalkTablesTest, SystemMessagesReadOnlyLoadedRows) {
 }
 
 TEST_F(RankingVelmorAndTalkTablesTest, HelpPagesAndTips) {
-    texts = {{"user_help_3", "How to play"}, {"tips_2", "Tap to place"}};
+    _texts = {{"user_help_3", "How to play"}, {"tips_2", "Tap to place"}};
     LoadRows<UserHelpDataHolder>(R"({"id":3,"enabled":true,"group_id":1},{"id":1,"enabled":true,"group_id":1},
                                     {"id":2,"enabled":true,"group_id":2})");
     const auto pages = UserHelpDataHolder::Instance().FindUserHelpDatas(1);

@@ -41,16 +41,16 @@ inline int64_t Utc(int32_t year, int32_t month, int32_t day, int32_t hour = 0, i
 /// the way fails it.
 class RulesTest : public ::testing::Test {
 protected:
-    RulesTest() : _faults([this](const std::string& message) { faults.push_back(message); }) {
+    RulesTest() : _capture([this](const std::string& message) { _faults.push_back(message); }) {
         MasterTables::ClearAll();
         SessionData::Clear();
         MissionAnnouncementQueue::Clear();
-        user = std::make_shared<UserData>();
-        UserData::Load(user);
+        _user = std::make_shared<UserData>();
+        UserData::Load(_user);
     }
 
     ~RulesTest() override {
-        EXPECT_TRUE(faults.empty()) << "first fault: " << (faults.empty() ? "" : faults.front());
+        EXPECT_TRUE(_faults.empty()) << "first fault: " << (_faults.empty() ? "" : _faults.front());
         UserData::ResetInstance();
         MissionAnnouncementQueue::Clear();
         MasterTables::ClearAll();
@@ -70,11 +70,11 @@ protected:
         return ids;
     }
 
-    std::shared_ptr<UserData> user;
-    std::vector<std::string> faults;
+    std::shared_ptr<UserData> _user;
+    std::vector<std::string> _faults;
 
 private:
-    FaultCapture _faults;
+    FaultCapture _capture;
     std::optional<Clock::Override> _clock;
 };
 

@@ -15,6 +15,7 @@ class ShopTablesTest : public MasterTesting::MasterFixture {};
 
 std::vector<int32_t> Ids(const auto& rows) {
     std::vector<int32_t> ids;
+    ids.reserve(rows.size());
     for (const auto& row : rows) {
         ids.push_back(row->id);
     }
@@ -44,10 +45,10 @@ TEST_F(ShopTablesTest, EventShopGoodsAndOrder) {
 TEST_F(ShopTablesTest, StoreProductsOfThisPlatform) {
     const int32_t here = PackageUtil::GetZuboQxPlatformNumber();
     const int32_t elsewhere = here + 1;
-    LoadRows<IapDataHolder>("{\"id\":1,\"enabled\":true,\"platform\":" + std::to_string(here) +
-                            R"(,"product_id":"jewel_a","sort_order":2},)" + "{\"id\":2,\"enabled\":true,\"platform\":" +
+    LoadRows<IapDataHolder>(R"({"id":1,"enabled":true,"platform":)" + std::to_string(here) +
+                            R"(,"product_id":"jewel_a","sort_order":2},)" + R"({"id":2,"enabled":true,"platform":)" +
                             std::to_string(elsewhere) + R"(,"product_id":"jewel_b","sort_order":1},)" +
-                            "{\"id\":3,\"enabled\":true,\"platform\":" + std::to_string(here) +
+                            R"({"id":3,"enabled":true,"platform":)" + std::to_string(here) +
                             R"(,"product_id":"jewel_b","sort_order":1})");
     IapDataHolder& iap = IapDataHolder::Instance();
     EXPECT_EQ(Ids(iap.FindPlatform()), (std::vector<int32_t>{3, 1}));
@@ -102,7 +103,7 @@ TEST_F(ShopTablesTest, CampaignsApplyOnlyAfterTheTutorial) {
 }
 
 TEST_F(ShopTablesTest, CampaignTexts) {
-    texts = {{"common_xp", "XP"}, {"user_coin", "Coins"}, {"common_medal", "Medals"}};
+    _texts = {{"common_xp", "XP"}, {"user_coin", "Coins"}, {"common_medal", "Medals"}};
     LoadRows<CampaignDataHolder>(R"({"id":1,"enabled":true,"bonus_item":1,"bonus_effect":50},
                                     {"id":2,"enabled":true,"bonus_item":2,"bonus_effect":100},
                                     {"id":3,"enabled":true,"bonus_item":7,"bonus_effect":25})");
@@ -171,7 +172,7 @@ TEST_F(ShopTablesTest, LoginBonusScheduleRunsBetweenItsBoundsExclusive) {
 }
 
 TEST_F(ShopTablesTest, GachaLineUpAndName) {
-    texts["gacha_4"] = "Spring pull";
+    _texts["gacha_4"] = "Spring pull";
     LoadRows<GachaSeriesHolder>(R"({"id":4,"enabled":true,"jewel":300})");
     LoadRows<GachaTowerHolder>(R"({"id":1,"enabled":true,"gacha_series_id":4,"tower_id":7},
                                   {"id":2,"enabled":true,"gacha_series_id":5,"tower_id":8},

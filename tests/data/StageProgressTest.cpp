@@ -45,14 +45,14 @@ protected:
         LoadTable<TowerDataHolder>({R"("id": 1, "rarity": 1)", R"("id": 2, "rarity": 1)"});
         LoadTable<EventTypeHolder>({R"("id": 1, "world_id": 4)"});
         for (const int32_t id : {1, 2}) {
-            user->tower.insert_or_assign(id, std::make_shared<UserDataTower>(id, 1));
+            _user->tower.insert_or_assign(id, std::make_shared<UserDataTower>(id, 1));
         }
-        user->groupings[0] = std::make_shared<GroupingInfo>("a", std::vector<int32_t>{1, 2, -1, -1, -1, -1, -1, -1});
-        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+        _user->groupings[0] = std::make_shared<GroupingInfo>("a", std::vector<int32_t>{1, 2, -1, -1, -1, -1, -1, -1});
+        _user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
         SetNow(Utc(2026, 4, 10, 12));
-        user->staminaRecovery = 40;
-        user->staminaRecoveryTime = Clock::UtcNow();
-        user->stamina.SetValue(40);
+        _user->staminaRecovery = 40;
+        _user->staminaRecoveryTime = Clock::UtcNow();
+        _user->stamina.SetValue(40);
     }
 
     static Api::BattleWinApiRes Win(int32_t rank, int32_t eventPoint = 0) {
@@ -78,8 +78,8 @@ TEST_F(StageProgressTest, ClearRankFromHitPointsLeft) {
 }
 
 TEST_F(StageProgressTest, StageUnlocks) {
-    user->clearStages[1101] = 1;
-    user->clearStages[9001] = 0;  // coin rush: an entry is a clear
+    _user->clearStages[1101] = 1;
+    _user->clearStages[9001] = 0;  // coin rush: an entry is a clear
     struct Case {
         int32_t stageId;
         ChallengeMode mode;
@@ -95,95 +95,95 @@ TEST_F(StageProgressTest, StageUnlocks) {
         {2104, ChallengeMode::WIMB, true},  // any challenge mode
     };
     for (const auto& each : cases) {
-        EXPECT_EQ(IsUnlockedStage(*user, each.stageId, each.mode), each.unlocked) << each.stageId;
+        EXPECT_EQ(IsUnlockedStage(*_user, each.stageId, each.mode), each.unlocked) << each.stageId;
     }
-    EXPECT_TRUE(HasClearedStage(*user, 9001));
-    EXPECT_FALSE(HasClearedStage(*user, 1102));
-    EXPECT_FALSE(HasUnlockedHardMode(*user));
-    user->clearStages[2104] = 1;
-    EXPECT_TRUE(HasUnlockedHardMode(*user));
-    EXPECT_TRUE(IsUnlockedStage(*user, 1201, ChallengeMode::OFF));
+    EXPECT_TRUE(HasClearedStage(*_user, 9001));
+    EXPECT_FALSE(HasClearedStage(*_user, 1102));
+    EXPECT_FALSE(HasUnlockedHardMode(*_user));
+    _user->clearStages[2104] = 1;
+    EXPECT_TRUE(HasUnlockedHardMode(*_user));
+    EXPECT_TRUE(IsUnlockedStage(*_user, 1201, ChallengeMode::OFF));
     EXPECT_EQ(GetHardModeUnlockConditionStage()->id, 2104);
-    EXPECT_FALSE(HasUnlockedExStageMode(*user));
-    user->clearStages[6107] = 2;
-    EXPECT_TRUE(HasUnlockedExStageMode(*user));
+    EXPECT_FALSE(HasUnlockedExStageMode(*_user));
+    _user->clearStages[6107] = 2;
+    EXPECT_TRUE(HasUnlockedExStageMode(*_user));
 }
 
 TEST_F(StageProgressTest, ExAndChallengeRecords) {
-    user->clearStages[6107] = 3;
-    user->clearStages[1101] = 3;
-    EXPECT_TRUE(IsExStageExistsStage(*user, 1101));
-    EXPECT_FALSE(IsExStageExistsStage(*user, 1201));  // hard
-    EXPECT_FALSE(IsExStageExistsStage(*user, 4001));  // event
-    EXPECT_TRUE(CanChallengeExStage(*user, 1101));
-    EXPECT_FALSE(CanChallengeExStage(*user, 1102));
-    EXPECT_TRUE(IsUnlockedSkipStage(*user, 1101));
+    _user->clearStages[6107] = 3;
+    _user->clearStages[1101] = 3;
+    EXPECT_TRUE(IsExStageExistsStage(*_user, 1101));
+    EXPECT_FALSE(IsExStageExistsStage(*_user, 1201));  // hard
+    EXPECT_FALSE(IsExStageExistsStage(*_user, 4001));  // event
+    EXPECT_TRUE(CanChallengeExStage(*_user, 1101));
+    EXPECT_FALSE(CanChallengeExStage(*_user, 1102));
+    EXPECT_TRUE(IsUnlockedSkipStage(*_user, 1101));
 
-    UpdateExStageClearState(*user, 1101, 2);
-    UpdateExStageClearState(*user, 1101, 1);  // never lowered
-    EXPECT_EQ(GetExStageClearedLevel(*user, 1101), 2);
-    EXPECT_TRUE(HasClearedExStageLevel(*user, 1101, 2));
-    EXPECT_FALSE(HasClearedExStageLevel(*user, 1101, 3));
+    UpdateExStageClearState(*_user, 1101, 2);
+    UpdateExStageClearState(*_user, 1101, 1);  // never lowered
+    EXPECT_EQ(GetExStageClearedLevel(*_user, 1101), 2);
+    EXPECT_TRUE(HasClearedExStageLevel(*_user, 1101, 2));
+    EXPECT_FALSE(HasClearedExStageLevel(*_user, 1101, 3));
 
-    EXPECT_FALSE(HasChallengeStageCleared(*user, 4002, 0));  // creates the five-flag entry
-    EXPECT_EQ(user->clearChallengeStages.at(4002), (std::array<bool, 5>{}));
-    UpdateChallengeStageClearState(*user, 4002, ChallengeMode::OFF);
-    EXPECT_EQ(user->clearChallengeStages.at(4002), (std::array<bool, 5>{}));
+    EXPECT_FALSE(HasChallengeStageCleared(*_user, 4002, 0));  // creates the five-flag entry
+    EXPECT_EQ(_user->clearChallengeStages.at(4002), (std::array<bool, 5>{}));
+    UpdateChallengeStageClearState(*_user, 4002, ChallengeMode::OFF);
+    EXPECT_EQ(_user->clearChallengeStages.at(4002), (std::array<bool, 5>{}));
     // The updater takes the mode, the reader its index (mode - 1).
-    UpdateChallengeStageClearState(*user, 4002, ChallengeMode::POMB);
-    EXPECT_TRUE(HasChallengeStageCleared(*user, 4002, 3));
-    EXPECT_FALSE(HasChallengeStageCleared(*user, 4002, static_cast<int32_t>(ChallengeMode::POMB)));
-    EXPECT_EQ(Count3StarStageClearRanksExceptTutorialStage(*user), 1);  // 6107; 1101 is the tutorial's
+    UpdateChallengeStageClearState(*_user, 4002, ChallengeMode::POMB);
+    EXPECT_TRUE(HasChallengeStageCleared(*_user, 4002, 3));
+    EXPECT_FALSE(HasChallengeStageCleared(*_user, 4002, static_cast<int32_t>(ChallengeMode::POMB)));
+    EXPECT_EQ(Count3StarStageClearRanksExceptTutorialStage(*_user), 1);  // 6107; 1101 is the tutorial's
 }
 
 TEST_F(StageProgressTest, DailyLimitedStagesCountPlaysOfAGameDay) {
     const Timestamp day1 = Timestamp::FromDate(2026, 4, 10, 12);
     const Timestamp day1Late = Timestamp::FromDate(2026, 4, 11, 3);
     const Timestamp day2 = Timestamp::FromDate(2026, 4, 11, 4);
-    EXPECT_EQ(GetRemainingStageChallangeCount(*user, 1201, day1), 3);
-    EXPECT_EQ(GetRemainingStageChallangeCount(*user, 1101, day1), -1);  // no limit
-    AddStageChallangeCountIfNeeded(*user, 1201, 1, day1);
-    AddStageChallangeCountIfNeeded(*user, 1201, 1, day1Late);
-    EXPECT_EQ(user->challengeLimitedStageInfos.at(1201)->lastClearedDayClearCount.value(), 2);
-    EXPECT_EQ(GetRemainingStageChallangeCount(*user, 1201, day1Late), 1);
-    EXPECT_EQ(GetRemainingStageChallangeCount(*user, 1201, day2), 3);
-    AddStageChallangeCountIfNeeded(*user, 1201, 1, day2);
-    EXPECT_EQ(user->challengeLimitedStageInfos.at(1201)->lastClearedDayClearCount.value(), 1);
-    EXPECT_EQ(user->challengeLimitedStageInfos.at(1201)->lastClearedTime, day2);
-    AddStageChallangeCountIfNeeded(*user, 1201, 5, day2);
-    EXPECT_EQ(GetRemainingStageChallangeCount(*user, 1201, day2), 0);
+    EXPECT_EQ(GetRemainingStageChallangeCount(*_user, 1201, day1), 3);
+    EXPECT_EQ(GetRemainingStageChallangeCount(*_user, 1101, day1), -1);  // no limit
+    AddStageChallangeCountIfNeeded(*_user, 1201, 1, day1);
+    AddStageChallangeCountIfNeeded(*_user, 1201, 1, day1Late);
+    EXPECT_EQ(_user->challengeLimitedStageInfos.at(1201)->lastClearedDayClearCount.value(), 2);
+    EXPECT_EQ(GetRemainingStageChallangeCount(*_user, 1201, day1Late), 1);
+    EXPECT_EQ(GetRemainingStageChallangeCount(*_user, 1201, day2), 3);
+    AddStageChallangeCountIfNeeded(*_user, 1201, 1, day2);
+    EXPECT_EQ(_user->challengeLimitedStageInfos.at(1201)->lastClearedDayClearCount.value(), 1);
+    EXPECT_EQ(_user->challengeLimitedStageInfos.at(1201)->lastClearedTime, day2);
+    AddStageChallangeCountIfNeeded(*_user, 1201, 5, day2);
+    EXPECT_EQ(GetRemainingStageChallangeCount(*_user, 1201, day2), 0);
     // A normal stage is never counted, so a limit on one always shows whole.
-    AddStageChallangeCountIfNeeded(*user, 2101, 1, day1);
-    EXPECT_FALSE(user->challengeLimitedStageInfos.contains(2101));
-    EXPECT_EQ(GetRemainingStageChallangeCount(*user, 2101, day1), 3);
+    AddStageChallangeCountIfNeeded(*_user, 2101, 1, day1);
+    EXPECT_FALSE(_user->challengeLimitedStageInfos.contains(2101));
+    EXPECT_EQ(GetRemainingStageChallangeCount(*_user, 2101, day1), 3);
 }
 
 TEST_F(StageProgressTest, WinAppliesRewardsStaminaLoveRankAndCount) {
     const int64_t start = Utc(2026, 4, 10, 12);
     const int64_t end = Utc(2026, 4, 10, 12, 3);
-    user->eventData = std::make_shared<Api::EventData>();
-    *user->eventData = {55, 1, Utc(2026, 4, 1), 0, Utc(2026, 4, 20), Utc(2026, 4, 25)};
-    user->eventPoint[55] = 0;
-    const auto shown = BattleResult(*user, 1201, Win(2, 40));
+    _user->eventData = std::make_shared<Api::EventData>();
+    *_user->eventData = {55, 1, Utc(2026, 4, 1), 0, Utc(2026, 4, 20), Utc(2026, 4, 25)};
+    _user->eventPoint[55] = 0;
+    const auto shown = BattleResult(*_user, 1201, Win(2, 40));
     EXPECT_EQ(shown, (BattleReward{1201, 30, 100, 20, 5, 2, 1, 40}));
 
-    AddBattleReward(*user, 1201, Win(2, 40), 20, start, end);
-    EXPECT_EQ(user->coin.value(), 100);
-    EXPECT_EQ(user->xp.value(), 30);
-    EXPECT_EQ(user->freeJewel.value(), 7);  // perfect and ex jewels together
-    EXPECT_EQ(user->towerMedal.at(4), 1);
-    EXPECT_EQ(user->eventPoint.find(55)->second, 40);
-    EXPECT_EQ(user->stamina.value(), 20);
-    EXPECT_EQ(user->tower.find(1)->second->love.value(), 1);
-    EXPECT_EQ(user->clearStages.at(1201), 2);
-    EXPECT_EQ(user->challengeLimitedStageInfos.at(1201)->lastClearedDayClearCount.value(), 1);
+    AddBattleReward(*_user, 1201, Win(2, 40), 20, start, end);
+    EXPECT_EQ(_user->coin.value(), 100);
+    EXPECT_EQ(_user->xp.value(), 30);
+    EXPECT_EQ(_user->freeJewel.value(), 7);  // perfect and ex jewels together
+    EXPECT_EQ(_user->towerMedal.at(4), 1);
+    EXPECT_EQ(_user->eventPoint.find(55)->second, 40);
+    EXPECT_EQ(_user->stamina.value(), 20);
+    EXPECT_EQ(_user->tower.find(1)->second->love.value(), 1);
+    EXPECT_EQ(_user->clearStages.at(1201), 2);
+    EXPECT_EQ(_user->challengeLimitedStageInfos.at(1201)->lastClearedDayClearCount.value(), 1);
 
-    AddBattleReward(*user, 1201, Win(1), 20, start, end);  // a lower rank keeps the record
-    EXPECT_EQ(user->clearStages.at(1201), 2);
-    EXPECT_EQ(user->stamina.value(), 0);
-    AddBattleReward(*user, 1201, Win(3), 20, start, end);  // an overspend of stamina is refused
-    EXPECT_EQ(user->stamina.value(), 0);
-    EXPECT_EQ(user->clearStages.at(1201), 3);
+    AddBattleReward(*_user, 1201, Win(1), 20, start, end);  // a lower rank keeps the record
+    EXPECT_EQ(_user->clearStages.at(1201), 2);
+    EXPECT_EQ(_user->stamina.value(), 0);
+    AddBattleReward(*_user, 1201, Win(3), 20, start, end);  // an overspend of stamina is refused
+    EXPECT_EQ(_user->stamina.value(), 0);
+    EXPECT_EQ(_user->clearStages.at(1201), 3);
 }
 
 TEST_F(StageProgressTest, SkipPaysStaminaOnceAndGivesNoExJewels) {
@@ -193,47 +193,47 @@ TEST_F(StageProgressTest, SkipPaysStaminaOnceAndGivesNoExJewels) {
         result.battleReward = {10, 20, 1, 9, {2, 4}};
         skip.skipResult.push_back(result);
     }
-    user->clearStages[1201] = 3;
-    const auto rewards = AddBattleSkipReward(*user, 1201, skip, 10, Utc(2026, 4, 10, 12));
+    _user->clearStages[1201] = 3;
+    const auto rewards = AddBattleSkipReward(*_user, 1201, skip, 10, Utc(2026, 4, 10, 12));
     ASSERT_EQ(rewards.size(), 3u);
     EXPECT_EQ(rewards[0], (BattleReward{1201, 10, 20, 10, 1, 0, 2, 0}));
-    EXPECT_EQ(user->stamina.value(), 10);
-    EXPECT_EQ(user->freeJewel.value(), 3);
-    EXPECT_EQ(user->coin.value(), 60);
-    EXPECT_EQ(user->tower.find(2)->second->love.value(), 3);
-    EXPECT_EQ(user->challengeLimitedStageInfos.at(1201)->lastClearedDayClearCount.value(), 3);
-    EXPECT_EQ(user->clearStages.at(1201), 3);
+    EXPECT_EQ(_user->stamina.value(), 10);
+    EXPECT_EQ(_user->freeJewel.value(), 3);
+    EXPECT_EQ(_user->coin.value(), 60);
+    EXPECT_EQ(_user->tower.find(2)->second->love.value(), 3);
+    EXPECT_EQ(_user->challengeLimitedStageInfos.at(1201)->lastClearedDayClearCount.value(), 3);
+    EXPECT_EQ(_user->clearStages.at(1201), 3);
 }
 
 TEST_F(StageProgressTest, WorldMapOpensAtTheLastUnlockedWorldWhoseStoryIsTold) {
-    user->clearStages[1102] = 1;
-    user->clearStages[2104] = 1;
-    EXPECT_EQ(GetLastUnlockedWorldFirstStage(*user, 0)->id, 2101);  // world 3 waits for its first-show story
-    user->storyLog.push_back(static_cast<int32_t>(StoryId::FIRST_SHOW_WORLD_3));
-    EXPECT_EQ(GetLastUnlockedWorldFirstStage(*user, 0)->id, 3101);
-    EXPECT_EQ(GetLastUnlockedWorldFirstStage(*user, 1)->id, 1201);
-    user->clearStages.clear();
-    EXPECT_EQ(GetLastUnlockedWorldFirstStage(*user, 1), nullptr);  // the very first fails
+    _user->clearStages[1102] = 1;
+    _user->clearStages[2104] = 1;
+    EXPECT_EQ(GetLastUnlockedWorldFirstStage(*_user, 0)->id, 2101);  // world 3 waits for its first-show story
+    _user->storyLog.push_back(static_cast<int32_t>(StoryId::FIRST_SHOW_WORLD_3));
+    EXPECT_EQ(GetLastUnlockedWorldFirstStage(*_user, 0)->id, 3101);
+    EXPECT_EQ(GetLastUnlockedWorldFirstStage(*_user, 1)->id, 1201);
+    _user->clearStages.clear();
+    EXPECT_EQ(GetLastUnlockedWorldFirstStage(*_user, 1), nullptr);  // the very first fails
 }
 
 TEST_F(StageProgressTest, CoinRushUnlocksAndFormationFrames) {
     EXPECT_EQ(GetCoinRushFirstUnlockConditionStage()->id, 1102);
     EXPECT_EQ(GetCoinRushUnlockConditionStageIds(), (std::vector<int32_t>{1102, 2104}));
-    EXPECT_FALSE(HasUnlockedCoinRushMode(*user));
-    user->clearStages[1102] = 1;
-    EXPECT_TRUE(HasUnlockedCoinRushMode(*user));
+    EXPECT_FALSE(HasUnlockedCoinRushMode(*_user));
+    _user->clearStages[1102] = 1;
+    EXPECT_TRUE(HasUnlockedCoinRushMode(*_user));
 
-    user->groupings[1] = std::make_shared<GroupingInfo>();
-    user->freeJewel.SetValue(150);
-    user->jewel.SetValue(150);
-    EXPECT_TRUE(CanUnlockGroupingFrame(*user));
-    UnlockGroupingFrame(*user);
-    EXPECT_TRUE(user->groupings.contains(2));
-    EXPECT_TRUE(user->groupings.at(2)->IsAllSlotEmpty());
-    EXPECT_EQ(user->jewel.value(), 50);
-    EXPECT_FALSE(CanUnlockGroupingFrame(*user));  // three formations is the most
-    SetBattleSelectingGroupingIndex(*user, 2);
-    EXPECT_EQ(GetBattleSelectingGroupingInfo(*user), user->groupings.at(2));
+    _user->groupings[1] = std::make_shared<GroupingInfo>();
+    _user->freeJewel.SetValue(150);
+    _user->jewel.SetValue(150);
+    EXPECT_TRUE(CanUnlockGroupingFrame(*_user));
+    UnlockGroupingFrame(*_user);
+    EXPECT_TRUE(_user->groupings.contains(2));
+    EXPECT_TRUE(_user->groupings.at(2)->IsAllSlotEmpty());
+    EXPECT_EQ(_user->jewel.value(), 50);
+    EXPECT_FALSE(CanUnlockGroupingFrame(*_user));  // three formations is the most
+    SetBattleSelectingGroupingIndex(*_user, 2);
+    EXPECT_EQ(GetBattleSelectingGroupingInfo(*_user), _user->groupings.at(2));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
                                         {"id":2,"enabled":true,"stage_id":2002,"unlock_stage_id":102},
                                         {"id":3,"enabled":true,"stage_id":2003,"unlock_stage_id":101})");
         SetCoinRushEnabled(1);
-        user.clearStages[101] = 1;
+        _user.clearStages[101] = 1;
     }
 
     void SetCoinRushEnabled(int32_t value) {
@@ -56,19 +56,20 @@ protected:
     }
 
     int32_t Next(int32_t stageId, Mode mode = Mode::OFF) {
-        const auto stage = StageDataHolder::Instance().FindNextStageOf(user, stageId, mode);
+        const auto stage = StageDataHolder::Instance().FindNextStageOf(_user, stageId, mode);
         return stage ? stage->id : 0;
     }
     int32_t Previous(int32_t stageId, Mode mode = Mode::OFF) {
-        const auto stage = StageDataHolder::Instance().FindPreviousStageOf(user, stageId, mode);
+        const auto stage = StageDataHolder::Instance().FindPreviousStageOf(_user, stageId, mode);
         return stage ? stage->id : 0;
     }
 
-    UserData user;
+    UserData _user;
 };
 
 std::vector<int32_t> Ids(const std::vector<StageDataHolder::Row>& stages) {
     std::vector<int32_t> ids;
+    ids.reserve(stages.size());
     for (const auto& stage : stages) {
         ids.push_back(stage->id);
     }
@@ -101,7 +102,7 @@ TEST_F(StageTablesTest, NormalArrowsRunThroughTheWorldsOfOneDifficulty) {
 
 TEST_F(StageTablesTest, CoinRushArrowsStopAtALockedStage) {
     EXPECT_EQ(Next(2001), 0);  // 2002 waits for stage 102
-    user.clearStages[102] = 2;
+    _user.clearStages[102] = 2;
     EXPECT_EQ(Next(2001), 2002);
     EXPECT_EQ(Next(2002), 2003);
     EXPECT_EQ(Next(2003), 0);
@@ -117,14 +118,14 @@ TEST_F(StageTablesTest, CoinRushStagesNavigateAsNormalStagesWhileCoinRushIsOff) 
 
 TEST_F(StageTablesTest, ChallengeArrowsSkipStagesNotYetCleared) {
     EXPECT_EQ(Next(1003, Mode::POMB), 0);
-    user.clearChallengeStages[1005] = {true, false, false, false, false};
-    user.clearStages[1004] = 3;  // three stars do not open the character modes
+    _user.clearChallengeStages[1005] = {true, false, false, false, false};
+    _user.clearStages[1004] = 3;  // three stars do not open the character modes
     EXPECT_EQ(Next(1003, Mode::POMB), 1005);
     EXPECT_EQ(Next(1003, Mode::ALL), 1004);
     EXPECT_EQ(Next(1003, Mode::OFF), 1004);
     EXPECT_EQ(Next(1005, Mode::OFF), 1009);
 
-    user.clearStages[1001] = 3;
+    _user.clearStages[1001] = 3;
     EXPECT_EQ(Previous(1004, Mode::ALL), 1001);  // 1003 and 1002 lack three stars
     EXPECT_EQ(Previous(1004, Mode::WIMB), 0);
     EXPECT_EQ(Previous(1009, Mode::BRNT), 1005);
@@ -157,10 +158,10 @@ TEST_F(StageTablesTest, WorldListsKeepOneDifficultyUnlessTheWorldHasEventStages)
 }
 
 TEST_F(StageTablesTest, StageKindsAndNames) {
-    texts["stage_name_normal"] = "{0}-{1}";
-    texts["stage_name_event"] = "Event {0}";
-    texts["stage_name_hard"] = " (hard)";
-    texts["stage_name_ranking"] = "Ranking";
+    _texts["stage_name_normal"] = "{0}-{1}";
+    _texts["stage_name_event"] = "Event {0}";
+    _texts["stage_name_hard"] = " (hard)";
+    _texts["stage_name_ranking"] = "Ranking";
     LoadRows<StageDataHolder>(R"({"id":1,"enabled":true,"world_id":3,"stage_no":2,"difficulty":1},
                                  {"id":7,"enabled":true,"world_id":10,"stage_no":7},
                                  {"id":9,"enabled":true,"world_id":10,"stage_no":9,"difficulty":5},
@@ -190,8 +191,8 @@ TEST_F(StageTablesTest, CoinRushRowsAndTheirUnlock) {
     EXPECT_EQ(coinRush.FindByUnlockStageId(101)->id, 1);
     EXPECT_EQ(coinRush.FindByStageId(101), nullptr);
     EXPECT_EQ(coinRush.Find(2)->GetStageData()->id, 2002);
-    EXPECT_TRUE(coinRush.Find(1)->IsUnlock(user));
-    EXPECT_FALSE(coinRush.Find(2)->IsUnlock(user));
+    EXPECT_TRUE(coinRush.Find(1)->IsUnlock(_user));
+    EXPECT_FALSE(coinRush.Find(2)->IsUnlock(_user));
     EXPECT_FALSE(coinRush.Find(1)->IsUnlock());  // no user state installed
 }
 
@@ -207,7 +208,7 @@ TEST_F(StageTablesTest, ChallengeRewardsAndStories) {
 
     LoadRows<StoryDataHolder>(R"({"id":1,"enabled":true,"type":1,"type_use_id":6},
                                  {"id":2,"enabled":true,"type":3,"type_use_id":6})");
-    texts["help_popup_text_6"] = "Clear {0} first";
+    _texts["help_popup_text_6"] = "Clear {0} first";
     EXPECT_EQ(StoryDataHolder::Instance().Find(1)->GetMessagePopupText({"1-3"}), "Clear 1-3 first");
     EXPECT_EQ(StoryDataHolder::Instance().Find(2)->GetMessagePopupText({"1-3"}), "");
     EXPECT_EQ(StoryDataHolder::Instance().Find(2)->GetStoryType(), StoryType::CHARA_TALK);

@@ -54,8 +54,8 @@ protected:
         MasterText::SetProvider([](std::string_view key) {
             return key == "help_popup_text_5" ? std::string("Clear {0} stages") : std::string(key);
         });
-        presenter = std::make_shared<RecordingPresenter>();
-        SetStoryPresenter(presenter);
+        _presenter = std::make_shared<RecordingPresenter>();
+        SetStoryPresenter(_presenter);
     }
     ~StoriesAndNoticeTest() override {
         SetStoryPresenter(nullptr);
@@ -63,48 +63,48 @@ protected:
     }
 
     std::function<void()> Callback(std::string name) {
-        return [calls = calls, name] { calls->push_back(name); };
+        return [calls = _calls, name] { calls->push_back(name); };
     }
 
-    std::shared_ptr<RecordingPresenter> presenter;
-    std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<RecordingPresenter> _presenter;
+    std::shared_ptr<std::vector<std::string>> _calls = std::make_shared<std::vector<std::string>>();
 };
 
 TEST_F(StoriesAndNoticeTest, EachKindIsShownThenCalledBackThenReported) {
-    RunStory(*user, StoryId::RANKING_BATTLE_FIRST_TALK, true, 4, Callback("talk"));
-    RunStory(*user, StoryId::SHOP_DESCRIPTION, false, std::nullopt, Callback("help"));
-    RunStory(*user, 10001, true, std::nullopt, {}, {"7"});
-    EXPECT_EQ(presenter->shownItems, (std::vector<std::string>{"talk 12 bgm 4", "help 8", "message Clear 7 stages"}));
-    EXPECT_TRUE(calls->empty());  // nothing before the player closes what is shown
-    EXPECT_TRUE(presenter->reported.empty());
-    presenter->CloseAll();
-    EXPECT_EQ(*calls, (std::vector<std::string>{"talk", "help"}));
-    EXPECT_EQ(presenter->reported, (std::vector<int32_t>{30001, 10001}));  // the help was not to be logged
+    RunStory(*_user, StoryId::RANKING_BATTLE_FIRST_TALK, true, 4, Callback("talk"));
+    RunStory(*_user, StoryId::SHOP_DESCRIPTION, false, std::nullopt, Callback("help"));
+    RunStory(*_user, 10001, true, std::nullopt, {}, {"7"});
+    EXPECT_EQ(_presenter->shownItems, (std::vector<std::string>{"talk 12 bgm 4", "help 8", "message Clear 7 stages"}));
+    EXPECT_TRUE(_calls->empty());  // nothing before the player closes what is shown
+    EXPECT_TRUE(_presenter->reported.empty());
+    _presenter->CloseAll();
+    EXPECT_EQ(*_calls, (std::vector<std::string>{"talk", "help"}));
+    EXPECT_EQ(_presenter->reported, (std::vector<int32_t>{30001, 10001}));  // the help was not to be logged
 }
 
 TEST_F(StoriesAndNoticeTest, StoriesWithoutARowOrOfAnotherKind) {
-    RunStory(*user, 99999, true, std::nullopt, Callback("none"));
-    EXPECT_TRUE(presenter->shownItems.empty());
-    EXPECT_TRUE(calls->empty());
-    EXPECT_TRUE(presenter->reported.empty());
-    RunStory(*user, StoryId::FIRST_ADDED_ENEMY_TO_SHOP, true, std::nullopt, Callback("other"));
-    EXPECT_TRUE(presenter->shownItems.empty());
-    EXPECT_EQ(*calls, std::vector<std::string>{"other"});
-    EXPECT_EQ(presenter->reported, std::vector<int32_t>{30002});
+    RunStory(*_user, 99999, true, std::nullopt, Callback("none"));
+    EXPECT_TRUE(_presenter->shownItems.empty());
+    EXPECT_TRUE(_calls->empty());
+    EXPECT_TRUE(_presenter->reported.empty());
+    RunStory(*_user, StoryId::FIRST_ADDED_ENEMY_TO_SHOP, true, std::nullopt, Callback("other"));
+    EXPECT_TRUE(_presenter->shownItems.empty());
+    EXPECT_EQ(*_calls, std::vector<std::string>{"other"});
+    EXPECT_EQ(_presenter->reported, std::vector<int32_t>{30002});
 }
 
 TEST_F(StoriesAndNoticeTest, OnceOnlyStoriesAndTheirLog) {
-    CheckOnceOnlyStoryAsComplete(*user, 20002);
-    CheckOnceOnlyStoryAsComplete(*user, 20002);
-    EXPECT_EQ(user->storyLog, std::vector<int32_t>{20002});
-    EXPECT_TRUE(HasCompleteOnceOnlyStory(*user, StoryId::SHOP_DESCRIPTION));
-    RunStoryIfNotComplete(*user, StoryId::SHOP_DESCRIPTION, true, std::nullopt, Callback("skipped"));
-    EXPECT_TRUE(presenter->shownItems.empty());
-    presenter->CloseAll();
-    EXPECT_TRUE(calls->empty());
-    RunStory(*user, StoryId::SHOP_DESCRIPTION, false);  // RunStory shows it again
-    RunStoryIfNotComplete(*user, StoryId::RANKING_BATTLE_FIRST_TALK, false);
-    EXPECT_EQ(presenter->shownItems.size(), 2u);
+    CheckOnceOnlyStoryAsComplete(*_user, 20002);
+    CheckOnceOnlyStoryAsComplete(*_user, 20002);
+    EXPECT_EQ(_user->storyLog, std::vector<int32_t>{20002});
+    EXPECT_TRUE(HasCompleteOnceOnlyStory(*_user, StoryId::SHOP_DESCRIPTION));
+    RunStoryIfNotComplete(*_user, StoryId::SHOP_DESCRIPTION, true, std::nullopt, Callback("skipped"));
+    EXPECT_TRUE(_presenter->shownItems.empty());
+    _presenter->CloseAll();
+    EXPECT_TRUE(_calls->empty());
+    RunStory(*_user, StoryId::SHOP_DESCRIPTION, false);  // RunStory shows it again
+    RunStoryIfNotComplete(*_user, StoryId::RANKING_BATTLE_FIRST_TALK, false);
+    EXPECT_EQ(_presenter->shownItems.size(), 2u);
 
     EXPECT_EQ(FindStoryIdByName("FIRST_SHOW_WORLD_8"), StoryId::FIRST_SHOW_WORLD_8);
     EXPECT_EQ(FindStoryIdByName("FIRST_SHOW_WORLD_4"), std::nullopt);
@@ -112,36 +112,36 @@ TEST_F(StoriesAndNoticeTest, OnceOnlyStoriesAndTheirLog) {
 
 TEST_F(StoriesAndNoticeTest, WithoutAPresenterNothingIsShownAndAFaultIsReported) {
     SetStoryPresenter(nullptr);
-    RunStory(*user, StoryId::SHOP_DESCRIPTION, true, std::nullopt, Callback("x"));
-    EXPECT_TRUE(calls->empty());
-    ASSERT_EQ(faults.size(), 1u);
-    faults.clear();
+    RunStory(*_user, StoryId::SHOP_DESCRIPTION, true, std::nullopt, Callback("x"));
+    EXPECT_TRUE(_calls->empty());
+    ASSERT_EQ(_faults.size(), 1u);
+    _faults.clear();
 }
 
 TEST_F(StoriesAndNoticeTest, NoticeIntervalAndShowcase) {
-    EXPECT_TRUE(NeedsShowNoticeURL(*user));  // never shown
-    SetShowNoticeUrlTime(*user, 1'000'000);
+    EXPECT_TRUE(NeedsShowNoticeURL(*_user));  // never shown
+    SetShowNoticeUrlTime(*_user, 1'000'000);
     SetNow(1'000'000 + 3'600'000);
-    EXPECT_FALSE(NeedsShowNoticeURL(*user));
+    EXPECT_FALSE(NeedsShowNoticeURL(*_user));
     SetNow(1'000'000 + 3'600'001);
-    EXPECT_TRUE(NeedsShowNoticeURL(*user));
-    SetNoticeURL(*user, "page");
-    SetNoticeForceDisplayFlag(*user, true);
-    EXPECT_EQ(GetNoticeURL(*user), "page");
-    EXPECT_TRUE(GetNoticeForceDisplayFlag(*user));
+    EXPECT_TRUE(NeedsShowNoticeURL(*_user));
+    SetNoticeURL(*_user, "page");
+    SetNoticeForceDisplayFlag(*_user, true);
+    EXPECT_EQ(GetNoticeURL(*_user), "page");
+    EXPECT_TRUE(GetNoticeForceDisplayFlag(*_user));
 
-    EXPECT_EQ(GetViewModeBG(*user), 1);
-    EXPECT_EQ(user->showcase->ViewModeBgId, 1);  // stored as well
-    SetViewModeBG(*user, 4);
-    EXPECT_EQ(GetViewModeBG(*user), 4);
-    AddViewModeTowerPosition(*user, {7, 10, 20});
-    AddViewModeTowerPosition(*user, {8, 0, 0});
-    AddViewModeTowerPosition(*user, {7, -5, 6});  // moves, not a second position
-    ASSERT_EQ(GetViewModeTowerPositions(*user).size(), 2u);
-    EXPECT_EQ(GetViewModeTowerPositions(*user).front().x, -5);
-    RemoveViewModeTowerPosition(*user, 7);
-    EXPECT_EQ(GetViewModeTowerPositions(*user).size(), 1u);
-    EXPECT_FALSE(IsReview(*user));
+    EXPECT_EQ(GetViewModeBG(*_user), 1);
+    EXPECT_EQ(_user->showcase->ViewModeBgId, 1);  // stored as well
+    SetViewModeBG(*_user, 4);
+    EXPECT_EQ(GetViewModeBG(*_user), 4);
+    AddViewModeTowerPosition(*_user, {7, 10, 20});
+    AddViewModeTowerPosition(*_user, {8, 0, 0});
+    AddViewModeTowerPosition(*_user, {7, -5, 6});  // moves, not a second position
+    ASSERT_EQ(GetViewModeTowerPositions(*_user).size(), 2u);
+    EXPECT_EQ(GetViewModeTowerPositions(*_user).front().x, -5);
+    RemoveViewModeTowerPosition(*_user, 7);
+    EXPECT_EQ(GetViewModeTowerPositions(*_user).size(), 1u);
+    EXPECT_FALSE(IsReview(*_user));
 }
 
 }  // namespace

@@ -45,20 +45,20 @@ protected:
             {R"("id": 1, "love": 10)", R"("id": 2, "love": 100)", R"("id": 3, "love": 300)"});
         LoadTable<ItemDataHolder>({R"("id": 1, "limit": 99999999)", R"("id": 3, "limit": 99999)",
                                    R"("id": 200003, "type": 2, "limit": 9999)"});
-        user->playerLv.SetValue(10);
+        _user->playerLv.SetValue(10);
     }
 
     UserDataTower& Own(int32_t towerId, int32_t rarity, int32_t level = 1, int32_t love = 0) {
         auto tower = std::make_shared<UserDataTower>(towerId, rarity);
         tower->towerLv.SetValue(level);
         tower->love.SetValue(love);
-        user->tower[towerId] = tower;
+        _user->tower[towerId] = tower;
         return *tower;
     }
 
     std::vector<int32_t>& Formation(int32_t index, std::vector<int32_t> slots) {
-        user->groupings[index] = std::make_shared<GroupingInfo>("", std::move(slots));
-        return user->groupings[index]->towerIds;
+        _user->groupings[index] = std::make_shared<GroupingInfo>("", std::move(slots));
+        return _user->groupings[index]->towerIds;
     }
 };
 
@@ -81,33 +81,33 @@ TEST_F(TowerRulesTest, LevelUpPricesUseTheBaseRarity) {
     };
     for (const auto& each : cases) {
         Own(each.towerId, each.rarity, each.level);
-        EXPECT_EQ(GetTowerLvUpCoin(*user, each.towerId, each.addLevel), each.coins)
+        EXPECT_EQ(GetTowerLvUpCoin(*_user, each.towerId, each.addLevel), each.coins)
             << each.towerId << " at " << each.level << " + " << each.addLevel;
         if (each.addLevel == 1) {
-            EXPECT_EQ(GetTowerLvUpCoin(*user, each.towerId), each.coins);
+            EXPECT_EQ(GetTowerLvUpCoin(*_user, each.towerId), each.coins);
         }
     }
 }
 
 TEST_F(TowerRulesTest, TheLevelCapFollowsPlayerLevelAndLoveAndCoinsBuyUpToIt) {
-    EXPECT_EQ(GetLoveLv(*user, Own(2, 1, 1, 9).towerId.value()), 0);
-    EXPECT_EQ(GetLoveLv(*user, Own(2, 1, 1, 100).towerId.value()), 2);
-    EXPECT_EQ(GetLoveLv(*user, Own(2, 1, 1, 299).towerId.value()), 2);
-    EXPECT_EQ(GetLoveLv(*user, Own(2, 1, 1, 9999).towerId.value()), 3);
+    EXPECT_EQ(GetLoveLv(*_user, Own(2, 1, 1, 9).towerId.value()), 0);
+    EXPECT_EQ(GetLoveLv(*_user, Own(2, 1, 1, 100).towerId.value()), 2);
+    EXPECT_EQ(GetLoveLv(*_user, Own(2, 1, 1, 299).towerId.value()), 2);
+    EXPECT_EQ(GetLoveLv(*_user, Own(2, 1, 1, 9999).towerId.value()), 3);
 
     Own(2, 1, 1, 150);
-    EXPECT_EQ(GetMaxLv(*user, 2), 12);
+    EXPECT_EQ(GetMaxLv(*_user, 2), 12);
     // Steps from level 1 cost 200, 300, 400, ...
     const std::pair<int32_t, int32_t> byCoin[] = {{0, 1}, {199, 1}, {200, 2}, {499, 2}, {500, 3}, {1'000'000, 11}};
     for (const auto& [coin, level] : byCoin) {
-        EXPECT_EQ(GetMaxLvByCoin(*user, 2, coin), level) << coin;
+        EXPECT_EQ(GetMaxLvByCoin(*_user, 2, coin), level) << coin;
     }
     Own(2, 1, 15, 150);
-    EXPECT_EQ(GetMaxLvByCoin(*user, 2, 0), 11);
+    EXPECT_EQ(GetMaxLvByCoin(*_user, 2, 0), 11);
 }
 
 TEST_F(TowerRulesTest, ALevelUpSpendsItsPriceAndRaisesTheLevelOnce) {
-    user->coin.SetValue(10000);
+    _user->coin.SetValue(10000);
     auto& tower = Own(2, 1, 1);
     Lifetime receiver;
     std::vector<int32_t> heardLevels;
@@ -115,11 +115,11 @@ TEST_F(TowerRulesTest, ALevelUpSpendsItsPriceAndRaisesTheLevelOnce) {
     tower.towerLv.AddListener(receiver, [&](const int32_t& level) { heardLevels.push_back(level); });
     OnLevelupTower.AddListener(receiver, [&] { ++levelUps; });
 
-    TowerLvUp(*user, 2, 3);
-    EXPECT_EQ(user->coin.value(), 9100);
+    TowerLvUp(*_user, 2, 3);
+    EXPECT_EQ(_user->coin.value(), 9100);
     EXPECT_EQ(heardLevels, (std::vector<int32_t>{1, 4}));
-    TowerLvUp(*user, 2);
-    EXPECT_EQ(user->coin.value(), 8600);
+    TowerLvUp(*_user, 2);
+    EXPECT_EQ(_user->coin.value(), 8600);
     EXPECT_EQ(tower.towerLv.value(), 5);
     EXPECT_EQ(levelUps, 2);
 }
@@ -140,38 +140,38 @@ TEST_F(TowerRulesTest, DeployCostAttackAndRangeAtARarity) {
     for (const auto& each : cases) {
         EXPECT_EQ(GetCost(1, each.rarity), each.cost) << each.rarity;
         EXPECT_EQ(GetTowerAttack(*tower, each.level, each.rarity), each.attack) << each.rarity << " " << each.level;
-        EXPECT_EQ(GetTowerRange(*user, *tower, each.rarity), each.range) << each.rarity;
+        EXPECT_EQ(GetTowerRange(*_user, *tower, each.rarity), each.range) << each.rarity;
     }
     Own(1, 6, 1);
-    EXPECT_EQ(GetTowerAttack(*user, *tower), 300);
-    EXPECT_EQ(GetTowerRange(*user, *tower), 125);
+    EXPECT_EQ(GetTowerAttack(*_user, *tower), 300);
+    EXPECT_EQ(GetTowerRange(*_user, *tower), 125);
 }
 
 TEST_F(TowerRulesTest, AwakeningNeedsTheNextRarityRowAndItemsOnlyForTheLastStep) {
     Own(1, 4);
-    EXPECT_EQ(GetTowerAwakeCoin(*user, 1), 4000);
-    EXPECT_EQ(GetTowerAwakeMedal(*user, 1), 40);
-    EXPECT_TRUE(GetTowerAwakeItem(*user, 1).empty());
+    EXPECT_EQ(GetTowerAwakeCoin(*_user, 1), 4000);
+    EXPECT_EQ(GetTowerAwakeMedal(*_user, 1), 40);
+    EXPECT_TRUE(GetTowerAwakeItem(*_user, 1).empty());
 
     Own(1, 5);
-    EXPECT_EQ(GetTowerAwakeCoin(*user, 1), 8000);
-    EXPECT_EQ(GetTowerAwakeItem(*user, 1), (std::vector<ItemCountData>{{ItemType::WimblerootAwakeItem, 10, 2},
-                                                                       {ItemType::PomberlynAwakeItem, 12, 2}}));
+    EXPECT_EQ(GetTowerAwakeCoin(*_user, 1), 8000);
+    EXPECT_EQ(GetTowerAwakeItem(*_user, 1), (std::vector<ItemCountData>{{ItemType::WimblerootAwakeItem, 10, 2},
+                                                                        {ItemType::PomberlynAwakeItem, 12, 2}}));
     Own(4, 5);
-    EXPECT_EQ(GetTowerAwakeItem(*user, 4), (std::vector<ItemCountData>{{ItemType::WimblerootAwakeItem, 10, 4},
-                                                                       {ItemType::CheddowickAwakeItem, 11, 4},
-                                                                       {ItemType::PomberlynAwakeItem, 12, 4},
-                                                                       {ItemType::BramblenutAwakeItem, 13, 4}}));
+    EXPECT_EQ(GetTowerAwakeItem(*_user, 4), (std::vector<ItemCountData>{{ItemType::WimblerootAwakeItem, 10, 4},
+                                                                        {ItemType::CheddowickAwakeItem, 11, 4},
+                                                                        {ItemType::PomberlynAwakeItem, 12, 4},
+                                                                        {ItemType::BramblenutAwakeItem, 13, 4}}));
     Own(3, 5);
-    EXPECT_TRUE(GetTowerAwakeItem(*user, 3).empty());
+    EXPECT_TRUE(GetTowerAwakeItem(*_user, 3).empty());
 
     // At the tower's own highest rarity nothing more is needed.
     Own(1, 6);
     Own(2, 3);
     for (const int32_t id : {1, 2}) {
-        EXPECT_EQ(GetTowerAwakeCoin(*user, id), 0);
-        EXPECT_EQ(GetTowerAwakeMedal(*user, id), 0);
-        EXPECT_TRUE(GetTowerAwakeItem(*user, id).empty());
+        EXPECT_EQ(GetTowerAwakeCoin(*_user, id), 0);
+        EXPECT_EQ(GetTowerAwakeMedal(*_user, id), 0);
+        EXPECT_TRUE(GetTowerAwakeItem(*_user, id).empty());
     }
 }
 
@@ -184,64 +184,64 @@ TEST_F(TowerRulesTest, AwakeningReadinessCountsCoinsAndBothKindsOfMedal) {
         bool ready;
     } cases[] = {{3999, 40, 0, false}, {4000, 30, 9, false}, {4000, 30, 10, true}, {4000, 0, 40, true}};
     for (const auto& each : cases) {
-        user->coin.SetValue(each.coins);
-        user->towerMedal[3] = each.towerMedals;
-        user->happyMedal.SetValue(each.happyMedals);
-        EXPECT_EQ(CanAwakeTower(*user, 3), each.ready) << each.coins << " " << each.towerMedals;
+        _user->coin.SetValue(each.coins);
+        _user->towerMedal[3] = each.towerMedals;
+        _user->happyMedal.SetValue(each.happyMedals);
+        EXPECT_EQ(CanAwakeTower(*_user, 3), each.ready) << each.coins << " " << each.towerMedals;
     }
     // At the highest rarity both needs are nothing.
-    user->coin.SetValue(0);
-    user->happyMedal.SetValue(0);
-    user->towerMedal[3] = 0;
+    _user->coin.SetValue(0);
+    _user->happyMedal.SetValue(0);
+    _user->towerMedal[3] = 0;
     Own(3, 6);
-    EXPECT_TRUE(CanAwakeTower(*user, 3));
+    EXPECT_TRUE(CanAwakeTower(*_user, 3));
 }
 
 TEST_F(TowerRulesTest, ATowerCanBeBoughtWithItsMedalsWhenNotOwned) {
-    user->towerMedal[3] = 29;  // its base rarity 3 costs 30
-    user->happyMedal.SetValue(1);
-    EXPECT_FALSE(CanPurchase(*user, 3, false));
-    EXPECT_TRUE(CanPurchase(*user, 3, true));
-    user->towerMedal[3] = 30;
-    EXPECT_TRUE(CanPurchase(*user, 3, false));
+    _user->towerMedal[3] = 29;  // its base rarity 3 costs 30
+    _user->happyMedal.SetValue(1);
+    EXPECT_FALSE(CanPurchase(*_user, 3, false));
+    EXPECT_TRUE(CanPurchase(*_user, 3, true));
+    _user->towerMedal[3] = 30;
+    EXPECT_TRUE(CanPurchase(*_user, 3, false));
     Own(3, 3);
-    EXPECT_FALSE(CanPurchase(*user, 3, true));
+    EXPECT_FALSE(CanPurchase(*_user, 3, true));
 }
 
 TEST_F(TowerRulesTest, LovePointsAreClampedAndEmptySlotsSkipped) {
     Own(1, 2, 1, 5000);
     Own(2, 1, 1, 100);
-    AddLovePoint(*user, {1, 0, -1}, 9000);
-    AddLovePoint(*user, {2}, -500);
-    EXPECT_EQ(user->tower[1]->love.value(), 9999);
-    EXPECT_EQ(user->tower[2]->love.value(), 0);
+    AddLovePoint(*_user, {1, 0, -1}, 9000);
+    AddLovePoint(*_user, {2}, -500);
+    EXPECT_EQ(_user->tower[1]->love.value(), 9999);
+    EXPECT_EQ(_user->tower[2]->love.value(), 0);
 }
 
 TEST_F(TowerRulesTest, FormationEditsKeepEmptySlotsLastAndSortByTableCost) {
     auto& slots = Formation(0, {1, 2, -1, -1, -1, -1, -1, -1});
 
-    SetGrouping(*user, 0, {3, 1, 2});
+    SetGrouping(*_user, 0, {3, 1, 2});
     EXPECT_EQ(slots, (std::vector<int32_t>{3, 1, 2, -1, -1, -1, -1, -1}));
 
-    AddGrouping(*user, 0, 5);
+    AddGrouping(*_user, 0, 5);
     EXPECT_EQ(slots, (std::vector<int32_t>{5, 2, 1, 3, -1, -1, -1, -1}));
 
-    RemoveGrouping(*user, 0, 1);
+    RemoveGrouping(*_user, 0, 1);
     EXPECT_EQ(slots, (std::vector<int32_t>{5, 1, 3, -1, -1, -1, -1, -1}));
 
-    SetGrouping(*user, 0, {8, 7, 6, 5, 4, 3, 2, 1, 99});
-    AddGrouping(*user, 0, 2);
+    SetGrouping(*_user, 0, {8, 7, 6, 5, 4, 3, 2, 1, 99});
+    AddGrouping(*_user, 0, 2);
     EXPECT_EQ(slots, (std::vector<int32_t>{5, 4, 7, 2, 6, 1, 8, 3}));
 
     // The table's cost decides, not the cost at the tower's awakened rarity (tower 1 at rarity 6 deploys for 5).
     Own(1, 6);
-    SetGrouping(*user, 0, {1, 6, 0});
-    SortGrouping(*user, 0);
+    SetGrouping(*_user, 0, {1, 6, 0});
+    SortGrouping(*_user, 0);
     EXPECT_EQ(slots[0], 6);
     EXPECT_EQ(slots[1], 1);
 
-    SetGroupName(*user, 0, "Pomberlyn's own");
-    EXPECT_EQ(user->groupings[0]->groupName.value(), "Pomberlyn's own");
+    SetGroupName(*_user, 0, "Pomberlyn's own");
+    EXPECT_EQ(_user->groupings[0]->groupName.value(), "Pomberlyn's own");
 }
 
 TEST_F(TowerRulesTest, FormationBonusesSumOverTheFilledSlots) {
@@ -250,9 +250,9 @@ TEST_F(TowerRulesTest, FormationBonusesSumOverTheFilledSlots) {
     EXPECT_EQ(GetFormationCriticalDamageUp({2, 2}), 6);
     Formation(0, {1, -1, -1, -1, -1, -1, -1, -1});
     Formation(2, {2, 3, -1, -1, -1, -1, -1, -1});
-    user->selectedFormationIdx.SetValue(2);
-    EXPECT_EQ(GetSkillHp(*user), 5);
-    EXPECT_EQ(GetSkillEnergy(*user), 4);
+    _user->selectedFormationIdx.SetValue(2);
+    EXPECT_EQ(GetSkillHp(*_user), 5);
+    EXPECT_EQ(GetSkillEnergy(*_user), 4);
 
     const std::map<std::string, std::string, std::less<>> texts = {
         {"common_plus", "+{0}"},

@@ -70,13 +70,13 @@ TEST_F(TowerTablesTest, AffectionLevelIsTheLastRowReached) {
 }
 
 TEST_F(TowerTablesTest, SkillDescriptions) {
-    texts["tower_skill_1"] = "{0}s attack {1}";
-    texts["tower_skill_2"] = "{0} damage, slow {1}";
-    texts["tower_skill_3"] = "{0} damage, knock {1}";
-    texts["tower_skill_4"] = "{0} damage, stop {1}";
-    texts["tower_skill_5"] = "{0} damage";
-    texts["tower_skill_6"] = "for {0}s";
-    texts["tower_skill_7"] = "plain";
+    _texts["tower_skill_1"] = "{0}s attack {1}";
+    _texts["tower_skill_2"] = "{0} damage, slow {1}";
+    _texts["tower_skill_3"] = "{0} damage, knock {1}";
+    _texts["tower_skill_4"] = "{0} damage, stop {1}";
+    _texts["tower_skill_5"] = "{0} damage";
+    _texts["tower_skill_6"] = "for {0}s";
+    _texts["tower_skill_7"] = "plain";
     LoadRows<TowerBattleSkillDataHolder>(R"(
         {"id":1,"enabled":true,"type":9,"time":[5,6],"range":[7,8],"attack":[100,200],"interval":[30,31]},
         {"id":2,"enabled":true,"type":9,"damage":[10,20],"slow":[500,1500],"kb":[3,4]},
@@ -111,8 +111,8 @@ TEST_F(TowerTablesTest, SkillDescriptions) {
 }
 
 TEST_F(TowerTablesTest, TowerReachesItsSkillFullPowerAndTexts) {
-    texts["tower_8"] = "Wimbleroot";
-    texts["tower_note_8"] = "Leads the way";
+    _texts["tower_8"] = "Wimbleroot";
+    _texts["tower_note_8"] = "Leads the way";
     LoadRows<TowerDataHolder>(R"({"id":8,"enabled":true,"skill_id":3,"full_power_id":4})");
     LoadRows<TowerBattleSkillDataHolder>(R"({"id":3,"enabled":true,"boss_first":true})");
     LoadRows<TowerFullPowerDataHolder>(R"({"id":4,"enabled":true,"skill_time_addition":[1,2,3,4,5,6]})");

@@ -93,51 +93,51 @@ TEST_F(TutorialManagerTest, ProceedingMovesTheUserStateAndTellsItsListenersOnlyO
         {TutorialPhase::_100_COMPLETE, TutorialPhase::_100_COMPLETE},
     };
     for (const auto& [from, to] : cases) {
-        user->tutorialPhase.SetValue(from);
+        _user->tutorialPhase.SetValue(from);
         Lifetime receiver;
         std::vector<TutorialPhase> heard;
-        user->tutorialPhase.AddListener(receiver, [&](const TutorialPhase& phase) { heard.push_back(phase); });
+        _user->tutorialPhase.AddListener(receiver, [&](const TutorialPhase& phase) { heard.push_back(phase); });
         heard.clear();
 
-        EXPECT_EQ(TutorialManager::ProceedTutorialPhase(*user), to);
-        EXPECT_EQ(TutorialManager::GetCurrentTutorialPhase(*user), to);
+        EXPECT_EQ(TutorialManager::ProceedTutorialPhase(*_user), to);
+        EXPECT_EQ(TutorialManager::GetCurrentTutorialPhase(*_user), to);
         EXPECT_EQ(heard.size(), from == to ? 0U : 1U) << static_cast<int32_t>(from);
-        user->tutorialPhase.RemoveListeners(receiver);
+        _user->tutorialPhase.RemoveListeners(receiver);
     }
-    EXPECT_TRUE(TutorialManager::HasFinishedTutorial(*user));
+    EXPECT_TRUE(TutorialManager::HasFinishedTutorial(*_user));
 }
 
 TEST_F(TutorialManagerTest, EachPhaseLeftIsReportedOnceAboveTheStoredMark) {
     auto report = InstallReport(20);
 
-    user->tutorialPhase.SetValue(TutorialPhase::_20_BATTLE_RULE_EXPLAIN_1);
-    TutorialManager::ProceedTutorialPhase(*user);
+    _user->tutorialPhase.SetValue(TutorialPhase::_20_BATTLE_RULE_EXPLAIN_1);
+    TutorialManager::ProceedTutorialPhase(*_user);
     EXPECT_EQ(report->mark, 20);
     EXPECT_TRUE(report->sent.empty());
 
     // The phase left is what is stored and reported, not the one entered.
-    TutorialManager::ProceedTutorialPhase(*user);
+    TutorialManager::ProceedTutorialPhase(*_user);
     EXPECT_EQ(report->mark, 21);
     EXPECT_EQ(report->sent, std::vector<int32_t>{21});
 
     // Replaying from an earlier server progress reports nothing again.
-    user->tutorialPhase.SetValue(TutorialPhase::_21_BATTLE_RULE_EXPLAIN_2);
-    TutorialManager::ProceedTutorialPhase(*user);
+    _user->tutorialPhase.SetValue(TutorialPhase::_21_BATTLE_RULE_EXPLAIN_2);
+    TutorialManager::ProceedTutorialPhase(*_user);
     EXPECT_EQ(report->sent, std::vector<int32_t>{21});
 
     // Leaving the first phase never reports: 0 is not above the default mark.
     auto fresh = InstallReport(0);
-    user->tutorialPhase.SetValue(TutorialPhase::_0_FIRST_LOGIN);
-    TutorialManager::ProceedTutorialPhase(*user);
+    _user->tutorialPhase.SetValue(TutorialPhase::_0_FIRST_LOGIN);
+    TutorialManager::ProceedTutorialPhase(*_user);
     EXPECT_TRUE(fresh->sent.empty());
-    EXPECT_EQ(TutorialManager::GetCurrentTutorialPhase(*user), TutorialPhase::_1_INTRO_TALK);
+    EXPECT_EQ(TutorialManager::GetCurrentTutorialPhase(*_user), TutorialPhase::_1_INTRO_TALK);
 }
 
 TEST_F(TutorialManagerTest, ProceedingWithoutAnInstalledReportIsAFaultOfTheWiring) {
-    user->tutorialPhase.SetValue(TutorialPhase::_3_GUIDE_FIRST_BATTLE);
-    EXPECT_EQ(TutorialManager::ProceedTutorialPhase(*user), TutorialPhase::_4_PLAYER_GOTO_BATTLE);
-    ASSERT_EQ(faults.size(), 1U);
-    faults.clear();
+    _user->tutorialPhase.SetValue(TutorialPhase::_3_GUIDE_FIRST_BATTLE);
+    EXPECT_EQ(TutorialManager::ProceedTutorialPhase(*_user), TutorialPhase::_4_PLAYER_GOTO_BATTLE);
+    ASSERT_EQ(_faults.size(), 1U);
+    _faults.clear();
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(UserDataTest, FormatBuildsTheStarterAccount) {
     UserData::Format();
     const auto starter = UserData::Instance();
     ASSERT_TRUE(starter);
-    EXPECT_NE(starter, user);
+    EXPECT_NE(starter, _user);
     EXPECT_EQ(starter->stamina.value(), 50);
     EXPECT_EQ(starter->staminaRecovery, 50);
     EXPECT_EQ(starter->staminaRecoveryTime.ToUnixMilliseconds(), Utc(2026, 3, 1, 9));

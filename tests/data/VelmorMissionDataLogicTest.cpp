@@ -34,15 +34,15 @@ protected:
             R"("id": 1201, "world_id": 1, "difficulty": 1, "stage_no": 1)",
         });
         SetNow(Utc(2026, 5, 10, 12));
-        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-        user->velmorData = std::make_shared<Api::VelmorApiData>();
-        user->velmorData->id = 7;
-        user->velmorData->velmorId = 1;
-        user->velmorData->startTime = Utc(2026, 5, 1);
-        user->velmorData->endTime = Utc(2026, 6, 1);
-        user->velmorData->shopEndTime = Utc(2026, 6, 8);
-        user->velmorMissionInfo = {Mission(300, 0, 3), Mission(100, 8, 12), Mission(200, 0, 5), Mission(400, 0, 12)};
-        OnAddMissionProgress.AddListener(_receiver, [this](VelmorMissionType type) { raised.push_back(type); });
+        _user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+        _user->velmorData = std::make_shared<Api::VelmorApiData>();
+        _user->velmorData->id = 7;
+        _user->velmorData->velmorId = 1;
+        _user->velmorData->startTime = Utc(2026, 5, 1);
+        _user->velmorData->endTime = Utc(2026, 6, 1);
+        _user->velmorData->shopEndTime = Utc(2026, 6, 8);
+        _user->velmorMissionInfo = {Mission(300, 0, 3), Mission(100, 8, 12), Mission(200, 0, 5), Mission(400, 0, 12)};
+        OnAddMissionProgress.AddListener(_receiver, [this](VelmorMissionType type) { _raised.push_back(type); });
     }
 
     static Api::VelmorMission Mission(int32_t id, int32_t progress, int32_t type, bool canReceive = false) {
@@ -55,7 +55,7 @@ protected:
     }
 
     const Api::VelmorMission& Held(int32_t type) const {
-        for (const auto& mission : user->velmorMissionInfo) {
+        for (const auto& mission : _user->velmorMissionInfo) {
             if (mission.type == type) {
                 return mission;
             }
@@ -63,101 +63,102 @@ protected:
         throw std::logic_error("no mission of that type");
     }
 
-    std::vector<VelmorMissionType> raised;
+    std::vector<VelmorMissionType> _raised;
 
 private:
     Lifetime _receiver;
 };
 
 TEST_F(VelmorMissionRulesTest, NothingCountsOutsideTheCollaborationOrDuringTheTutorial) {
-    const auto untouched = [&] { return Held(12).progress == 8 && raised.empty(); };
+    const auto untouched = [&] { return Held(12).progress == 8 && _raised.empty(); };
 
-    user->tutorialPhase.SetValue(TutorialPhase::_99_GUIDE_MISSION_2);
-    AddTowerLevelUpMissionProgress(*user, 5);
+    _user->tutorialPhase.SetValue(TutorialPhase::_99_GUIDE_MISSION_2);
+    AddTowerLevelUpMissionProgress(*_user, 5);
     EXPECT_TRUE(untouched());
 
-    user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+    _user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
     for (const int64_t outside : {Utc(2026, 5, 1), Utc(2026, 6, 1), Utc(2026, 6, 5)}) {
         SetNow(outside);
-        AddTowerLevelUpMissionProgress(*user, 5);
+        AddTowerLevelUpMissionProgress(*_user, 5);
         EXPECT_TRUE(untouched()) << outside;
     }
-    user->velmorData = nullptr;
+    _user->velmorData = nullptr;
     SetNow(Utc(2026, 5, 10));
-    AddTowerLevelUpMissionProgress(*user, 5);
+    AddTowerLevelUpMissionProgress(*_user, 5);
     EXPECT_TRUE(untouched());
     EXPECT_TRUE(MissionAnnouncementQueue::Entries().empty());
 }
 
 TEST_F(VelmorMissionRulesTest, AChainCountsOnPastItsTargetAndCarriesTheSurplusIntoItsNextMission) {
-    AddTowerLevelUpMissionProgress(*user, 5);
+    AddTowerLevelUpMissionProgress(*_user, 5);
     EXPECT_EQ(Held(12).progress, 13);
     EXPECT_TRUE(Held(12).canReceive);
     EXPECT_EQ(QueuedMissionIds(), std::vector<int32_t>{100});
     EXPECT_TRUE(MissionAnnouncementQueue::Entries().front().isVelmorMission);
-    EXPECT_EQ(raised, std::vector<VelmorMissionType>{VelmorMissionType::TOWER_LEVEL_UP_COUNT});
+    EXPECT_EQ(_raised, std::vector<VelmorMissionType>{VelmorMissionType::TOWER_LEVEL_UP_COUNT});
     // The other collaboration's row of the same type is not counted.
-    EXPECT_EQ(GetMissionProgress(*user, 400), 0);
+    EXPECT_EQ(GetMissionProgress(*_user, 400), 0);
 
     // A receivable mission keeps counting but asks for no toast.
     MissionAnnouncementQueue::Clear();
-    AddTowerLevelUpMissionProgress(*user, 2);
+    AddTowerLevelUpMissionProgress(*_user, 2);
     EXPECT_EQ(Held(12).progress, 15);
     EXPECT_TRUE(MissionAnnouncementQueue::Entries().empty());
 
     // Next row needs 15: receivable at once.
-    RefreshMissionList(*user, {100}, Clock::UtcNow());
+    RefreshMissionList(*_user, {100}, Clock::UtcNow());
     EXPECT_EQ(Held(12).velmorMissionId, 101);
     EXPECT_EQ(Held(12).progress, 15);
-    EXPECT_TRUE(IsNotReceiveClearedMission(*user, 101));
+    EXPECT_TRUE(IsNotReceiveClearedMission(*_user, 101));
 
     // Next row needs 20: not yet.
-    RefreshMissionList(*user, {101}, Clock::UtcNow());
+    RefreshMissionList(*_user, {101}, Clock::UtcNow());
     EXPECT_EQ(Held(12).velmorMissionId, 102);
     EXPECT_FALSE(Held(12).canReceive);
-    EXPECT_FALSE(IsClearedMission(*user, 102));
-    EXPECT_EQ(GetNextMission(*user, VelmorMissionType::TOWER_LEVEL_UP_COUNT)->velmorMissionId, 102);
+    EXPECT_FALSE(IsClearedMission(*_user, 102));
+    EXPECT_EQ(GetNextMission(*_user, VelmorMissionType::TOWER_LEVEL_UP_COUNT)->velmorMissionId, 102);
 
     // The end of the chain: it stays on its last row, received, and later counts pass it by.
-    AddTowerLevelUpMissionProgress(*user, 5);
-    RefreshMissionList(*user, {102}, Clock::UtcNow());
+    AddTowerLevelUpMissionProgress(*_user, 5);
+    RefreshMissionList(*_user, {102}, Clock::UtcNow());
     EXPECT_EQ(Held(12).velmorMissionId, 102);
     EXPECT_FALSE(Held(12).canReceive);
-    EXPECT_TRUE(IsReceivedRewardMission(*user, 102));
-    AddTowerLevelUpMissionProgress(*user, 5);
+    EXPECT_TRUE(IsReceivedRewardMission(*_user, 102));
+    AddTowerLevelUpMissionProgress(*_user, 5);
     EXPECT_EQ(Held(12).progress, 20);
 }
 
 TEST_F(VelmorMissionRulesTest, StageClearsCountByDifficultyUnlessPlayedAtAnExtraLevel) {
-    AddStageClearMissionProgress(*user, 1201, true, 1);
+    AddStageClearMissionProgress(*_user, 1201, true, 1);
     EXPECT_EQ(Held(5).progress, 1);
     EXPECT_EQ(Held(3).progress, 0);
-    AddStageClearMissionProgress(*user, 1101, false, 3);
+    AddStageClearMissionProgress(*_user, 1101, false, 3);
     EXPECT_EQ(Held(3).progress, 3);
-    AddStageClearMissionProgress(*user, 1201, false, 1);
+    AddStageClearMissionProgress(*_user, 1201, false, 1);
     EXPECT_EQ(Held(3).progress, 3);
-    EXPECT_EQ(raised.size(), 3U);
+    EXPECT_EQ(_raised.size(), 3U);
 
     // Zero enemies destroyed counts nothing and raises nothing.
-    raised.clear();
-    AddEnemyDestroyMissionProgress(*user, 0);
-    EXPECT_TRUE(raised.empty());
+    _raised.clear();
+    AddEnemyDestroyMissionProgress(*_user, 0);
+    EXPECT_TRUE(_raised.empty());
 }
 
 TEST_F(VelmorMissionRulesTest, TheDisplayListPutsWaitingRewardsFirstAndEndedChainsLast) {
-    user->velmorMissionInfo = {Mission(102, 20, 12), Mission(300, 2, 3), Mission(200, 1, 5, true)};
-    const auto rows = GetDisplayMissionList(*user);
+    _user->velmorMissionInfo = {Mission(102, 20, 12), Mission(300, 2, 3), Mission(200, 1, 5, true)};
+    const auto rows = GetDisplayMissionList(*_user);
     std::vector<int32_t> ids;
+    ids.reserve(rows.size());
     for (const auto& row : rows) {
         ids.push_back(row->id);
     }
     EXPECT_EQ(ids, (std::vector<int32_t>{200, 300, 102}));
-    EXPECT_EQ(CanReceiveRewardMissionCount(*user), 1);
+    EXPECT_EQ(CanReceiveRewardMissionCount(*_user), 1);
 
     // After receiving, the missions are ordered by type.
-    RefreshMissionList(*user, {200, 999}, Clock::UtcNow());
+    RefreshMissionList(*_user, {200, 999}, Clock::UtcNow());
     std::vector<int32_t> types;
-    for (const auto& mission : user->velmorMissionInfo) {
+    for (const auto& mission : _user->velmorMissionInfo) {
         types.push_back(mission.type);
     }
     EXPECT_EQ(types, (std::vector<int32_t>{3, 5, 12}));
@@ -206,17 +207,17 @@ protected:
             R"("id": 3001, "world_id": 3, "difficulty": 2, "stage_no": 1, "event_point": 5)",
         });
         SetNow(Utc(2026, 5, 10, 12));
-        user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
-        user->velmorData = std::make_shared<Api::VelmorApiData>();
-        user->velmorData->id = 8;
-        user->velmorData->velmorId = 1;
-        user->velmorData->startTime = Utc(2026, 5, 1);
-        user->velmorData->endTime = Utc(2026, 6, 1);
-        user->velmorData->shopEndTime = Utc(2026, 6, 1);
-        MissionAnnouncementQueue::OnShowRequested.AddListener(_receiver, [this] { ++showRequests; });
+        _user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+        _user->velmorData = std::make_shared<Api::VelmorApiData>();
+        _user->velmorData->id = 8;
+        _user->velmorData->velmorId = 1;
+        _user->velmorData->startTime = Utc(2026, 5, 1);
+        _user->velmorData->endTime = Utc(2026, 6, 1);
+        _user->velmorData->shopEndTime = Utc(2026, 6, 1);
+        MissionAnnouncementQueue::OnShowRequested.AddListener(_receiver, [this] { ++_showRequests; });
     }
 
-    int32_t showRequests = 0;
+    int32_t _showRequests = 0;
 
 private:
     Lifetime _receiver;
@@ -255,22 +256,22 @@ TEST_F(VelmorCountingTest, EachGameEventCountsItsOwnType) {
         {"gacha results", [](UserData& u) { AddGachaPullMissionProgress(u, 10); }, Type::GACHA_PULL_COUNT, 10, true},
     };
     for (const auto& each : cases) {
-        user->velmorMissionInfo.clear();
+        _user->velmorMissionInfo.clear();
         for (const auto& row : VelmorMissionDataHolder::Instance().FindAll()) {
             Api::VelmorMission mission;
             mission.velmorMissionId = row->id;
             mission.type = row->type;
-            user->velmorMissionInfo.push_back(mission);
+            _user->velmorMissionInfo.push_back(mission);
         }
-        showRequests = 0;
+        _showRequests = 0;
 
-        each.count(*user);
+        each.count(*_user);
 
-        for (const auto& mission : user->velmorMissionInfo) {
+        for (const auto& mission : _user->velmorMissionInfo) {
             const bool counted = each.type.has_value() && mission.type == static_cast<int32_t>(*each.type);
             EXPECT_EQ(mission.progress, counted ? each.amount : 0) << each.what << ", type " << mission.type;
         }
-        EXPECT_EQ(showRequests, each.toast ? 1 : 0) << each.what;
+        EXPECT_EQ(_showRequests, each.toast ? 1 : 0) << each.what;
     }
 }
 

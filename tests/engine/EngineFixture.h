@@ -31,7 +31,7 @@ protected:
         }
     }
 
-    std::vector<std::string> trace;
+    std::vector<std::string> _trace;
 
 private:
     std::vector<std::string> _faults;

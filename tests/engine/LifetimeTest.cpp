@@ -75,15 +75,15 @@ TEST_F(LifetimeTest, ASceneChangeInTheMiddleOfEveryKindOfWaitEndsCleanly) {
     std::vector<std::string> log;
     auto& host = MakeListener("Host", log);
     auto waiting = [](std::vector<std::string>* log, Node* node, std::shared_ptr<bool> flag) -> Routine<> {
-        const ScopeGuard guard([log] { log->push_back("guard"); });
+        const ScopeGuard guard([log] { log->emplace_back("guard"); });
         auto inner = [](std::vector<std::string>* log, std::shared_ptr<bool> flag) -> Routine<int> {
-            const ScopeGuard guard([log] { log->push_back("inner guard"); });
+            const ScopeGuard guard([log] { log->emplace_back("inner guard"); });
             co_await WaitUntil{[flag] { return *flag; }};
             co_return 1;
         };
         co_await Tween::Move(*node, {100.0F, 0.0F, 0.0F}, 0.1);
         co_await inner(log, flag);
-        log->push_back("never");
+        log->emplace_back("never");
     };
     host.StartRoutine(waiting(&log, &host.GetNode(), std::make_shared<bool>(false)));
     Frames(10);  // past the tween, into the inner routine's wait

@@ -165,7 +165,7 @@ TEST_F(RoutineTest, AwaitedRoutinesGiveResultsAndExceptions) {
 TEST_F(RoutineTest, AnEscapingExceptionEndsTheRoutineAndIsReported) {
     Host& host = MakeHost("Faulty");
     auto throwing = [](Host* host) -> Routine<> {
-        const ScopeGuard guard([host] { host->log.push_back("cleaned up"); });
+        const ScopeGuard guard([host] { host->log.emplace_back("cleaned up"); });
         co_await NextFrame();
         throw std::runtime_error("escaped");
     };
@@ -186,7 +186,7 @@ TEST_F(RoutineTest, ARoutineThatDestroysItsOwnHostFinishesItsStep) {
         Host& host = MakeHost();
         const Ref<Host> ref(host);
         auto suicide = [](Host* host, std::vector<std::string>* log, bool now) -> Routine<> {
-            const ScopeGuard guard([log] { log->push_back("guard"); });
+            const ScopeGuard guard([log] { log->emplace_back("guard"); });
             co_await NextFrame();
             if (now) {
                 DestroyNow(host->GetNode());
@@ -194,9 +194,9 @@ TEST_F(RoutineTest, ARoutineThatDestroysItsOwnHostFinishesItsStep) {
                 Destroy(host->GetNode());
             }
             host->counter = 7;  // the host's memory lives until the step ends
-            log->push_back("step finished");
+            log->emplace_back("step finished");
             co_await NextFrame();
-            log->push_back("never");
+            log->emplace_back("never");
         };
         host.StartRoutine(suicide(&host, &log, now));
         Frames(3);
@@ -210,17 +210,17 @@ TEST_F(RoutineTest, ARoutineStoppedFromInsideFinishesItsStepAndItsGuardsRun) {
     Host& host = MakeHost();
     auto handle = std::make_shared<RoutineHandle>();
     auto selfStopping = [](Host* host, std::shared_ptr<RoutineHandle> handle) -> Routine<> {
-        const ScopeGuard guard([host] { host->log.push_back("outer guard"); });
+        const ScopeGuard guard([host] { host->log.emplace_back("outer guard"); });
         auto inner = [](Host* host, std::shared_ptr<RoutineHandle> handle) -> Routine<> {
-            const ScopeGuard guard([host] { host->log.push_back("inner guard"); });
+            const ScopeGuard guard([host] { host->log.emplace_back("inner guard"); });
             co_await NextFrame();
             handle->Stop();
-            host->log.push_back("rest of the step");
+            host->log.emplace_back("rest of the step");
             co_await WaitUntil{[] { return true; }};  // even a wait that is over ends the step now
-            host->log.push_back("never");
+            host->log.emplace_back("never");
         };
         co_await inner(host, handle);
-        host->log.push_back("never");
+        host->log.emplace_back("never");
     };
     *handle = host.StartRoutine(selfStopping(&host, handle));
     Frames(3);
@@ -248,9 +248,9 @@ TEST_F(RoutineTest, RoutinesEndWithDeactivationDestructionAndSceneChange) {
         Host& host = node.AddComponent<Host>();
         std::vector<std::string> log;
         auto waiting = [](std::vector<std::string>* log) -> Routine<> {
-            const ScopeGuard guard([log] { log->push_back("guard"); });
+            const ScopeGuard guard([log] { log->emplace_back("guard"); });
             co_await WaitSeconds{10.0};
-            log->push_back("never");
+            log->emplace_back("never");
         };
         const RoutineHandle handle = host.StartRoutine(waiting(&log));
         Frames(2);

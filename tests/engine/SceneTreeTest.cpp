@@ -40,11 +40,11 @@ protected:
 
 // Overrides kept private and protected, and one inherited from a class between: the engine must still see them.
 class PrivateFrame : public Component {
-    void OnFrame() override { Log().push_back("private:Frame"); }
+    void OnFrame() override { Log().emplace_back("private:Frame"); }
 };
 class ProtectedBase : public Component {
 protected:
-    void OnFrame() override { Log().push_back("inherited:Frame"); }
+    void OnFrame() override { Log().emplace_back("inherited:Frame"); }
 };
 class InheritsFrame final : public ProtectedBase {};
 class Quiet : public Component {};
@@ -84,7 +84,7 @@ public:
 
 protected:
     void OnFrame() override {
-        Log().push_back("mover:Frame");
+        Log().emplace_back("mover:Frame");
         if (move != nullptr) {
             move->SetParent(std::exchange(under, nullptr));
             if (thenDestroy) {
@@ -402,27 +402,27 @@ public:
 class Passes : public Component {
 protected:
     void OnStart() override {
-        Log().push_back("start");
+        Log().emplace_back("start");
         Destroy(Node::Create("Doomed").AddComponent<Probe>("doomed"));
         StartRoutine(Fixed());
         StartRoutine(Frame());
-        Tween::Delay(1.0).OnUpdate([] { Log().push_back("tween"); }).SetOwner(*this);
+        Tween::Delay(1.0).OnUpdate([] { Log().emplace_back("tween"); }).SetOwner(*this);
     }
-    void OnFixedStep() override { Log().push_back("fixed step"); }
-    void OnFrame() override { Log().push_back("frame"); }
-    void OnAfterFrame() override { Log().push_back("after frame"); }
+    void OnFixedStep() override { Log().emplace_back("fixed step"); }
+    void OnFrame() override { Log().emplace_back("frame"); }
+    void OnAfterFrame() override { Log().emplace_back("after frame"); }
 
 private:
     static Routine<> Fixed() {
         for (;;) {
             co_await NextFixedStep();
-            Log().push_back("fixed routine");
+            Log().emplace_back("fixed routine");
         }
     }
     static Routine<> Frame() {
         for (;;) {
             co_await NextFrame();
-            Log().push_back("routine");
+            Log().emplace_back("routine");
         }
     }
 };
@@ -432,7 +432,7 @@ TEST_F(SceneTreeTest, AFrameRunsItsPassesInOrder) {
     Engine::Options options;
     options.renderer = &renderer;
     options.input = [](const InputEvent& event) { Log().push_back("input " + std::to_string(event.pointerId)); };
-    options.draw = [](IRenderer& /*renderer*/) { Log().push_back("draw"); };
+    options.draw = [](IRenderer& /*renderer*/) { Log().emplace_back("draw"); };
     options.buildScene = [](std::string_view name) { Log().push_back("scene " + std::string(name)); };
     Engine::Instance().Reset(options);
     Node::Create("Passes").AddComponent<Passes>();

@@ -123,7 +123,7 @@ TEST_F(TemplateTest, BuildsBindsThenCreatesWithUsedTemplates) {
   </node>
   <node name="world" tag="Tower" z="2"/>
 </node>)");
-    GiftScript& gift = Instantiate<GiftScript>("Gift");
+    auto& gift = Instantiate<GiftScript>("Gift");
     EXPECT_TRUE(gift.boundAtCreate) << "OnCreate runs with the whole template bound";
     gift.Init();
     Frames(1);

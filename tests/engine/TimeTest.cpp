@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Log.h"
+#include "core/StringExtension.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/EngineFixture.h"
@@ -25,7 +27,6 @@ protected:
     void OnFixedStep() override {
         ++steps;
         EXPECT_DOUBLE_EQ(Time::DeltaTime(), Time::FIXED_STEP);
-        EXPECT_TRUE(Time::InFixedStep());
         if (trace != nullptr) {
             trace->push_back("step " + std::to_string(Time::FrameCount()));
         }
@@ -61,6 +62,13 @@ TEST_F(TimeTest, TheTimeScaleSetsHowManyFixedStepsRun) {
         EXPECT_EQ(counter.steps, each.steps);
         EXPECT_NEAR(Time::RealTime(), each.frames * each.frameSeconds, 1e-9);
     }
+}
+
+TEST_F(TimeTest, DebugLinesCarryTheFrameBeingRun) {
+    Frames(3);
+    ASSERT_GT(Time::FrameCount(), 0);
+    EXPECT_EQ(Log::FrameCount(), Time::FrameCount());
+    EXPECT_EQ(StringExtension::LogFrameCount("sent"), "<b>[" + std::to_string(Time::FrameCount()) + "]</b>sent");
 }
 
 TEST_F(TimeTest, FixedStepWaitsCountSteps) {

@@ -29,7 +29,7 @@ namespace Vesk::Testing {
 
 /// A fresh engine with the framework's services on a temporary folder. Any fault the test does not take fails it.
 class FrameworkTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         Keys::Install({.iv = "0123456789abcdef",
                        .salt = "sALt",

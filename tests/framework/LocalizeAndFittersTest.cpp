@@ -21,7 +21,7 @@ namespace {
 
 /// Templates and texts on the fixture's content; sprites by address from a table, each of its own size.
 class LocalizeAndFittersTest : public Testing::FrameworkTest {
-protected:
+public:
     void SetUp() override {
         FrameworkTest::SetUp();
         SetContentRoot(assets->ResolveLoadPath(""));
@@ -67,7 +67,7 @@ TEST_F(LocalizeAndFittersTest, LocalisedTextsAndPicturesFromATemplate) {
     LocalizeUtil::SetLang(LocalizeUtil::Lang::En);
     Node& screen = Instantiate("Test/Gift");
     Frames(1);
-    Label* title = screen.Find("title")->GetComponent<Label>();
+    auto* title = screen.Find("title")->GetComponent<Label>();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->Text(), "A gift");
     EXPECT_EQ(title->style.size, 30);
@@ -79,7 +79,7 @@ TEST_F(LocalizeAndFittersTest, LocalisedTextsAndPicturesFromATemplate) {
     EXPECT_EQ(screen.Find("flag")->GetComponent<SpriteRenderer>()->sprite, nullptr);
 
     // A label follows a new key after that frame, with no further call.
-    LocalizeLabel* body = screen.Find("body")->GetComponent<LocalizeLabel>();
+    auto* body = screen.Find("body")->GetComponent<LocalizeLabel>();
     body->SetKeySub("");
     EXPECT_EQ(screen.Find("body")->GetComponent<Label>()->Text(), "More");
     Frames(1);

@@ -126,7 +126,7 @@ public:
 };
 
 class NetworkPipelineTest : public Testing::FrameworkTest {
-protected:
+public:
     void SetUp() override {
         FrameworkTest::SetUp();
         PackageUtil::SetAppVersion("1.9.9");
@@ -152,7 +152,7 @@ protected:
 
     /// The key the server uses for a session id; before login (no session) the zero key.
     static ByteView KeyFor(const std::string& session) {
-        static const std::array<uint8_t, 16> ZERO{};
+        static constexpr std::array<uint8_t, 16> ZERO{};
         return session == "S2" ? ByteView(SESSION_KEY.data(), 16) : ByteView(ZERO.data(), 16);
     }
 
@@ -446,7 +446,7 @@ TEST_F(NetworkPipelineTest, EveryStatusButAReadable200IsAnErrorThatShowsTheError
     // The maintenance reply is kept for the error screen, and its version header is judged like any other.
     SessionData::Clear();
     SessionData::Instance().networkStatus.MasterJsonVersion = 3;
-    Caller& maintenance = Node::Create("Maintenance").AddComponent<Caller>();
+    auto& maintenance = Node::Create("Maintenance").AddComponent<Caller>();
     const int before = screen->inits;
     maintenance.StartRoutine(maintenance.Call(TestApiReq<MAINTENANCE_PATH>{}));
     ASSERT_TRUE(RunUntil([&] { return screen->inits == before + 1; }));

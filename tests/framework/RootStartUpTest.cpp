@@ -152,10 +152,10 @@ TEST_F(RootStartUpTest, ThePhoneVersionCodeComesThroughTheBridgeByApiLevel) {
         phone->calls.clear();
         EXPECT_EQ(PackageUtil::GetVersionCode(PlatformKind::Android), each.code);
         const auto& calls = phone->calls;
-        EXPECT_NE(std::find(calls.begin(), calls.end(), each.packageInfoCall), calls.end());
-        EXPECT_NE(std::find(calls.begin(), calls.end(), each.versionRead), calls.end());
-        const bool flagsMade = std::find(calls.begin(), calls.end(),
-                                         "android.content.pm.PackageManager$PackageInfoFlags.of(0L)") != calls.end();
+        EXPECT_NE(std::ranges::find(calls, each.packageInfoCall), calls.end());
+        EXPECT_NE(std::ranges::find(calls, each.versionRead), calls.end());
+        const bool flagsMade =
+            std::ranges::find(calls, "android.content.pm.PackageManager$PackageInfoFlags.of(0L)") != calls.end();
         EXPECT_EQ(flagsMade, each.apiLevel >= 33);
     }
 

@@ -46,7 +46,7 @@ std::string ToneWav(double seconds, int rate = 44100) {
 
 /// The root's sound manager on the silent dummy device, with three tracks and two effects in the content.
 class SoundManagerTest : public Testing::FrameworkTest {
-protected:
+public:
     void SetUp() override {
         FrameworkTest::SetUp();
         for (Bgm bgm : {Bgm::Main, Bgm::Battle, Bgm::Talk}) {

@@ -15,7 +15,7 @@ namespace Vesk {
 namespace {
 
 class StorageAndLocalizeTest : public Testing::FrameworkTest {
-protected:
+public:
     void SetUp() override {
         FrameworkTest::SetUp();
         storage = &Node::Create("Storage").AddComponent<StorageManager>();
@@ -139,7 +139,7 @@ TEST_F(StorageAndLocalizeTest, TheDeviceLanguageIsStoredWhenNoneIsAndTheFontChai
     EXPECT_EQ(store->GetInt("VESK_LANG_SETTING", 0), 3);
 
     LocalizeUtil::SetLang(LocalizeUtil::Lang::En);
-    const std::vector<FontAsset> en = LocalizeUtil::FallbackFonts();
+    const std::vector<FontAsset>& en = LocalizeUtil::FallbackFonts();
     ASSERT_EQ(en.size(), 2U);
     EXPECT_FALSE(en[0].ready);
     EXPECT_FALSE(en[1].ready);

@@ -24,7 +24,7 @@ namespace Ui = UiResourceUtil;
 /// Atlases and pictures on a real (offscreen) renderer. Every sprite written gets a size of its own, so a test can
 /// tell which one a getter returned.
 class UiResourceUtilTest : public Testing::FrameworkTest {
-protected:
+public:
     void SetUp() override {
         FrameworkTest::SetUp();
         std::string error;
@@ -48,7 +48,7 @@ protected:
         for (const std::string& name : names) {
             const float width = ++_nextWidth;
             widths[name] = width;
-            sprites += (sprites.empty() ? "" : ",") + ("\"" + name + "\": {\"page\": 0, \"rect\": [0, 0, 4, 4], ") +
+            sprites += (sprites.empty() ? "" : ",") + ("\"" + name + R"(": {"page": 0, "rect": [0, 0, 4, 4], )") +
                        "\"size\": [" + std::to_string(width) + ", 4]}";
         }
         WritePage("Local/SpriteAtlas/" + atlas + "_0.png");
@@ -232,7 +232,7 @@ TEST_F(UiResourceUtilTest, TheItemIconsAndTheHelpPopupFindTheirPicturesHere) {
     const auto icons = WriteAtlas("Icons", {"coin", "ticket"});
     TakeFaults();  // the root found no icon tables in this content
     // The tables name sprites by address, which the UI finds in the content folder.
-    const std::string contentBefore = ContentRoot();
+    const std::string& contentBefore = ContentRoot();
     SetContentRoot(std::filesystem::path(assets->ResolveLoadPath(Ui::AtlasAddress("Icons")))
                        .parent_path()
                        .parent_path()

@@ -32,9 +32,9 @@ public:
 
 protected:
     Routine<> RunRoutine() override {
-        _trace->push_back("first step");
+        _trace->emplace_back("first step");
         co_await WaitUntil{[this] { return succeed || fail; }};
-        _trace->push_back("settled");
+        _trace->emplace_back("settled");
         if (succeed) {
             SetSuccess(42);
         } else {
@@ -198,7 +198,7 @@ public:
 };
 
 class DownloadTest : public Testing::FrameworkTest {
-protected:
+public:
     void SetUp() override {
         FrameworkTest::SetUp();
         server.Routes().set_keep_alive_max_count(1);
@@ -234,7 +234,7 @@ protected:
     double Fetch(DownloadFile& file) {
         auto shared = std::shared_ptr<DownloadFile>(&file, [](DownloadFile*) {});
         bool done = false;
-        Downloader& downloader = Node::Create("Downloader").AddComponent<Downloader>();
+        auto& downloader = Node::Create("Downloader").AddComponent<Downloader>();
         const auto start = std::chrono::steady_clock::now();
         downloader.StartRoutine(downloader.Run(shared, &done));
         EXPECT_TRUE(RunUntil([&] { return done; }, 10));

@@ -10,6 +10,7 @@
 //
 // With VESK_FUZZ_SEEDS=DIR in the environment the program writes a seed corpus and a dictionary there and exits.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -243,13 +244,13 @@ void WriteSeeds(const std::filesystem::path& folder) {
     const std::string tutorial = CallBytes(Api::TutorialCompleteApiReq::REQUEST_PARAM.path, "{}");
     for (const auto& endpoint : Endpoints()) {
         std::string file(endpoint.param.path.substr(std::string_view("/api/v1/").size()));
-        std::replace(file.begin(), file.end(), '/', '_');
+        std::ranges::replace(file, '/', '_');
         WriteFile(folder / file, tutorial + '\0' + CallBytes(endpoint.param.path, endpoint.defaultJson));
         names.insert(endpoint.memberNames.begin(), endpoint.memberNames.end());
     }
     std::string dictionary;
     for (const auto& name : names) {
-        dictionary += "\"\\\"" + name + "\\\":\"\n";
+        dictionary += R"("\")" + name + "\\\":\"\n";
     }
     WriteFile(folder.parent_path() / "requests.dict", dictionary);
 }

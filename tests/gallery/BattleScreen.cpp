@@ -54,17 +54,13 @@ constexpr int32_t RANKING_STAGE = 16001;
 constexpr std::array<int32_t, 4> RANKING_TEAM{5, 9, 1, 4};
 constexpr std::array<int32_t, 3> RANKING_SLOTS{0, 2, 3};
 
-TextLanguage LanguageOf(std::string_view language) {
-    return language == "ja" ? TextLanguage::Ja : language == "zh_hant" ? TextLanguage::Zh_hant : TextLanguage::En;
-}
-
 void UseShippedTexts() {
     auto table = std::make_shared<TextTable>();
     std::ifstream file(std::filesystem::path(ContentRoot()) / "Local/StaticData/localize.json");
     std::stringstream bytes;
     bytes << file.rdbuf();
     table->Load(bytes.str());
-    const TextLanguage language = LanguageOf(GalleryLanguage());
+    const TextLanguage language = GalleryTextLanguage();
     MasterText::SetProvider([table, language](std::string_view key) { return table->Get(key, language); });
 }
 
@@ -109,7 +105,7 @@ Ref<BattleManager> PlaceTowers(Driver& driver, int32_t stage, const std::vector<
                                       team[i]);
     }
     battle->AddEnergy(142 - battle->model.energy.value());
-    return Ref<BattleManager>(*battle);
+    return {*battle};
 }
 
 Ref<BattleManager> PlaceTowers(Driver& driver) {
@@ -266,12 +262,12 @@ void BuildBoons(Driver& driver) {
     driver.StepSeconds(0.5);
 }
 
-const bool registered = RegisterGalleryScreen("battle", &BuildBattle);
-const bool registeredDeploy = RegisterGalleryScreen("battle-deploy", &BuildDeploy);
-const bool registeredStatus = RegisterGalleryScreen("battle-status", &BuildStatus);
-const bool registeredPause = RegisterGalleryScreen("battle-pause", &BuildPause);
-const bool registeredRanking = RegisterGalleryScreen("battle-ranking", &BuildRanking);
-const bool registeredBoons = RegisterGalleryScreen("battle-boons", &BuildBoons);
+const bool REGISTERED = RegisterGalleryScreen("battle", &BuildBattle);
+const bool REGISTERED_DEPLOY = RegisterGalleryScreen("battle-deploy", &BuildDeploy);
+const bool REGISTERED_STATUS = RegisterGalleryScreen("battle-status", &BuildStatus);
+const bool REGISTERED_PAUSE = RegisterGalleryScreen("battle-pause", &BuildPause);
+const bool REGISTERED_RANKING = RegisterGalleryScreen("battle-ranking", &BuildRanking);
+const bool REGISTERED_BOONS = RegisterGalleryScreen("battle-boons", &BuildBoons);
 
 }  // namespace
 }  // namespace Vesk

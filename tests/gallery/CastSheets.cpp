@@ -74,15 +74,11 @@ struct Sheet {
     TextLanguage language = TextLanguage::En;
 };
 
-TextLanguage LanguageOf(std::string_view language) {
-    return language == "ja" ? TextLanguage::Ja : language == "zh_hant" ? TextLanguage::Zh_hant : TextLanguage::En;
-}
-
 Node& Box(Node& parent, std::string name, glm::vec2 at, glm::vec2 size, Colour colour) {
     Node& node = Node::Create(std::move(name), &parent);
     node.Rect().anchoredPosition = at;
     node.Rect().sizeDelta = size;
-    Image& image = node.AddComponent<Image>();
+    auto& image = node.AddComponent<Image>();
     image.colour = colour;
     image.raycastTarget = false;
     return node;
@@ -92,7 +88,7 @@ Node& Picture(Node& parent, std::string name, glm::vec2 at, glm::vec2 size, std:
     Node& node = Node::Create(std::move(name), &parent);
     node.Rect().anchoredPosition = at;
     node.Rect().sizeDelta = size;
-    Image& image = node.AddComponent<Image>();
+    auto& image = node.AddComponent<Image>();
     image.SetSprite(sprite);
     image.preserveAspect = true;
     image.raycastTarget = false;
@@ -111,7 +107,7 @@ Sheet OpenSheet() {
     std::stringstream bytes;
     bytes << file.rdbuf();
     sheet.texts.Load(bytes.str());
-    sheet.language = LanguageOf(GalleryLanguage());
+    sheet.language = GalleryTextLanguage();
     MasterContent::SetRoot(ContentRoot());
     sheet.floor = &MakeCanvas("Floor", FLOOR_ORDER);
     Node& back = Box(*sheet.floor, "Back", {0, 0}, {0, 0}, CREAM);
@@ -127,7 +123,7 @@ void Cell(Sheet& sheet, const std::string& name, glm::vec2 centre, glm::vec2 siz
     Node& node = Node::Create(name + "Name", sheet.words);
     node.Rect().anchoredPosition = centre + glm::vec2(0, size.y / 2 - 30);
     node.Rect().sizeDelta = {size.x - 32, 36};
-    Label& label = node.AddComponent<Label>();
+    auto& label = node.AddComponent<Label>();
     label.SetText(sheet.texts.Get(textKey, sheet.language));
     label.style.size = 24.0F;
     label.style.colour = INK_COLOUR;
@@ -150,7 +146,8 @@ glm::vec2 CellCentre(size_t index, size_t columns, size_t rows) {
     const float width = Canvas::SCREEN.width / static_cast<float>(columns);
     const float height = Canvas::SCREEN.height / static_cast<float>(rows);
     const auto column = static_cast<float>(index % columns);
-    const auto row = static_cast<float>(index / columns);
+    const size_t rowIndex = index / columns;
+    const auto row = static_cast<float>(rowIndex);
     return {Canvas::SCREEN.x + width * (column + 0.5F), Canvas::SCREEN.Top() - height * (row + 0.5F)};
 }
 
@@ -233,7 +230,7 @@ void TowerCell(Sheet& sheet, const TowerData& tower, glm::vec2 centre) {
 void BuildTowers(size_t sheetIndex) {
     Sheet sheet = OpenSheet();
     auto towers = TowerDataHolder::Instance().FindAll();
-    std::sort(towers.begin(), towers.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    std::ranges::sort(towers, [](const auto& a, const auto& b) { return a->id < b->id; });
     for (size_t i = 0; i < TOWERS_A_SHEET; ++i) {
         const size_t index = sheetIndex * TOWERS_A_SHEET + i;
         if (index < towers.size()) {
@@ -268,7 +265,7 @@ glm::vec2 FlattestMiddle(const std::vector<glm::vec2>& line) {
 std::map<int32_t, Road> FirstRoads() {
     std::map<int32_t, Road> roads;
     auto stages = StageDataHolder::Instance().FindAll();
-    std::sort(stages.begin(), stages.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    std::ranges::sort(stages, [](const auto& a, const auto& b) { return a->id < b->id; });
     for (const auto& stage : stages) {
         const auto layout = BattleManager::StageLayoutSource()(StageLayout::Address(stage->id));
         if (layout == nullptr) {
@@ -342,7 +339,7 @@ std::vector<std::shared_ptr<const EnemyData>> Enemies(bool bosses) {
             found.push_back(row);
         }
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    std::ranges::sort(found, [](const auto& a, const auto& b) { return a->id < b->id; });
     return found;
 }
 

@@ -20,16 +20,14 @@
 #include "gallery/GalleryScreen.h"
 #include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
-#include "scenes/main/MainScript.h"
 #include "widgets/main/IMainScript.h"
 
 namespace Vesk {
 namespace {
 
 using nlohmann::json;
-using Testing::FrontPopup;
 
-constexpr int64_t MINUTE = 60 * 1000;
+constexpr int64_t MINUTE = int64_t{60} * 1000;
 
 /// A player at level 20 with 1350 jewels, the three coin rushes' meadow, beach and bath stages cleared (the second
 /// rush's first stage not yet), today's three plays used, a bank at level 3 last emptied 95 minutes ago with a boost
@@ -65,27 +63,7 @@ bool Play(Testing::GameSession& session) {
 
 /// Opens the main scene and taps through its start-up popups (the day's login bonus) until it has settled.
 bool OpenMainSceneSettled(Testing::GameSession& session) {
-    if (!session.OpenMainScene()) {
-        return false;
-    }
-    Driver& driver = session.driver();
-    for (int i = 0; i < 60; ++i) {
-        const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
-        PopupScript* popup = FrontPopup();
-        if (host != nullptr && host->isStartUpSessionEnd() && popup == nullptr) {
-            return true;
-        }
-        if (popup != nullptr) {
-            Node& front = popup->GetNode();
-            Node* next = front.FindDeep("proceed");
-            if (next == nullptr || !next->ActiveInHierarchy()) {
-                next = front.FindDeep("ok");
-            }
-            (void)driver.Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
-        }
-        driver.StepSeconds(0.5);
-    }
-    return false;
+    return session.OpenMainScene() && Testing::ReadThroughStartUp(session.driver());
 }
 
 void Open(Component& popup) {
@@ -130,7 +108,7 @@ IdleTreasurePopupScript* BuildBank(Testing::GameSession& session) {
     return &bank;
 }
 
-const bool registered = [] {
+const bool REGISTERED = [] {
     RegisterGalleryGameScreen("coin-rush-page", [](Testing::GameSession& session) { BuildPage(session); });
     RegisterGalleryGameScreen("coin-rush-heal", [](Testing::GameSession& session) { BuildHeal(session, false); });
     RegisterGalleryGameScreen("coin-rush-heal-no-play",

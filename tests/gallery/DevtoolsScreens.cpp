@@ -12,7 +12,7 @@
 namespace Vesk {
 namespace {
 
-const bool registered = [] {
+const bool REGISTERED = [] {
     RegisterGalleryScreen("devtools-scene-list", [](Driver& /*driver*/) { BuildDevtoolsScene("TitleScene"); });
     for (const DevtoolsScene* scene : DevtoolsSceneList()) {
         std::string name = scene->name;

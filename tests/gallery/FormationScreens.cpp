@@ -49,22 +49,22 @@ GroupingPopupScript* OpenEditor(Testing::GameSession& session, const std::vector
     // As a player opens it: the main scene settled, the towers tab, then its formations button.
     Driver& driver = session.driver();
     if (!session.OpenMainScene() || !Testing::ReadThroughStartUp(driver)) {
-        session.faults.push_back("the main scene did not settle");
+        session.faults.emplace_back("the main scene did not settle");
         return nullptr;
     }
     if (!driver.Tap("tab1")) {
-        session.faults.push_back("the towers tab took no tap");
+        session.faults.emplace_back("the towers tab took no tap");
         return nullptr;
     }
     driver.StepSeconds(0.6);
     if (!driver.Tap("showGroupButton")) {
-        session.faults.push_back("the formations button took no tap");
+        session.faults.emplace_back("the formations button took no tap");
         return nullptr;
     }
     driver.StepSeconds(1.5);
     auto* editor = Testing::Front<GroupingPopupScript>();
     if (editor == nullptr) {
-        session.faults.push_back("the formation editor did not open");
+        session.faults.emplace_back("the formation editor did not open");
     }
     return editor;
 }

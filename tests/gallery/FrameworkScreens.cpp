@@ -123,7 +123,7 @@ void Register(const char* name, void (*build)(Driver&, Stage&)) {
     RegisterGalleryScreen(name, [build](Driver& driver) { build(driver, NewStage()); });
 }
 
-const bool registered = [] {
+const bool REGISTERED = [] {
     Register("kit", [](Driver& driver, Stage&) {
         Node& kit = Instantiate("Kit/Showcase");
         if (auto* area = kit.GetComponentInChildren<PurchaseCountSelectArea>()) {

@@ -92,7 +92,7 @@ GachaPageScript* OpenPage(Testing::GameSession& session) {
 /// Taps the next-gacha arrow until the page shows the series.
 void ShowSeries(Testing::GameSession& session, GachaPageScript* shownPage, int seriesId) {
     if (shownPage == nullptr) {
-        session.faults.push_back("the gacha page did not open");
+        session.faults.emplace_back("the gacha page did not open");
         return;
     }
     GachaPageScript& page = *shownPage;
@@ -135,7 +135,7 @@ void ShowPopup(Component& script) {
 /// The effect of these results over the gacha page, `seconds` after it opened.
 void Effect(Testing::GameSession& session, std::vector<GachaResult> results, double seconds) {
     if (OpenPage(session) == nullptr) {
-        session.faults.push_back("the gacha page did not open");
+        session.faults.emplace_back("the gacha page did not open");
         return;
     }
     auto& popup = Instantiate<GachaEffectPopupScript>(GachaPageScript::EFFECT_TEMPLATE);

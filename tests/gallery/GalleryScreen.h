@@ -8,6 +8,7 @@
 // It runs after the language has been switched, so it reads its texts in that language.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace Vesk {
 
 class Driver;
+enum class TextLanguage : int32_t;
 class Node;
 struct GestureResult;
 namespace Testing {
@@ -42,6 +44,8 @@ inline constexpr std::array<std::string_view, 3> GALLERY_LANGUAGES{"ja", "en", "
 void SetGalleryLanguageSwitch(std::function<void(std::string_view language)> change);
 /// The language the current screen is built in.
 std::string_view GalleryLanguage();
+/// The same language as a text table names it.
+TextLanguage GalleryTextLanguage();
 
 /// Taps as a player would, on a node or on a node found by name or text. A tap that nothing took is reported as
 /// the screen's fault: the picture would show the screen before the tap, which is not the state it is named for.

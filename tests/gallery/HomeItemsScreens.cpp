@@ -107,7 +107,7 @@ void OpenSkipConfirm(GameSession& session) {
     OpenPlayer(session);
     Driver& driver = session.driver();
     if (!driver.Tap("tab2")) {
-        session.faults.push_back("the world tab took no tap");
+        session.faults.emplace_back("the world tab took no tap");
         return;
     }
     driver.StepSeconds(0.6);

@@ -43,17 +43,7 @@ bool Settled() {
 
 /// Reads on through the popups in front, as a player taps through them, until `done` holds.
 void TapThroughPopups(Driver& driver, const std::function<bool()>& done = Settled, int taps = 60) {
-    for (int i = 0; i < taps && !done(); ++i) {
-        if (PopupScript* popup = FrontPopup()) {
-            Node& front = popup->GetNode();
-            Node* next = front.FindDeep("proceed");
-            if (next == nullptr || !next->ActiveInHierarchy()) {
-                next = front.FindDeep("ok");
-            }
-            (void)driver.Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
-        }
-        driver.StepSeconds(0.5);
-    }
+    (void)Testing::TapThroughPopupsUntil(driver, done, taps);
 }
 
 /// A player part way through the campaign, as the shared look shows one: level 12, 42 stamina, 12,480 coins and
@@ -92,7 +82,7 @@ void OpenLoginBonus(GameSession& session, bool touched) {
         return popup != nullptr ? popup->GetComponent<LoginBonusPopupScript>() : nullptr;
     };
     if (!driver.StepUntil([&] { return front() != nullptr; }, 10)) {
-        session.faults.push_back("the login bonus did not show");
+        session.faults.emplace_back("the login bonus did not show");
         return;
     }
     driver.StepSeconds(0.6);

@@ -113,7 +113,7 @@ bool AnswerDeletionQuestion(GameSession& session, int offset) {
     return true;
 }
 
-const bool registered = [] {
+const bool REGISTERED = [] {
     RegisterGalleryGameScreen("tower_view", [](GameSession& session) { OpenTowerView(session); });
     RegisterGalleryGameScreen("tower_view_move", [](GameSession& session) {
         OpenTowerPicker(session);

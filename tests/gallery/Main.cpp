@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "core/Fault.h"
+#include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -203,6 +204,11 @@ void SetGalleryLanguageSwitch(std::function<void(std::string_view language)> cha
 
 std::string_view GalleryLanguage() {
     return Get().language;
+}
+
+TextLanguage GalleryTextLanguage() {
+    const std::string_view language = GalleryLanguage();
+    return language == "ja" ? TextLanguage::Ja : language == "zh_hant" ? TextLanguage::Zh_hant : TextLanguage::En;
 }
 
 namespace {

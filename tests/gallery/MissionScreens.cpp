@@ -36,17 +36,7 @@ bool Settled() {
 
 /// Reads on through the popups in front until `done` holds.
 void TapThroughPopups(Driver& driver, const std::function<bool()>& done = Settled, int taps = 60) {
-    for (int i = 0; i < taps && !done(); ++i) {
-        if (PopupScript* popup = FrontPopup()) {
-            Node& front = popup->GetNode();
-            Node* next = front.FindDeep("proceed");
-            if (next == nullptr || !next->ActiveInHierarchy()) {
-                next = front.FindDeep("ok");
-            }
-            (void)driver.Tap(next != nullptr && next->ActiveInHierarchy() ? *next : front);
-        }
-        driver.StepSeconds(0.5);
-    }
+    (void)Testing::TapThroughPopupsUntil(driver, done, taps);
 }
 
 json Mission(int32_t id, int32_t progress, bool received = false) {
@@ -66,15 +56,15 @@ json Mail(int32_t id, int32_t itemId, int32_t amount, const std::string& message
 
 /// The words the operators wrote on the mails, in the language pictured, as a server writes them for its player.
 std::string Words(int mail) {
-    static const std::map<std::string_view, std::array<const char*, 4>> WORDS{
+    static const std::map<std::string_view, std::array<const char*, 4>> words{
         {"ja",
          {"あそんでくれてありがとう！", "もちきれなかったミッションのごほうび", "ちょっとひとやすみ",
           "イベントのおともに"}},
         {"en", {"Thanks for playing!", "A mission reward you could not carry", "A little pick-me-up", "For the event"}},
         {"zh_hant", {"謝謝你來玩！", "沒拿完的任務獎勵", "稍微休息一下", "活動的好幫手"}},
     };
-    const auto found = WORDS.find(GalleryLanguage());
-    return (found != WORDS.end() ? found->second : WORDS.at("en")).at(static_cast<size_t>(mail));
+    const auto found = words.find(GalleryLanguage());
+    return (found != words.end() ? found->second : words.at("en")).at(static_cast<size_t>(mail));
 }
 
 /// A grown player whose missions stand part done, some cleared and one received, with mails waiting or none.

@@ -30,10 +30,6 @@ const std::map<std::string_view, std::pair<std::string_view, std::string_view>> 
     {"zh_hant", {"畫廊範例", "玩具們排好了隊，正在等你。"}},
 };
 
-TextLanguage LanguageOf(std::string_view language) {
-    return language == "ja" ? TextLanguage::Ja : language == "zh_hant" ? TextLanguage::Zh_hant : TextLanguage::En;
-}
-
 Node& Box(Node& parent, std::string name, glm::vec2 at, glm::vec2 size, Colour colour) {
     Node& node = Node::Create(std::move(name), &parent);
     node.Rect().anchoredPosition = at;
@@ -46,7 +42,7 @@ Label& Text(Node& parent, std::string name, glm::vec2 at, glm::vec2 size, std::s
     Node& node = Node::Create(std::move(name), &parent);
     node.Rect().anchoredPosition = at;
     node.Rect().sizeDelta = size;
-    Label& label = node.AddComponent<Label>();
+    auto& label = node.AddComponent<Label>();
     label.SetText(text);
     label.style.size = em;
     label.style.colour = INK_COLOUR;
@@ -75,7 +71,7 @@ void BuildSample(Driver& /*driver*/) {
     std::stringstream bytes;
     bytes << file.rdbuf();
     table.Load(bytes.str());
-    const TextLanguage language = LanguageOf(GalleryLanguage());
+    const TextLanguage language = GalleryTextLanguage();
     const auto& [title, body] = WORDS.at(GalleryLanguage());
 
     Node& canvas = Node::Create("Canvas");
@@ -101,7 +97,7 @@ void BuildSample(Driver& /*driver*/) {
         Node& star = Node::Create("Star" + std::to_string(i), &panel);
         star.Rect().anchoredPosition = {static_cast<float>(i - 1) * 96.0F, -24.0F};
         star.Rect().sizeDelta = {72, 72};
-        Image& image = star.AddComponent<Image>();
+        auto& image = star.AddComponent<Image>();
         image.SetSprite("Kit/star");
         image.preserveAspect = true;
     }
@@ -109,7 +105,7 @@ void BuildSample(Driver& /*driver*/) {
     MakeButton(panel, "Ok", {130, -136}, {0x6C, 0xC2, 0x4A, 0xFF}, table.Get("ui_common_ok", language));
 }
 
-const bool registered = RegisterGalleryScreen("sample", &BuildSample);
+const bool REGISTERED = RegisterGalleryScreen("sample", &BuildSample);
 
 }  // namespace
 }  // namespace Vesk

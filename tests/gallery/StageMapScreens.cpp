@@ -48,12 +48,14 @@ void AddSprite(Node& parent, std::string name, std::string_view address, glm::ve
 void BuildSheet(const std::vector<int32_t>& stageIds) {
     Node& canvasNode = Node::Create("Ids");
     canvasNode.AddComponent<Canvas>().sortingOrder = 10;
-    const float rows = static_cast<float>((stageIds.size() + COLUMNS - 1) / COLUMNS);
+    const size_t rowCount = (stageIds.size() + COLUMNS - 1) / COLUMNS;
+    const auto rows = static_cast<float>(rowCount);
     for (size_t i = 0; i < stageIds.size(); ++i) {
         const int32_t stageId = stageIds[i];
         const auto layout = ReadLayout(stageId);
-        const float column = static_cast<float>(i % COLUMNS);
-        const float row = static_cast<float>(i / COLUMNS);
+        const auto column = static_cast<float>(i % COLUMNS);
+        const size_t rowIndex = i / COLUMNS;
+        const auto row = static_cast<float>(rowIndex);
         const glm::vec2 centre{(column - (COLUMNS - 1) / 2.0F) * CELL_W, ((rows - 1) / 2.0F - row) * CELL_H + 18.0F};
         Node& cell = Node::Create(fmt::format("Map{}", stageId));
         cell.transform.position = {centre, 0.0F};
@@ -76,7 +78,7 @@ void BuildSheet(const std::vector<int32_t>& stageIds) {
         Node& id = Node::Create("Id", &canvasNode);
         id.Rect().anchoredPosition = centre - glm::vec2(0.0F, 720.0F * CELL_SCALE / 2.0F + 14.0F);
         id.Rect().sizeDelta = {CELL_W - 20.0F, 26.0F};
-        Label& label = id.AddComponent<Label>();
+        auto& label = id.AddComponent<Label>();
         label.SetText(std::to_string(stageId));
         label.style.size = 22.0F;
         label.style.colour = CREAM;
@@ -94,7 +96,7 @@ std::vector<int32_t> Numbered(int32_t world, std::initializer_list<int32_t> numb
     return ids;
 }
 
-const bool registered = [] {
+const bool REGISTERED = [] {
     for (int32_t world = 1; world <= 6; ++world) {
         const auto ids = Numbered(world, {1, 2, 3, 4, 5, 6, 7});
         RegisterGalleryScreen(fmt::format("stage-maps-world{}", world), [ids](Driver&) { BuildSheet(ids); });

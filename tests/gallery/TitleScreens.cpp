@@ -57,7 +57,7 @@ void ShowPopup(Node& popup) {
     host.AddComponent<Component>().StartRoutine(popups->ShowPopup(Ref<PopupScript>(popup.GetComponent<PopupScript>())));
 }
 
-const bool registered = [] {
+const bool REGISTERED = [] {
     RegisterGalleryScreen("title", [](Driver& driver) {
         Stage();
         Instantiate("Scenes/TitleScene");

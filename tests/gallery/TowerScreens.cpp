@@ -95,7 +95,7 @@ bool GrowPlayer(GameSession& session) {
 /// the session's faults, when it never settled.
 bool Settle(GameSession& session) {
     if (!session.OpenMainScene() || !Testing::ReadThroughStartUp(session.driver())) {
-        session.faults.push_back("the main scene did not settle");
+        session.faults.emplace_back("the main scene did not settle");
         return false;
     }
     return true;
@@ -110,13 +110,13 @@ Node* OpenPage(GameSession& session, int storedSort) {
         return nullptr;
     }
     if (!driver.Tap("tab1")) {
-        session.faults.push_back("the towers tab took no tap");
+        session.faults.emplace_back("the towers tab took no tap");
         return nullptr;
     }
     driver.StepSeconds(0.6);
     Node* page = driver.Find("TowerPage");
     if (page == nullptr) {
-        session.faults.push_back("the tower page did not open");
+        session.faults.emplace_back("the tower page did not open");
     }
     return page;
 }

@@ -233,7 +233,7 @@ void BuildItemBalloon(Driver& driver) {
     }
 }
 
-const bool registered = RegisterGalleryScreen("widget-tower-icons", &BuildTowerIcons) &&
+const bool REGISTERED = RegisterGalleryScreen("widget-tower-icons", &BuildTowerIcons) &&
                         RegisterGalleryScreen("widget-mission-toast", &BuildMissionToast) &&
                         RegisterGalleryScreen("widget-mission-toast-collab", &BuildCollabToast) &&
                         RegisterGalleryScreen("widget-receive-reward", &BuildReceiveReward) &&

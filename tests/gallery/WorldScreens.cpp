@@ -92,11 +92,11 @@ bool BuildWorld(Testing::GameSession& session, int world, int difficulty) {
     stored.wasLastSelectedNormalStageClearedBeforeBattle = true;
     Driver& driver = session.driver();
     if (!session.OpenMainScene() || !Testing::ReadThroughStartUp(driver)) {
-        session.faults.push_back("the main scene did not settle");
+        session.faults.emplace_back("the main scene did not settle");
         return false;
     }
     if (!driver.Tap("tab2")) {
-        session.faults.push_back("the world tab took no tap");
+        session.faults.emplace_back("the world tab took no tap");
         return false;
     }
     driver.StepSeconds(0.6);
@@ -134,17 +134,17 @@ void BuildEnemyBalloon(Testing::GameSession& session) {
     GameManager::Instance()->balloonTipManager()->Show(content, icon.GetNode().WorldPosition());
 }
 
-void BuildStaminaHeal(Testing::GameSession& session, bool short_) {
+void BuildStaminaHeal(Testing::GameSession& session, bool shortOfStamina) {
     if (!BuildWorld(session, 1, 0)) {
         return;
     }
     auto& heal = Instantiate<StaminaHealConfirmPopupScript>(BattleStagePopupScript::STAMINA_HEAL_POPUP_TEMPLATE);
-    heal.calledWhenStaminaShort = short_;
+    heal.calledWhenStaminaShort = shortOfStamina;
     Open(heal);
     session.driver().StepSeconds(0.6);
 }
 
-const bool registered = [] {
+const bool REGISTERED = [] {
     for (int world = 1; world <= 6; ++world) {
         for (int difficulty = 0; difficulty <= 1; ++difficulty) {
             RegisterGalleryGameScreen(

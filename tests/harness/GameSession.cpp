@@ -48,7 +48,7 @@ constexpr double STEP_LIMIT_SECONDS = 20;
 
 }  // namespace
 
-GameSession::GameSession(GameSessionOptions options) : _options(options) {
+GameSession::GameSession(GameSessionOptions options) : _options(std::move(options)) {
     _content = Assets::ContentFolderOfProgram();
     // The master tables fall back on their packaged copies, as the game's own start sets them up.
     MasterContent::SetRoot(_content);
@@ -239,7 +239,7 @@ bool GameSession::FinishTutorial() {
     if (!RunOnRoot(
             std::move(call.routine), [&] { return !outcome->IsRunning(); }, "tutorial/complete") ||
         !outcome->IsSuccess()) {
-        faults.push_back("tutorial/complete failed");
+        faults.emplace_back("tutorial/complete failed");
         return false;
     }
     // The server replays the tutorial's grants; the client takes them from the user state.
@@ -251,7 +251,7 @@ bool GameSession::FinishTutorial() {
 bool GameSession::EditAccount(const std::function<std::string(const std::string& state)>& edit) {
     const std::shared_ptr<UserData> user = UserData::Instance();
     if (user == nullptr) {
-        faults.push_back("no account to edit");
+        faults.emplace_back("no account to edit");
         return false;
     }
     // The server keeps the state in its database; it is edited while no server runs.

@@ -187,7 +187,7 @@ TEST_F(BattleTutorialTest, ANewPlayerFollowsTheLessonFromItsFirstMessageToTheClo
           TutorialPhase::_54_PLAYER_CHOOSE_SENNIN, TutorialPhase::_62_PLAYER_LAST_WAVE_PREPARE,
           TutorialPhase::_65_PLAYER_START_LAST_WAVE, TutorialPhase::_66_PLAYER_WAIT_FOR_CLEAR_LAST_WAVE,
           TutorialPhase::_69_PLAYER_CONFIRM_STAGE_CLEAR_RESULT}) {
-        EXPECT_NE(std::find(phases.begin(), phases.end(), waits), phases.end()) << static_cast<int32_t>(waits);
+        EXPECT_NE(std::ranges::find(phases, waits), phases.end()) << static_cast<int32_t>(waits);
     }
     EXPECT_EQ(phases.front(), TutorialPhase::_20_BATTLE_RULE_EXPLAIN_1);
     EXPECT_TRUE(firstDragSeen) << "the hand of the first drag was never shown";

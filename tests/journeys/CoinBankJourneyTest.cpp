@@ -44,7 +44,7 @@ namespace {
 using Testing::DriverGameTest;
 using Testing::FrontMost;
 
-constexpr int64_t MINUTE = 60 * 1000;
+constexpr int64_t MINUTE = int64_t{60} * 1000;
 constexpr int32_t BOOST_ITEM = 22;
 
 class CoinBankJourneyTest : public DriverGameTest {

@@ -83,11 +83,11 @@ protected:
     /// The mission tab's row of the current mission of `type`, scrolled into the list's view as a drag would.
     VelmorMissionListItemScript* MissionRow(VelmorPageScript& page, int32_t type) {
         const auto rows = page._missionList->Rows();
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const auto mission = VelmorMissionDataHolder::Instance().Find(rows[i]->MissionId(), nullptr);
+        for (auto row : rows) {
+            const auto mission = VelmorMissionDataHolder::Instance().Find(row->MissionId(), nullptr);
             if (mission != nullptr && mission->type == type) {
-                ScrollIntoView(*rows[i]);
-                return rows[i];
+                ScrollIntoView(*row);
+                return row;
             }
         }
         ADD_FAILURE() << "no mission row of type " << type;
@@ -149,7 +149,7 @@ TEST_F(CollaborationJourneyTest, AStaminaHealFromItsMissionCountsAtOnceAndAStage
     driver().Step(2);
 
     // The stamina heal's mission: its road is the heal itself, paid in jewels; the row counts it as it happens.
-    constexpr int32_t HEAL = static_cast<int32_t>(VelmorMissionDataLogic::VelmorMissionType::STAMINA_HEAL_COUNT);
+    constexpr auto HEAL = static_cast<int32_t>(VelmorMissionDataLogic::VelmorMissionType::STAMINA_HEAL_COUNT);
     VelmorMissionListItemScript* heal = MissionRow(*page, HEAL);
     ASSERT_NE(heal, nullptr);
     const auto mission = VelmorMissionDataHolder::Instance().Find(heal->MissionId(), nullptr);
@@ -181,8 +181,7 @@ TEST_F(CollaborationJourneyTest, AStaminaHealFromItsMissionCountsAtOnceAndAStage
         << "the open list follows the heal";
 
     // A normal stage's mission leads to the world tab, with a normal stage chosen.
-    constexpr int32_t STAGES =
-        static_cast<int32_t>(VelmorMissionDataLogic::VelmorMissionType::NORMAL_STAGE_CLEAR_COUNT);
+    constexpr auto STAGES = static_cast<int32_t>(VelmorMissionDataLogic::VelmorMissionType::NORMAL_STAGE_CLEAR_COUNT);
     VelmorMissionListItemScript* stages = MissionRow(*page, STAGES);
     ASSERT_NE(stages, nullptr);
     ASSERT_TRUE(stages->_challengeButton->IsInteractable());

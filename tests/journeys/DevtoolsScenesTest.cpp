@@ -67,7 +67,7 @@ std::ostream& operator<<(std::ostream& out, const Case& c) {
 }
 
 class DevtoolsScenesTest : public ::testing::TestWithParam<Case> {
-protected:
+public:
     void SetUp() override {
         // A battle layout of three waves for the stage the cases play.
         const auto layout = content.Path() / "Local/StageDataVariant/W1/StageData_1102.json";
@@ -279,7 +279,7 @@ const std::vector<Case> CASES = {
      false,
      {"Codec test"},
      {"圧縮後:AA562A2D4E2DF24C51B232343236313533B7B0D451CACB57B232AE05040000FFFF",
-      "JSON:{\"userId\":123456789,\"no\":3}", "暗号化後:",
+      R"(JSON:{"userId":123456789,"no":3})", "暗号化後:",
       "復号後:AA562A2D4E2DF24C51B232343236313533B7B0D451CACB57B232AE05040000FFFF000000000000000000000000000000\n",
       "解凍後:7B22757365724964223A3132333435363738392C226E6F223A337D", "テキスト:{\"userId\":123456789,\"no\":3}"}},
     {"Battle",

@@ -26,7 +26,7 @@ constexpr int32_t STAGE = 1001;
 constexpr int64_t HOUR = 60LL * 60 * 1000;
 
 class MonthlyPassJourneyTest : public DriverGameTest {
-protected:
+public:
     /// A player past the tutorial who has paid before, whose pass runs for another hour.
     void SetUp() override {
         DriverGameTest::SetUp();

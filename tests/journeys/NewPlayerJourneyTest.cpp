@@ -225,7 +225,7 @@ TEST_P(NewPlayerJourneyTest, AfterTheTutorialAGameStartedAgainFindsItAsItWas) {
     ASSERT_TRUE(user->tower.contains(50001));
     ASSERT_TRUE(user->groupings.contains(0));
     const std::vector<int32_t> formation = user->groupings.at(0)->towerIds;
-    EXPECT_NE(std::find(formation.begin(), formation.end(), 50001), formation.end());
+    EXPECT_NE(std::ranges::find(formation, 50001), formation.end());
     const int32_t userId = user->userId;
     const int32_t playerLv = user->playerLv.value();
     const int32_t towerLv = user->tower.find(50001)->second->towerLv.value();
@@ -437,7 +437,7 @@ TEST_P(NewPlayerJourneyTest, TheFirstDayAfterTheTutorialSurvivesRestarts) {
     ASSERT_NE(editor, nullptr);
     const std::vector<int32_t> slotsBefore = editor->SlotTowerIds();
     for (const auto& icon : editor->ListIcons()) {
-        if (std::find(slotsBefore.begin(), slotsBefore.end(), icon->towerId()) == slotsBefore.end()) {
+        if (std::ranges::find(slotsBefore, icon->towerId()) == slotsBefore.end()) {
             TapOn(&icon->GetTouchArea()->GetNode(), "a tower not yet in the formation", 0.3);
             break;
         }

@@ -126,7 +126,7 @@ std::string Describe(const Node& node) {
     const glm::vec2 at = Driver::ScreenPlace(node);
     std::string path = node.Name();
     for (const Node* up = node.Parent(); up != nullptr && path.size() < 60; up = up->Parent()) {
-        path = up->Name() + "/" + path;
+        path = fmt::format("{}/{}", up->Name(), path);
     }
     return fmt::format("{}@{:.0f},{:.0f}", path, at.x, at.y);
 }
@@ -608,6 +608,7 @@ bool Monkey::HomeMove() {
         if (!controls.empty()) {
             // A player who wants out reads the buttons: those that close or decline come first.
             std::vector<double> weights;
+            weights.reserve(controls.size());
             for (const Control& control : controls) {
                 weights.push_back(LeadsOut(*control.node) ? 8.0 : 1.0);
             }

@@ -159,7 +159,7 @@ Exchange Post(HttpClient& client, const std::string& url) {
 TEST(FlakyNetwork, EachFaultReachesTheClientAsItWouldFromARealNetwork) {
     Testing::LoopbackServer server;
     int served = 0;
-    const std::string answer = "{\"message\":\"the server's own answer\"}";
+    const std::string answer = R"({"message":"the server's own answer"})";
     server.Routes().Post("/api/v1/thing", [&](const httplib::Request& request, httplib::Response& response) {
         ++served;
         response.set_content(request.body.size() == 3000 ? answer : "short body", "application/json");

@@ -18,6 +18,7 @@ public:
           _delays(std::move(delays)) {}
     std::vector<int64_t> GetFireTimeList() const override {
         std::vector<int64_t> times;
+        times.reserve(_delays.size());
         for (const int64_t delay : _delays) {
             times.push_back(Clock::NowUnixMilliseconds() + delay);
         }

@@ -86,12 +86,12 @@ public:
     std::vector<std::pair<std::string, EventParameters>> events;
     std::vector<std::string> calls;
     std::string customerUserId;
-    void SetIsDebug(bool debug) override { calls.push_back(debug ? "debug" : "nodebug"); }
+    void SetIsDebug(bool debug) override { calls.emplace_back(debug ? "debug" : "nodebug"); }
     void InitSdk(const std::string& devKey, const std::string& appId, IAttributionListener*) override {
         calls.push_back("init " + devKey + " " + appId);
     }
     void SetCustomerUserId(const std::string& id) override { customerUserId = id; }
-    void StartSdk() override { calls.push_back("start"); }
+    void StartSdk() override { calls.emplace_back("start"); }
     void SendEvent(const std::string& name, const EventParameters& parameters) override {
         events.emplace_back(name, parameters);
     }
@@ -110,13 +110,15 @@ public:
     std::vector<std::string> calls;
     std::function<void(DependencyStatus)> dependencies;
     std::function<void(std::string)> token;
-    void SetTokenRegistrationOnInitEnabled(bool enabled) override { calls.push_back(enabled ? "auto on" : "auto off"); }
+    void SetTokenRegistrationOnInitEnabled(bool enabled) override {
+        calls.emplace_back(enabled ? "auto on" : "auto off");
+    }
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override {
-        calls.push_back("check");
+        calls.emplace_back("check");
         dependencies = std::move(done);
     }
     void GetTokenAsync(std::function<void(std::string)> done) override {
-        calls.push_back("token");
+        calls.emplace_back("token");
         token = std::move(done);
     }
     void SetUserId(const std::string& id) override { userId = id; }

@@ -1,3 +1,5 @@
+#include "data/master/MasterContent.h"
+#include "data/master/MasterTables.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/Sprite.h"
 #include "engine/support/TestFonts.h"
@@ -19,12 +21,20 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         SetContentRoot(Assets::ContentFolderOfProgram().string());
+        // The sheet looks the product up in the game's table of store products.
+        MasterContent::SetRoot(Assets::ContentFolderOfProgram());
         UiContext::SetSpriteResolver([](std::string_view) { return std::make_shared<const Sprite>(); });
         UiContext::SetFonts("ja", KitChain("ja"));
         UiContext::SetLanguage("ja");
         LoadTexts({"store_sheet_title", "store_sheet_product", "store_sheet_no_charge", "store_sheet_buy",
                    "ui_common_cancel", "reward_video_hint", "idfa_request_title", "idfa_request_msg",
                    "idfa_request_btn_ok"});
+    }
+
+    void TearDown() override {
+        MasterContent::SetReader(nullptr);
+        MasterTables::ClearAll();
+        PlatformTest::TearDown();
     }
 
     /// The store sheet on screen: kept across scenes, not on its way out.

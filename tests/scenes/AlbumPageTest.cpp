@@ -125,7 +125,7 @@ TEST_F(AlbumPageTest, ListsWhatThePlayerMaySeeAndUncoversThePiecesHeld) {
     }
     const auto open = ListedIds(*page);
     EXPECT_EQ(std::set<int32_t>(open.begin(), open.end()), expected);
-    EXPECT_TRUE(std::is_sorted(open.begin(), open.end()));
+    EXPECT_TRUE(std::ranges::is_sorted(open));
 
     // The open event shop sells pieces of this album: the shop button leads there, to that event's shop.
     TapThumb(*page, PLAIN_DONE);

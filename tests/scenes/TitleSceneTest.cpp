@@ -95,7 +95,7 @@ std::string TextOf(const Node* root, std::string_view name) {
 }
 
 class TitleSceneTest : public DriverGameTest {
-protected:
+public:
     void SetUp() override {
         DriverGameTest::SetUp();
         PlatformServices::Install({.adConsent = &consent});
@@ -247,7 +247,7 @@ TEST_F(TitleSceneTest, ANewPlayersTapRunsTheWholeChainToTheMainScene) {
     EXPECT_EQ(Popups().GetPopupCount(), 0) << "the back key is ignored during the chain";
 
     const auto at = [&](const std::string& percent) -> std::optional<size_t> {
-        const auto found = std::find(shown.begin(), shown.end(), percent);
+        const auto found = std::ranges::find(shown, percent);
         return found == shown.end() ? std::nullopt : std::optional<size_t>(found - shown.begin());
     };
     size_t previous = 0;
@@ -494,7 +494,7 @@ TEST_F(TitleSceneTest, TheBackKeyOffersToQuit) {
 
 /// A player past the tutorial, on the title, with the server's login bonus schedule of the first group.
 class ReturningPlayerTest : public DriverGameTest {
-protected:
+public:
     void SetUp() override {
         DriverGameTest::SetUp();
         ASSERT_TRUE(session().StartFromSplash());
@@ -711,7 +711,7 @@ private:
 };
 
 class CampaignTest : public DriverGameTest {
-protected:
+public:
     void SetUp() override {
         DriverGameTest::SetUp();
         ASSERT_TRUE(session().StartFromSplash());
@@ -827,7 +827,7 @@ TEST_F(CampaignTest, TheListsRowsSayWhatTheyGiveAndLeadToTheirPageOnceThePopupHa
 
     // The description: the bonus's item and its factor; the icon by the bonus.
     EXPECT_NE(rows[0]->Description()->Text().find("1.5"), std::string::npos) << rows[0]->Description()->Text();
-    EXPECT_NE(rows[1]->Description()->Text().find("2"), std::string::npos) << rows[1]->Description()->Text();
+    EXPECT_NE(rows[1]->Description()->Text().find('2'), std::string::npos) << rows[1]->Description()->Text();
     EXPECT_NE(rows[0]->Description()->Text(), rows[1]->Description()->Text());
     const auto sprite = [](const CampaignListItemScript* row, std::string_view name) {
         return row->GetNode().FindDeep(name)->GetComponent<Image>()->sprite;

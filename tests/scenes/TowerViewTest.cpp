@@ -39,9 +39,9 @@ using Testing::TapInFront;
 
 bool SameRecords(std::vector<TowerPosition> a, std::vector<TowerPosition> b) {
     const auto key = [](const TowerPosition& p) { return std::tuple{p.towerId, p.x, p.y}; };
-    std::sort(a.begin(), a.end(), [&](auto& l, auto& r) { return key(l) < key(r); });
-    std::sort(b.begin(), b.end(), [&](auto& l, auto& r) { return key(l) < key(r); });
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](auto& l, auto& r) { return key(l) == key(r); });
+    std::ranges::sort(a, [&](auto& l, auto& r) { return key(l) < key(r); });
+    std::ranges::sort(b, [&](auto& l, auto& r) { return key(l) < key(r); });
+    return std::ranges::equal(a, b, [&](auto& l, auto& r) { return key(l) == key(r); });
 }
 
 class TowerViewTest : public DriverGameTest {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;  // 09:00 UTC; the game day changes at 04:00
 constexpr int64_t MINUTE = 60000;
-constexpr int64_t DAY = 24 * 60 * MINUTE;
+constexpr int64_t DAY = MINUTE * 60 * 24;
 constexpr int DAYS = 61;
 /// The mail type of a ranking band's reward.
 constexpr int32_t RANKING_REWARD_MAIL = 5;
@@ -73,7 +73,7 @@ TEST_F(CalendarTest, TwoMonthsOfDailyLoginsRollEveryEditionOverAndSettleIt) {
             start.eventId = event.id;
             start.startTime = now;
             ASSERT_EQ(Send(start).status, 200) << "day " << day;
-            UserDataLogic::EventStart(*user, event);
+            UserDataLogic::EventStart(*_user, event);
             eventPointsLeft[event.id] = 0;
         }
         if (event.IsHeld(now)) {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;
 constexpr int64_t MINUTE = 60000;
-constexpr int64_t DAY = 24 * 60 * MINUTE;
+constexpr int64_t DAY = MINUTE * 60 * 24;
 
 class CoinRushTest : public GameTest {
 protected:
@@ -39,8 +39,8 @@ protected:
         local.battleReward.xp = 5;
         local.battleReward.coin = coin;
         local.clearEvaluation = 1;
-        UserDataLogic::SetCoinRushStatus(*user, reply.record->coinRushTodayStatus, At(time));
-        UserDataLogic::AddBattleReward(*user, 5001, local, 0, time, time);
+        UserDataLogic::SetCoinRushStatus(*_user, reply.record->coinRushTodayStatus, At(time));
+        UserDataLogic::AddBattleReward(*_user, 5001, local, 0, time, time);
         return 200;
     }
 

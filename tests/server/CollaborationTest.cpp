@@ -41,7 +41,7 @@ TEST_F(CollaborationTest, ACollaborationIsPlayedAndSettledOnce) {
     start.velmorScheduleId = velmor.id;
     start.startTime = T;
     ASSERT_EQ(Send(start).status, 200);
-    UserDataLogic::VelmorStart(*user, velmor);
+    UserDataLogic::VelmorStart(*_user, velmor);
     CheckLaw(T, "velmor/start");
     EXPECT_EQ(Show(T).velmorStatus.missionPoint, 3);
 
@@ -184,7 +184,7 @@ TEST_F(CollaborationTest, WonBattlesCountTheirKillsAsTheGameCountsThem) {
     win.shieldPoint = 1;
     win.killScore = 7;
     ASSERT_EQ(Send(win).status, 200);
-    VelmorMissionDataLogic::AddEnemyDestroyMissionProgress(*user, win.killScore);
+    VelmorMissionDataLogic::AddEnemyDestroyMissionProgress(*_user, win.killScore);
 
     Api::CoinRushStartApiReq rush;
     rush.coinRushId = 1;
@@ -196,7 +196,7 @@ TEST_F(CollaborationTest, WonBattlesCountTheirKillsAsTheGameCountsThem) {
     rushWin.killScore = 5;
     rushWin.endTime = T + 3 * MINUTE;
     ASSERT_EQ(Send(rushWin).status, 200);
-    VelmorMissionDataLogic::AddEnemyDestroyMissionProgress(*user, rushWin.killScore);
+    VelmorMissionDataLogic::AddEnemyDestroyMissionProgress(*_user, rushWin.killScore);
 
     const auto progressOf = [](const std::vector<Api::VelmorMission>& missions) {
         for (const auto& each : missions) {
@@ -206,8 +206,8 @@ TEST_F(CollaborationTest, WonBattlesCountTheirKillsAsTheGameCountsThem) {
         }
         return -1;
     };
-    EXPECT_EQ(progressOf(user->velmorMissionInfo), 12);
-    EXPECT_EQ(progressOf(Show(T + 3 * MINUTE).velmorMissionProgressList), progressOf(user->velmorMissionInfo))
+    EXPECT_EQ(progressOf(_user->velmorMissionInfo), 12);
+    EXPECT_EQ(progressOf(Show(T + 3 * MINUTE).velmorMissionProgressList), progressOf(_user->velmorMissionInfo))
         << "the server counts the kills the game counted";
 }
 

@@ -41,10 +41,10 @@ protected:
         for (const auto& each : reply.record->result) {
             results.emplace_back(each.towerId, each.happyMedal > 0);
         }
-        UserDataLogic::AddGachaResultTowers(*user, results);
-        UserDataLogic::UseJewel(*user, request.jewel, bargain);
+        UserDataLogic::AddGachaResultTowers(*_user, results);
+        UserDataLogic::UseJewel(*_user, request.jewel, bargain);
         if (ticket == 7) {
-            UserDataLogic::AddTicket(*user, -count);
+            UserDataLogic::AddTicket(*_user, -count);
         }
         return {200, reply.record->result};
     }

@@ -27,7 +27,7 @@ protected:
         request.receipt.orderId = orderId;
         auto reply = Send(request);
         if (reply.status == 200) {
-            user->paidUser.SetValue(true);
+            _user->paidUser.SetValue(true);
             Apply(productId, time, *reply.record);
         }
         return reply;
@@ -48,7 +48,7 @@ protected:
 
     void Apply(const std::string& productId, int64_t time, const Api::IapShopAndroidApiRes& answer) {
         const auto row = IapDataHolder::Instance().FindPlatformAndProductId(productId);
-        UserDataLogic::ApplyIapDataPurchare(*user, *row, At(time), IapCaller::NORMAL, answer.iapStatus,
+        UserDataLogic::ApplyIapDataPurchare(*_user, *row, At(time), IapCaller::NORMAL, answer.iapStatus,
                                             answer.purchaseTime);
     }
 
@@ -104,25 +104,25 @@ TEST_F(IapTest, VideoProductsAndTheMonthlyPass) {
     EXPECT_EQ(pass.record->iapStatus.iapMonthlyPassStatus.expiredAt, T + 2000 + 30LL * 24 * 60 * 60 * 1000);
     CheckLaw(T + 2000, "the monthly pass");
     Relogin(T + 3000);
-    EXPECT_TRUE(UserDataLogic::IsMonthlyPassActive(*user, T + 3000)) << "users/show carries the pass";
+    EXPECT_TRUE(UserDataLogic::IsMonthlyPassActive(*_user, T + 3000)) << "users/show carries the pass";
 }
 
 TEST_F(IapTest, MonthlyLimitedProductsCountFromZeroInTheNextMonth) {
     const std::string product = "pack_41";
     ASSERT_EQ(Buy(product, "order-m1", T).status, 200);
-    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*user, product, At(T)), 1);
+    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*_user, product, At(T)), 1);
 
     // The login of a later month must not carry the old month's count, or the product stays sold out for good.
     const int64_t february = T + 31LL * 24 * 60 * 60 * 1000;
     Relogin(february);
-    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*user, product, At(february)), 0);
+    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*_user, product, At(february)), 0);
     ASSERT_EQ(Buy(product, "order-m2", february).status, 200);
-    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*user, product, At(february)), 1);
+    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*_user, product, At(february)), 1);
     CheckLaw(february, "a monthly product in a new month");
 
     const int64_t nextYear = T + 365LL * 24 * 60 * 60 * 1000;
     Relogin(nextYear);
-    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*user, product, At(nextYear)), 0)
+    EXPECT_EQ(UserDataLogic::GetMonthlyCountLimitedProductPurchasedCount(*_user, product, At(nextYear)), 0)
         << "the same month of the next year is another month";
 }
 

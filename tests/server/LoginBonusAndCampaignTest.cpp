@@ -13,7 +13,7 @@ namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;  // 09:00 UTC; the game day changes at 04:00
 constexpr int64_t MINUTE = 60000;
-constexpr int64_t DAY = 24 * 60 * MINUTE;
+constexpr int64_t DAY = MINUTE * 60 * 24;
 
 class LoginBonusAndCampaignTest : public GameTest {
 protected:
@@ -37,12 +37,12 @@ TEST_F(LoginBonusAndCampaignTest, ALoginBonusGivesADayADayByMailAndBeginsAgain) 
     ASSERT_EQ(shown.loginBonusList.size(), 1u);
     const auto schedule = shown.loginBonusList[0];
     EXPECT_EQ(schedule.groupId, 1);
-    EXPECT_EQ(schedule.startTime, T - 5 * 60 * MINUTE) << "from the change of day";
-    EXPECT_TRUE(UserDataLogic::CanReceiveLoginBonus(*user, schedule, T));
+    EXPECT_EQ(schedule.startTime, T - MINUTE * 60 * 5) << "from the change of day";
+    EXPECT_TRUE(UserDataLogic::CanReceiveLoginBonus(*_user, schedule, T));
 
     EXPECT_EQ(Receive(schedule.id, 2, T), 400) << "day 1 comes first";
     ASSERT_EQ(Receive(schedule.id, 1, T), 200);
-    UserDataLogic::AddReceivedLoginBonus(*user, schedule.id, At(T));
+    UserDataLogic::AddReceivedLoginBonus(*_user, schedule.id, At(T));
     EXPECT_EQ(Receive(schedule.id, 2, T + MINUTE), 400) << "one day a day";
     EXPECT_EQ(MailCount(T), 1u) << "the reward comes by mail";
     CheckLaw(T, "login-bonus/receive");
@@ -61,7 +61,7 @@ TEST_F(LoginBonusAndCampaignTest, ALoginBonusGivesADayADayByMailAndBeginsAgain) 
 // day; once that is past, the bonus cannot be received on it, and the next look begins a fresh one, days unreceived.
 TEST_F(LoginBonusAndCampaignTest, ALoginBonusRunsForItsPeriodAndIsRenewedWhenItEnds) {
     const auto schedule = Show(T).loginBonusList.at(0);
-    EXPECT_EQ(schedule.startTime, T - 5 * 60 * MINUTE);
+    EXPECT_EQ(schedule.startTime, T - MINUTE * 60 * 5);
     EXPECT_EQ(schedule.endTime, schedule.startTime + 6 * DAY - 1) << "six game days";
     ASSERT_EQ(Receive(schedule.id, 1, T), 200);
 

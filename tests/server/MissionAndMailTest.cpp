@@ -24,7 +24,7 @@ namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;
 constexpr int64_t MINUTE = 60000;
-constexpr int64_t DAY = 24 * 60 * MINUTE;
+constexpr int64_t DAY = MINUTE * 60 * 24;
 
 class MissionAndMailTest : public GameTest {
 protected:
@@ -39,11 +39,11 @@ protected:
     /// mission/show applied as the client's service applies it.
     void FetchMissions(int64_t time) {
         const auto shown = ShowMissions(time);
-        MissionDataLogic::SetDailyMissionList(*user, shown.daily);
-        MissionDataLogic::SetNormalMissionList(*user, shown.normal);
-        MissionDataLogic::SetEventDailyMissionList(*user, shown.eventMission.daily);
-        MissionDataLogic::SetEventNormalMissionList(*user, shown.eventMission.normal);
-        user->lastDailyMissionGetTime = At(time);
+        MissionDataLogic::SetDailyMissionList(*_user, shown.daily);
+        MissionDataLogic::SetNormalMissionList(*_user, shown.normal);
+        MissionDataLogic::SetEventDailyMissionList(*_user, shown.eventMission.daily);
+        MissionDataLogic::SetEventNormalMissionList(*_user, shown.eventMission.normal);
+        _user->lastDailyMissionGetTime = At(time);
     }
 
     /// mission/receive and the reward, as the client's service and mission page apply them.
@@ -57,43 +57,43 @@ protected:
         }
         const auto row = MissionDataHolder::Instance().Find(missionId);
         auto& list =
-            MissionDataLogic::GetMissionList(*user, static_cast<MissionDataLogic::MissionCategory>(row->category));
+            MissionDataLogic::GetMissionList(*_user, static_cast<MissionDataLogic::MissionCategory>(row->category));
         const bool chain = row->category == 8 || row->category == 9;
         if (chain && !reply.record->nextMissions.empty()) {
             std::erase_if(list, [&](const auto& each) { return each.id == missionId; });
         } else {
-            MissionDataLogic::GetMissionInfo(*user, missionId)->received = true;
+            MissionDataLogic::GetMissionInfo(*_user, missionId)->received = true;
         }
         for (const auto& next : reply.record->nextMissions) {
             list.push_back(next);
         }
-        MissionDataLogic::ReceiveMissionReward(*user, {missionId}, MissionDataLogic::MissionToRewardData(*row),
+        MissionDataLogic::ReceiveMissionReward(*_user, {missionId}, MissionDataLogic::MissionToRewardData(*row),
                                                At(time));
         return 200;
     }
 
     void CheckBoth(int64_t time, const std::string& call) {
         CheckLaw(time, call);
-        ExpectSameMissions(*user, ShowMissions(time), call);
+        ExpectSameMissions(*_user, ShowMissions(time), call);
     }
 };
 
 TEST_F(MissionAndMailTest, MissionsAreCountedReceivedOnceAndFollowedByTheirChain) {
     CompleteTutorial(T);
     FetchMissions(T);
-    ASSERT_EQ(user->missionInfo.size(), 1u);
-    EXPECT_EQ(user->missionInfo[0].id, 1) << "only the first of a chain is listed";
-    ASSERT_EQ(user->dailyMissionInfo.size(), 1u);
+    ASSERT_EQ(_user->missionInfo.size(), 1u);
+    EXPECT_EQ(_user->missionInfo[0].id, 1) << "only the first of a chain is listed";
+    ASSERT_EQ(_user->dailyMissionInfo.size(), 1u);
 
     EXPECT_EQ(ReceiveMission(1, T), 400) << "not cleared yet";
     Win(1102, 1, 0, T);
     CheckBoth(T + MINUTE, "a win that clears missions 1 and 101");
-    EXPECT_EQ(user->missionInfo.at(0).progress, 1);
+    EXPECT_EQ(_user->missionInfo.at(0).progress, 1);
 
     ASSERT_EQ(ReceiveMission(1, T + MINUTE), 200);
     EXPECT_EQ(ReceiveMission(1, T + MINUTE), 400) << "a second receive";
-    ASSERT_EQ(user->missionInfo.size(), 1u);
-    EXPECT_EQ(user->missionInfo[0].id, 2) << "the chain goes on";
+    ASSERT_EQ(_user->missionInfo.size(), 1u);
+    EXPECT_EQ(_user->missionInfo[0].id, 2) << "the chain goes on";
     ASSERT_EQ(ReceiveMission(101, T + MINUTE), 200);
     EXPECT_EQ(ReceiveMission(101, T + MINUTE), 400);
     EXPECT_EQ(ReceiveMission(999, T + MINUTE), 400) << "no such mission";
@@ -101,8 +101,8 @@ TEST_F(MissionAndMailTest, MissionsAreCountedReceivedOnceAndFollowedByTheirChain
 
     // The next game day starts the daily missions over, on both sides.
     FetchMissions(T + DAY);
-    EXPECT_EQ(user->dailyMissionInfo.at(0).progress, 0);
-    EXPECT_FALSE(user->dailyMissionInfo.at(0).received);
+    EXPECT_EQ(_user->dailyMissionInfo.at(0).progress, 0);
+    EXPECT_FALSE(_user->dailyMissionInfo.at(0).received);
     CheckBoth(T + DAY, "a new game day");
 }
 
@@ -118,10 +118,10 @@ TEST_F(MissionAndMailTest, ARewardPastItsLimitComesByMailAndIsReceivedOnce) {
     levelup.coinCost = 20;
     levelup.levelUpTime = T + 2 * MINUTE;
     ASSERT_EQ(Send(levelup).status, 200);
-    TowerDataLogic::TowerLvUp(*user, 1, 1);
-    MissionDataLogic::AddTowerLevelupCountMissionProgress(*user);
+    TowerDataLogic::TowerLvUp(*_user, 1, 1);
+    MissionDataLogic::AddTowerLevelupCountMissionProgress(*_user);
     ASSERT_EQ(ReceiveMission(2, T + 3 * MINUTE), 200);
-    EXPECT_EQ(user->gachaTicket.value(), 0) << "60 tickets pass the limit of 50; the client adds none";
+    EXPECT_EQ(_user->gachaTicket.value(), 0) << "60 tickets pass the limit of 50; the client adds none";
     CheckBoth(T + 3 * MINUTE, "a reward past its limit");
 
     Api::MailboxShowApiReq show;
@@ -133,13 +133,13 @@ TEST_F(MissionAndMailTest, ARewardPastItsLimitComesByMailAndIsReceivedOnce) {
     EXPECT_EQ(mail.itemId, 7);
     EXPECT_EQ(mail.amount, 60);
     EXPECT_NE(mail.message.find("holding limit"), std::string::npos) << "in the user's language: " << mail.message;
-    user->mailBox = mails.record->mailboxs;
+    _user->mailBox = mails.record->mailboxs;
 
     Api::MailboxReceiveApiReq receive;
     receive.mailboxIds = {mail.mailboxId};
     receive.receiveTime = T + 4 * MINUTE;
     ASSERT_EQ(Send(receive).status, 200);
-    UserDataLogic::ReceiveMail(*user, {mail}, {ItemCountData::CreateWithItemIdAndCount(7, 60)}, T + 4 * MINUTE);
+    UserDataLogic::ReceiveMail(*_user, {mail}, {ItemCountData::CreateWithItemIdAndCount(7, 60)}, T + 4 * MINUTE);
     EXPECT_EQ(Send(receive).status, 400) << "a second receive";
     receive.mailboxIds = {{.id = 77, .type = 1}};
     EXPECT_EQ(Send(receive).status, 400) << "an unknown mail";
@@ -156,20 +156,20 @@ TEST_F(MissionAndMailTest, ARewardPastItsLimitComesByMailAndIsReceivedOnce) {
 
 TEST_F(MissionAndMailTest, CrownMissionsCountTheStagesWithAnExtraLevelCleared) {
     // The fixture's missions with a chain of crown missions: one crown, then two.
-    content.WriteTable("mission.json",
-                       TableRows({
-                           R"("id": 1, "category": 8, "type": 1, "target_number": 1, "reward_coin": 100)",
-                           R"("id": 301, "category": 8, "type": 56, "target_number": 1, "reward_jewel": 50)",
-                           R"("id": 302, "category": 8, "type": 56, "target_number": 2, "required_mission_id": 301,
+    _content.WriteTable("mission.json",
+                        TableRows({
+                            R"("id": 1, "category": 8, "type": 1, "target_number": 1, "reward_coin": 100)",
+                            R"("id": 301, "category": 8, "type": 56, "target_number": 1, "reward_jewel": 50)",
+                            R"("id": 302, "category": 8, "type": 56, "target_number": 2, "required_mission_id": 301,
                               "reward_jewel": 100)",
-                       }));
+                        }));
     MasterTables::ClearAll();
     Start();
-    client->CreateAndLogin();
+    _client->CreateAndLogin();
     Relogin(T);
     CompleteTutorial(T);
     FetchMissions(T);
-    const auto crowns = [&](int32_t missionId) { return MissionDataLogic::GetMissionProgress(*user, missionId); };
+    const auto crowns = [&](int32_t missionId) { return MissionDataLogic::GetMissionProgress(*_user, missionId); };
     EXPECT_EQ(crowns(301), 0);
 
     Win(1102, 1, 0, T);
@@ -193,14 +193,14 @@ TEST_F(MissionAndMailTest, CrownMissionsCountTheStagesWithAnExtraLevelCleared) {
 }
 
 TEST_F(MissionAndMailTest, AVideoTheMonthlyPassSkipsCountsForTheVideoMissionAsTheClientCountsIt) {
-    content.WriteTable("mission.json",
-                       TableRows({
-                           R"("id": 1, "category": 8, "type": 1, "target_number": 1, "reward_coin": 100)",
-                           R"("id": 401, "category": 8, "type": 6, "target_number": 5, "reward_jewel": 50)",
-                       }));
+    _content.WriteTable("mission.json",
+                        TableRows({
+                            R"("id": 1, "category": 8, "type": 1, "target_number": 1, "reward_coin": 100)",
+                            R"("id": 401, "category": 8, "type": 6, "target_number": 5, "reward_jewel": 50)",
+                        }));
     MasterTables::ClearAll();
     Start();
-    client->CreateAndLogin();
+    _client->CreateAndLogin();
     Relogin(T);
     CompleteTutorial(T);
     EditAccount(
@@ -210,9 +210,9 @@ TEST_F(MissionAndMailTest, AVideoTheMonthlyPassSkipsCountsForTheVideoMissionAsTh
             return state.dump();
         },
         T);
-    ASSERT_TRUE(UserDataLogic::IsMonthlyPassActive(*user, T + MINUTE));
+    ASSERT_TRUE(UserDataLogic::IsMonthlyPassActive(*_user, T + MINUTE));
     FetchMissions(T);
-    const auto videos = [&] { return MissionDataLogic::GetMissionProgress(*user, 401); };
+    const auto videos = [&] { return MissionDataLogic::GetMissionProgress(*_user, 401); };
     ASSERT_EQ(videos(), 0);
 
     // The daily shop's video product and a video store product, both skipped by the pass: the client counts each.
@@ -222,30 +222,30 @@ TEST_F(MissionAndMailTest, AVideoTheMonthlyPassSkipsCountsForTheVideoMissionAsTh
     daily.buyTime = T + MINUTE;
     daily.videoSkipped = true;
     ASSERT_EQ(Send(daily).status, 200);
-    MissionDataLogic::AddWatchAdCountMissionProgress(*user);
+    MissionDataLogic::AddWatchAdCountMissionProgress(*_user);
     Api::IapShopAndroidApiReq store;
     store.caller = 1;
     store.callTime = T + MINUTE;
     store.receipt.productId = "video_91";
     store.videoSkipped = true;
     ASSERT_EQ(Send(store).status, 200);
-    MissionDataLogic::AddWatchAdCountMissionProgress(*user);
+    MissionDataLogic::AddWatchAdCountMissionProgress(*_user);
     // The coin bank counts a watched video only, on both sides.
     Api::CoinBankOpenApiReq bank;
     bank.receiveTime = T + MINUTE;
     bank.videoSkipped = true;
     ASSERT_EQ(Send(bank).status, 200);
     EXPECT_EQ(videos(), 2);
-    ExpectSameMissions(*user, ShowMissions(T + MINUTE), "videos skipped by the monthly pass");
+    ExpectSameMissions(*_user, ShowMissions(T + MINUTE), "videos skipped by the monthly pass");
 
     // A watched one counts the same.
     bank.receiveTime = T + 2 * MINUTE;
     bank.videoSkipped = false;
     bank.videoWatched = true;
     ASSERT_EQ(Send(bank).status, 200);
-    MissionDataLogic::AddWatchAdCountMissionProgress(*user);
+    MissionDataLogic::AddWatchAdCountMissionProgress(*_user);
     EXPECT_EQ(videos(), 3);
-    ExpectSameMissions(*user, ShowMissions(T + 2 * MINUTE), "a watched video");
+    ExpectSameMissions(*_user, ShowMissions(T + 2 * MINUTE), "a watched video");
 }
 
 }  // namespace

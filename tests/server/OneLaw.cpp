@@ -47,7 +47,7 @@ std::shared_ptr<UserData> UserStateFromShow(const Api::UsersShowApiRes& shown, T
 static std::map<int32_t, std::array<bool, 5>> ClearedChallenges(const UserData& user) {
     std::map<int32_t, std::array<bool, 5>> cleared;
     for (const auto& [stage, flags] : user.clearChallengeStages) {
-        if (std::find(flags.begin(), flags.end(), true) != flags.end()) {
+        if (std::ranges::find(flags, true) != flags.end()) {
             cleared.emplace(stage, flags);
         }
     }

@@ -1,6 +1,8 @@
 // The player's progress endpoints, each checked for its effect and against the one law: after the call users/show
 // agrees with what the client's own rules made of the answer.
 
+#include <algorithm>
+
 #include "OneLaw.h"
 #include "ServerHarness.h"
 #include "data/api/BattleApi.h"
@@ -35,8 +37,7 @@ TEST_F(ProgressTest, TutorialCompleteReplaysTheTutorialOnce) {
     EXPECT_EQ(shown.coreData.tutorialProgress, 100);
     EXPECT_EQ(shown.coreData.xp, 50) << "250 won, 200 spent on level 2";
     EXPECT_EQ(shown.coreData.coin, 460) << "500 won, 40 paid for tower 50001's level 2";
-    const auto tower =
-        std::find_if(shown.towerList.begin(), shown.towerList.end(), [](const auto& each) { return each.id == 50001; });
+    const auto tower = std::ranges::find_if(shown.towerList, [](const auto& each) { return each.id == 50001; });
     ASSERT_NE(tower, shown.towerList.end());
     EXPECT_EQ(tower->level, 2);
     EXPECT_EQ(shown.formationList.at(0).towerIds, (std::vector<int32_t>{1, 2, 3, 4, 50001, -1, -1, -1}));
@@ -55,7 +56,7 @@ TEST_F(ProgressTest, TutorialCompleteReplaysTheTutorialOnce) {
 }
 
 TEST_F(ProgressTest, BattleWinsPayTheServersRewardsAndTheClientAgrees) {
-    const int32_t fullShield = BattleLogic::GetBattleMaxHp(*user, 0, false);
+    const int32_t fullShield = BattleLogic::GetBattleMaxHp(*_user, 0, false);
     const auto first = Win(1102, fullShield, 0, T);
     EXPECT_EQ(first.clearEvaluation, 3);
     EXPECT_EQ(first.battleReward.xp, 30);
@@ -82,7 +83,7 @@ TEST_F(ProgressTest, BattleWinsPayTheServersRewardsAndTheClientAgrees) {
     lonely.shieldPoint = 10;
     EXPECT_EQ(Send(lonely).status, 200);
     lonely.stageId = 9999;
-    EXPECT_EQ(Send(lonely).status, 400) << server->Errors();
+    EXPECT_EQ(Send(lonely).status, 400) << _server->Errors();
     lonely.stageId = 1102;
     lonely.shieldPoint = -1;
     EXPECT_EQ(Send(lonely).status, 400);
@@ -99,13 +100,13 @@ TEST_F(ProgressTest, SkipsNeedThreeStarsStaminaAndPlaysLeft) {
     skip.startTime = T;
     EXPECT_EQ(Send(skip).status, 400) << "never cleared with three stars";
 
-    Win(1102, BattleLogic::GetBattleMaxHp(*user, 0, false), 0, T);
+    Win(1102, BattleLogic::GetBattleMaxHp(*_user, 0, false), 0, T);
     skip.startTime = T + 2 * MINUTE;
     const auto reply = Send(skip);
     ASSERT_EQ(reply.status, 200) << reply.message;
     ASSERT_EQ(reply.record->skipResult.size(), 2u);
     EXPECT_EQ(reply.record->skipResult[0].battleReward.perfectJewel, 0);
-    UserDataLogic::AddBattleSkipReward(*user, 1102, *reply.record, 10, T + 2 * MINUTE);
+    UserDataLogic::AddBattleSkipReward(*_user, 1102, *reply.record, 10, T + 2 * MINUTE);
     CheckLaw(T + 2 * MINUTE, "a skip of two plays");
 
     skip.skipCount = 0;
@@ -131,7 +132,7 @@ TEST_F(ProgressTest, TowersLevelUpAndAwakenAtTheirPrice) {
     levelup.newLevel = 2;
     levelup.coinCost = 20;
     ASSERT_EQ(Send(levelup).status, 200);
-    TowerDataLogic::TowerLvUp(*user, 1, 1);
+    TowerDataLogic::TowerLvUp(*_user, 1, 1);
     levelup.id = 77;
     EXPECT_EQ(Send(levelup).status, 400) << "a tower not owned";
     CheckLaw(T, "tower/levelup");
@@ -145,7 +146,7 @@ TEST_F(ProgressTest, TowersLevelUpAndAwakenAtTheirPrice) {
     EXPECT_EQ(Send(awake).status, 400) << "medals below the price";
     awake.happyMedalCost = 20;
     ASSERT_EQ(Send(awake).status, 200);
-    UserDataLogic::AwakeTower(*user, 4);
+    UserDataLogic::AwakeTower(*_user, 4);
     CheckLaw(T, "tower/awake");
     const auto shown = Show(T);
     EXPECT_EQ(shown.coreData.happyMedal, 10);
@@ -159,9 +160,9 @@ TEST_F(ProgressTest, FormationsAreBoughtAndUpdatedWithNullMembersUnchanged) {
     EXPECT_EQ(Send(buy).status, 400) << "no jewels";
     Grant(0, 250, 0, 0, T);
     ASSERT_EQ(Send(buy).status, 200);
-    UserDataLogic::UnlockGroupingFrame(*user);
+    UserDataLogic::UnlockGroupingFrame(*_user);
     ASSERT_EQ(Send(buy).status, 200);
-    UserDataLogic::UnlockGroupingFrame(*user);
+    UserDataLogic::UnlockGroupingFrame(*_user);
     EXPECT_EQ(Send(buy).status, 400) << "three formations at most";
     CheckLaw(T, "two formation/buy");
 
@@ -170,9 +171,9 @@ TEST_F(ProgressTest, FormationsAreBoughtAndUpdatedWithNullMembersUnchanged) {
     update.formations.push_back({.idx = 0, .name = std::string("Front"), .towerIds = std::nullopt});
     update.formations.push_back({.idx = 1, .name = std::nullopt, .towerIds = std::vector<int32_t>{4, 3, -1}});
     ASSERT_EQ(Send(update).status, 200);
-    TowerDataLogic::SetGroupName(*user, 0, "Front");
-    TowerDataLogic::SetGrouping(*user, 1, {4, 3, -1});
-    UserDataLogic::SetBattleSelectingGroupingIndex(*user, 2);
+    TowerDataLogic::SetGroupName(*_user, 0, "Front");
+    TowerDataLogic::SetGrouping(*_user, 1, {4, 3, -1});
+    UserDataLogic::SetBattleSelectingGroupingIndex(*_user, 2);
     CheckLaw(T, "formation/update");
     const auto shown = Show(T);
     EXPECT_EQ(shown.formationList.at(0).towerIds, (std::vector<int32_t>{1, 2, 3, 4, -1, -1, -1, -1}));
@@ -201,7 +202,7 @@ TEST_F(ProgressTest, LevelUpStaminaHealsAndStories) {
     EXPECT_EQ(Send(levelup).status, 400) << "not the next level";
     levelup.newLevel = 2;
     ASSERT_EQ(Send(levelup).status, 200);
-    UserDataLogic::LvUp(*user, T);
+    UserDataLogic::LvUp(*_user, T);
     CheckLaw(T, "users/levelup");
 
     // Spend stamina first, so that the heals show.
@@ -216,20 +217,20 @@ TEST_F(ProgressTest, LevelUpStaminaHealsAndStories) {
     EXPECT_EQ(Send(jewel).status, 400) << "more than the setting heals";
     jewel.healAmount = 30;
     ASSERT_EQ(Send(jewel).status, 200);
-    UserDataLogic::UseJewel(*user, 50, false);
-    UserDataLogic::AddStamina(*user, 30, T + 2 * MINUTE);
+    UserDataLogic::UseJewel(*_user, 50, false);
+    UserDataLogic::AddStamina(*_user, 30, T + 2 * MINUTE);
     CheckLaw(T + 2 * MINUTE, "stamina/heal/jewel");
 
     Api::StaminaHealVideoApiReq video;
     video.watchTime = T + 3 * MINUTE;
-    video.healAmount = UserDataLogic::GetVideoStaminaHealAmount(*user);
+    video.healAmount = UserDataLogic::GetVideoStaminaHealAmount(*_user);
     video.videoSkipped = true;
     EXPECT_EQ(Send(video).status, 400) << "skipped without a monthly pass";
     video.videoSkipped = false;
     video.videoWatched = true;
     ASSERT_EQ(Send(video).status, 200);
-    UserDataLogic::SetLastStaminaVideoHealTime(*user, T + 3 * MINUTE);
-    UserDataLogic::AddStamina(*user, video.healAmount, T + 3 * MINUTE);
+    UserDataLogic::SetLastStaminaVideoHealTime(*_user, T + 3 * MINUTE);
+    UserDataLogic::AddStamina(*_user, video.healAmount, T + 3 * MINUTE);
     video.watchTime = T + 4 * MINUTE;
     EXPECT_EQ(Send(video).status, 400) << "the video's interval has not passed";
     CheckLaw(T + 4 * MINUTE, "stamina/heal/video");
@@ -238,7 +239,7 @@ TEST_F(ProgressTest, LevelUpStaminaHealsAndStories) {
     story.readId = 12;
     ASSERT_EQ(Send(story).status, 200);
     ASSERT_EQ(Send(story).status, 200);
-    UserDataLogic::CheckOnceOnlyStoryAsComplete(*user, 12);
+    UserDataLogic::CheckOnceOnlyStoryAsComplete(*_user, 12);
     EXPECT_EQ(Show(T + 4 * MINUTE).storyLog, std::vector<int32_t>{12});
     CheckLaw(T + 4 * MINUTE, "story/complete");
 }

@@ -1,6 +1,7 @@
 #include "ServerHarness.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -10,7 +11,6 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -483,13 +483,13 @@ ServerTest::ServerTest() {
 }
 
 void ServerTest::Start() {
-    client.reset();
-    server.reset();
-    server = std::make_unique<ServerProcess>(data.Path(), content.Path());
-    ASSERT_TRUE(server->Listening()) << server->Errors();
-    server->Control("time " + std::to_string(START_TIME));
-    server->Control("seed 7");
-    client = std::make_unique<GameClient>(server->Port());
+    _client.reset();
+    _server.reset();
+    _server = std::make_unique<ServerProcess>(_data.Path(), _content.Path());
+    ASSERT_TRUE(_server->Listening()) << _server->Errors();
+    _server->Control("time " + std::to_string(START_TIME));
+    _server->Control("seed 7");
+    _client = std::make_unique<GameClient>(_server->Port());
 }
 
 }  // namespace Vesk::Testing
@@ -498,8 +498,8 @@ namespace Vesk::Testing {
 
 GameTest::GameTest() {
     MasterTables::ClearAll();
-    MasterContent::SetRoot(content.Path());
-    client->CreateAndLogin();
+    MasterContent::SetRoot(_content.Path());
+    _client->CreateAndLogin();
     Relogin(START_TIME);
 }
 
@@ -510,9 +510,9 @@ GameTest::~GameTest() {
 
 Api::UsersShowApiRes GameTest::Show(int64_t time) {
     Api::UsersShowApiReq request;
-    request.userId = client->userId;
+    request.userId = _client->userId;
     request.showTime = time;
-    const auto reply = client->Call(request);
+    const auto reply = _client->Call(request);
     EXPECT_EQ(reply.status, 200) << reply.message;
     return reply.record.value_or(Api::UsersShowApiRes{});
 }
@@ -520,20 +520,20 @@ Api::UsersShowApiRes GameTest::Show(int64_t time) {
 void GameTest::Relogin(int64_t time) {
     _clock.reset();
     _clock.emplace(Clock::SetFixed(time));
-    user = UserStateFromShow(Show(time), Timestamp::FromUnixMilliseconds(time));
-    user->userId = client->userId;
-    UserData::Load(user);
+    _user = UserStateFromShow(Show(time), Timestamp::FromUnixMilliseconds(time));
+    _user->userId = _client->userId;
+    UserData::Load(_user);
 }
 
 void GameTest::EditAccount(const std::function<std::string(const std::string&)>& edit, int64_t time) {
-    const std::string sessionId = client->sessionId;
-    const Bytes key = client->key;
-    const int32_t userId = client->userId;
-    const std::string uuid = client->uuid;
-    const int32_t nextNo = client->nextNo;
-    server->Stop();
+    const std::string sessionId = _client->sessionId;
+    const Bytes key = _client->key;
+    const int32_t userId = _client->userId;
+    const std::string uuid = _client->uuid;
+    const int32_t nextNo = _client->nextNo;
+    _server->Stop();
     {
-        SQLite::Database db((data.Path() / "vesk.db").string(), SQLite::OPEN_READWRITE);
+        SQLite::Database db((_data.Path() / "vesk.db").string(), SQLite::OPEN_READWRITE);
         SQLite::Statement query(db, "SELECT state FROM accounts WHERE user_id = ?");
         query.bind(1, userId);
         ASSERT_TRUE(query.executeStep());
@@ -544,11 +544,11 @@ void GameTest::EditAccount(const std::function<std::string(const std::string&)>&
         update.exec();
     }
     Start();
-    client->sessionId = sessionId;
-    client->key = key;
-    client->userId = userId;
-    client->uuid = uuid;
-    client->nextNo = nextNo;
+    _client->sessionId = sessionId;
+    _client->key = key;
+    _client->userId = userId;
+    _client->uuid = uuid;
+    _client->nextNo = nextNo;
     Relogin(time);
 }
 
@@ -571,7 +571,7 @@ void GameTest::Grant(int32_t coin, int32_t jewel, int32_t happyMedal, int32_t xp
 namespace Vesk::Testing {
 
 void GameTest::CheckLaw(int64_t time, const std::string& call) {
-    ExpectSameUserState(*user, Show(time), At(time), call);
+    ExpectSameUserState(*_user, Show(time), At(time), call);
 }
 
 void GameTest::CompleteTutorial(int64_t time) {
@@ -579,12 +579,12 @@ void GameTest::CompleteTutorial(int64_t time) {
     win.battleReward.xp = 250;
     win.battleReward.coin = 500;
     win.clearEvaluation = 3;
-    UserDataLogic::AddBattleReward(*user, 1101, win, 0, time, time);
-    UserDataLogic::LvUp(*user, time);
-    UserDataLogic::AddGachaResultTowers(*user, {GachaResult(50001, false)});
-    TowerDataLogic::TowerLvUp(*user, 50001, 1);
-    TowerDataLogic::SetGrouping(*user, 0, {1, 2, 3, 4, 50001, -1, -1, -1});
-    user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
+    UserDataLogic::AddBattleReward(*_user, 1101, win, 0, time, time);
+    UserDataLogic::LvUp(*_user, time);
+    UserDataLogic::AddGachaResultTowers(*_user, {GachaResult(50001, false)});
+    TowerDataLogic::TowerLvUp(*_user, 50001, 1);
+    TowerDataLogic::SetGrouping(*_user, 0, {1, 2, 3, 4, 50001, -1, -1, -1});
+    _user->tutorialPhase.SetValue(TutorialPhase::_100_COMPLETE);
     Api::TutorialCompleteApiReq request;
     request.progress = 100;
     request.completeTime = time;
@@ -609,12 +609,12 @@ Api::BattleWinApiRes GameTest::Win(int32_t stageId, int32_t shield, int32_t ex, 
     EXPECT_EQ(reply.status, 200) << reply.message;
     const auto answer = reply.record.value_or(Api::BattleWinApiRes{});
     const auto stage = StageDataHolder::Instance().Find(stageId);
-    UserDataLogic::AddBattleReward(*user, stageId, answer, stage->stamina, time, time + MINUTE);
-    UserDataLogic::UpdateExStageClearState(*user, stageId, ex);
-    MissionDataLogic::AddStageClearMissionProgress(*user, stageId, 1);
-    MissionDataLogic::AddEventPointGetCountMissionProgress(*user, answer.eventPoint);
-    MissionDataLogic::AddWorldClearMissionProgress(*user, stageId);
-    MissionDataLogic::AddBeginnerMissionProgress(*user, stageId);
+    UserDataLogic::AddBattleReward(*_user, stageId, answer, stage->stamina, time, time + MINUTE);
+    UserDataLogic::UpdateExStageClearState(*_user, stageId, ex);
+    MissionDataLogic::AddStageClearMissionProgress(*_user, stageId, 1);
+    MissionDataLogic::AddEventPointGetCountMissionProgress(*_user, answer.eventPoint);
+    MissionDataLogic::AddWorldClearMissionProgress(*_user, stageId);
+    MissionDataLogic::AddBeginnerMissionProgress(*_user, stageId);
     return answer;
 }
 

@@ -162,10 +162,10 @@ protected:
     /// Starts (or starts again) the server on the same data; the fixture tables may be changed before.
     void Start();
 
-    FixtureContent content;
-    TempFolder data;
-    std::unique_ptr<ServerProcess> server;
-    std::unique_ptr<GameClient> client;
+    FixtureContent _content;
+    TempFolder _data;
+    std::unique_ptr<ServerProcess> _server;
+    std::unique_ptr<GameClient> _client;
 };
 
 }  // namespace Vesk::Testing
@@ -199,8 +199,8 @@ protected:
     /// Sends a request of the logged-in user.
     template <ApiRequest Request>
     Reply<typename Request::Response> Send(Request request) {
-        request.userId = client->userId;
-        return client->Call(request);
+        request.userId = _client->userId;
+        return _client->Call(request);
     }
     /// The one law after a call, at `time`.
     void CheckLaw(int64_t time, const std::string& call);
@@ -212,7 +212,7 @@ protected:
     /// does, missions included.
     Api::BattleWinApiRes Win(int32_t stageId, int32_t shield, int32_t ex, int64_t time);
 
-    std::shared_ptr<UserData> user;  // the client's state
+    std::shared_ptr<UserData> _user;  // the client's state
 
 private:
     std::optional<Clock::Override> _clock;

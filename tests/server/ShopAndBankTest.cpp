@@ -49,9 +49,9 @@ TEST_F(ShopAndBankTest, TowersOnSaleAreBoughtWithTheirMedalsOnly) {
     buy.towerMedalCost = 10;
     buy.happyMedalCost = 20;
     ASSERT_EQ(Send(buy).status, 200);
-    UserDataLogic::AddTowerMedal(*user, 5, -10);
-    UserDataLogic::AddHappyMedal(*user, -20);
-    UserDataLogic::AddTower(*user, 5);
+    UserDataLogic::AddTowerMedal(*_user, 5, -10);
+    UserDataLogic::AddHappyMedal(*_user, -20);
+    UserDataLogic::AddTower(*_user, 5);
     CheckLaw(T, "shop/tower/buy");
     EXPECT_EQ(Send(buy).status, 400) << "owned now";
     buy.towerId = 6;
@@ -70,8 +70,8 @@ TEST_F(ShopAndBankTest, TheBankPaysWhatItHoldsAndLevelsUpForJewels) {
     open.coin = 100;
     open.videoWatched = true;
     ASSERT_EQ(Send(open).status, 200) << "a video doubles it";
-    UserDataLogic::AddCoin(*user, 100);
-    user->idleTreasureTime = At(later);
+    UserDataLogic::AddCoin(*_user, 100);
+    _user->idleTreasureTime = At(later);
     CheckLaw(later, "coin-bank/open");
     open.receiveTime = later + 30000;
     open.coin = 5;
@@ -86,8 +86,8 @@ TEST_F(ShopAndBankTest, TheBankPaysWhatItHoldsAndLevelsUpForJewels) {
     EXPECT_EQ(Send(levelup).status, 400) << "not the next level";
     levelup.newLevel = 2;
     ASSERT_EQ(Send(levelup).status, 200);
-    UserDataLogic::UseJewel(*user, 100, false);
-    user->coinBankLevel.SetValue(2);
+    UserDataLogic::UseJewel(*_user, 100, false);
+    _user->coinBankLevel.SetValue(2);
     CheckLaw(later, "coin-bank/levelup");
     levelup.newLevel = 3;
     EXPECT_EQ(Send(levelup).status, 400) << "no level 3";
@@ -108,8 +108,8 @@ TEST_F(ShopAndBankTest, ABoostItemDoublesTheBankForAnHour) {
     ASSERT_EQ(reply.status, 200);
     EXPECT_EQ(reply.record->boostItemLog.startTime, T);
     EXPECT_EQ(reply.record->boostItemLog.endTime, T + 60 * MINUTE);
-    UserDataLogic::AddUniqueItem(*user, 501, -1);
-    user->boostItemLogList.push_back(reply.record->boostItemLog);
+    UserDataLogic::AddUniqueItem(*_user, 501, -1);
+    _user->boostItemLogList.push_back(reply.record->boostItemLog);
     CheckLaw(T, "item/boost-item/use");
     use.startTime = T + MINUTE;
     EXPECT_EQ(Send(use).status, 400) << "a boost is running";
@@ -124,7 +124,7 @@ TEST_F(ShopAndBankTest, ABoostItemDoublesTheBankForAnHour) {
 }
 
 TEST_F(ShopAndBankTest, TheDailyShopSellsWithinItsDailyLimitsAndExchangesMedals) {
-    constexpr int64_t DAY = 24 * 60 * MINUTE;
+    constexpr int64_t DAY = MINUTE * 60 * 24;
     Grant(0, 100, 5, 0, T);
     const auto buy = [&](int32_t id, int32_t count, bool video, int64_t time) {
         Api::ShopDailyBuyApiReq request;
@@ -138,10 +138,10 @@ TEST_F(ShopAndBankTest, TheDailyShopSellsWithinItsDailyLimitsAndExchangesMedals)
     Win(1102, 1, 0, T);
     ASSERT_EQ(buy(1, 2, false, T + 2 * MINUTE), 200);
     for (int unit = 0; unit < 2; ++unit) {
-        UserDataLogic::AddItem(*user, ItemCountData(ItemType::Stamina, 4, 10), At(T + 2 * MINUTE));
+        UserDataLogic::AddItem(*_user, ItemCountData(ItemType::Stamina, 4, 10), At(T + 2 * MINUTE));
     }
-    UserDataLogic::AddProductPurchasedCount(*user, 1, 2);
-    UserDataLogic::UseJewel(*user, 40, false);
+    UserDataLogic::AddProductPurchasedCount(*_user, 1, 2);
+    UserDataLogic::UseJewel(*_user, 40, false);
     CheckLaw(T + 2 * MINUTE, "shop/daily/buy");
     EXPECT_EQ(buy(1, 1, false, T + 3 * MINUTE), 400) << "twice a day";
     EXPECT_EQ(buy(2, 1, false, T + 3 * MINUTE), 400) << "no video watched";
@@ -176,12 +176,12 @@ TEST_F(ShopAndBankTest, AMedalCouponBecomesItsTowersMedalsOrTickets) {
     EXPECT_EQ(Send(use).status, 400) << "the coupon does not give tower 2's medals";
     use.requestedItemId = 200001;
     ASSERT_EQ(Send(use).status, 200);
-    UserDataLogic::AddItem(*user, ItemCountData(ItemType::MedalCoupon, 301, -1), At(T));
-    UserDataLogic::AddItem(*user, ItemCountData(ItemType::TowerMedal, 1, 10), At(T));
+    UserDataLogic::AddItem(*_user, ItemCountData(ItemType::MedalCoupon, 301, -1), At(T));
+    UserDataLogic::AddItem(*_user, ItemCountData(ItemType::TowerMedal, 1, 10), At(T));
     use.requestedItemId = 7;
     ASSERT_EQ(Send(use).status, 200);
-    UserDataLogic::AddItem(*user, ItemCountData(ItemType::MedalCoupon, 301, -1), At(T));
-    UserDataLogic::AddItem(*user, ItemCountData(ItemType::Gacha_Ticket, 7, 5), At(T));
+    UserDataLogic::AddItem(*_user, ItemCountData(ItemType::MedalCoupon, 301, -1), At(T));
+    UserDataLogic::AddItem(*_user, ItemCountData(ItemType::Gacha_Ticket, 7, 5), At(T));
     CheckLaw(T, "two coupon exchanges");
     const auto shown = Show(T);
     EXPECT_EQ(shown.coreData.gachaTicket, 5);

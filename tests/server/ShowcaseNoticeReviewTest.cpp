@@ -43,7 +43,7 @@ TEST_F(ShowcaseNoticeReviewTest, TheNoticeIsForcedOnceAfterTheTutorialAndItsPage
     const auto before = Send(notice);
     ASSERT_EQ(before.status, 200);
     EXPECT_FALSE(before.record->display) << "not during the tutorial";
-    const std::string base = "http://127.0.0.1:" + std::to_string(server->Port());
+    const std::string base = "http://127.0.0.1:" + std::to_string(_server->Port());
     ASSERT_TRUE(before.record->url.starts_with(base)) << before.record->url;
 
     CompleteTutorial(T);
@@ -52,16 +52,16 @@ TEST_F(ShowcaseNoticeReviewTest, TheNoticeIsForcedOnceAfterTheTutorialAndItsPage
 
     const std::string path = before.record->url.substr(base.size());
     for (const char* language : {"ja", "en", "zh"}) {
-        const auto page = client->Get(path + "/linux/" + language + "/index.html");
+        const auto page = _client->Get(path + "/linux/" + language + "/index.html");
         EXPECT_EQ(page.status, 200) << language;
         EXPECT_NE(page.json.find(std::string("lang=\"") + language + "\""), std::string::npos) << page.json;
     }
-    EXPECT_EQ(client->Get(path + "/linux/fr/index.html").status, 404);
+    EXPECT_EQ(_client->Get(path + "/linux/fr/index.html").status, 404);
 }
 
 TEST_F(ShowcaseNoticeReviewTest, ReviewAndTowerCheckSetTheirFlags) {
     ASSERT_EQ(Send(Api::ReviewCheckApiReq{}).status, 200);
-    user->review.SetValue(true);
+    _user->review.SetValue(true);
     EXPECT_TRUE(Show(T).coreData.review);
 
     Api::TowerCheckApiReq check;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;
 constexpr int64_t MINUTE = 60000;
-constexpr int64_t DAY = 24 * 60 * MINUTE;
+constexpr int64_t DAY = MINUTE * 60 * 24;
 
 using ThemeEventTest = GameTest;
 
@@ -28,7 +28,7 @@ TEST_F(ThemeEventTest, AnEditionIsPlayedBoughtFromAndSettledOnce) {
     EXPECT_EQ(event.eventTypeId, 1);
     EXPECT_TRUE(event.IsHeld(T));
     EXPECT_EQ(event.endTime - event.startTime, 14 * DAY);
-    EXPECT_EQ(event.shopEndTime - event.endTime, 12 * 60 * MINUTE);
+    EXPECT_EQ(event.shopEndTime - event.endTime, MINUTE * 60 * 12);
     EXPECT_EQ(event.secondHalfStartTime, 0) << "the first edition has no second half";
 
     Api::EventStartApiReq start;
@@ -37,12 +37,12 @@ TEST_F(ThemeEventTest, AnEditionIsPlayedBoughtFromAndSettledOnce) {
     EXPECT_EQ(Send(start).status, 400) << "not the current event";
     start.eventId = event.id;
     ASSERT_EQ(Send(start).status, 200);
-    UserDataLogic::EventStart(*user, event);
+    UserDataLogic::EventStart(*_user, event);
 
     Win(3001, 1, 0, T);
     Win(3001, 1, 0, T + 2 * MINUTE);
     CheckLaw(T + 3 * MINUTE, "two wins of an event stage");
-    EXPECT_EQ(UserDataLogic::GetEventPointCount(*user, event.id), 20);
+    EXPECT_EQ(UserDataLogic::GetEventPointCount(*_user, event.id), 20);
 
     Api::EventBuyApiReq buy;
     buy.eventId = event.id;
@@ -51,10 +51,10 @@ TEST_F(ThemeEventTest, AnEditionIsPlayedBoughtFromAndSettledOnce) {
     buy.buyTime = T + 4 * MINUTE;
     ASSERT_EQ(Send(buy).status, 200);
     for (int unit = 0; unit < 2; ++unit) {
-        UserDataLogic::AddItem(*user, ItemCountData(ItemType::Coin, 1, 100), At(T + 4 * MINUTE));
+        UserDataLogic::AddItem(*_user, ItemCountData(ItemType::Coin, 1, 100), At(T + 4 * MINUTE));
     }
-    UserDataLogic::AddEventPoint(*user, event.id, -10);
-    UserDataLogic::AddEventProductPurchasedCount(*user, 1, 2);
+    UserDataLogic::AddEventPoint(*_user, event.id, -10);
+    UserDataLogic::AddEventProductPurchasedCount(*_user, 1, 2);
     CheckLaw(T + 4 * MINUTE, "event/buy");
     buy.count = 1;
     EXPECT_EQ(Send(buy).status, 400) << "two a customer";
@@ -108,7 +108,7 @@ TEST_F(ThemeEventTest, TheEventsMissionsRunWithItsEdition) {
     };
     ASSERT_EQ(missions(T).eventMission.normal.size(), 1u);
     Win(3001, 1, 0, T);
-    const auto counted = missions(T + 2 * 60000).eventMission.normal;
+    const auto counted = missions(T + MINUTE * 2).eventMission.normal;
     ASSERT_EQ(counted.size(), 1u);
     EXPECT_EQ(counted[0].progress, 10) << "the event points gained";
     Show(event.shopEndTime + 60000);

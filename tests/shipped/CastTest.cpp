@@ -120,8 +120,8 @@ protected:
         ASSERT_TRUE(left >= 0 && right >= 0) << address;
         const float leftward = data->ValueAt(data->clips[static_cast<size_t>(left)], root, PartValue::ScaleX, 0.0);
         const float rightward = data->ValueAt(data->clips[static_cast<size_t>(right)], root, PartValue::ScaleX, 0.0);
-        EXPECT_LT(leftward * rightward, 0.0F) << address << ": \"l\" and \"r\" face the same way (root scaleX "
-                                              << leftward << " and " << rightward << ")";
+        EXPECT_LT(leftward * rightward, 0.0F)
+            << address << R"(: "l" and "r" face the same way (root scaleX )" << leftward << " and " << rightward << ")";
     }
 
 private:

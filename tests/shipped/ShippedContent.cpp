@@ -31,31 +31,31 @@ void ShippedContent::SetUp() {
     const auto localize = MasterContent::ReadText("Local/StaticData/localize.json");
     ASSERT_TRUE(localize) << "no merged text table under " << ContentFolder();
     std::string error;
-    ASSERT_TRUE(texts.Load(*localize, &error)) << error;
+    ASSERT_TRUE(_texts.Load(*localize, &error)) << error;
     MasterText::SetProvider([this](std::string_view key) {
-        if (!texts.Contains(key)) {
-            missingTexts.insert(std::string(key));
+        if (!_texts.Contains(key)) {
+            _missingTexts.insert(std::string(key));
             return std::string(key);
         }
-        return texts.Get(key, TextLanguage::En);
+        return _texts.Get(key, TextLanguage::En);
     });
 }
 
 void ShippedContent::TearDown() {
-    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    EXPECT_TRUE(missingTexts.empty()) << "texts asked for by the tables: " << ::testing::PrintToString(missingTexts);
+    EXPECT_TRUE(_faults.empty()) << ::testing::PrintToString(_faults);
+    EXPECT_TRUE(_missingTexts.empty()) << "texts asked for by the tables: " << ::testing::PrintToString(_missingTexts);
     MasterText::SetProvider(nullptr);
     MasterContent::SetReader(nullptr);
     MasterTables::ClearAll();
 }
 
 void ShippedContent::ExpectText(const std::string& key, const std::string& where) {
-    if (!texts.Contains(key)) {
+    if (!_texts.Contains(key)) {
         ADD_FAILURE() << where << " names the text " << key << ", which no text file holds";
         return;
     }
     for (const TextLanguage language : {TextLanguage::Ja, TextLanguage::En, TextLanguage::Zh_hant}) {
-        EXPECT_FALSE(texts.Get(key, language).empty())
+        EXPECT_FALSE(_texts.Get(key, language).empty())
             << key << " has no text in language " << static_cast<int>(language) << " (" << where << ")";
     }
 }

@@ -38,14 +38,14 @@ protected:
     /// Whether the picture at `address` ("Local/Album/album_101.png") was built, with its record beside it.
     static bool HasPicture(const std::string& address);
 
-    TextTable texts;
+    TextTable _texts;
     /// Keys that a table's own text lookups asked for and the text table lacks.
-    std::set<std::string> missingTexts;
-    std::vector<std::string> faults;
+    std::set<std::string> _missingTexts;
+    std::vector<std::string> _faults;
 
 private:
     std::map<std::string, std::set<std::string>> _atlasSprites;
-    FaultCapture _capture{[this](const std::string& message) { faults.push_back(message); }};
+    FaultCapture _capture{[this](const std::string& message) { _faults.push_back(message); }};
 };
 
 }  // namespace Vesk::Shipped

@@ -29,6 +29,7 @@ std::vector<std::shared_ptr<const StageData>> StagesOf(int32_t worldId, int32_t 
 
 std::vector<int32_t> Numbers(const std::vector<std::shared_ptr<const StageData>>& stages) {
     std::vector<int32_t> numbers;
+    numbers.reserve(stages.size());
     for (const auto& stage : stages) {
         numbers.push_back(stage->stage_no);
     }

@@ -87,8 +87,8 @@ TEST_F(ShippedWords, EveryTextHasAllThreeLanguages) {
         // placeholders and signs (a ratio, a time) has no words to translate.
         const auto en = row.value("en", std::string());
         const std::string words = std::regex_replace(en, std::regex(R"(\{[^}]*\})"), "");
-        const bool hasWords = std::any_of(words.begin(), words.end(),
-                                          [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+        const bool hasWords =
+            std::ranges::any_of(words, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
         if (hasWords && en.size() > 12 && en.find("OK") == std::string::npos) {
             EXPECT_NE(row.value("ja", std::string()), en) << key;
             EXPECT_NE(row.value("zh_hant", std::string()), en) << key;

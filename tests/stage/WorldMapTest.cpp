@@ -683,7 +683,8 @@ TEST_F(WorldMapTest, HoldingAnEnemyIconShowsItsBalloonUntilReleased) {
 class WorldTutorialTest : public WorldMapTest {
 protected:
     void SetUp() override {
-        DriverGameTest::SetUp();
+        // These cases start before the tutorial is done, so they skip the world map's own set-up, which finishes it.
+        DriverGameTest::SetUp();  // NOLINT(bugprone-parent-virtual-call)
         ASSERT_TRUE(session().SignUp());
         _host = &Node::Create("Host").AddComponent<TestHost>();
     }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ protected:
     float BannerY() const { return Toast()->FindDeep("banner")->Rect().anchoredPosition.y; }
     const Image& ImageNamed(std::string_view name) const { return *Toast()->FindDeep(name)->GetComponent<Image>(); }
 
-    static void Seconds(double seconds) { Frames(static_cast<int>(seconds / Time::FIXED_STEP + 0.5)); }
+    static void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / Time::FIXED_STEP))); }
 };
 
 TEST_F(MissionToastTest, TheRulesRequestShowsEachQueuedMissionInTurnThenHides) {

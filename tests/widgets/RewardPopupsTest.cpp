@@ -85,7 +85,7 @@ TEST_F(RewardPopupsTest, NotesGoToTheVeryRecordsTheyAreKeyedBy) {
     EXPECT_TRUE(Shown(popup.GetNode(), "listNote"));
     EXPECT_EQ(TextOf(popup.GetNode(), "listNote"), "");
 
-    const std::vector<ItemCountData> copies = rewards;  // equal values, other records
+    const std::vector<ItemCountData> copies(rewards.begin(), rewards.end());  // equal values, other records
     auto& other = Instantiate<ReceiveRewardPopupScript>(ReceiveRewardPopupScript::TEMPLATE);
     other.Init(copies, std::string("many"), &notes);
     for (const Node* row : Rows(other)) {

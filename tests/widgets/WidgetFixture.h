@@ -38,7 +38,7 @@
 namespace Vesk::Testing {
 
 class WidgetTest : public UiTest {
-protected:
+public:
     void SetUp() override {
         UiTest::SetUp();
         const std::filesystem::path content = Assets::ContentFolderOfProgram();

@@ -8,7 +8,7 @@ namespace Vesk::Api {
 
 std::string LoginApiReq::CreateHash(int32_t userId, std::string_view uuid) {
     std::string text = std::to_string(userId);
-    std::reverse(text.begin(), text.end());
+    std::ranges::reverse(text);
     text += uuid;
     return HashUtil::CreateSHA256(text);
 }

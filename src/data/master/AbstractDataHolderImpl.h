@@ -127,6 +127,8 @@ std::vector<typename AbstractDataHolder<T>::Row> AbstractDataHolder<T>::FindAll(
 }  // namespace Vesk
 
 /// Defines a concrete table and its row's text form. Use inside namespace Vesk, once for each table.
+// The arguments are type names that the macro declares with, so they cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VESK_DEFINE_MASTER_TABLE(Holder, RowType, fileName)              \
     template class AbstractDataHolder<RowType>;                          \
     std::string RowType::ToString() const {                              \
@@ -137,3 +139,4 @@ std::vector<typename AbstractDataHolder<T>::Row> AbstractDataHolder<T>::FindAll(
         static Holder instance;                                          \
         return instance;                                                 \
     }
+// NOLINTEND(bugprone-macro-parentheses)

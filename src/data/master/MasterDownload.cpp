@@ -7,8 +7,6 @@
 #include "core/CryptUtil.h"
 #include "core/StringExtension.h"
 #include "data/Constants.h"
-#include "data/master/MasterTables.h"
-#include "data/master/SettingUtil.h"
 
 namespace Vesk::MasterDownload {
 
@@ -35,14 +33,6 @@ std::optional<std::string> DecodeFile(std::span<const uint8_t> body, bool useDec
         }
         return std::nullopt;
     }
-}
-
-bool LoadFile(std::string_view fileName, std::string_view text) {
-    if (fileName == SettingUtil::JSON_FILE_NAME) {
-        return SettingUtil::Load(text);
-    }
-    IAbstractDataHolder* table = MasterTables::FindByFileName(fileName);
-    return table != nullptr && table->Load(text);
 }
 
 }  // namespace Vesk::MasterDownload

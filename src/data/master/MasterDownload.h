@@ -1,6 +1,6 @@
 #pragma once
 
-// Downloaded master files: undoing their framing and loading them over the tables.
+// Downloaded master files: undoing their framing.
 //
 // A downloaded file is AES-128 (CFB, 128-bit feedback) under the master-download key and IV, whose plaintext is a
 // raw deflate stream of the file's UTF-8 JSON text. Fetching the file is the framework's; this is what follows.
@@ -9,7 +9,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace Vesk::MasterDownload {
 
@@ -17,9 +16,5 @@ namespace Vesk::MasterDownload {
 /// with the reason in `error`, when a step fails.
 std::optional<std::string> DecodeFile(std::span<const uint8_t> body, bool useDecrypt, bool useDecompress,
                                       std::string* error = nullptr);
-
-/// Loads a downloaded text over the table whose file name is `fileName` ("stage.json"; "setting.json" is the
-/// settings). False, with every table left as it was, when no table has that name or the text is refused.
-bool LoadFile(std::string_view fileName, std::string_view text);
 
 }  // namespace Vesk::MasterDownload

@@ -39,15 +39,6 @@ std::vector<IAbstractDataHolder*> All() {
     };
 }
 
-IAbstractDataHolder* FindByFileName(std::string_view fileName) {
-    for (IAbstractDataHolder* table : All()) {
-        if (table->GetJsonFileName() == fileName) {
-            return table;
-        }
-    }
-    return nullptr;
-}
-
 void ClearAll() {
     for (IAbstractDataHolder* table : All()) {
         table->Clear();

@@ -62,8 +62,9 @@ std::vector<int32_t> RankingRewardHolder::FindScoreRanks(int32_t rewardGroup) {
             ranks.push_back(row->score_rank);
         }
     }
-    std::sort(ranks.begin(), ranks.end());
-    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    std::ranges::sort(ranks);
+    const auto [first, last] = std::ranges::unique(ranks);
+    ranks.erase(first, last);
     return ranks;
 }
 

@@ -93,7 +93,7 @@ std::vector<GachaTowerHolder::Row> GachaTowerHolder::FindByGachaSeriesId(int32_t
 }
 
 ItemCountData IapData::GetPeriodItemData() const {
-    return ItemCountData(type == 31 ? ItemType::Stamina : ItemType::FreeJewel, 0, daily_post);
+    return {type == 31 ? ItemType::Stamina : ItemType::FreeJewel, 0, daily_post};
 }
 
 std::vector<ItemCountData> IapData::GetPackItemList() const {
@@ -176,7 +176,7 @@ std::vector<CampaignDataHolder::Row> CampaignDataHolder::Find(const UserData& us
         return rows;
     }
     for (const Row& row : FindAll()) {
-        if (std::find(ids.begin(), ids.end(), row->id) != ids.end()) {
+        if (std::ranges::find(ids, row->id) != ids.end()) {
             rows.push_back(row);
         }
     }
@@ -217,26 +217,26 @@ LoginBonusDataHolder::Row LoginBonusDataHolder::GetLoginBonusData(int32_t day, i
 
 ItemCountData LoginBonusData::GetRewordData() const {
     if (jewel > 0) {
-        return ItemCountData(ItemType::FreeJewel, 0, jewel);
+        return {ItemType::FreeJewel, 0, jewel};
     }
     if (coin > 0) {
-        return ItemCountData(ItemType::Coin, 0, coin);
+        return {ItemType::Coin, 0, coin};
     }
     if (happy_medal > 0) {
-        return ItemCountData(ItemType::HappyMedal, 0, happy_medal);
+        return {ItemType::HappyMedal, 0, happy_medal};
     }
     if (stamina > 0) {
-        return ItemCountData(ItemType::Stamina, 0, stamina);
+        return {ItemType::Stamina, 0, stamina};
     }
     if (tower_medal_id > 0) {
-        return ItemCountData(ItemType::TowerMedal, tower_medal_id, tower_medal_num);
+        return {ItemType::TowerMedal, tower_medal_id, tower_medal_num};
     }
     if (item_id > 0) {
         // The items 8 to 13 are filed and named by their id, which equals their kind; with id 0 they would be taken
         // for another item and never reach the player.
         const bool idIsKind = item_id >= static_cast<int32_t>(ItemType::Constant_Gacha_Ticket) &&
                               item_id <= static_cast<int32_t>(ItemType::BramblenutAwakeItem);
-        return ItemCountData(static_cast<ItemType>(item_id), idIsKind ? item_id : 0, item_amount);
+        return {static_cast<ItemType>(item_id), idIsKind ? item_id : 0, item_amount};
     }
     return {};
 }

@@ -225,7 +225,7 @@ StageDataHolder::Row StageDataHolder::FindNextStageOf(UserData& user, int32_t st
         return nullptr;
     }
     const std::vector<Row> stages = FindByWorldId(stage->world_id, stage->Difficulty());
-    const auto at = std::find_if(stages.begin(), stages.end(), [&](const Row& row) { return row->id == stage->id; });
+    const auto at = std::ranges::find_if(stages, [&](const Row& row) { return row->id == stage->id; });
     if (at == stages.end()) {
         return nullptr;
     }

@@ -82,8 +82,8 @@ bool IsCampaignHelding(const UserData& userData, int64_t now) {
 
 float GetCampaignRemainingSec(const UserData& userData, int32_t campaignId, int64_t now) {
     const auto& schedules = userData.campaignScheduleList;
-    const auto found = std::find_if(schedules.begin(), schedules.end(),
-                                    [&](const auto& schedule) { return schedule.campaignId == campaignId; });
+    const auto found =
+        std::ranges::find_if(schedules, [&](const auto& schedule) { return schedule.campaignId == campaignId; });
     return found == schedules.end() ? 0.0f : found->GetRemainingMilliSec(now) / 1000.0f;
 }
 

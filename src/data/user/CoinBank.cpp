@@ -33,7 +33,7 @@ int64_t CoinsOfMinute(const UserData& userData, const BankRule& rule, int64_t mi
 
 bool IsInCoinBankBoostEffect(const UserData& userData, int64_t time) {
     const int32_t boostItem = Detail::SettingInt("coin_bank_boost_item_id");
-    return std::any_of(userData.boostItemLogList.begin(), userData.boostItemLogList.end(), [&](const auto& log) {
+    return std::ranges::any_of(userData.boostItemLogList, [&](const auto& log) {
         return log.itemId == boostItem && log.startTime <= time && time <= log.endTime;
     });
 }

@@ -60,7 +60,7 @@ std::vector<std::shared_ptr<const TowerData>> GetSaleTowerList(const UserData& u
         }
     }
     // Rarity, then id, orders every pair but a tower listed twice, whose two entries are the same.
-    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    std::ranges::sort(list, [](const auto& a, const auto& b) {
         return a->rarity != b->rarity ? a->rarity < b->rarity : a->id < b->id;
     });
     return list;
@@ -68,8 +68,8 @@ std::vector<std::shared_ptr<const TowerData>> GetSaleTowerList(const UserData& u
 
 std::vector<Api::TowerSalesSchedule> GetTowerSaleScheduleHasEnd(const UserData& userData) {
     std::vector<Api::TowerSalesSchedule> schedules;
-    std::copy_if(userData.towerSalesData.begin(), userData.towerSalesData.end(), std::back_inserter(schedules),
-                 [](const auto& sale) { return sale.endTime > 0; });
+    std::ranges::copy_if(userData.towerSalesData, std::back_inserter(schedules),
+                         [](const auto& sale) { return sale.endTime > 0; });
     return schedules;
 }
 

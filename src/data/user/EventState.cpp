@@ -164,7 +164,7 @@ int32_t GetVelmorTotallyUsedMissionPoint(const UserData& user) {
 
 bool IsVelmorTotalRewardReceived(const UserData& userData, int32_t rewardId) {
     const auto& received = userData.receivedVelmorRewardIdList;
-    return std::find(received.begin(), received.end(), rewardId) != received.end();
+    return std::ranges::find(received, rewardId) != received.end();
 }
 
 void VelmorTotalRewardReceive(UserData& userData, int32_t rewardId) {
@@ -178,7 +178,7 @@ bool CanVelmorRewardReceive(const UserData& userData, int64_t now) {
     }
     if (velmor->IsHeld(now)) {
         const auto& missions = userData.velmorMissionInfo;
-        if (std::any_of(missions.begin(), missions.end(), [](const auto& mission) { return mission.canReceive; })) {
+        if (std::ranges::any_of(missions, [](const auto& mission) { return mission.canReceive; })) {
             return true;
         }
     }

@@ -45,7 +45,7 @@ bool IsConstantGacha(const Api::Gacha& gacha) {
 }
 
 bool HasOneTimeGacha(const UserData& userData) {
-    return std::any_of(userData.gachaList.begin(), userData.gachaList.end(), IsOneTimeGacha);
+    return std::ranges::any_of(userData.gachaList, IsOneTimeGacha);
 }
 
 void AddGachaResultTowers(UserData& user, const std::vector<GachaResult>& gachaResults) {

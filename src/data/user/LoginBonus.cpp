@@ -46,8 +46,8 @@ bool CanReceive(const UserData& userData, int32_t scheduleId, int32_t group, Tim
 
 std::vector<Api::UsersShowApiRes::LoginBonusSchedule> GetLoginBonusList(const UserData& userData, int64_t now) {
     std::vector<Api::UsersShowApiRes::LoginBonusSchedule> running;
-    std::copy_if(userData.loginBonusList.begin(), userData.loginBonusList.end(), std::back_inserter(running),
-                 [now](const auto& schedule) { return schedule.startTime <= now && now <= schedule.endTime; });
+    std::ranges::copy_if(userData.loginBonusList, std::back_inserter(running),
+                         [now](const auto& schedule) { return schedule.startTime <= now && now <= schedule.endTime; });
     return running;
 }
 

@@ -88,7 +88,7 @@ void ApplyStages(UserData& user, const std::vector<Api::UsersShowApiRes::StageSt
         const std::array<bool, 5> flags{stage.isEventChallenge1Cleared, stage.isEventChallenge2Cleared,
                                         stage.isEventChallenge3Cleared, stage.isEventChallenge4Cleared,
                                         stage.isEventChallenge5Cleared};
-        if (std::find(flags.begin(), flags.end(), true) != flags.end()) {
+        if (std::ranges::find(flags, true) != flags.end()) {
             user.clearChallengeStages[stage.id] = flags;
         }
     }

@@ -10,9 +10,8 @@ namespace Vesk::UserDataLogic {
 
 std::vector<Api::Mailbox> GetMailData(const UserData& userData) {
     std::vector<Api::Mailbox> mails;
-    std::copy_if(userData.mailBox.begin(), userData.mailBox.end(), std::back_inserter(mails),
-                 [](const auto& mail) { return !mail.received; });
-    std::sort(mails.begin(), mails.end(), [](const auto& a, const auto& b) {
+    std::ranges::copy_if(userData.mailBox, std::back_inserter(mails), [](const auto& mail) { return !mail.received; });
+    std::ranges::sort(mails, [](const auto& a, const auto& b) {
         return a.deliverTime != b.deliverTime ? a.deliverTime > b.deliverTime : a.mailboxId.id < b.mailboxId.id;
     });
     return mails;
@@ -42,7 +41,7 @@ std::map<int32_t, Api::MailboxHistory> ReceiveMail(UserData& userData, const std
         received.insert_or_assign(mail.mailboxId.id, entry);
     }
     std::erase_if(userData.mailBox, [&](const Api::Mailbox& held) {
-        return std::any_of(mailData.begin(), mailData.end(), [&](const Api::Mailbox& taken) {
+        return std::ranges::any_of(mailData, [&](const Api::Mailbox& taken) {
             return taken.mailboxId.id == held.mailboxId.id && taken.mailboxId.type == held.mailboxId.type;
         });
     });

@@ -16,8 +16,7 @@ std::deque<Entry>& Queue() {
 
 void AddDisplayMission(int32_t missionId, bool isVelmorMission) {
     auto& queue = Queue();
-    const bool queued =
-        std::any_of(queue.begin(), queue.end(), [&](const Entry& each) { return each.missionId == missionId; });
+    const bool queued = std::ranges::any_of(queue, [&](const Entry& each) { return each.missionId == missionId; });
     if (!queued) {
         queue.push_back({missionId, isVelmorMission});
     }

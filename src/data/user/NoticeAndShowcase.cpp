@@ -69,8 +69,8 @@ std::vector<Api::UsersShowApiRes::Showcase::TowerPosition>& GetViewModeTowerPosi
 
 void AddViewModeTowerPosition(UserData& userData, const Api::UsersShowApiRes::Showcase::TowerPosition& towerPosition) {
     auto& positions = GetViewModeTowerPositions(userData);
-    const auto placed = std::find_if(positions.begin(), positions.end(),
-                                     [&](const auto& each) { return each.towerId == towerPosition.towerId; });
+    const auto placed =
+        std::ranges::find_if(positions, [&](const auto& each) { return each.towerId == towerPosition.towerId; });
     if (placed != positions.end()) {
         placed->x = towerPosition.x;
         placed->y = towerPosition.y;

@@ -14,9 +14,9 @@ bool AddDirectReceivableRewards(const UserData& userData, const Api::VelmorOmiku
     bool leftOut = false;
     for (const auto& draw : res.result) {
         const ItemCountData item = ItemCountData::CreateWithItemIdAndCount(draw.itemId, draw.amount);
-        const auto same = std::find_if(
-            directReceiveRewards.begin(), directReceiveRewards.end(),
-            [&](const ItemCountData& each) { return each.itemType == item.itemType && each.id == item.id; });
+        const auto same = std::ranges::find_if(directReceiveRewards, [&](const ItemCountData& each) {
+            return each.itemType == item.itemType && each.id == item.id;
+        });
         if (same != directReceiveRewards.end()) {
             // Merged with the earlier draws of the same item, as long as the sum still fits.
             same->count += item.count;

@@ -59,8 +59,8 @@ const Api::UsersShowApiRes::IapSchedule* FirstSchedule(const UserData& userData,
         return nullptr;
     }
     const auto& schedules = *userData.iapData;
-    const auto found = std::find_if(schedules.begin(), schedules.end(),
-                                    [&](const auto& schedule) { return schedule.productId == productId; });
+    const auto found =
+        std::ranges::find_if(schedules, [&](const auto& schedule) { return schedule.productId == productId; });
     return found == schedules.end() ? nullptr : &*found;
 }
 

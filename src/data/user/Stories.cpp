@@ -62,8 +62,7 @@ constexpr std::array<std::pair<std::string_view, StoryId>, 39> STORY_NAMES{{
 }  // namespace
 
 std::optional<StoryId> FindStoryIdByName(std::string_view name) {
-    const auto found =
-        std::find_if(STORY_NAMES.begin(), STORY_NAMES.end(), [&](const auto& entry) { return entry.first == name; });
+    const auto found = std::ranges::find_if(STORY_NAMES, [&](const auto& entry) { return entry.first == name; });
     return found == STORY_NAMES.end() ? std::nullopt : std::optional<StoryId>(found->second);
 }
 
@@ -81,7 +80,7 @@ bool HasCompleteOnceOnlyStory(const UserData& userData, StoryId storyId) {
 
 bool HasCompleteOnceOnlyStory(const UserData& userData, int32_t storyId) {
     const auto& log = userData.storyLog;
-    return std::find(log.begin(), log.end(), storyId) != log.end();
+    return std::ranges::find(log, storyId) != log.end();
 }
 
 void CheckOnceOnlyStoryAsComplete(UserData& userData, int32_t storyId) {

@@ -73,7 +73,7 @@ int32_t SumOverTowers(const std::vector<int32_t>& towerIds, Field field) {
 
 // A text of the localisation table with its one argument in place of "{0}".
 std::string FormatText(std::string_view key, const std::string& argument) {
-    const std::string pattern = MasterText::Get(key);
+    std::string pattern = MasterText::Get(key);
     try {
         return fmt::format(fmt::runtime(pattern), argument);
     } catch (const fmt::format_error&) {
@@ -104,7 +104,7 @@ std::string_view EnumName(SortType sortType) {
 }
 
 std::optional<SortType> FindSortType(std::string_view name) {
-    const auto* found = std::find(std::begin(SORT_TYPE_NAMES), std::end(SORT_TYPE_NAMES), name);
+    const auto* found = std::ranges::find(SORT_TYPE_NAMES, name);
     if (found == std::end(SORT_TYPE_NAMES)) {
         return std::nullopt;
     }
@@ -355,7 +355,7 @@ void SortGrouping(UserData& userData, int32_t groupIndex) {
     auto& slots = Slots(userData, groupIndex);
     // By the table's deploy cost, not the cost at the tower's rarity; the order of equal costs is not fixed.
     const auto key = [](int32_t id) { return id <= 0 ? EMPTY_SLOT_COST : Tower(id)->cost; };
-    std::sort(slots.begin(), slots.end(), [&](int32_t a, int32_t b) { return key(a) < key(b); });
+    std::ranges::sort(slots, [&](int32_t a, int32_t b) { return key(a) < key(b); });
 }
 
 bool IsMatchCharacterType(int32_t towerid, Constants::ChallengeMode characterType) {
@@ -376,7 +376,7 @@ bool IsMatchCharacterType(int32_t towerid, Constants::ChallengeMode characterTyp
 bool IsRankingBonus(const RankingData& rankingData, int32_t towerId) {
     const int32_t bonus[] = {rankingData.bonus_tower_id1, rankingData.bonus_tower_id2, rankingData.bonus_tower_id3,
                              rankingData.bonus_tower_id4, rankingData.bonus_tower_id5, rankingData.bonus_tower_id6};
-    return std::find(std::begin(bonus), std::end(bonus), towerId) != std::end(bonus);
+    return std::ranges::find(bonus, towerId) != std::end(bonus);
 }
 
 }  // namespace Vesk::TowerDataLogic

@@ -45,7 +45,7 @@ void SetProgressReport(std::shared_ptr<ITutorialProgressReport> report) {
 
 TutorialPhase GetTutorialPhase(int32_t progress) {
     // Any number below the first phase climbs to it; any number past the last is complete.
-    const auto* found = std::lower_bound(DEFINED_PHASES.begin(), DEFINED_PHASES.end(), progress);
+    const auto* found = std::ranges::lower_bound(DEFINED_PHASES, progress);
     if (found == DEFINED_PHASES.end()) {
         return TutorialPhase::_100_COMPLETE;
     }
@@ -65,7 +65,7 @@ TutorialPhase ProceedTutorialPhase(UserData& userData) {
 }
 
 TutorialPhase GetNextPhase(TutorialPhase phase) {
-    const int32_t value = static_cast<int32_t>(phase);
+    const auto value = static_cast<int32_t>(phase);
     return value >= static_cast<int32_t>(TutorialPhase::_100_COMPLETE) ? TutorialPhase::_100_COMPLETE
                                                                        : GetTutorialPhase(value + 1);
 }

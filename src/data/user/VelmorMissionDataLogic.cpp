@@ -221,8 +221,8 @@ Api::VelmorMission* GetNextMission(UserData& userData, VelmorMissionType mission
 
 VelmorMissionRow GetDisplayMission(const UserData& userData, int32_t missionType) {
     const auto& missions = userData.velmorMissionInfo;
-    const auto found = std::find_if(missions.begin(), missions.end(),
-                                    [&](const Api::VelmorMission& each) { return each.type == missionType; });
+    const auto found =
+        std::ranges::find_if(missions, [&](const Api::VelmorMission& each) { return each.type == missionType; });
     return found == missions.end() ? nullptr : FindRow(found->velmorMissionId);
 }
 
@@ -238,8 +238,7 @@ std::vector<VelmorMissionRow> GetDisplayMissionList(const UserData& userData) {
         return std::make_tuple(IsReceivedRewardMission(userData, row->id), !IsClearedMission(userData, row->id),
                                row->id);
     };
-    std::sort(rows.begin(), rows.end(),
-              [&](const VelmorMissionRow& a, const VelmorMissionRow& b) { return key(a) < key(b); });
+    std::ranges::sort(rows, [&](const VelmorMissionRow& a, const VelmorMissionRow& b) { return key(a) < key(b); });
     return rows;
 }
 

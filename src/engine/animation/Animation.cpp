@@ -21,7 +21,7 @@ namespace Vesk {
 namespace {
 
 bool ValueNamed(std::string_view name, PartValue& value) {
-    static const std::pair<std::string_view, PartValue> NAMES[] = {
+    static constexpr std::pair<std::string_view, PartValue> NAMES[] = {
         {"x", PartValue::X},           {"y", PartValue::Y},           {"rotation", PartValue::Rotation},
         {"scaleX", PartValue::ScaleX}, {"scaleY", PartValue::ScaleY}, {"alpha", PartValue::Alpha},
         {"sprite", PartValue::Sprite}};

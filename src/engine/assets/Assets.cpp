@@ -34,7 +34,7 @@ bool IsInsideContent(const std::string& address) {
     if (address.empty() || path.is_absolute()) {
         return false;
     }
-    return std::none_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; });
+    return std::ranges::none_of(path, [](const std::filesystem::path& part) { return part == ".."; });
 }
 
 std::string TypeName(std::type_index type) {
@@ -158,7 +158,7 @@ void Assets::AddLocation(std::string address, std::string path) {
 bool Assets::AddLocations(std::string_view catalogJson) {
     const nlohmann::json json = nlohmann::json::parse(catalogJson, nullptr, false);
     if (!json.is_object() ||
-        !std::all_of(json.begin(), json.end(), [](const nlohmann::json& value) { return value.is_string(); })) {
+        !std::ranges::all_of(json, [](const nlohmann::json& value) { return value.is_string(); })) {
         return false;
     }
     for (const auto& [address, path] : json.items()) {
@@ -183,7 +183,7 @@ std::string Assets::ResolveLoadPath(const std::string& address) const {
     const size_t placeholder = path.find(REMOTE_PATH_PLACEHOLDER);
     if (placeholder != std::string::npos) {
         path.replace(placeholder, REMOTE_PATH_PLACEHOLDER.size(), _remoteRoot);
-        std::replace(path.begin(), path.end(), '\\', '/');
+        std::ranges::replace(path, '\\', '/');
         return path;
     }
     if (IsWebAddress(path) || std::filesystem::path(path).is_absolute()) {
@@ -249,8 +249,8 @@ std::shared_ptr<Detail::AssetEntry> Assets::Start(const std::string& address, st
 }
 
 void Assets::Wait(const std::shared_ptr<Detail::AssetEntry>& entry) {
-    const auto fetch = std::find_if(_fetches.begin(), _fetches.end(),
-                                    [&entry](const auto& each) { return each->entry.lock() == entry; });
+    const auto fetch =
+        std::ranges::find_if(_fetches, [&entry](const auto& each) { return each->entry.lock() == entry; });
     if (fetch == _fetches.end()) {
         return;
     }
@@ -269,9 +269,8 @@ void Assets::Wait(const std::shared_ptr<Detail::AssetEntry>& entry) {
 
 void Assets::TakeRead() {
     for (auto& read : _worker->TakeDone()) {
-        const auto fetch = std::find_if(_fetches.begin(), _fetches.end(), [&read](const auto& each) {
-            return each->job == read.first && !each->file.has_value();
-        });
+        const auto fetch = std::ranges::find_if(
+            _fetches, [&read](const auto& each) { return each->job == read.first && !each->file.has_value(); });
         if (fetch != _fetches.end()) {
             (*fetch)->file = std::move(read.second);
         }

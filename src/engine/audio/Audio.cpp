@@ -59,13 +59,6 @@ SoundEffect::~SoundEffect() {
     }
 }
 
-void SoundEffect::SetVolume(float volume) {
-    _volume = std::clamp(volume, 0.0f, 1.0f);
-    if (_chunk != nullptr) {
-        Mix_VolumeChunk(_chunk, MixerVolume(_volume));
-    }
-}
-
 Audio::Audio() {
     Open();
     ApplyMusicLevel();

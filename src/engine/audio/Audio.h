@@ -57,9 +57,6 @@ public:
 
     /// Seconds; 0 for the silent stand-in.
     double Length() const { return _length; }
-    float Volume() const { return _volume; }
-    /// From 0 to 1; it applies to the effect's next plays and to those sounding.
-    void SetVolume(float volume);
 
 private:
     friend class Audio;
@@ -67,7 +64,6 @@ private:
 
     Mix_Chunk* _chunk = nullptr;
     double _length = 0;
-    float _volume = 1;
 };
 
 class Audio {

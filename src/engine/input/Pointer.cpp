@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ranges>
 #include <vector>
 
 #include <SDL.h>
@@ -87,16 +88,16 @@ void UpdateHover(PointerEvent& event, Node* now) {
     const std::vector<Ref<Node>> leaving = [&] {
         std::vector<Ref<Node>> nodes;
         for (Node* each : oldChain) {
-            if (std::find(newChain.begin(), newChain.end(), each) == newChain.end()) {
+            if (std::ranges::find(newChain, each) == newChain.end()) {
                 nodes.emplace_back(each);
             }
         }
         return nodes;
     }();
     std::vector<Ref<Node>> entering;
-    for (auto each = newChain.rbegin(); each != newChain.rend(); ++each) {
-        if (std::find(oldChain.begin(), oldChain.end(), *each) == oldChain.end()) {
-            entering.emplace_back(*each);
+    for (auto each : std::ranges::reverse_view(newChain)) {
+        if (std::ranges::find(oldChain, each) == oldChain.end()) {
+            entering.emplace_back(each);
         }
     }
     event.hoverNode = now;
@@ -360,15 +361,6 @@ int Input::PressedPointerCount() {
         count += pointer->pressed ? 1 : 0;
     }
     return count;
-}
-
-void Input::CancelAllDrags() {
-    for (auto& [id, pointer] : Get().pointers) {
-        if (pointer->dragging) {
-            EndDrag(*pointer);
-        }
-        pointer->CancelDrag();
-    }
 }
 
 void Input::SetFocus(Component* receiver) {

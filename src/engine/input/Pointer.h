@@ -126,8 +126,6 @@ Signal<bool>& Paused();
 std::shared_ptr<PointerEvent> PointerState(int pointerId);
 /// How many pointers are down now. Inside a click or a release, the pointer being released no longer counts.
 int PressedPointerCount();
-/// Gives up every drag in progress (the app went away mid-drag).
-void CancelAllDrags();
 
 /// The keyboard's receiver (a component that is an `ITextReceiver`); a press anywhere else takes the focus away.
 void SetFocus(Component* receiver);

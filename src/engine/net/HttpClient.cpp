@@ -36,7 +36,7 @@ constexpr int LIMIT_POLL_MS = 20;
 constexpr int IDLE_POLL_MS = 1000;
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::ranges::equal(a, b, [](char x, char y) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
         return lower(x) == lower(y);
     });
@@ -245,7 +245,13 @@ struct HttpClient::Worker {
         for (const auto& [name, value] : request.headers) {
             namesExpect = namesExpect || EqualIgnoringCase(name, "Expect");
             // "Name;" is how the transport sends a header whose value is empty.
-            const std::string line = value.empty() ? name + ";" : name + ": " + value;
+            std::string line = name;
+            if (value.empty()) {
+                line += ';';
+            } else {
+                line += ": ";
+                line += value;
+            }
             each.headerList = curl_slist_append(each.headerList, line.c_str());
         }
         if (!namesExpect) {

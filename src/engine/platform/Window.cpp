@@ -97,37 +97,6 @@ std::optional<InputEvent> Window::PollEvent() {
     return _translator.Next();
 }
 
-void Window::StartTextInput(const Rect& area) {
-    const Viewport viewport = _renderer->CurrentViewport();
-    const glm::ivec2 points = SizeInPoints();
-    const glm::ivec2 pixels = SizeInPixels();
-    const float pointsPerPixel = pixels.x > 0 ? static_cast<float>(points.x) / static_cast<float>(pixels.x) : 1.0f;
-    const glm::vec2 topLeft = viewport.ToPixels({area.x, area.Top()}) * pointsPerPixel;
-    const glm::vec2 bottomRight = viewport.ToPixels({area.Right(), area.y}) * pointsPerPixel;
-    SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), static_cast<int>(bottomRight.x - topLeft.x),
-                  static_cast<int>(bottomRight.y - topLeft.y)};
-    SDL_SetTextInputRect(&rect);
-    SDL_StartTextInput();
-}
-
-void Window::StopTextInput() {
-    SDL_StopTextInput();
-}
-
-std::string Window::ClipboardText() const {
-    char* text = SDL_GetClipboardText();
-    if (text == nullptr) {
-        return {};
-    }
-    std::string copy = text;
-    SDL_free(text);
-    return copy;
-}
-
-void Window::SetClipboardText(const std::string& text) {
-    SDL_SetClipboardText(text.c_str());
-}
-
 glm::ivec2 Window::SizeInPoints() const {
     int width = 0;
     int height = 0;

@@ -54,14 +54,6 @@ public:
     std::optional<InputEvent> PollEvent();
     bool IsMinimised() const { return _translator.IsMinimised(); }
 
-    /// Text input with an input method, for a text field at `area` (game units), until `StopTextInput`.
-    void StartTextInput(const Rect& area);
-    void StopTextInput();
-
-    /// The system clipboard's text, empty when it holds none.
-    std::string ClipboardText() const;
-    void SetClipboardText(const std::string& text);
-
     /// The window's size in screen points, and its output in pixels (more on a high-density screen).
     glm::ivec2 SizeInPoints() const;
     glm::ivec2 SizeInPixels() const;

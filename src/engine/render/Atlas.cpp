@@ -151,8 +151,7 @@ Prefetcher& ThePrefetcher() {
 }
 
 void Forget(Prefetcher& prefetcher, const std::shared_ptr<PrefetchJob>& job) {
-    const auto found = std::find_if(prefetcher.jobs.begin(), prefetcher.jobs.end(),
-                                    [&](const auto& each) { return each.second == job; });
+    const auto found = std::ranges::find_if(prefetcher.jobs, [&](const auto& each) { return each.second == job; });
     if (found != prefetcher.jobs.end()) {
         prefetcher.jobs.erase(found);
     }
@@ -378,7 +377,7 @@ std::vector<std::string> Atlas::Names() const {
     for (const auto& [name, sprite] : _sprites) {
         names.push_back(name);
     }
-    std::sort(names.begin(), names.end());
+    std::ranges::sort(names);
     return names;
 }
 

@@ -51,7 +51,7 @@ std::optional<Colour> Colour::FromName(std::string_view text) {
         {"silver", {192, 192, 192, 255}},    {"aqua", {0, 255, 255, 255}},    {"clear", {0, 0, 0, 0}},
     };
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const auto& [name, colour] : NAMED) {
         if (name == lower) {
             return colour;

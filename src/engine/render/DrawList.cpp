@@ -151,7 +151,7 @@ void DrawList::SortItems() {
         _sorted[i] = i;
     }
     // Ties fall back on the order of adding, which makes the sort stable without the buffer a stable sort allocates.
-    std::sort(_sorted.begin(), _sorted.end(), [this](std::uint32_t left, std::uint32_t right) {
+    std::ranges::sort(_sorted, [this](std::uint32_t left, std::uint32_t right) {
         const DrawKey& a = _items[left].key;
         const DrawKey& b = _items[right].key;
         if (DrawsBefore(a, b)) {

@@ -156,8 +156,8 @@ bool SdlRenderer::CopyStretched(TextureId texture, SDL_Texture* native, const Ve
     int height = 0;
     Uint32 format = 0;
     SDL_QueryTexture(native, &format, nullptr, &width, &height);
-    const float texelsWide = static_cast<float>(width);
-    const float texelsHigh = static_cast<float>(height);
+    const auto texelsWide = static_cast<float>(width);
+    const auto texelsHigh = static_cast<float>(height);
     StretchKey key{texture, static_cast<int>(topLeft.u * texelsWide),    static_cast<int>(topLeft.v * texelsHigh),   0,
                    0,       static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
     key.width = static_cast<int>(bottomRight.u * texelsWide - static_cast<float>(key.x));

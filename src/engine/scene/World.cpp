@@ -16,19 +16,19 @@ void CallbackList::Add(Component& component, uint64_t nodeOrder, uint64_t order)
         _added.push_back(entry);
         return;
     }
-    _entries.insert(std::upper_bound(_entries.begin(), _entries.end(), entry, Before), entry);
+    _entries.insert(std::ranges::upper_bound(_entries, entry, Before), entry);
 }
 
 void CallbackList::Remove(uint64_t nodeOrder, uint64_t order) {
     // An entry moved during this walk still stands under its old place.
-    const auto moved = std::find_if(_moved.begin(), _moved.end(),
-                                    [&](const Moved& each) { return each.to == nodeOrder && each.order == order; });
+    const auto moved =
+        std::ranges::find_if(_moved, [&](const Moved& each) { return each.to == nodeOrder && each.order == order; });
     if (moved != _moved.end()) {
         nodeOrder = moved->from;
         _moved.erase(moved);
     }
     const Entry key{nodeOrder, order, nullptr};
-    const auto found = std::lower_bound(_entries.begin(), _entries.end(), key, Before);
+    const auto found = std::ranges::lower_bound(_entries, key, Before);
     if (found != _entries.end() && found->nodeOrder == nodeOrder && found->order == order) {
         if (_walking > 0) {
             found->component = nullptr;
@@ -59,14 +59,14 @@ void CallbackList::Move(uint64_t oldNodeOrder, uint64_t order, uint64_t newNodeO
         return;
     }
     const Entry key{oldNodeOrder, order, nullptr};
-    const auto found = std::lower_bound(_entries.begin(), _entries.end(), key, Before);
+    const auto found = std::ranges::lower_bound(_entries, key, Before);
     if (found == _entries.end() || found->nodeOrder != oldNodeOrder || found->order != order) {
         return;
     }
     Entry entry = *found;
     _entries.erase(found);
     entry.nodeOrder = newNodeOrder;
-    _entries.insert(std::upper_bound(_entries.begin(), _entries.end(), entry, Before), entry);
+    _entries.insert(std::ranges::upper_bound(_entries, entry, Before), entry);
 }
 
 void CallbackList::Settle() {
@@ -86,7 +86,7 @@ void CallbackList::Settle() {
     }
     if (!_added.empty()) {
         for (const Entry& entry : _added) {
-            _entries.insert(std::upper_bound(_entries.begin(), _entries.end(), entry, Before), entry);
+            _entries.insert(std::ranges::upper_bound(_entries, entry, Before), entry);
         }
         _added.clear();
     }
@@ -96,7 +96,7 @@ void CallbackList::Settle() {
 
 World& World::Get() {
     // Never destroyed: nodes may still be released while the process exits, and they reach back here.
-    static World* const world = new World();
+    static auto* const world = new World();
     return *world;
 }
 
@@ -349,10 +349,9 @@ void World::RunDestroys() {
         // A node whose ancestor dies too goes with that ancestor's tree.
         std::vector<std::shared_ptr<Node>> trees;
         for (const auto& node : roots) {
-            const bool covered = std::any_of(roots.begin(), roots.end(), [&](const auto& other) {
-                return other != node && node->IsDescendantOf(*other);
-            });
-            if (!covered && std::find(trees.begin(), trees.end(), node) == trees.end()) {
+            const bool covered = std::ranges::any_of(
+                roots, [&](const auto& other) { return other != node && node->IsDescendantOf(*other); });
+            if (!covered && std::ranges::find(trees, node) == trees.end()) {
                 trees.push_back(node);
             }
         }

@@ -1,7 +1,6 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -171,31 +170,6 @@ int64_t KeyValueStore::GetLong(std::string_view key, int64_t defaultValue) const
     return number != nullptr ? *number : defaultValue;
 }
 
-float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
-    const Value* value = Find(key);
-    if (value == nullptr) {
-        return defaultValue;
-    }
-    if (const auto* number = std::get_if<double>(value)) {
-        return static_cast<float>(*number);
-    }
-    // JSON does not keep "1.0" apart from "1" everywhere, so a whole number reads as a float too.
-    if (const auto* whole = std::get_if<int64_t>(value)) {
-        return static_cast<float>(*whole);
-    }
-    return defaultValue;
-}
-
-bool KeyValueStore::GetBool(std::string_view key, bool defaultValue) const {
-    const Value* value = Find(key);
-    const auto* flag = value != nullptr ? std::get_if<bool>(value) : nullptr;
-    return flag != nullptr ? *flag : defaultValue;
-}
-
-bool KeyValueStore::Has(std::string_view key) const {
-    return Find(key) != nullptr;
-}
-
 bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
     return Set(key, std::string(value));
 }
@@ -205,18 +179,6 @@ bool KeyValueStore::SetInt(std::string_view key, int32_t value) {
 }
 
 bool KeyValueStore::SetLong(std::string_view key, int64_t value) {
-    return Set(key, value);
-}
-
-bool KeyValueStore::SetFloat(std::string_view key, float value) {
-    if (!std::isfinite(value)) {
-        // JSON has no form for these; storing one would damage the file.
-        return false;
-    }
-    return Set(key, double{value});
-}
-
-bool KeyValueStore::SetBool(std::string_view key, bool value) {
     return Set(key, value);
 }
 

@@ -40,17 +40,12 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue) const;
     int32_t GetInt(std::string_view key, int32_t defaultValue) const;
     int64_t GetLong(std::string_view key, int64_t defaultValue) const;
-    float GetFloat(std::string_view key, float defaultValue) const;
-    bool GetBool(std::string_view key, bool defaultValue) const;
-    bool Has(std::string_view key) const;
 
     /// Each write stores the value and writes the file at once. False when the file could not be written; the value
     /// is then kept in memory only, and the next successful write stores it too.
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, int32_t value);
     bool SetLong(std::string_view key, int64_t value);
-    bool SetFloat(std::string_view key, float value);
-    bool SetBool(std::string_view key, bool value);
     /// Several texts that belong together, stored by one write: a crash leaves either all of them or none.
     bool SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values);
     bool Remove(std::string_view key);

@@ -34,7 +34,7 @@ struct TemplateFile {
     std::string error;  // "line: what", when it does not parse
 
     int LineAt(ptrdiff_t offset) const {
-        const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), static_cast<size_t>(offset));
+        const auto after = std::ranges::upper_bound(lineStarts, static_cast<size_t>(offset));
         return static_cast<int>(after - lineStarts.begin());
     }
 };
@@ -210,7 +210,7 @@ void ApplyCommon(Node& node, const ElementContext& context) {
     if (const char* text = context.Attribute("position")) {
         std::vector<float> values;
         if (!ParseFloats(text, values) || values.size() < 2 || values.size() > 3) {
-            context.Fault("position is \"x y\" or \"x y z\"");
+            context.Fault(R"(position is "x y" or "x y z")");
         } else {
             node.transform.position = {values[0], values[1], values.size() == 3 ? values[2] : 0.0F};
         }
@@ -254,7 +254,7 @@ void ApplyCommon(Node& node, const ElementContext& context) {
             rect.anchorMin = {values[0], values[1]};
             rect.anchorMax = values.size() == 4 ? glm::vec2(values[2], values[3]) : rect.anchorMin;
         } else {
-            context.Fault("anchor is a corner or side name, \"stretch\", \"x y\" or \"minX minY maxX maxY\"");
+            context.Fault(R"(anchor is a corner or side name, "stretch", "x y" or "minX minY maxX maxY")");
         }
     }
     if (pivot != nullptr) {
@@ -275,7 +275,7 @@ void ApplyCommon(Node& node, const ElementContext& context) {
 void CheckAttributes(const ElementContext& context) {
     for (const pugi::xml_attribute attribute : context.element.attributes()) {
         const auto& read = context.marks->read;
-        if (std::find(read.begin(), read.end(), attribute.name()) == read.end()) {
+        if (std::ranges::find(read, attribute.name()) == read.end()) {
             context.Fault(std::string("unknown attribute '") + attribute.name() + "' on <" + context.element.name() +
                           ">");
         }
@@ -350,7 +350,7 @@ Node* BuildTemplate(Build& build, std::string_view address, Node* parent, const 
         ReportFault(file->path + ":" + file->error);
         return nullptr;
     }
-    if (std::find(build.stack.begin(), build.stack.end(), address) != build.stack.end()) {
+    if (std::ranges::find(build.stack, address) != build.stack.end()) {
         ReportFault(where + "the template '" + std::string(address) + "' uses itself");
         return nullptr;
     }
@@ -443,7 +443,7 @@ bool ElementContext::Read(std::string_view name, glm::vec2& value) const {
     }
     std::vector<float> values;
     if (!ParseFloats(text, values) || values.size() > 2) {
-        Fault(std::string(name) + " is \"x y\", not \"" + text + "\"");
+        Fault(std::string(name) + R"( is "x y", not ")" + text + "\"");
         return false;
     }
     value = values.size() == 1 ? glm::vec2(values[0]) : glm::vec2(values[0], values[1]);
@@ -546,7 +546,7 @@ void ConnectHandlers(Scope& scope, const std::map<std::string, std::function<voi
         request.connect(found->second);
     }
     for (const auto& [name, handler] : handlers) {
-        if (std::find(used.begin(), used.end(), name) == used.end()) {
+        if (std::ranges::find(used, name) == used.end()) {
             ReportFault(scope.file->path + ":" + std::to_string(scope.rootLine) + ": " + scope.scriptName +
                         " binds the handler '" + name + "', which no element names");
         }

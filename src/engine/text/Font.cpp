@@ -53,7 +53,7 @@ std::shared_ptr<FontFace> FontFace::Load(const std::filesystem::path& file, int 
     hb_font_set_scale(face->_shaper, face->_unitsPerEm, face->_unitsPerEm);
 
     hb_font_extents_t extents{};
-    const float em = static_cast<float>(face->_unitsPerEm);
+    const auto em = static_cast<float>(face->_unitsPerEm);
     if (hb_font_get_h_extents(face->_shaper, &extents) && extents.ascender > 0) {
         face->_ascender = static_cast<float>(extents.ascender) / em;
         face->_descender = static_cast<float>(extents.descender) / em;

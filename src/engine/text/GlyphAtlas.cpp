@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -81,13 +82,27 @@ std::size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
     return hash;
 }
 
+namespace {
+
+/// Coverage as the texture's pixels: white everywhere, so filtering never darkens an edge, with the coverage as alpha.
+std::vector<std::uint8_t> WhiteWithAlpha(const std::uint8_t* coverage, std::size_t pixels) {
+    std::vector<std::uint8_t> rgba(pixels * 4, 255);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        rgba[i * 4 + 3] = coverage[i];
+    }
+    return rgba;
+}
+
+}  // namespace
+
 GlyphAtlas::GlyphAtlas(IRenderer& renderer, int initialSize, int maximumSize)
     : _renderer(renderer), _width(initialSize), _height(initialSize), _maximumSize(std::max(initialSize, maximumSize)) {
-    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
-    for (std::size_t i = 0; i < _pixels.size(); i += 4) {
-        _pixels[i] = _pixels[i + 1] = _pixels[i + 2] = 255;  // white everywhere, so filtering never darkens an edge
-    }
-    _texture = Texture::Create(_renderer, _width, _height, _pixels);
+    _coverage.assign(static_cast<std::size_t>(_width) * _height, 0);
+    MakeTexture();
+}
+
+void GlyphAtlas::MakeTexture() {
+    _texture = Texture::Create(_renderer, _width, _height, WhiteWithAlpha(_coverage.data(), _coverage.size()));
 }
 
 GlyphAtlas::~GlyphAtlas() = default;
@@ -117,24 +132,18 @@ bool GlyphAtlas::Grow() {
     }
     // Taller only: what is packed keeps its place, and new shelves go below.
     _height = std::min(_height * 2, _maximumSize);
-    const std::size_t oldSize = _pixels.size();
-    _pixels.resize(static_cast<std::size_t>(_width) * _height * 4, 0);
-    for (std::size_t i = oldSize; i < _pixels.size(); i += 4) {
-        _pixels[i] = _pixels[i + 1] = _pixels[i + 2] = 255;
-    }
-    _texture = Texture::Create(_renderer, _width, _height, _pixels);
+    _coverage.resize(static_cast<std::size_t>(_width) * _height, 0);
+    MakeTexture();
     ++_revision;
     return _texture != nullptr;
 }
 
 void GlyphAtlas::StartAfresh() {
     _entries.clear();
-    for (std::size_t i = 3; i < _pixels.size(); i += 4) {
-        _pixels[i] = 0;
-    }
+    std::fill(_coverage.begin(), _coverage.end(), std::uint8_t{0});
     _shelfX = _shelfY = _shelfHeight = 0;
     // A texture of its own, so a frame drawn with the old coordinates never reads the new pictures.
-    _texture = Texture::Create(_renderer, _width, _height, _pixels);
+    MakeTexture();
     _overflowed = false;
     ++_revision;
 }
@@ -177,17 +186,15 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace& face, std::uint32_t gl
             }
         }
         entry.rect = {x + PADDING, y + PADDING, bitmap.width, bitmap.height};
+        std::vector<std::uint8_t> glyphCoverage(static_cast<std::size_t>(bitmap.width) * bitmap.height);
         for (int row = 0; row < bitmap.height; ++row) {
             const unsigned char* source = bitmap.coverage + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-            std::uint8_t* target =
-                _pixels.data() + (static_cast<std::size_t>(entry.rect.y + row) * _width + entry.rect.x) * 4;
-            for (int column = 0; column < bitmap.width; ++column) {
-                target[column * 4 + 3] = source[column];
-            }
+            std::copy_n(source, bitmap.width,
+                        _coverage.data() + static_cast<std::size_t>(entry.rect.y + row) * _width + entry.rect.x);
+            std::copy_n(source, bitmap.width, glyphCoverage.data() + static_cast<std::size_t>(row) * bitmap.width);
         }
-        const std::uint8_t* first =
-            _pixels.data() + (static_cast<std::size_t>(entry.rect.y) * _width + entry.rect.x) * 4;
-        _texture->Update(entry.rect, first, _width * 4);
+        const std::vector<std::uint8_t> rgba = WhiteWithAlpha(glyphCoverage.data(), glyphCoverage.size());
+        _texture->Update(entry.rect, rgba.data(), bitmap.width * 4);
     });
     if (full) {
         _overflowed = true;  // kept out of the entries: it has room once the atlas starts afresh

@@ -69,12 +69,16 @@ private:
 
     bool Place(int width, int height, int& x, int& y);
     bool Grow();
+    /// A new texture of the atlas's size from the coverage.
+    void MakeTexture();
 
     IRenderer& _renderer;
     int _width;
     int _height;
     int _maximumSize;
-    std::vector<std::uint8_t> _pixels;  // RGBA, a copy of the texture for growing
+    /// The coverage of every pixel, one byte each: what the texture is made again from when it grows. The texture
+    /// itself is white with this as its alpha, so four times as large.
+    std::vector<std::uint8_t> _coverage;
     std::shared_ptr<Vesk::Texture> _texture;
     std::unordered_map<Key, Entry, KeyHash> _entries;
     // Shelf packing: rows of glyphs, each as tall as its tallest.

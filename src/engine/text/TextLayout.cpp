@@ -227,9 +227,8 @@ private:
             }
             const char32_t c = info.character;
             const bool follows = c == U'\n' || IsIgnorable(c) || IsCombining(c);
-            if (follows && previous != nullptr) {
-                info.family = previous;
-            } else if (IsSpace(c) && previous != nullptr && previous->regular->GlyphFor(c) != 0) {
+            // What follows a character, and a space the previous font has, stay in the previous font.
+            if (previous != nullptr && (follows || (IsSpace(c) && previous->regular->GlyphFor(c) != 0))) {
                 info.family = previous;
             } else {
                 for (const FontFamily& family : families) {
@@ -240,7 +239,7 @@ private:
                 }
                 if (info.family == nullptr) {
                     info.family = &families.front();
-                    if (!follows && std::find(out.missing.begin(), out.missing.end(), c) == out.missing.end()) {
+                    if (!follows && std::ranges::find(out.missing, c) == out.missing.end()) {
                         out.missing.push_back(c);
                     }
                 }
@@ -282,7 +281,7 @@ private:
             unsigned count = 0;
             const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
             const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-            const float em = static_cast<float>(face.UnitsPerEm());
+            const auto em = static_cast<float>(face.UnitsPerEm());
             for (std::size_t i = start; i < end; ++i) {
                 _chars[i].firstGlyph = static_cast<std::uint32_t>(_glyphs.size());
             }
@@ -451,8 +450,8 @@ void BuildTextMesh(Mesh& mesh, const TextLayout& layout, const TextStyle& style,
         }
     }
 
-    const float atlasWidth = static_cast<float>(atlas.Width());
-    const float atlasHeight = static_cast<float>(atlas.Height());
+    const auto atlasWidth = static_cast<float>(atlas.Width());
+    const auto atlasHeight = static_cast<float>(atlas.Height());
     auto append = [&](const PlacedGlyph& glyph, float outline, Colour colour) {
         const GlyphAtlas::Entry* entry =
             atlas.Find(*glyph.face, glyph.glyph, glyph.size * rasterScale, glyph.embolden, outline);

@@ -554,10 +554,6 @@ bool Tween::IsPlaying() const {
     return IsActive() && !_state->paused;
 }
 
-double Tween::Elapsed() const {
-    return _state ? std::max(_state->position - _state->delay, 0.0) : 0.0;
-}
-
 double Tween::Duration(bool withLoops) const {
     if (!_state) {
         return 0.0;

@@ -76,10 +76,6 @@ bool CanvasGroup::IsInteractable(const Node& node) {
     return AllGroupsAllow(node, &CanvasGroup::interactable);
 }
 
-bool CanvasGroup::BlocksRaycasts(const Node& node) {
-    return AllGroupsAllow(node, &CanvasGroup::blocksRaycasts);
-}
-
 namespace {
 
 bool IsScreenCanvas(const Node& node) {

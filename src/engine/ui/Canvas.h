@@ -45,7 +45,6 @@ public:
     static float AlphaOf(const Node& node);
     /// Whether a control on `node` may react: every enabled group above it is interactable.
     static bool IsInteractable(const Node& node);
-    static bool BlocksRaycasts(const Node& node);
 };
 
 /// The rectangle arithmetic of the UI, matching `Node`'s: sizes from the parent's size and the anchors, each node's

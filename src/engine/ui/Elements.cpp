@@ -112,7 +112,7 @@ void ReadLayoutGroup(Node& node, const ElementContext& context, LayoutGroup& gro
         } else if (count == 4) {
             group.padding = {values[0], values[1], values[2], values[3]};
         } else {
-            context.Fault("padding is \"all\", \"x y\" or \"left top right bottom\": " + padding);
+            context.Fault(R"(padding is "all", "x y" or "left top right bottom": )" + padding);
         }
     }
     std::string align;

@@ -79,13 +79,12 @@ float ScaleOf(const Affine& m) {
 }
 
 bool InsideClips(const Walk& walk) {
-    return std::all_of(walk.clips.begin(), walk.clips.end(),
-                       [&](const Rect& clip) { return clip.Contains(walk.point); });
+    return std::ranges::all_of(walk.clips, [&](const Rect& clip) { return clip.Contains(walk.point); });
 }
 
 bool FiltersPass(const Walk& walk) {
-    return std::all_of(walk.filters.begin(), walk.filters.end(),
-                       [&](const RaycastFilter* filter) { return filter->IsRaycastLocationValid(walk.point); });
+    return std::ranges::all_of(walk.filters,
+                               [&](const RaycastFilter* filter) { return filter->IsRaycastLocationValid(walk.point); });
 }
 
 void EmitMesh(Walk& walk, const Mesh& mesh, TextureId texture, const DrawKey& key, const Affine& toScreen,
@@ -93,7 +92,7 @@ void EmitMesh(Walk& walk, const Mesh& mesh, TextureId texture, const DrawKey& ke
     Colour tint = frame.tint;
     tint.a = static_cast<std::uint8_t>(std::lround(std::clamp(frame.alpha, 0.0F, 1.0F) * static_cast<float>(tint.a)));
     if (mesh.IsEmpty() || tint.a == 0 ||
-        std::none_of(mesh.vertices.begin(), mesh.vertices.end(), [](const Vertex& v) { return v.colour.a != 0; })) {
+        std::ranges::none_of(mesh.vertices, [](const Vertex& v) { return v.colour.a != 0; })) {
         return;  // nothing would show; it still takes pointers
     }
     walk.list->Add(texture, key, mesh, toScreen, tint);
@@ -344,7 +343,7 @@ std::vector<SceneDrawing::Hit> SceneDrawing::RaycastAll(glm::vec2 screenPoint) {
     walk.point = screenPoint;
     walk.worldPoint = Camera::MainScreenToWorld(screenPoint);
     WalkScenes(walk);
-    std::sort(walk.hits.begin(), walk.hits.end(), Nearer);  // keys are unique: hierarchy never repeats
+    std::ranges::sort(walk.hits, Nearer);  // keys are unique: hierarchy never repeats
     std::vector<Hit> hits;
     hits.reserve(walk.hits.size());
     for (const auto& each : walk.hits) {

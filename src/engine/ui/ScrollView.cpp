@@ -59,19 +59,15 @@ glm::vec2 ScrollView::CalculateOffset(glm::vec2 delta) const {
     const glm::vec2 low{place.x + inner.x, place.y + inner.y};
     const glm::vec2 high{low.x + inner.width, low.y + inner.height};
     if (horizontal) {
-        if (inner.width <= view.width) {
-            offset.x = view.x - low.x;  // rests at the left
-        } else if (low.x > view.x) {
-            offset.x = view.x - low.x;
+        if (inner.width <= view.width || low.x > view.x) {
+            offset.x = view.x - low.x;  // rests at the left when it fits, and never starts right of it
         } else if (high.x < view.Right()) {
             offset.x = view.Right() - high.x;
         }
     }
     if (vertical) {
-        if (inner.height <= view.height) {
-            offset.y = view.Top() - high.y;  // rests at the top
-        } else if (high.y < view.Top()) {
-            offset.y = view.Top() - high.y;
+        if (inner.height <= view.height || high.y < view.Top()) {
+            offset.y = view.Top() - high.y;  // rests at the top when it fits, and never starts below it
         } else if (low.y > view.y) {
             offset.y = view.y - low.y;
         }

@@ -219,7 +219,8 @@ void UiContext::Reset() {
 std::string NodePath(const Node& node) {
     std::string path = node.Name();
     for (const Node* parent = node.Parent(); parent != nullptr; parent = parent->Parent()) {
-        path = parent->Name() + "/" + path;
+        path.insert(0, 1, '/');
+        path.insert(0, parent->Name());
     }
     return path;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -16,7 +17,7 @@ std::vector<Ref<Camera>>& Cameras() {
 }
 
 glm::vec2 Rotate(glm::vec2 point, float degrees) {
-    const float radians = degrees * 3.14159265358979F / 180.0F;
+    const float radians = degrees * std::numbers::pi_v<float> / 180.0F;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     return {c * point.x - s * point.y, s * point.x + c * point.y};
@@ -96,11 +97,6 @@ std::vector<Node*> FindNodesWithTag(std::string_view tag) {
         }
     }
     return found;
-}
-
-Node* FindNodeWithTag(std::string_view tag) {
-    const auto found = FindNodesWithTag(tag);
-    return found.empty() ? nullptr : found.front();
 }
 
 }  // namespace Vesk

@@ -81,6 +81,5 @@ public:
 
 /// Active nodes of the loaded scenes whose tag is `tag`, in creation order (parents first).
 std::vector<class Node*> FindNodesWithTag(std::string_view tag);
-class Node* FindNodeWithTag(std::string_view tag);
 
 }  // namespace Vesk

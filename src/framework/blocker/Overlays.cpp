@@ -192,7 +192,7 @@ void LoadingTipsScript::OnEnable() {
     }
     std::vector<int32_t> groups;
     for (const auto& row : rows) {
-        if (std::find(groups.begin(), groups.end(), row->group) == groups.end()) {
+        if (std::ranges::find(groups, row->group) == groups.end()) {
             groups.push_back(row->group);
         }
     }

@@ -54,7 +54,7 @@ void PopupScript::OnStart() {
         return;
     }
     // The image acts as the back key, so it passes the same gates as the hardware key.
-    Button* button = image->GetComponent<Button>();
+    auto* button = image->GetComponent<Button>();
     if (button == nullptr) {
         button = &image->AddComponent<Button>();
     }

@@ -17,7 +17,7 @@ std::optional<ISoundManager::Se> ButtonSePlayScript::FindSe(std::string_view nam
 }
 
 void ButtonSePlayScript::OnCreate() {
-    Button* button = GetNode().GetComponent<Button>();
+    auto* button = GetNode().GetComponent<Button>();
     if (button == nullptr) {
         ReportFault("a button sound on '" + GetNode().Name() + "', which is no button");
         return;

@@ -295,7 +295,7 @@ std::string CommonItemAndCountScript::GetText(const ItemCountData& item) {
             return row ? row->name() : std::string();
         }
         default:
-            return std::string();
+            return {};
     }
 }
 

@@ -192,7 +192,7 @@ void LongTapButton::OnPointerDown(PointerEvent& event) {
         return;
     }
     _pointer = event.shared_from_this();
-    Button::OnPointerDown(event);
+    UiButtonScript::OnPointerDown(event);
     _timer = 0.0F;
     _repeatCount = 0;
     _count = 0;
@@ -240,7 +240,7 @@ void LongTapButton::OnPointerUp(PointerEvent& event) {
     if (!IsFirstPointer(event)) {
         return;
     }
-    Button::OnPointerUp(event);
+    UiButtonScript::OnPointerUp(event);
     if (onPointerUp) {
         onPointerUp(event);
     }
@@ -251,7 +251,7 @@ void LongTapButton::OnPointerClick(PointerEvent& event) {
     if (!IsFirstPointer(event)) {
         return;
     }
-    Button::OnPointerClick(event);
+    UiButtonScript::OnPointerClick(event);
     Forget();
 }
 
@@ -259,7 +259,7 @@ void LongTapButton::OnDisable() {
     if (_pointer) {
         FrameworkDebug::Log("LongTapButton#OnDisable");
         const std::shared_ptr<PointerEvent> pointer = _pointer;
-        Button::OnPointerUp(*pointer);
+        UiButtonScript::OnPointerUp(*pointer);
         if (onPointerUp) {
             onPointerUp(*pointer);
         }

@@ -19,7 +19,9 @@ std::string Join(const EventParameters& parameters) {
     std::string text;
     for (const auto& [name, value] : parameters) {
         text += text.empty() ? "" : ", ";
-        text += name + "=" + value;
+        text += name;
+        text += '=';
+        text += value;
     }
     return text;
 }

@@ -154,8 +154,8 @@ std::vector<StoreProduct> DesktopStore::AllProducts() const {
 }
 
 void DesktopStore::InitiatePurchase(const std::string& productId) {
-    const auto found = std::find_if(_products.begin(), _products.end(),
-                                    [&](const StoreProduct& each) { return each.definitionId == productId; });
+    const auto found =
+        std::ranges::find_if(_products, [&](const StoreProduct& each) { return each.definitionId == productId; });
     const StoreProduct asked = found != _products.end() ? *found : StoreProduct{.definitionId = productId};
     const auto fail = [this, asked](StorePurchaseFailureReason reason) {
         Deliver([this, asked, reason] { _listener->OnPurchaseFailed(asked, reason); });
@@ -198,9 +198,8 @@ void DesktopStore::InitiatePurchase(const std::string& productId) {
 }
 
 void DesktopStore::ConfirmPendingPurchase(const StoreProduct& product) {
-    const auto found = std::find_if(_open.begin(), _open.end(), [&](const StoreProduct& each) {
-        return each.transactionId == product.transactionId;
-    });
+    const auto found = std::ranges::find_if(
+        _open, [&](const StoreProduct& each) { return each.transactionId == product.transactionId; });
     if (found == _open.end()) {
         return;
     }
@@ -272,7 +271,7 @@ std::string DesktopStore::NewTransactionId() {
         std::string id =
             "DESK." + hex.substr(0, 4) + "-" + hex.substr(4, 4) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 5);
         const bool taken =
-            std::any_of(_open.begin(), _open.end(), [&](const StoreProduct& each) { return each.transactionId == id; });
+            std::ranges::any_of(_open, [&](const StoreProduct& each) { return each.transactionId == id; });
         if (!taken) {
             return id;
         }

@@ -92,7 +92,7 @@ void TransferCodeCheckPopupScript::OnCreate() {
         reset->SetActive(false);
     }
     // The back key, and the frame's close button that stands for it, close the popup.
-    if (PopupScript* popup = GetComponent<PopupScript>()) {
+    if (auto* popup = GetComponent<PopupScript>()) {
         popup->onBackKey.AddListener(*this, [this] { ClosePopupOf(*this); });
     }
 }

@@ -207,6 +207,7 @@ void AlbumPageScript::RefreshPeaceCountInfo(const AlbumData& row) {
 std::vector<int32_t> AlbumPageScript::CalcPeacePlaceOrder(int32_t albumId) {
     const int32_t max = PieceMax();
     std::vector<int32_t> places;
+    places.reserve(static_cast<size_t>(std::max(max, 0)));
     for (int32_t i = 0; i < max; ++i) {
         places.push_back(i);
     }

@@ -127,7 +127,7 @@ void ItemsPopupScript::CreateIcon() {
                                                     user.happyMedal.value()));
     }
     std::vector<std::pair<int32_t, int32_t>> medals(user.towerMedal.begin(), user.towerMedal.end());
-    std::sort(medals.begin(), medals.end(), [](const auto& a, const auto& b) {
+    std::ranges::sort(medals, [](const auto& a, const auto& b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
     for (const auto& [towerId, count] : medals) {
@@ -251,9 +251,8 @@ Routine<> ItemsPopupScript::UseMedalCoupon(int32_t couponId) {
     }
     UserData& user = *UserData::Instance();
     const auto rows = MedalCouponItemDataHolder::Instance().FindWithCouponId(couponId);
-    const bool roomForMedals = std::any_of(rows.begin(), rows.end(), [&user](const auto& row) {
-        return UserDataLogic::GetTowerMedalLimit(user, row->TowerId(), 1) > 0;
-    });
+    const bool roomForMedals = std::ranges::any_of(
+        rows, [&user](const auto& row) { return UserDataLogic::GetTowerMedalLimit(user, row->TowerId(), 1) > 0; });
     if (roomForMedals) {
         auto& popup = Instantiate<MedalCouponPopupScript>(MEDAL_COUPON_POPUP_TEMPLATE);
         const Ref<ItemsPopupScript> self(this);
@@ -301,8 +300,7 @@ Routine<> ItemsPopupScript::UseMedalCoupon(int32_t couponId) {
 
 void ItemsPopupScript::RefreshAfterCouponUse(int32_t couponId) {
     CreateIcon();
-    const auto same =
-        std::find_if(_items.begin(), _items.end(), [couponId](const auto& each) { return each->id == couponId; });
+    const auto same = std::ranges::find_if(_items, [couponId](const auto& each) { return each->id == couponId; });
     if (same != _items.end()) {
         _selectingIcon->GetNode().SetActive(true);
         OnSelectItem(*same);

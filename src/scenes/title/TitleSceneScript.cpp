@@ -111,7 +111,7 @@ void SetInput(const Ref<TextInput>& input, const std::string& text) {
 void WireCheckmark(const Ref<Toggle>& toggle, const std::string& text) {
     if (Toggle* each = toggle.Get()) {
         if (Node* label = each->GetNode().Find("label")) {
-            if (Label* shown = label->GetComponent<Label>()) {
+            if (auto* shown = label->GetComponent<Label>()) {
                 shown->SetText(text);
             }
         }
@@ -169,7 +169,7 @@ int32_t InstalledUserId() {
 
 std::optional<int64_t> ParseStoredUserId(std::string storedUserId) {
     const std::string text = WithoutTrailingNul(std::move(storedUserId));
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     int64_t value = 0;
@@ -239,7 +239,7 @@ void TitleSceneScript::OnCreate() {
         WireCheckmark(*toggle, LocalizeUtil::GetText(key));
     }
     if (TextInput* device = _consentTestDeviceIdInputText.Get(); device != nullptr && device->placeholder) {
-        if (Label* hint = device->placeholder->GetComponent<Label>()) {
+        if (auto* hint = device->placeholder->GetComponent<Label>()) {
             hint->SetText(LocalizeUtil::GetText("title_debug_test_device"));
         }
     }
@@ -417,7 +417,7 @@ void TitleSceneScript::OnTouchUp(const PointerEvent& event) {
 }
 
 void TitleTapArea::OnPointerDown(PointerEvent& event) {
-    if (std::find(_down.begin(), _down.end(), event.pointerId) == _down.end()) {
+    if (std::ranges::find(_down, event.pointerId) == _down.end()) {
         _down.push_back(event.pointerId);
     }
     if (auto* title = GetNode().GetComponentInParent<TitleSceneScript>()) {

@@ -95,11 +95,11 @@ void TowerViewSelectTowerPopupScript::Init(std::vector<int> putTowerIds) {
             owned.push_back(id);
         }
     }
-    std::sort(owned.begin(), owned.end());
+    std::ranges::sort(owned);
     const Ref<TowerViewSelectTowerPopupScript> self(this);
     for (const int id : owned) {
         auto& icon = Instantiate<TowerIconCanvasScript>(ICON_TEMPLATE, _listParent.Get());
-        const bool used = std::find(_putTowerIds.begin(), _putTowerIds.end(), id) != _putTowerIds.end();
+        const bool used = std::ranges::find(_putTowerIds, id) != _putTowerIds.end();
         icon.TowerViewInit(id, used, [self](TowerIconCanvasScript& chosen) {
             if (TowerViewSelectTowerPopupScript* popup = self.Get()) {
                 popup->OnSelectedTower(chosen);
@@ -132,7 +132,7 @@ void TowerViewSelectTowerPopupScript::SetSortMode(int mode) {
     const auto key = [category](const TowerIconCanvasScript* icon) {
         return std::pair{category ? TowerViewCategoryOf(icon->towerId()) : 0, icon->towerId()};
     };
-    std::sort(icons.begin(), icons.end(), [&key](auto* a, auto* b) { return key(a) < key(b); });
+    std::ranges::sort(icons, [&key](auto* a, auto* b) { return key(a) < key(b); });
     for (TowerIconCanvasScript* icon : icons) {
         icon->GetNode().SetAsLastSibling();
     }
@@ -161,7 +161,7 @@ void TowerViewSelectTowerPopupScript::OnSelectedTower(TowerIconCanvasScript& ico
     MoveMarker(*_selectedImage, icon.GetNode());
     const TowerViewSceneScript* scene = TowerViewSceneScript::Instance();
     const std::vector<int> used = scene != nullptr ? scene->GetUseTowerIds() : _putTowerIds;
-    _selectButton->interactable = std::find(used.begin(), used.end(), towerId) == used.end();
+    _selectButton->interactable = std::ranges::find(used, towerId) == used.end();
 }
 
 void TowerViewSelectTowerPopupScript::OnSelectButton() {

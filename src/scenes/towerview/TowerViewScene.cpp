@@ -230,8 +230,8 @@ void TowerViewSceneScript::CreateNewTower(int towerId) {
 }
 
 void TowerViewSceneScript::SetTowerPosition(Node& tower, const TowerPosition& record) {
-    const auto found = std::find_if(_towerPositionDict.begin(), _towerPositionDict.end(),
-                                    [&](const auto& each) { return each.first.Get() == &tower; });
+    const auto found =
+        std::ranges::find_if(_towerPositionDict, [&](const auto& each) { return each.first.Get() == &tower; });
     if (found != _towerPositionDict.end()) {
         found->second = record;
     } else {
@@ -242,8 +242,8 @@ void TowerViewSceneScript::SetTowerPosition(Node& tower, const TowerPosition& re
 }
 
 void TowerViewSceneScript::RemoveTower(Node& tower) {
-    const auto found = std::find_if(_towerPositionDict.begin(), _towerPositionDict.end(),
-                                    [&](const auto& each) { return each.first.Get() == &tower; });
+    const auto found =
+        std::ranges::find_if(_towerPositionDict, [&](const auto& each) { return each.first.Get() == &tower; });
     if (found != _towerPositionDict.end()) {
         UserDataLogic::RemoveViewModeTowerPosition(*UserData::Instance(), found->second.towerId);
         _towerPositionDict.erase(found);

@@ -508,7 +508,7 @@ bool WorldPageScript::IsHardModeUnlockStage(const StageData& stage) {
 
 bool WorldPageScript::IsCoinRushUnlockStage(const StageData& stage) {
     const auto stageIds = UserDataLogic::GetCoinRushUnlockConditionStageIds();
-    return std::find(stageIds.begin(), stageIds.end(), stage.id) != stageIds.end();
+    return std::ranges::find(stageIds, stage.id) != stageIds.end();
 }
 
 void WorldPageScript::ShowExStageUnlockedPopupIfNeeded() {

@@ -326,6 +326,7 @@ TEST(DriverChance, EachDriverStartsTheSharedDrawsFromItsSeed) {
         options.seed = seed;
         Driver driver(std::move(options));
         std::vector<int32_t> draws;
+        draws.reserve(8);
         for (int i = 0; i < 8; ++i) {
             draws.push_back(Random::Range(0, 1'000'000));
         }
@@ -444,7 +445,7 @@ TEST_F(DriverTest, SavesPicturesAndCollectsTextThatDoesNotFit) {
     Node& fits = Node::Create("Fits", &canvas);
     fits.Rect().anchoredPosition = {0, 200};
     fits.Rect().sizeDelta = {600, 60};
-    Label& title = fits.AddComponent<Label>();
+    auto& title = fits.AddComponent<Label>();
     title.SetText("A picture of a frame");
     title.style.colour = {0x4A, 0x2C, 0x2A, 255};
     title.style.size = 40;
@@ -452,7 +453,7 @@ TEST_F(DriverTest, SavesPicturesAndCollectsTextThatDoesNotFit) {
     Node& cramped = Node::Create("Cramped", &canvas);
     cramped.Rect().anchoredPosition = {0, -200};
     cramped.Rect().sizeDelta = {80, 30};
-    Label& tight = cramped.AddComponent<Label>();
+    auto& tight = cramped.AddComponent<Label>();
     tight.SetText("Far too long for its box");
     tight.style.wrap = false;
     tight.style.colour = {0x4A, 0x2C, 0x2A, 255};

@@ -50,9 +50,9 @@ private:
 class Clicks : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
     std::vector<std::string>* trace = nullptr;
-    void OnPointerDown(PointerEvent&) override { trace->push_back("Item:down"); }
-    void OnPointerUp(PointerEvent&) override { trace->push_back("Item:up"); }
-    void OnPointerClick(PointerEvent&) override { trace->push_back("Item:click"); }
+    void OnPointerDown(PointerEvent&) override { trace->emplace_back("Item:down"); }
+    void OnPointerUp(PointerEvent&) override { trace->emplace_back("Item:up"); }
+    void OnPointerClick(PointerEvent&) override { trace->emplace_back("Item:click"); }
 };
 
 /// Lets points through a hole and takes them everywhere else, as the tutorial highlight's mask does.
@@ -67,7 +67,7 @@ protected:
     Node& Target(Node& parent, const char* name, glm::vec2 at, glm::vec2 size) {
         Node& node = MakeRect(parent, name, at, size);
         node.AddComponent<Image>();
-        node.AddComponent<Recorder>().trace = &trace;
+        node.AddComponent<Recorder>().trace = &_trace;
         return node;
     }
 };
@@ -98,10 +98,10 @@ TEST_F(Pointer, TheFrontMostTargetWinsAndWorldCollidersLieUnderAllUi) {
     EXPECT_EQ(SceneDrawing::Raycast({-60, 0}), &world);
 
     // World colliders answer at time scale 0, through the input pass.
-    world.AddComponent<Recorder>().trace = &trace;
+    world.AddComponent<Recorder>().trace = &_trace;
     Time::SetTimeScale(0.0);
     Tap({-60, 0});
-    EXPECT_EQ(trace, (std::vector<std::string>{"Field:down", "Field:up", "Field:click"}));
+    EXPECT_EQ(_trace, (std::vector<std::string>{"Field:down", "Field:up", "Field:click"}));
 }
 
 TEST_F(Pointer, AMaskCutsTargetsAndAHighlightLetsTouchesThroughItsHoleOnly) {
@@ -117,13 +117,13 @@ TEST_F(Pointer, AMaskCutsTargetsAndAHighlightLetsTouchesThroughItsHoleOnly) {
     Node& shade = MakeRect(overlay, "Shade", {0, 0}, {1280, 720});
     shade.AddComponent<Image>().colour = {0, 0, 0, 128};
     shade.AddComponent<Hole>().hole = {260, -40, 80, 80};
-    shade.AddComponent<Recorder>().trace = &trace;
+    shade.AddComponent<Recorder>().trace = &_trace;
 
     Tap({300, 0});   // inside the hole: the button under it takes it
     Tap({0, 0});     // anywhere else: the shade swallows it
     Tap({340, 25});  // the button, but outside the hole
-    EXPECT_EQ(trace, (std::vector<std::string>{"Button:down", "Button:up", "Button:click", "Shade:down", "Shade:up",
-                                               "Shade:click", "Shade:down", "Shade:up", "Shade:click"}));
+    EXPECT_EQ(_trace, (std::vector<std::string>{"Button:down", "Button:up", "Button:click", "Shade:down", "Shade:up",
+                                                "Shade:click", "Shade:down", "Shade:up", "Shade:click"}));
 }
 
 TEST_F(Pointer, ClicksDragsRefusalsAndCancels) {
@@ -131,7 +131,7 @@ TEST_F(Pointer, ClicksDragsRefusalsAndCancels) {
     Node& list = Target(canvas, "List", {0, 0}, {400, 400});
     Node& item = MakeRect(list, "Item", {0, 0}, {100, 100});
     item.AddComponent<Image>();
-    item.AddComponent<Clicks>().trace = &trace;
+    item.AddComponent<Clicks>().trace = &_trace;
     auto& recorder = *list.GetComponent<Recorder>();
 
     // A release after a small wobble is a click; a release elsewhere is not, but still goes to what was pressed.
@@ -140,8 +140,8 @@ TEST_F(Pointer, ClicksDragsRefusalsAndCancels) {
     Release({4, 3});
     Press({0, 0});
     Release({150, 150});
-    EXPECT_EQ(trace, (std::vector<std::string>{"Item:down", "Item:up", "Item:click", "Item:down", "Item:up"}));
-    trace.clear();
+    EXPECT_EQ(_trace, (std::vector<std::string>{"Item:down", "Item:up", "Item:click", "Item:down", "Item:up"}));
+    _trace.clear();
 
     // A drag: the item lets go when the list takes it, the first move comes in the frame the drag begins, no click.
     Press({0, 0});
@@ -149,10 +149,10 @@ TEST_F(Pointer, ClicksDragsRefusalsAndCancels) {
     Move({0, 30});
     Move({0, 60});
     Release({0, 60});
-    EXPECT_EQ(trace,
+    EXPECT_EQ(_trace,
               (std::vector<std::string>{"Item:down", "Item:up", "List:begin", "List:drag@" + std::to_string(began),
                                         "List:drag@" + std::to_string(began + 1), "List:end"}));
-    trace.clear();
+    _trace.clear();
 
     // Refused: no drag follows this press, and there is no click either.
     recorder.refuseDrag = true;
@@ -160,8 +160,8 @@ TEST_F(Pointer, ClicksDragsRefusalsAndCancels) {
     Move({0, 30});
     Move({0, 60});
     Release({0, 0});
-    EXPECT_EQ(trace, (std::vector<std::string>{"Item:down", "Item:up", "List:begin"}));
-    trace.clear();
+    EXPECT_EQ(_trace, (std::vector<std::string>{"Item:down", "Item:up", "List:begin"}));
+    _trace.clear();
 
     // Cancelled mid-drag: nothing more reaches the owner, not even the end.
     recorder.refuseDrag = false;
@@ -171,9 +171,9 @@ TEST_F(Pointer, ClicksDragsRefusalsAndCancels) {
     Move({0, 30});
     Move({0, 60});
     Release({0, 60});
-    EXPECT_EQ(trace, (std::vector<std::string>{"Item:down", "Item:up", "List:begin",
-                                               "List:drag@" + std::to_string(cancelled)}));
-    trace.clear();
+    EXPECT_EQ(_trace, (std::vector<std::string>{"Item:down", "Item:up", "List:begin",
+                                                "List:drag@" + std::to_string(cancelled)}));
+    _trace.clear();
 
     // A second finger is a pointer of its own: its press and release do not disturb the first.
     recorder.cancelOnDrag = false;
@@ -181,7 +181,7 @@ TEST_F(Pointer, ClicksDragsRefusalsAndCancels) {
     Press({0, 0}, 2);
     Release({0, 0}, 2);
     Release({0, 0}, 1);
-    EXPECT_EQ(trace,
+    EXPECT_EQ(_trace,
               (std::vector<std::string>{"Item:down", "Item:down", "Item:up", "Item:click", "Item:up", "Item:click"}));
 }
 
@@ -190,7 +190,7 @@ TEST_F(Pointer, APressWhoseReleaseNeverComesIsLetGoWithoutAClick) {
     Node& list = Target(canvas, "List", {0, 0}, {400, 400});
     Node& item = MakeRect(list, "Item", {0, 0}, {100, 100});
     item.AddComponent<Image>();
-    item.AddComponent<Clicks>().trace = &trace;
+    item.AddComponent<Clicks>().trace = &_trace;
 
     // Minimised mid-press and mid-drag: each lets go at once, and the late release clicks nothing.
     Press({0, 0});
@@ -198,21 +198,21 @@ TEST_F(Pointer, APressWhoseReleaseNeverComesIsLetGoWithoutAClick) {
     Move({0, 30}, 1);
     Push(InputEventType::Minimise, {0, 0});
     Frames(1);
-    EXPECT_EQ(trace,
+    EXPECT_EQ(_trace,
               (std::vector<std::string>{"Item:down", "Item:down", "Item:up", "List:begin",
                                         "List:drag@" + std::to_string(Time::FrameCount() - 1), "Item:up", "List:end"}));
-    trace.clear();
+    _trace.clear();
     Push(InputEventType::Restore, {0, 0});
     Release({0, 0});
     Release({0, 30}, 1);
-    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(_trace.empty());
     EXPECT_EQ(Input::PointerState(0), nullptr);
 
     // A second press with no release between: the first is let go before the second begins.
     Press({0, 0});
     Press({0, 0});
     Release({0, 0});
-    EXPECT_EQ(trace, (std::vector<std::string>{"Item:down", "Item:up", "Item:down", "Item:up", "Item:click"}));
+    EXPECT_EQ(_trace, (std::vector<std::string>{"Item:down", "Item:up", "Item:down", "Item:up", "Item:click"}));
 }
 
 TEST_F(Pointer, TheBackKeyAndPauseArePassedOn) {

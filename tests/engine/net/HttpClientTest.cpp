@@ -69,7 +69,7 @@ protected:
             return [this, withLength](const httplib::Request&, httplib::Response& response) {
                 const auto piece = [this](size_t offset, httplib::DataSink& sink) {
                     std::this_thread::sleep_for(20ms);
-                    const std::string bytes = Big().substr(offset, 64 * 1024);
+                    const std::string bytes = Big().substr(offset, size_t{64} * 1024);
                     return !_server.Stopping() && sink.write(bytes.data(), bytes.size());
                 };
                 if (withLength) {
@@ -95,7 +95,7 @@ protected:
 
     static const std::string& Big() {
         static const std::string bytes = [] {
-            std::string text(640 * 1024, '\0');
+            std::string text(size_t{640} * 1024, '\0');
             for (size_t at = 0; at < text.size(); ++at) {
                 text[at] = char((at * 7919) >> 3);
             }
@@ -139,14 +139,16 @@ TEST_F(HttpClientTest, PostSendsRawBytesAndHeadersAndTheResultArrivesOnlyInPoll)
 
 TEST_F(HttpClientTest, ConcurrentTransfersKeepTheirOwnAnswers) {
     std::vector<std::shared_ptr<HttpTransfer>> transfers;
+    transfers.reserve(6);
     for (int each = 0; each < 6; ++each) {
-        transfers.push_back(_client.Send(
-            {.method = "POST", .url = _server.Url("/echo"), .body = std::string(each * 1000, char('a' + each))}));
+        transfers.push_back(_client.Send({.method = "POST",
+                                          .url = _server.Url("/echo"),
+                                          .body = std::string(static_cast<size_t>(each) * 1000, char('a' + each))}));
     }
     for (int each = 0; each < 6; ++each) {
         PollUntilDone(_client, *transfers[each]);
         ASSERT_EQ(transfers[each]->Outcome(), HttpOutcome::Response) << each;
-        EXPECT_EQ(transfers[each]->Body(), std::string(each * 1000, char('a' + each)));
+        EXPECT_EQ(transfers[each]->Body(), std::string(static_cast<size_t>(each) * 1000, char('a' + each)));
     }
 }
 
@@ -218,7 +220,7 @@ TEST_F(HttpClientTest, ProgressRisesWithTheBody) {
     EXPECT_EQ(transfer->Body(), Big());
     EXPECT_EQ(transfer->TotalBytes(), int64_t(Big().size()));
     EXPECT_EQ(transfer->BytesReceived(), int64_t(Big().size()));
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_TRUE(std::ranges::is_sorted(progress));
     EXPECT_GE(std::count_if(progress.begin(), progress.end(), [](double value) { return value > 0 && value < 1; }), 3)
         << "the frames saw no partial progress";
 

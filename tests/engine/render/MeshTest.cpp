@@ -1,4 +1,5 @@
 #include <cmath>
+#include <numbers>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -193,8 +194,9 @@ TEST(Mesh, RadialFillSweepsClockwiseFromTheTop) {
         AppendRadialFill(mesh, sprite, rect, {FillMethod::Radial360, amount, false});
         // Swept from a square's centre, the area is in proportion at every eighth of a turn; before the first
         // corner it is a right triangle.
-        const float expected =
-            amount < 0.125f ? 0.5f * 50.0f * 50.0f * std::tan(amount * 2.0f * 3.14159265f) : amount * 100.0f * 100.0f;
+        const float expected = amount < 0.125f
+                                   ? 0.5f * 50.0f * 50.0f * std::tan(amount * 2.0f * std::numbers::pi_v<float>)
+                                   : amount * 100.0f * 100.0f;
         EXPECT_NEAR(Area(mesh), expected, 0.5f) << amount;
         for (const Vertex& vertex : mesh.vertices) {
             const glm::vec2 uv = Expected(sprite, rect, vertex.x, vertex.y);

@@ -40,7 +40,8 @@ void WritePage(const std::filesystem::path& file) {
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 4; ++x) {
-            std::uint8_t* pixel = pixels + y * surface->pitch + x * 4;
+            std::uint8_t* pixel =
+                pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch + static_cast<std::ptrdiff_t>(x) * 4;
             const bool left = x < 2;
             pixel[0] = left ? 255 : 0;
             pixel[1] = 0;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -7,7 +9,6 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -45,12 +46,7 @@ TEST(KeyValueStore, ValuesSurviveReopeningAndEachReadTakesItsOwnDefault) {
         EXPECT_TRUE(store.SetString("name", "ミナ \"quoted\"\n"));
         EXPECT_TRUE(store.SetInt("sound", 0));
         EXPECT_TRUE(store.SetLong("wide", std::numeric_limits<int64_t>::min()));
-        EXPECT_TRUE(store.SetFloat("level", 0.25f));
-        EXPECT_TRUE(store.SetBool("skip", true));
         EXPECT_TRUE(store.SetLong("big", int64_t{1} << 40));
-        // JSON has no form for these, and writing one would damage the file.
-        EXPECT_FALSE(store.SetFloat("level", std::numeric_limits<float>::quiet_NaN()));
-        EXPECT_FALSE(store.SetFloat("level", std::numeric_limits<float>::infinity()));
         EXPECT_TRUE(store.SetString("gone", "x"));
         EXPECT_TRUE(store.Remove("gone"));
     }
@@ -58,9 +54,7 @@ TEST(KeyValueStore, ValuesSurviveReopeningAndEachReadTakesItsOwnDefault) {
     EXPECT_EQ(store.GetString("name", "-"), "ミナ \"quoted\"\n");
     EXPECT_EQ(store.GetInt("sound", 1), 0);
     EXPECT_EQ(store.GetLong("wide", 0), std::numeric_limits<int64_t>::min());
-    EXPECT_EQ(store.GetFloat("level", 1.0f), 0.25f);
-    EXPECT_TRUE(store.GetBool("skip", false));
-    EXPECT_FALSE(store.Has("gone"));
+    EXPECT_EQ(store.GetString("gone", "-"), "-");
     EXPECT_TRUE(store.SetAsideFile().empty());
 
     // Absent keys, and values of another type or out of range, read as the caller's default.
@@ -70,9 +64,7 @@ TEST(KeyValueStore, ValuesSurviveReopeningAndEachReadTakesItsOwnDefault) {
     EXPECT_EQ(store.GetInt("big", 7), 7);
     EXPECT_EQ(store.GetLong("big", 7), int64_t{1} << 40);
     EXPECT_EQ(store.GetString("sound", "text"), "text");
-    EXPECT_FALSE(store.GetBool("sound", false));
-    EXPECT_EQ(store.GetFloat("sound", 3.0f), 0.0f);  // a whole number is a number all the same
-    EXPECT_EQ(store.GetLong("level", 9), 9);
+    EXPECT_EQ(store.GetLong("name", 9), 9);
 }
 
 TEST(KeyValueStore, FolderAndFileAreTheUsersAlone) {
@@ -102,7 +94,7 @@ TEST(KeyValueStore, FolderAndFileAreTheUsersAlone) {
 TEST(KeyValueStore, DamagedFileIsSetAsideAndNeverOverwritten) {
     const TemporaryFolder folder;
     const auto file = folder.Path() / KeyValueStore::DEFAULT_FILE_NAME;
-    const std::string damaged[] = {"{\"USER_ID\": \"AAAA", "[1, 2]", "{\"a\": [1]}", ""};
+    const std::string damaged[] = {R"({"USER_ID": "AAAA)", "[1, 2]", "{\"a\": [1]}", ""};
     std::vector<std::filesystem::path> asides;
     for (const std::string& bytes : damaged) {
         WriteFile(file, bytes);
@@ -114,20 +106,21 @@ TEST(KeyValueStore, DamagedFileIsSetAsideAndNeverOverwritten) {
         EXPECT_EQ(ReadFile(store.SetAsideFile()), bytes);
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find(store.SetAsideFile().string()), std::string::npos) << said;
-        EXPECT_FALSE(store.Has("USER_ID"));
+        EXPECT_EQ(store.GetString("USER_ID", "-"), "-");
         EXPECT_TRUE(store.SetString("USER_ID", "new"));
         EXPECT_EQ(ReadFile(store.SetAsideFile()), bytes);
         asides.push_back(store.SetAsideFile());
     }
     // Each damaged file got a name of its own.
-    std::sort(asides.begin(), asides.end());
-    EXPECT_EQ(std::unique(asides.begin(), asides.end()), asides.end());
+    std::ranges::sort(asides);
+    EXPECT_TRUE(std::ranges::unique(asides).empty());
     EXPECT_EQ(KeyValueStore(folder.Path()).GetString("USER_ID", ""), "new");
 }
 
 // A value long enough that writing it takes many blocks.
 std::string Payload(char fill) {
-    return std::string(300000, fill);
+    std::string payload(300000, fill);
+    return payload;
 }
 
 TEST(KeyValueStore, AWriteCutShortLeavesTheOldFileWhole) {

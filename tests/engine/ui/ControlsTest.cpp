@@ -75,22 +75,22 @@ TEST_F(Controls, AToggleGroupTellsTheLeftToggleBeforeTheChosenOne) {
         toggle.SetIsOn(i == 0, false);
         toggle.SetGroup(&group);
         toggle.onValueChanged.AddListener(
-            toggle, [&, i](bool on) { trace.push_back(std::to_string(i) + (on ? " on" : " off")); });
+            toggle, [&, i](bool on) { _trace.push_back(std::to_string(i) + (on ? " on" : " off")); });
         toggles.push_back(&toggle);
     }
     Tap({200, 0});
-    EXPECT_EQ(trace, (std::vector<std::string>{"0 off", "2 on"}));
+    EXPECT_EQ(_trace, (std::vector<std::string>{"0 off", "2 on"}));
     EXPECT_EQ(group.ActiveToggle(), toggles[2]);
     EXPECT_FALSE(toggles[0]->checkmark->ActiveSelf());
     EXPECT_TRUE(toggles[2]->checkmark->ActiveSelf());
-    trace.clear();
+    _trace.clear();
 
     // The chosen one stays on when tapped again, unless the group lets all be off.
     Tap({200, 0});
-    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(_trace.empty());
     group.allowSwitchOff = true;
     Tap({200, 0});
-    EXPECT_EQ(trace, (std::vector<std::string>{"2 off"}));
+    EXPECT_EQ(_trace, (std::vector<std::string>{"2 off"}));
     EXPECT_EQ(group.ActiveToggle(), nullptr);
 }
 

@@ -37,6 +37,7 @@ protected:
     std::vector<TextureId> DrawnTextures() {
         SceneDrawing::Draw(renderer);
         std::vector<TextureId> textures;
+        textures.reserve(renderer.draws.size());
         for (const auto& draw : renderer.draws) {
             textures.push_back(draw.texture);
         }

@@ -124,6 +124,7 @@ TEST_F(Layout, GridsFillRowsFromTheTopLeft) {
     layout.spacing = {10, 6};
     layout.padding = {5, 5, 5, 5};
     std::vector<Node*> cells;
+    cells.reserve(5);
     for (int i = 0; i < 5; ++i) {
         cells.push_back(&MakeRect(grid, "Cell", {0, 0}, {1, 1}));
     }

@@ -7,7 +7,7 @@ namespace {
 
 /// A scene canvas with two buttons that count their clicks.
 class BlockerTest : public PopupTest {
-protected:
+public:
     void SetUp() override {
         PopupTest::SetUp();
         Node& canvas = MakeCanvas("Scene", -200);

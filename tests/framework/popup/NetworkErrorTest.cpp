@@ -9,7 +9,7 @@ using Status = NetworkStatus::VersionStatus;
 using Env = PackageSetting::ServerEnvType;
 
 class NetworkErrorTest : public PopupTest {
-protected:
+public:
     void SetUp() override {
         PopupTest::SetUp();
         SessionData::Instance().networkStatus = NetworkStatus();

@@ -40,7 +40,7 @@ public:
     float SeVolume() const override { return 1.0F; }
     void SetSeVolume(float /*volume*/) override {}
     void PlayBgm(Bgm bgm) override { calls.push_back("play " + std::string(BgmName(bgm))); }
-    void StopBgm() override { calls.push_back("stop"); }
+    void StopBgm() override { calls.emplace_back("stop"); }
     void ResetBgmPosition(Bgm bgm) override { calls.push_back("reset " + std::string(BgmName(bgm))); }
     void PauseBgm() override {}
     void ResumeBgm() override {}
@@ -165,7 +165,7 @@ public:
         return popup.GetNode();
     }
 
-protected:
+public:
     std::map<std::string, std::string> texts;
     std::map<std::string, std::function<Node&()>> builders;
     RecordingSound sound;

@@ -179,7 +179,7 @@ TEST_F(PopupManagerTest, APopupWhoseCallerGoesWithItsSceneGoesTooWhereverItLies)
 
 /// The scene's own back action, and the back key through the real input pass.
 class BackKeyTest : public PopupManagerTest {
-protected:
+public:
     void SetUp() override {
         PopupManagerTest::SetUp();
         handler = &Node::Create("Scene").AddComponent<BackKeyHandler>();

@@ -43,7 +43,7 @@ constexpr Language LANGUAGES[] = {
 /// template, binding or text fails, and so does any label that is cut, runs over or lacks a glyph. With
 /// VESK_PICTURES_OUT set, each picture is written there as <language>/<name>.png.
 class TemplatesTest : public PopupTest {
-protected:
+public:
     void SetUp() override {
         PopupTest::SetUp();
         SetContentRoot(BuiltContent().string());

@@ -40,7 +40,7 @@ Node& MakeTalk() {
 }
 
 class TalkTest : public PopupTest {
-protected:
+public:
     void SetUp() override {
         PopupTest::SetUp();
         builders["Popup/CharaTalkPopup"] = []() -> Node& { return MakeTalk(); };
@@ -128,7 +128,7 @@ TEST_F(TalkTest, ASkipAsksFirstAndOnceConfirmedEndsWithoutFurtherPages) {
     Watch(100);
     EXPECT_TRUE(*done);
     EXPECT_EQ(popups->GetPopupCount(), 0);
-    EXPECT_EQ(std::find(shown.begin(), shown.end(), "Third page"), shown.end());
+    EXPECT_EQ(std::ranges::find(shown, "Third page"), shown.end());
     EXPECT_EQ(std::count(sound.calls.begin(), sound.calls.end(), "play Main"), 1);
 }
 
@@ -165,8 +165,8 @@ TEST_F(TalkTest, AScenePagesThroughAndSwitchesPictureOnlyWhenItChanges) {
     EXPECT_TRUE(*done);
     // Without music to return to, the talk music stays on.
     std::vector<std::string> music;
-    std::copy_if(sound.calls.begin(), sound.calls.end(), std::back_inserter(music),
-                 [](const std::string& call) { return call.starts_with("play"); });
+    std::ranges::copy_if(sound.calls, std::back_inserter(music),
+                         [](const std::string& call) { return call.starts_with("play"); });
     EXPECT_EQ(music, std::vector<std::string>{"play Talk"});
 }
 

@@ -63,7 +63,7 @@ Node& MakeHelp() {
 }
 
 class TutorialTest : public PopupTest {
-protected:
+public:
     void SetUp() override {
         PopupTest::SetUp();
         builders["Popup/SystemMessageWindow"] = []() -> Node& { return MakeSystemWindow(); };
@@ -148,7 +148,7 @@ TEST_F(TutorialTest, TheSystemWindowTypesItsPagesInIdOrderOneTapEachThenCloses) 
         true,
         [&] {
             finished = true;
-            order.push_back("finish");
+            order.emplace_back("finish");
         },
         TutorialPhase::_57_GUIDE_TOWER_PROPERTY_1);
     std::vector<std::string> pages;

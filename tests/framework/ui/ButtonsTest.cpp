@@ -166,7 +166,7 @@ TEST_F(ButtonsTest, ALongPressAndAClickAreToldApart) {
 
 /// The count selector as its template lays it out: minus and plus either side of the count, min and max beyond.
 class CountSelectorTest : public ButtonsTest {
-protected:
+public:
     void SetUp() override {
         ButtonsTest::SetUp();
         Node& canvas = MakeCanvas();

@@ -37,7 +37,7 @@ struct Named {
 };
 
 class ItemIconsTest : public PopupTest {
-protected:
+public:
     void SetUp() override {
         PopupTest::SetUp();
         ItemSpriteSource& source = ItemSpriteSource::Installed();

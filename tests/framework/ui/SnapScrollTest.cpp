@@ -9,7 +9,7 @@ using SnapScroll::TweenAnchorPosition;
 
 /// A 400-wide view of four pages, dragged by a finger through the real input pass.
 class SnapScrollTest : public PopupTest {
-protected:
+public:
     void SetUp() override {
         PopupTest::SetUp();
         Node& canvas = MakeCanvas();
