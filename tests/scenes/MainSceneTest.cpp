@@ -338,6 +338,42 @@ TEST_F(MainSceneTest, EntryPageFollowsTheScenePlayedBefore) {
     TakeFaults();
 }
 
+/// Leaves for a fresh main scene once the day's first login bonus popup is up, `framesAfter` frames after it opened
+/// (0: the frame in which its request's answer opens it); `shown` keeps that popup.
+Routine<> LeaveWhenTheLoginBonusOpens(int framesAfter, std::shared_ptr<Ref<LoginBonusPopupScript>> shown) {
+    co_await WaitUntil{[] { return OpenPopup<LoginBonusPopupScript>() != nullptr; }};
+    *shown = OpenPopup<LoginBonusPopupScript>();
+    for (int i = 0; i < framesAfter; ++i) {
+        co_await NextFrame{};
+    }
+    Engine::Instance().LoadScene("MainScene");
+}
+
+TEST_F(MainSceneTest, APopupTheStartUpOpensAsTheSceneIsLeftGoesWithIt) {
+    ASSERT_TRUE(session().SignUp());
+    ASSERT_TRUE(session().FinishTutorial());
+    constexpr std::int64_t DAY = 24LL * 60 * 60 * 1000;
+    // In the frame the answer opens it, while it still opens, and once it stands open.
+    for (const int framesAfter : {0, 1, 30}) {
+        SCOPED_TRACE(framesAfter);
+        driver().JumpClock(DAY);
+        ASSERT_TRUE(session().OpenMainScene());
+        auto shown = std::make_shared<Ref<LoginBonusPopupScript>>();
+        // Started after the scene's own start-up, so it looks in the same routine pass, after the popup opened.
+        (void)GameManager::Instance()->StartRoutine(LeaveWhenTheLoginBonusOpens(framesAfter, shown));
+        const Ref<Node> old(Host().GetNode());
+        ASSERT_TRUE(driver().StepUntil(
+            [&old] { return !old && IMainScript::GetCurrentMainScript() != nullptr && Host().isMainSceneLoaded(); },
+            10));
+        ASSERT_TRUE(driver().StepUntil([&shown] { return !*shown; }, 0.1))
+            << "the old scene's login bonus popup outlived it";
+        // The new scene is not blocked: its own start-up popups come and go, and the home page can be used.
+        EXPECT_TRUE(Testing::ReadThroughStartUp(driver()));
+        EXPECT_EQ(Host().GetCurrentPageName(), "HomePage");
+        EXPECT_EQ(FrontPopup(), nullptr);
+    }
+}
+
 TEST_F(MainSceneTest, StartUpSequenceHoldsDuringTheTutorialAndEndsAfterIt) {
     ASSERT_TRUE(session().SignUp());
     ASSERT_TRUE(session().OpenMainScene());

@@ -1,9 +1,12 @@
 #include "framework/popup/PopupManager.h"
 
+#include <algorithm>
+
 #include "core/Fault.h"
 #include "core/Log.h"
 #include "core/ScopeGuard.h"
 #include "data/master/MasterText.h"
+#include "engine/Engine.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +26,10 @@ std::shared_ptr<PopupYield> PopupYield::Start(PopupScript& popup, PopupCanvas& c
     yield->_popup = popup;
     yield->_canvas = canvas;
     yield->_manager = manager;
+    if (const auto roots = Engine::Instance().ActiveScene().Roots(); !roots.empty()) {
+        yield->_inScene = true;
+        yield->_scene = *roots.front();
+    }
     if (Node* content = popup.contentRoot.Get()) {
         content->transform.scale = {WINDOW_SIZE.x, WINDOW_SIZE.y};
     }
@@ -58,6 +65,10 @@ Routine<> PopupYield::Run(std::shared_ptr<PopupYield> self) {
         if (!self->_popup) {
             co_return;  // destroyed without closing (ForceClear): the wait never ends
         }
+        if (self->_callerGone && self->SceneLeft()) {
+            self->DropCanvas();
+            co_return;
+        }
         co_await NextFrame{};
     }
     if (PopupCanvas* canvas = self->_canvas.Get()) {
@@ -79,9 +90,24 @@ void PopupYield::CallerGone() {
         return;
     }
     _callerGone = true;
-    if (!_waiting) {
+    if (SceneLeft()) {
+        DropCanvas();
+    } else if (!_waiting) {
         RemoveCanvas();
     }
+}
+
+bool PopupYield::SceneLeft() const {
+    return _inScene && (!_scene || _scene->IsDestroying());
+}
+
+void PopupYield::DropCanvas() {
+    auto* manager = dynamic_cast<PopupManager*>(_manager.Get());
+    PopupCanvas* canvas = _canvas.Get();
+    if (manager == nullptr || canvas == nullptr || manager->GetNode().IsDestroying()) {
+        return;
+    }
+    manager->Drop(*canvas);
 }
 
 void PopupYield::RemoveCanvas() {
@@ -143,6 +169,29 @@ void PopupManager::Remove(PopupCanvas& canvas) {
     FrameworkDebug::Log("canvasのdestroy開始");
     Destroy(canvas.GetNode());
     FrameworkDebug::Log("canvasのdestroy終了-frame:{0}", Log::FrameCount());
+}
+
+void PopupManager::Drop(PopupCanvas& canvas) {
+    const auto found =
+        std::find_if(_stack.begin(), _stack.end(), [&canvas](const Ref<PopupCanvas>& each) { return each == &canvas; });
+    if (found == _stack.end()) {
+        return;
+    }
+    const bool wasTop = found + 1 == _stack.end();
+    _stack.erase(found);
+    // The places above it move down one, so the next popup pushed is drawn above all of them again.
+    for (size_t i = 0; i < _stack.size(); ++i) {
+        if (PopupCanvas* each = _stack[i].Get(); each != nullptr && each->GetCanvas() != nullptr) {
+            each->GetCanvas()->sortingOrder = 10 * static_cast<int>(i + 1);
+        }
+    }
+    if (PopupCanvas* top = Top(); wasTop && top != nullptr) {
+        top->interactable(true);
+    }
+    // Out of sight and out of reach at once, as this may run while a scene is being torn down; the node goes at the
+    // end of the frame.
+    canvas.GetNode().SetActive(false);
+    Destroy(canvas.GetNode());
 }
 
 template <class T>

@@ -4,8 +4,10 @@
 // counted from 1 at the bottom. Showing a popup is a routine: it is pushed when the routine's first step runs and the
 // routine ends once it has closed and been popped. A popup's open and close animation runs on the manager, so it goes
 // on whatever becomes of the caller; should the caller end before its popup has closed, the wait pops the popup itself
-// once it closes, so a closed popup never stays on screen. Closing a popup that is not on top only logs: it stays until
-// `ForceClear`.
+// once it closes, so a closed popup never stays on screen. A popup whose caller went with the scene it was shown in
+// goes with that scene, wherever it lies in the stack, closed or not: it was the old screen's, and left open over the
+// next one it would stand in front of a screen that never asked for it. Closing a popup that is not on top only logs:
+// it stays until `ForceClear`.
 
 #include <functional>
 #include <memory>
@@ -45,17 +47,23 @@ public:
     /// The caller's routine has popped the canvas: the wait has nothing more to do.
     void CallerDone() { _callerDone = true; }
     /// The caller's routine ended without popping (it went with its object): the wait pops the canvas once the popup
-    /// has closed, at once when it already has.
+    /// has closed, at once when it already has, and drops it at once when the scene it was shown in is being left.
     void CallerGone();
 
 private:
     static Routine<> Run(std::shared_ptr<PopupYield> self);
     void RemoveCanvas();
+    /// Whether the scene that was active when the popup was shown is gone or going.
+    bool SceneLeft() const;
+    void DropCanvas();
 
     bool _waiting = true;
     bool _isClose = false;
     bool _callerDone = false;
     bool _callerGone = false;
+    /// A root of the scene that was active when the popup was shown; unset when that scene had none.
+    bool _inScene = false;
+    Ref<Node> _scene;
     Ref<PopupScript> _popup;
     Ref<PopupCanvas> _canvas;
     Ref<Component> _manager;
@@ -106,6 +114,8 @@ public:
     PopupCanvas* Top() const;
     /// Pops a closed popup's canvas and destroys it with the popup, when it is the top; else only logs.
     void Remove(PopupCanvas& canvas);
+    /// Takes a popup's canvas out of the stack wherever it lies, closed or not, and destroys it with the popup.
+    void Drop(PopupCanvas& canvas);
     const std::vector<Ref<PopupCanvas>>& Stack() const { return _stack; }
 
 private:

@@ -101,7 +101,8 @@ TEST_F(PopupManagerTest, ClosingAPopupNotOnTopOnlyLogsAndForceClearEmptiesTheSta
 }
 
 TEST_F(PopupManagerTest, APopupWhoseCallerHasGoneStillLeavesTheScreenOnceClosed) {
-    // The caller ends while its popup is open (its object goes with a scene change, say); the player then closes it.
+    // The caller ends while its popup is open (its object is destroyed, in a scene that stays); the player then closes
+    // it.
     {
         Node& caller = Node::Create("Caller");
         auto [routine, confirm] = popups->ShowConfirmPopup("sure?", "OK", "Cancel", false);
@@ -130,6 +131,50 @@ TEST_F(PopupManagerTest, APopupWhoseCallerHasGoneStillLeavesTheScreenOnceClosed)
         Frames(2);
         EXPECT_EQ(popups->GetPopupCount(), 0);
     }
+}
+
+TEST_F(PopupManagerTest, APopupWhoseCallerGoesWithItsSceneGoesTooWhereverItLies) {
+    // The manager and the root's own caller stay across scenes; the screen is the scene's.
+    KeepAcrossScenes(popups->GetNode());
+    KeepAcrossScenes(host->GetNode());
+    Node& screen = Node::Create("Screen");
+    auto& screenHost = screen.AddComponent<RoutineHost>();
+    auto [lowRoutine, low] = popups->ShowMessagePopupForCustom("low", "the screen's", "OK");
+    (void)screenHost.StartRoutine(std::move(lowRoutine));
+    Frames(20);
+    auto [rootRoutine, root] = popups->ShowConfirmPopup("the root's", "OK", "Cancel", false);
+    auto rootDone = Run(std::move(rootRoutine));
+    Frames(20);
+    // Still opening when the scene is left.
+    auto [topRoutine, top] = popups->ShowMessagePopupForCustom("top", "the screen's", "OK");
+    (void)screenHost.StartRoutine(std::move(topRoutine));
+    Frames(2);
+    ASSERT_EQ(popups->GetPopupCount(), 3);
+
+    Engine::Instance().LoadScene("Next");
+    Frames(1);
+    ASSERT_EQ(popups->GetPopupCount(), 1);
+    PopupCanvas& left = *popups->Stack()[0];
+    EXPECT_EQ(left.popup.Get(), root->GetComponent<PopupScript>());
+    EXPECT_EQ(left.GetCanvas()->sortingOrder, 10);
+    EXPECT_TRUE(AreaOf(left).interactable);
+    Frames(1);
+    EXPECT_FALSE(low);
+    EXPECT_FALSE(top);
+
+    // A popup shown next lies above the one that stayed, and they close in turn.
+    auto [nextRoutine, next] = popups->ShowMessagePopupForCustom("next", "text", "OK");
+    auto nextDone = Run(std::move(nextRoutine));
+    Frames(20);
+    ASSERT_EQ(popups->GetPopupCount(), 2);
+    EXPECT_EQ(popups->Stack()[1]->GetCanvas()->sortingOrder, 20);
+    next->GetComponent<PopupScript>()->Close();
+    Frames(10);
+    EXPECT_TRUE(*nextDone);
+    root->GetComponent<PopupScript>()->Close();
+    Frames(10);
+    EXPECT_TRUE(*rootDone);
+    EXPECT_EQ(popups->GetPopupCount(), 0);
 }
 
 /// The scene's own back action, and the back key through the real input pass.
