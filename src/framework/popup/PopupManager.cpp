@@ -173,7 +173,7 @@ void PopupManager::Remove(PopupCanvas& canvas) {
 
 void PopupManager::Drop(PopupCanvas& canvas) {
     const auto found =
-        std::find_if(_stack.begin(), _stack.end(), [&canvas](const Ref<PopupCanvas>& each) { return each == &canvas; });
+        std::ranges::find_if(_stack, [&canvas](const Ref<PopupCanvas>& each) { return each == &canvas; });
     if (found == _stack.end()) {
         return;
     }
