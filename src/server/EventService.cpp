@@ -26,10 +26,6 @@ int64_t CoinsFor(int64_t points) {
     return points * SettingUtil::Find("coin_per_event_point").int_value;
 }
 
-constexpr int64_t MINUTE = 60LL * 1000;
-constexpr int64_t HOUR = 60 * MINUTE;
-constexpr int64_t DAY = 24 * HOUR;
-
 const Api::EventData& Current(const UserData& user) {
     static const Api::EventData none;
     return user.eventData ? *user.eventData : none;
@@ -186,16 +182,16 @@ void RollThemeEvent(RequestContext& context) {
             next = (i + 1) % types.size();
         }
     }
-    const int64_t start = now - MINUTE;
-    const int64_t end = start + THEME_EVENT_DAYS * DAY;
+    const int64_t start = now - Timestamp::MS_PER_MINUTE;
+    const int64_t end = start + THEME_EVENT_DAYS * Timestamp::MS_PER_DAY;
     const bool secondHalf = context.state.eventEditions++ % 2 == 1;
     user.eventData = std::make_shared<Api::EventData>(
         Api::EventData{.id = context.state.nextScheduleId++,
                        .eventTypeId = types[next]->id,
                        .startTime = start,
-                       .secondHalfStartTime = secondHalf ? start + THEME_EVENT_DAYS * DAY / 2 : 0,
+                       .secondHalfStartTime = secondHalf ? start + THEME_EVENT_DAYS * Timestamp::MS_PER_DAY / 2 : 0,
                        .endTime = end,
-                       .shopEndTime = end + SHOP_EXTRA_HOURS * HOUR});
+                       .shopEndTime = end + SHOP_EXTRA_HOURS * Timestamp::MS_PER_HOUR});
 }
 
 }  // namespace Vesk::Server

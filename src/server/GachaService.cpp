@@ -26,7 +26,6 @@ namespace {
 
 /// How long a gacha on show says it runs; each show moves the window on, as no table holds dates.
 constexpr int64_t SHOW_WINDOW = 30LL * 24 * 60 * 60 * 1000;
-constexpr int64_t MINUTE = 60LL * 1000;
 /// More towers than any pull offers; it bounds the work of one request.
 constexpr int32_t MAX_PULL = 100;
 
@@ -45,7 +44,7 @@ Api::Gacha OnShow(const RequestContext& context, const GachaSeries& series) {
     Api::Gacha gacha;
     gacha.id = series.id;
     gacha.gachaSeriesId = series.id;
-    gacha.startTime = context.now.ToUnixMilliseconds() - MINUTE;
+    gacha.startTime = context.now.ToUnixMilliseconds() - Timestamp::MS_PER_MINUTE;
     gacha.endTime = context.now.ToUnixMilliseconds() + SHOW_WINDOW;
     gacha.jewel = series.jewel;
     gacha.rarity1Ratio = series.rarity1;

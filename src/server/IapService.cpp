@@ -22,7 +22,6 @@ namespace Vesk::Server {
 namespace {
 
 constexpr int32_t ALREADY_GRANTED = 3001;
-constexpr int64_t DAY = 24LL * 60 * 60 * 1000;
 
 struct Purchase {
     std::string productId;
@@ -81,7 +80,7 @@ void Count(RequestContext& context, const IapData& row, int64_t now) {
     }
     if (row.monthly_pass) {
         auto& pass = status.iapMonthlyPassStatus;
-        pass.expiredAt = std::max(pass.expiredAt, now) + int64_t{std::max(row.period, 1)} * DAY;
+        pass.expiredAt = std::max(pass.expiredAt, now) + int64_t{std::max(row.period, 1)} * Timestamp::MS_PER_DAY;
         pass.isActive = true;
     }
 }

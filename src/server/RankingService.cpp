@@ -20,7 +20,6 @@ namespace {
 
 /// The score at which a player stands at the 50th percentile; the curve falls towards 1 as scores grow.
 constexpr double MEDIAN_SCORE = 5000.0;
-constexpr int64_t MINUTE = 60LL * 1000;
 
 int32_t RankOf(int32_t score) {
     const double rank = std::ceil(100.0 * MEDIAN_SCORE / (MEDIAN_SCORE + std::max(score, 0)));
@@ -130,10 +129,11 @@ void RollRanking(RequestContext& context) {
             next = (i + 1) % rows.size();
         }
     }
-    Api::RankingBattleData edition{.id = context.state.nextScheduleId++,
-                                   .rankingId = rows[next]->id,
-                                   .startTime = now - MINUTE,
-                                   .endTime = now - MINUTE + MINUTE * 60 * 24 * RANKING_DAYS};
+    Api::RankingBattleData edition{
+        .id = context.state.nextScheduleId++,
+        .rankingId = rows[next]->id,
+        .startTime = now - Timestamp::MS_PER_MINUTE,
+        .endTime = now - Timestamp::MS_PER_MINUTE + Timestamp::MS_PER_MINUTE * 60 * 24 * RANKING_DAYS};
     current = edition;
     Status(context) = {};
 }

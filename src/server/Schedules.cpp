@@ -17,15 +17,14 @@ std::vector<Api::TowerSalesSchedule> TowerSales() {
 }
 
 std::vector<Api::UsersShowApiRes::IapSchedule> LimitedStoreSales(int64_t now) {
-    constexpr int64_t MINUTE = 60LL * 1000;
-    constexpr int64_t WINDOW = 30LL * 24 * 60 * MINUTE;
+    constexpr int64_t WINDOW = 30LL * 24 * 60 * Timestamp::MS_PER_MINUTE;
     std::vector<Api::UsersShowApiRes::IapSchedule> sales;
     for (const auto& product : IapDataHolder::Instance().FindPlatform()) {
         if (product->limited) {
             sales.push_back({.id = product->id,
                              .productId = product->product_id,
                              .purchaseLimit = product->purchase_limit,
-                             .startTime = now - MINUTE,
+                             .startTime = now - Timestamp::MS_PER_MINUTE,
                              .endTime = now + WINDOW});
         }
     }

@@ -30,9 +30,6 @@ int64_t CoinsFor(int64_t eventPoints, int64_t missionPoints) {
     return eventPoints * SettingUtil::Find("coin_per_velmor_event_point").int_value +
            missionPoints * SettingUtil::Find("coin_per_velmor_mission_point").int_value;
 }
-constexpr int64_t MINUTE = 60LL * 1000;
-constexpr int64_t HOUR = 60 * MINUTE;
-constexpr int64_t DAY = 24 * HOUR;
 constexpr int32_t MAX_COUNT = 1000;
 
 const Api::VelmorApiData& Current(const UserData& user) {
@@ -310,14 +307,14 @@ void RollCollaboration(RequestContext& context) {
                 next = (i + 1) % rows.size();
             }
         }
-        const int64_t start = now - MINUTE;
-        const int64_t end = start + COLLABORATION_DAYS * DAY;
-        user.velmorData =
-            std::make_shared<Api::VelmorApiData>(Api::VelmorApiData{.id = context.state.nextScheduleId++,
-                                                                    .velmorId = rows[next]->id,
-                                                                    .startTime = start,
-                                                                    .endTime = end,
-                                                                    .shopEndTime = end + SHOP_EXTRA_HOURS * HOUR});
+        const int64_t start = now - Timestamp::MS_PER_MINUTE;
+        const int64_t end = start + COLLABORATION_DAYS * Timestamp::MS_PER_DAY;
+        user.velmorData = std::make_shared<Api::VelmorApiData>(
+            Api::VelmorApiData{.id = context.state.nextScheduleId++,
+                               .velmorId = rows[next]->id,
+                               .startTime = start,
+                               .endTime = end,
+                               .shopEndTime = end + SHOP_EXTRA_HOURS * Timestamp::MS_PER_HOUR});
     }
     if (Current(user).IsHeld(context.now)) {
         ListOneMissionOfEachType(user, Current(user).velmorId);

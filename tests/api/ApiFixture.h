@@ -200,7 +200,6 @@ public:
     /// A battle won a minute after `startTime`, through the services, with the missions the battle's clear sequence
     /// counts.
     void WinThroughServices(int32_t stageId, int32_t shield, int64_t startTime) {
-        constexpr int64_t MINUTE = 60000;
         SetTime(startTime);
         auto run = NewRun(stageId, startTime);
         auto start = NetworkService::BattleApiService::BattleStart(Network(), run, 0);

@@ -20,8 +20,6 @@ namespace {
 using namespace NetworkService;
 
 constexpr int64_t T = ServerTest::START_TIME;
-constexpr int64_t MINUTE = 60000;
-constexpr int64_t DAY = int64_t{24} * 60 * MINUTE;
 
 using EventServicesTest = ApiTest;
 

@@ -23,7 +23,6 @@ namespace {
 using namespace NetworkService;
 
 constexpr int64_t T = ServerTest::START_TIME;
-constexpr int64_t MINUTE = 60000;
 
 class MissionMailAndItemServicesTest : public ApiTest {
 protected:

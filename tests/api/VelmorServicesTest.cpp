@@ -19,7 +19,6 @@ namespace {
 using namespace NetworkService;
 
 constexpr int64_t T = ServerTest::START_TIME;
-constexpr int64_t MINUTE = 60000;
 
 using VelmorServicesTest = ApiTest;
 

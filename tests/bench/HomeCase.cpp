@@ -317,7 +317,6 @@ std::string Standing() {
 /// The stages the grown player has cleared: enough to open the first coin rush.
 constexpr int32_t FIRST_STAGE = 1001;
 constexpr int32_t LAST_CLEARED_STAGE = 1007;
-constexpr int64_t DAY_MS = 24LL * 60 * 60 * 1000;
 
 /// A grown player on the home page, the start-up's popups read: level 12, plenty of stamina, coins and jewels, the
 /// first stages cleared (which opens coin rush) and a monthly pass that runs for a month more, so that every entry of
@@ -340,7 +339,8 @@ bool OpenGrownPlayer(GameSession& session) {
         for (int32_t stage = FIRST_STAGE; stage <= LAST_CLEARED_STAGE; ++stage) {
             show["stageStatusList"].push_back({{"id", stage}, {"clearCount", 1}, {"clearEvaluation", 3}});
         }
-        show["iapStatus"]["iapMonthlyPassStatus"] = {{"isActive", true}, {"expiredAt", now + 30 * DAY_MS}};
+        show["iapStatus"]["iapMonthlyPassStatus"] = {{"isActive", true},
+                                                     {"expiredAt", now + 30 * Timestamp::MS_PER_DAY}};
         return state.dump();
     });
     if (!grown || !session.OpenMainScene()) {

@@ -29,7 +29,6 @@ using Testing::GameClient;
 using Testing::ServerProcess;
 using Testing::TempFolder;
 
-constexpr int64_t MINUTE = 60000;
 /// The series every account can pull from, ten at a time.
 constexpr int32_t PLAIN_SERIES = 1;
 
@@ -165,11 +164,11 @@ VESK_BENCH_CASE(ServerCase, "server",
         Api::BattleWinApiReq win;
         win.stageId = id;
         win.startTime = clock;
-        win.endTime = clock + MINUTE;
+        win.endTime = clock + Timestamp::MS_PER_MINUTE;
         win.shieldPoint = 100;
         wins.Time([&] { return Send(grown, start); });
         wins.Time([&] { return Send(grown, win); });
-        clock += 2 * MINUTE;
+        clock += 2 * Timestamp::MS_PER_MINUTE;
     }
     wins.Print("battle/start and battle/win");
 

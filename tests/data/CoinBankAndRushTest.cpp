@@ -13,8 +13,6 @@ using namespace UserDataLogic;
 using Testing::LoadTable;
 using Testing::Utc;
 
-constexpr int64_t MINUTE = 60000;
-
 // Rate 5 a minute; bank level 1 holds 100, level 2 is the last. The bank was emptied at t0.
 class CoinBankAndRushTest : public Testing::UserStateTest {
 protected:
@@ -34,21 +32,28 @@ TEST_F(CoinBankAndRushTest, BankFillsByTheMinuteTwiceAsFastInABoost) {
         int64_t after;
         int32_t coins;
     };
-    const Case plain[] = {{MINUTE - 1000, 0}, {MINUTE, 5}, {10 * MINUTE, 50}, {25 * MINUTE, 100}, {-5 * MINUTE, 0}};
+    const Case plain[] = {{Timestamp::MS_PER_MINUTE - 1000, 0},
+                          {Timestamp::MS_PER_MINUTE, 5},
+                          {10 * Timestamp::MS_PER_MINUTE, 50},
+                          {25 * Timestamp::MS_PER_MINUTE, 100},
+                          {-5 * Timestamp::MS_PER_MINUTE, 0}};
     for (const auto& each : plain) {
         EXPECT_EQ(CalcCoinBankCoinCount(*_user, _t0 + each.after), each.coins) << each.after;
     }
-    EXPECT_EQ(GetCoinBankCoinMaxTime(*_user), _t0 + 20 * MINUTE);
+    EXPECT_EQ(GetCoinBankCoinMaxTime(*_user), _t0 + 20 * Timestamp::MS_PER_MINUTE);
 
-    Boost(_t0 + 3 * MINUTE, _t0 + 5 * MINUTE);
-    Boost(_t0, _t0 + 60 * MINUTE, 999);                               // another item boosts nothing
-    EXPECT_EQ(CalcCoinBankCoinCount(*_user, _t0 + 10 * MINUTE), 65);  // the ends of minutes 3, 4 and 5
-    EXPECT_EQ(GetCoinBankCoinMaxTime(*_user), _t0 + 17 * MINUTE);
+    Boost(_t0 + 3 * Timestamp::MS_PER_MINUTE, _t0 + 5 * Timestamp::MS_PER_MINUTE);
+    Boost(_t0, _t0 + 60 * Timestamp::MS_PER_MINUTE, 999);  // another item boosts nothing
+    EXPECT_EQ(CalcCoinBankCoinCount(*_user, _t0 + 10 * Timestamp::MS_PER_MINUTE),
+              65);  // the ends of minutes 3, 4 and 5
+    EXPECT_EQ(GetCoinBankCoinMaxTime(*_user), _t0 + 17 * Timestamp::MS_PER_MINUTE);
     _user->coinBankLevel.SetValue(2);
-    EXPECT_EQ(CalcCoinBankCoinCount(*_user, _t0 + 1000 * MINUTE), 500);  // passes the cap mid-minute: the cap
+    EXPECT_EQ(CalcCoinBankCoinCount(*_user, _t0 + 1000 * Timestamp::MS_PER_MINUTE),
+              500);  // passes the cap mid-minute: the cap
 
-    EXPECT_EQ(GetCoinBankCurrentBoostEndTime(*_user, _t0 + 4 * MINUTE), _t0 + 5 * MINUTE);
-    EXPECT_EQ(GetCoinBankCurrentBoostEndTime(*_user, _t0 + 6 * MINUTE), -1);
+    EXPECT_EQ(GetCoinBankCurrentBoostEndTime(*_user, _t0 + 4 * Timestamp::MS_PER_MINUTE),
+              _t0 + 5 * Timestamp::MS_PER_MINUTE);
+    EXPECT_EQ(GetCoinBankCurrentBoostEndTime(*_user, _t0 + 6 * Timestamp::MS_PER_MINUTE), -1);
     EXPECT_TRUE(IsCoinBankLevelMax(*_user));
 }
 
@@ -74,7 +79,7 @@ TEST_F(CoinBankAndRushTest, CoinRushCountersStartAgainEachGameDay) {
     EXPECT_EQ(GetCoinRushCountHealCurrentCountByVideo(*_user, today), 2);
 
     const Timestamp tomorrow = Timestamp::FromUnixMilliseconds(Utc(2026, 4, 11, 4));
-    SetNow(tomorrow.ToUnixMilliseconds() + MINUTE);
+    SetNow(tomorrow.ToUnixMilliseconds() + Timestamp::MS_PER_MINUTE);
     EXPECT_EQ(GetCoinRushClearCount(*_user, tomorrow), 0);
     EXPECT_EQ(_user->coinRushLimitedStageInfo->lastShowTime, tomorrow);
     EXPECT_EQ(GetCoinRushCountHealCurrentCountByJewel(*_user, tomorrow), 0);

@@ -47,8 +47,6 @@ protected:
         return user->eventData;
     }
 
-    nlohmann::json StoredShow() { return nlohmann::json::parse(session().StoredShow(UserData::Instance()->userId)); }
-
     /// Opens the notice as the start-up chain does and steps until it has opened.
     ThemeEventEndNoticePopupScript* OpenNotice() {
         auto& notice = Instantiate<ThemeEventEndNoticePopupScript>("Events/ThemeEventEndNoticePopup");
@@ -136,7 +134,7 @@ TEST_F(ThemeEventEntryTest, TheEndNoticeIsSwitchedOffOnTheServerOnlyWithItsToggl
     ASSERT_TRUE(CloseNotice(notice));
     const auto& skipped = UserData::Instance()->shouldSkipClosingEventAnnouncement;
     EXPECT_FALSE(skipped.contains(eventId) && skipped.at(eventId));
-    EXPECT_FALSE(StoredShow()["eventStatus"]["shouldSkipClosingAnnouncement"].get<bool>());
+    EXPECT_FALSE(session().StoredPlayerShow()["eventStatus"]["shouldSkipClosingAnnouncement"].get<bool>());
 
     // With the toggle on the popup waits for the server's answer, which keeps the choice.
     notice = OpenNotice();
@@ -145,7 +143,7 @@ TEST_F(ThemeEventEntryTest, TheEndNoticeIsSwitchedOffOnTheServerOnlyWithItsToggl
     ASSERT_TRUE(notice->_noticeDisabledToggle->IsOn());
     ASSERT_TRUE(CloseNotice(notice));
     EXPECT_TRUE(UserData::Instance()->shouldSkipClosingEventAnnouncement.at(eventId));
-    const nlohmann::json stored = StoredShow();
+    const nlohmann::json stored = session().StoredPlayerShow();
     EXPECT_EQ(stored["eventStatus"]["id"], eventId);
     EXPECT_TRUE(stored["eventStatus"]["shouldSkipClosingAnnouncement"].get<bool>());
 }

@@ -148,15 +148,6 @@ protected:
         EXPECT_TRUE(Received(driver().Tap(*button))) << name;
         driver().StepSeconds(0.6);
     }
-
-    nlohmann::json ServerState() {
-        nlohmann::json state;
-        EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
-            state = nlohmann::json::parse(text);
-            return text;
-        }));
-        return state;
-    }
 };
 
 TEST_F(VelmorTest, TheEndNoticesToggleSwitchesItOffOnTheServer) {
@@ -186,9 +177,9 @@ TEST_F(VelmorTest, TheEndNoticesToggleSwitchesItOffOnTheServer) {
     ASSERT_TRUE(driver().StepUntil([] { return Front<VelmorEndNoticePopupScript>() == nullptr; }, 10));
     EXPECT_TRUE(UserDataLogic::GetShouldSkipClosingVelmorAnnouncement(*user, schedule.id));
     // The server keeps it: its stored state says so, and so does the user state fetched from it again.
-    const nlohmann::json state = ServerState();
-    EXPECT_TRUE(state["show"]["velmorStatus"]["shouldSkipClosingAnnouncement"].get<bool>())
-        << state["show"]["velmorStatus"];
+    const nlohmann::json state = session().StoredPlayerShow();
+    EXPECT_TRUE(state["velmorStatus"]["shouldSkipClosingAnnouncement"].get<bool>()) << state["velmorStatus"];
+    ASSERT_TRUE(session().EditAccount([](const std::string& text) { return text; }));
     EXPECT_TRUE(UserDataLogic::GetShouldSkipClosingVelmorAnnouncement(*UserData::Instance(), schedule.id));
 }
 
@@ -580,12 +571,12 @@ TEST_F(VelmorTest, ACollaborationPlayedByTapsAgreesWithTheServer) {
     // The server agrees with what the screens showed.
     const Api::VelmorStatus kept = *user->velmorStatus;
     const int32_t keptJewels = Jewels();
-    const nlohmann::json state = ServerState();
-    const nlohmann::json& status = state["show"]["velmorStatus"];
+    const nlohmann::json state = session().StoredPlayerShow();
+    const nlohmann::json& status = state["velmorStatus"];
     EXPECT_EQ(status["missionPoint"], kept.missionPoint);
     EXPECT_EQ(status["totallyUsedMissionPoint"], 11);
     EXPECT_EQ(status["eventPoint"], eventPointsBefore - cost);
-    EXPECT_EQ(state["show"]["receivedVelmorRewardIdList"], nlohmann::json::array({firstId}));
+    EXPECT_EQ(state["receivedVelmorRewardIdList"], nlohmann::json::array({firstId}));
     EXPECT_EQ(Jewels(), keptJewels);
     EXPECT_EQ(user->velmorStatus->missionPoint, kept.missionPoint);
 }
@@ -659,8 +650,8 @@ TEST_F(VelmorTest, TheEndNoticeComesInTheLastDayAndTheEndedPageKeepsTheTrack) {
     TapInFront("ok");
     driver().StepSeconds(1);
     EXPECT_TRUE(second._checkMark->ActiveSelf());
-    const nlohmann::json state = ServerState();
-    EXPECT_EQ(state["show"]["receivedVelmorRewardIdList"], nlohmann::json::array({secondId}));
+    const nlohmann::json state = session().StoredPlayerShow();
+    EXPECT_EQ(state["receivedVelmorRewardIdList"], nlohmann::json::array({secondId}));
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int64_t MINUTE = int64_t{60} * 1000;
-
 /// A player at level 20 with 1350 jewels, the three coin rushes' meadow, beach and bath stages cleared (the second
 /// rush's first stage not yet), today's three plays used, a bank at level 3 last emptied 95 minutes ago with a boost
 /// running for its last 20, and three boost items.
@@ -44,14 +42,15 @@ bool Play(Testing::GameSession& session) {
         show["coreData"]["jewelFree"] = 1350;
         show["coreData"]["coin"] = 48200;
         show["coreData"]["bankLevel"] = 3;
-        show["coreData"]["coinBankReceiveTime"] = now - 95 * MINUTE;
+        show["coreData"]["coinBankReceiveTime"] = now - 95 * Timestamp::MS_PER_MINUTE;
         for (const int stage : {1007, 3007, 5007, 18001}) {
             show["stageStatusList"].push_back({{"id", stage}, {"clearCount", 1}, {"clearEvaluation", 3}});
         }
         show["coinRushTodayStatus"] = {
             {"clearCount", 3}, {"videoWatchCount", 0}, {"jewelUseCount", 0}, {"todayDate", now}};
-        show["boostItemLogList"].push_back(
-            {{"itemId", 22}, {"startTime", now - 20 * MINUTE}, {"endTime", now + 40 * MINUTE}});
+        show["boostItemLogList"].push_back({{"itemId", 22},
+                                            {"startTime", now - 20 * Timestamp::MS_PER_MINUTE},
+                                            {"endTime", now + 40 * Timestamp::MS_PER_MINUTE}});
         show["itemList"].push_back({{"id", 22}, {"amount", 3}});
         for (const StoryId story :
              {StoryId::COIN_RUSH_FIRST_UNLOKED, StoryId::COIN_RUSH_UNLOKED_HELP, StoryId::COIN_RUSH_DESCRIPTION}) {

@@ -32,8 +32,6 @@ namespace {
 using Testing::FrontPopup;
 using Testing::GameSession;
 
-constexpr int64_t HOUR = 60LL * 60 * 1000;
-
 bool Settled() {
     const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
     return host != nullptr && host->isStartUpSessionEnd() && FrontPopup() == nullptr;
@@ -99,7 +97,8 @@ void Prepare(GameSession& session, bool allCleared, const std::function<void(nlo
 /// The second edition of the account's theme events: the one with a second half.
 void MoveToTheSecondEdition(GameSession& session) {
     const auto user = UserData::Instance();
-    session.driver().JumpClock(user->eventData->shopEndTime + HOUR - session.driver().UnixMilliseconds());
+    session.driver().JumpClock(user->eventData->shopEndTime + Timestamp::MS_PER_HOUR -
+                               session.driver().UnixMilliseconds());
     session.EditAccount([](const std::string& text) { return text; });
 }
 
@@ -194,7 +193,8 @@ const bool REGISTERED = [] {
         if (SignedUp(session)) {
             Prepare(session, true);
             const auto user = UserData::Instance();
-            session.driver().JumpClock(user->eventData->endTime + HOUR - session.driver().UnixMilliseconds());
+            session.driver().JumpClock(user->eventData->endTime + Timestamp::MS_PER_HOUR -
+                                       session.driver().UnixMilliseconds());
             (void)OpenEventPage(session);
         }
     });

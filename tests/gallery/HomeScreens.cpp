@@ -33,8 +33,6 @@ using Testing::FrontPopup;
 using Testing::GameSession;
 using Testing::OpenPopups;
 
-constexpr std::int64_t HOUR = 60LL * 60 * 1000;
-
 /// Whether the main scene's start-up sequence has ended with no popup left open.
 bool Settled() {
     const auto* host = dynamic_cast<const MainScript*>(IMainScript::GetCurrentMainScript());
@@ -105,7 +103,7 @@ const bool REGISTERED = [] {
         TapThroughPopups(session.driver());
         // Past the event's end its shop stays open a little longer.
         const std::int64_t end = EventEnd();
-        session.driver().JumpClock(end + HOUR - session.driver().UnixMilliseconds());
+        session.driver().JumpClock(end + Timestamp::MS_PER_HOUR - session.driver().UnixMilliseconds());
         session.OpenMainScene();
         TapThroughPopups(session.driver());
     });
@@ -114,7 +112,7 @@ const bool REGISTERED = [] {
         TapThroughPopups(session.driver());
         // Half a day before the end the next visit of the title shows the notice, after the day's login bonus.
         const std::int64_t end = EventEnd();
-        session.driver().JumpClock(end - 12 * HOUR - session.driver().UnixMilliseconds());
+        session.driver().JumpClock(end - 12 * Timestamp::MS_PER_HOUR - session.driver().UnixMilliseconds());
         session.OpenMainScene();
         TapThroughPopups(session.driver(), [] {
             const PopupScript* front = FrontPopup();

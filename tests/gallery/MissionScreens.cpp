@@ -87,7 +87,7 @@ void OpenPlayer(GameSession& session, bool withMails) {
         state["eventNormalMissions"] = json::array({Mission(301, 5), Mission(304, 1800), Mission(305, 12)});
         state["mails"] = json::array();
         if (withMails) {
-            const int64_t hour = 60LL * 60 * 1000;
+            const int64_t hour = Timestamp::MS_PER_HOUR;
             state["mails"] =
                 json::array({Mail(1, 2, 100, Words(0), now - hour, 0), Mail(2, 1, 5000, Words(1), now - 2 * hour, 0),
                              Mail(3, 4, 30, Words(2), now - 3 * hour, now + 48 * hour),

@@ -33,8 +33,6 @@ using Testing::Front;
 using Testing::FrontPopup;
 using Testing::GameSession;
 
-constexpr std::int64_t HOUR = 60LL * 60 * 1000;
-
 /// Reads on through the popups in front until `stopAt` holds or nothing comes for a while.
 void ReadPopups(Driver& driver, const std::function<bool()>& stopAt = [] { return false; }) {
     for (int quiet = 0, taps = 0; quiet < 3 && taps < 80; ++taps) {
@@ -178,7 +176,8 @@ const bool REGISTERED = [] {
             return;
         }
         // After the event, while its shop and track stay open.
-        session.driver().JumpClock(user->velmorData->endTime + HOUR - session.driver().UnixMilliseconds());
+        session.driver().JumpClock(user->velmorData->endTime + Timestamp::MS_PER_HOUR -
+                                   session.driver().UnixMilliseconds());
         session.OpenMainScene();
         ReadPopups(session.driver());
         EnterPage(session);
@@ -189,7 +188,8 @@ const bool REGISTERED = [] {
         if (user == nullptr || user->velmorData == nullptr) {
             return;
         }
-        session.driver().JumpClock(user->velmorData->endTime - 12 * HOUR - session.driver().UnixMilliseconds());
+        session.driver().JumpClock(user->velmorData->endTime - 12 * Timestamp::MS_PER_HOUR -
+                                   session.driver().UnixMilliseconds());
         auto& notice = Instantiate<VelmorEndNoticePopupScript>("Events/VelmorEndNoticePopup");
         (void)GameManager::Instance()->StartRoutine(
             GameManager::Instance()->popupManager()->ShowPopup(*notice.GetComponent<PopupScript>()));

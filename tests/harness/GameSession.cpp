@@ -184,6 +184,16 @@ std::string GameSession::StoredShow(std::int32_t userId) {
     return nlohmann::json::parse(query.getColumn(0).getString())["show"].dump();
 }
 
+nlohmann::json GameSession::StoredPlayerShow() {
+    const std::shared_ptr<UserData> user = UserData::Instance();
+    if (user == nullptr) {
+        faults.emplace_back("no signed-in account to read");
+        return {};
+    }
+    const std::string stored = StoredShow(user->userId);
+    return stored.empty() ? nlohmann::json() : nlohmann::json::parse(stored);
+}
+
 bool GameSession::StartFromSplash(double limitSeconds) {
     GameStart::LoadFirstScene();
     return _driver->StepUntil([] { return Engine::Instance().ActiveScene().Name() == Constants::Scenes::TitleScene; },

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/Fault.h"
 #include "engine/Routine.h"
@@ -89,6 +90,9 @@ public:
     /// with the reason in `faults`, when there is no such account. Reading it opens no session, so the game's own
     /// session stays valid.
     std::string StoredShow(std::int32_t userId);
+    /// The same for the account the game is signed in to, parsed; null, with the reason in `faults`, when there is
+    /// none.
+    nlohmann::json StoredPlayerShow();
 
     /// Ends the server program, as a crash or a lost connection would: every request fails until `RestartServer`.
     void StopServer();

@@ -115,7 +115,7 @@ protected:
             if (!boosted) {
                 return;
             }
-            driver().JumpClock(24LL * 60 * 60 * 1000);
+            driver().JumpClock(Timestamp::MS_PER_DAY);
         }
         FAIL() << "every day of the week boosts coin rush";
     }

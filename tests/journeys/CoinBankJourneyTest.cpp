@@ -44,7 +44,6 @@ namespace {
 using Testing::DriverGameTest;
 using Testing::FrontMost;
 
-constexpr int64_t MINUTE = int64_t{60} * 1000;
 constexpr int32_t BOOST_ITEM = 22;
 
 class CoinBankJourneyTest : public DriverGameTest {
@@ -61,7 +60,8 @@ protected:
         ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
             nlohmann::json state = nlohmann::json::parse(text);
             auto& show = state["show"];
-            show["coreData"]["coinBankReceiveTime"] = now - 70 * MINUTE - MINUTE / 2;
+            show["coreData"]["coinBankReceiveTime"] =
+                now - 70 * Timestamp::MS_PER_MINUTE - Timestamp::MS_PER_MINUTE / 2;
             show["coreData"]["bankLevel"] = 1;
             show["coreData"]["jewelFree"] = 500;
             show["itemList"].push_back({{"id", BOOST_ITEM}, {"amount", 2}});
@@ -220,7 +220,7 @@ TEST_F(CoinBankJourneyTest, TheBankIsLevelledUpBoostedAndCollectedByTaps) {
     EXPECT_EQ(user.idleTreasureTime.ToUnixMilliseconds(), opened) << "the bank starts again from when it opened";
 
     // The minute after the opening falls inside the boost, so it saved twice the coins.
-    driver().StepUntil([&] { return driver().UnixMilliseconds() > opened + MINUTE; }, 60);
+    driver().StepUntil([&] { return driver().UnixMilliseconds() > opened + Timestamp::MS_PER_MINUTE; }, 60);
     EXPECT_EQ(UserDataLogic::CalcCoinBankCoinCount(user, driver().UnixMilliseconds()), 10);
     ExpectAgreesWithServer("a bank levelled up, boosted and collected");
 }

@@ -43,7 +43,6 @@ using Testing::FrontMost;
 constexpr int32_t COIN_RUSH_STAGE = 18001;
 constexpr int32_t UNLOCK_STAGE = 1007;
 constexpr int32_t JEWELS = 500;
-constexpr int64_t HOUR = 60LL * 60 * 1000;
 
 /// What a rush that counted `raw` coins pays without the pass: each coin campaign held for coin rush adds its share
 /// of the running total, rounded down.
@@ -79,7 +78,8 @@ protected:
             show["coinRushTodayStatus"]["todayDate"] = now;
             if (pass) {
                 show["coreData"]["paid"] = true;
-                show["iapStatus"]["iapMonthlyPassStatus"] = {{"isActive", true}, {"expiredAt", now + 24 * HOUR}};
+                show["iapStatus"]["iapMonthlyPassStatus"] = {{"isActive", true},
+                                                             {"expiredAt", now + 24 * Timestamp::MS_PER_HOUR}};
             }
             return state.dump();
         }));
@@ -267,7 +267,7 @@ TEST_F(CoinRushJourneyTest, UnderThePassARecoveryNeedsNoVideoAndTheRushPaysTwice
 
     // The next app day gives every play back; there is nothing to recover.
     const Timestamp now = Timestamp::FromUnixMilliseconds(driver().UnixMilliseconds());
-    driver().JumpClock(UserDataLogic::GetChangeDateTimeOffset(now).ToUnixMilliseconds() + HOUR -
+    driver().JumpClock(UserDataLogic::GetChangeDateTimeOffset(now).ToUnixMilliseconds() + Timestamp::MS_PER_HOUR -
                        driver().UnixMilliseconds());
     // The home side's refresh of the new day runs first, under its blocker.
     driver().StepSeconds(3);

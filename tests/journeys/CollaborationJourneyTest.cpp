@@ -45,8 +45,6 @@ namespace {
 using Testing::DriverGameTest;
 using Testing::Front;
 
-constexpr int64_t HOUR = 60LL * 60 * 1000;
-
 class CollaborationJourneyTest : public DriverGameTest {
 protected:
     void SetUp() override {
@@ -130,7 +128,6 @@ protected:
     }
 
     /// What the server keeps of the account, read without a session of its own.
-    nlohmann::json Stored() { return nlohmann::json::parse(session().StoredShow(UserData::Instance()->userId)); }
 };
 
 TEST_F(CollaborationJourneyTest, AStaminaHealFromItsMissionCountsAtOnceAndAStageMissionLeadsToTheWorld) {
@@ -194,7 +191,7 @@ TEST_F(CollaborationJourneyTest, AStaminaHealFromItsMissionCountsAtOnceAndAStage
         << "on the world page";
     Testing::ExpectAgreesWithServer(session(), "a stamina heal from the collaboration's mission");
     // The server counted the heal for the mission too.
-    const nlohmann::json stored = Stored();
+    const nlohmann::json stored = session().StoredPlayerShow();
     bool counted = false;
     for (const auto& entry : stored["velmorMissionProgressList"]) {
         if (entry["type"] == HEAL) {
@@ -273,14 +270,14 @@ TEST_F(CollaborationJourneyTest, AfterItsShopTheCollaborationIsPaidInCoinsAndThe
     const std::string paid = LocalizeUtil::GetText("velmor_end_message", worth);
 
     // Between the end and the shop's end the points wait: nothing is paid.
-    driver().JumpClock(ended.endTime + HOUR - driver().UnixMilliseconds());
+    driver().JumpClock(ended.endTime + Timestamp::MS_PER_HOUR - driver().UnixMilliseconds());
     std::vector<std::string> said;
     ASSERT_TRUE(Testing::EnterHome(session(), "TitleScene", &said));
     EXPECT_EQ(std::count(said.begin(), said.end(), paid), 0) << ::testing::PrintToString(said);
     EXPECT_EQ(user->velmorStatus->eventPoint, EVENT_POINTS);
 
     // Once the shop has closed too, the next start pays them in coins, once, and a new edition takes the page.
-    driver().JumpClock(ended.shopEndTime + HOUR - driver().UnixMilliseconds());
+    driver().JumpClock(ended.shopEndTime + Timestamp::MS_PER_HOUR - driver().UnixMilliseconds());
     Edit([](nlohmann::json&) {});
     const int32_t coins = user->coin.value();
     said.clear();

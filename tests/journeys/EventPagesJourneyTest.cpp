@@ -69,7 +69,6 @@ using Testing::ExpectSameStateAsServer;
 using Testing::FrontMost;
 using Testing::FrontPopup;
 
-constexpr int64_t HOUR = 60LL * 60 * 1000;
 /// The level of a player's towers who has cleared an event's every stage with three stars.
 constexpr int32_t GROWN_TOWER_LEVEL = 30;
 
@@ -262,7 +261,7 @@ TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndA
     auto user = UserData::Instance();
     // The account's first edition has no second half; the next one, of the other event type, has.
     ASSERT_NE(user->eventData, nullptr);
-    driver().JumpClock(user->eventData->shopEndTime + HOUR - driver().UnixMilliseconds());
+    driver().JumpClock(user->eventData->shopEndTime + Timestamp::MS_PER_HOUR - driver().UnixMilliseconds());
     LogInAgain();
     EnterHome();
     ASSERT_NE(user->eventData, nullptr);
@@ -296,7 +295,7 @@ TEST_F(EventPagesJourneyTest, ATwoHalfEventOpensItsChallengesInItsSecondHalfAndA
     EXPECT_FALSE(driver().Tap("tabOff1")) << "locked until the second half";
 
     // The second half: its talk plays once, the tabs open and the challenge list holds every cleared stage.
-    driver().JumpClock(event.secondHalfStartTime + HOUR - driver().UnixMilliseconds());
+    driver().JumpClock(event.secondHalfStartTime + Timestamp::MS_PER_HOUR - driver().UnixMilliseconds());
     LogInAgain();
     EnterHome();
     page = OpenEventPageFromHome();
@@ -403,12 +402,12 @@ TEST_F(EventPagesJourneyTest, TheClockMovedOnShowsTheEndNoticeTheShopOnlyDaysThe
     }));
 
     // Half a day before the end, the home side says so once.
-    driver().JumpClock(event.endTime - 12 * HOUR - driver().UnixMilliseconds());
+    driver().JumpClock(event.endTime - 12 * Timestamp::MS_PER_HOUR - driver().UnixMilliseconds());
     auto seen = EnterHome();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "notice"), 1) << ::testing::PrintToString(seen);
 
     // After the end the shop stays open: the page shows the ended label with the shop's end, no rows, no tabs.
-    driver().JumpClock(event.endTime + HOUR - driver().UnixMilliseconds());
+    driver().JumpClock(event.endTime + Timestamp::MS_PER_HOUR - driver().UnixMilliseconds());
     EnterHome();
     ThemeEventPageScript* page = OpenEventPageFromHome();
     ASSERT_NE(page, nullptr);
@@ -428,7 +427,7 @@ TEST_F(EventPagesJourneyTest, TheClockMovedOnShowsTheEndNoticeTheShopOnlyDaysThe
     ExpectSameStateAsServer(session(), "the shop-only days");
 
     // Once the shop has closed too, the points are paid in coins, and the next edition takes the page.
-    driver().JumpClock(event.shopEndTime + HOUR - driver().UnixMilliseconds());
+    driver().JumpClock(event.shopEndTime + Timestamp::MS_PER_HOUR - driver().UnixMilliseconds());
     const int32_t coins = user->coin.value();
     LogInAgain();
     seen = EnterHome();
@@ -550,7 +549,7 @@ TEST_F(EventPagesJourneyTest, OneEventBattleEarnsMissionsOfEveryTabWhichAreRecei
 
     // The next app day: the page opened again lists the daily missions afresh, the normal one still received.
     const Timestamp now = Timestamp::FromUnixMilliseconds(driver().UnixMilliseconds());
-    driver().JumpClock(UserDataLogic::GetChangeDateTimeOffset(now).ToUnixMilliseconds() + HOUR -
+    driver().JumpClock(UserDataLogic::GetChangeDateTimeOffset(now).ToUnixMilliseconds() + Timestamp::MS_PER_HOUR -
                        driver().UnixMilliseconds());
     driver().StepSeconds(3);
     ReadAwayPopups();
@@ -647,7 +646,7 @@ TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsT
     Node* entry = driver().Find("rankingButton");
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->Child(0).ActiveSelf());
-    driver().JumpClock(held.endTime + HOUR - driver().UnixMilliseconds());
+    driver().JumpClock(held.endTime + Timestamp::MS_PER_HOUR - driver().UnixMilliseconds());
     driver().Step(2);
     EXPECT_FALSE(entry->Child(0).ActiveSelf()) << "the entry hides once the schedule has ended";
     LogInAgain();

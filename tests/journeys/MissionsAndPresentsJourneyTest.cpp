@@ -40,7 +40,6 @@ using Testing::Received;
 
 constexpr int32_t COIN_LIMIT = 999999999;
 constexpr int32_t JEWEL_LIMIT = 999999;
-constexpr int64_t DAY_MS = 24LL * 60 * 60 * 1000;
 
 class MissionsAndPresentsJourneyTest : public DriverGameTest {
 protected:
@@ -277,7 +276,7 @@ TEST_F(MissionsAndPresentsJourneyTest, MissionsOfEveryTabAreReceivedByTapsAcross
     driver().Step(2);
     ASSERT_TRUE(page->_allReceiveButton->interactable);
     const int32_t jewels = user->jewel.value();
-    driver().JumpClock(DAY_MS);
+    driver().JumpClock(Timestamp::MS_PER_DAY);
     // The home side's own refresh of the new day runs first, under its blocker.
     driver().StepSeconds(3);
     ASSERT_TRUE(Received(driver().Tap("allReceive")));

@@ -23,7 +23,6 @@ using Testing::DriverGameTest;
 using Testing::Received;
 
 constexpr int32_t STAGE = 1001;
-constexpr int64_t HOUR = 60LL * 60 * 1000;
 
 class MonthlyPassJourneyTest : public DriverGameTest {
 public:
@@ -32,7 +31,7 @@ public:
         DriverGameTest::SetUp();
         ASSERT_TRUE(session().SignUp());
         ASSERT_TRUE(session().FinishTutorial());
-        expiry = driver().UnixMilliseconds() + HOUR;
+        expiry = driver().UnixMilliseconds() + Timestamp::MS_PER_HOUR;
         ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
             nlohmann::json state = nlohmann::json::parse(text);
             state["show"]["coreData"]["paid"] = true;

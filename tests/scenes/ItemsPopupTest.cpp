@@ -123,15 +123,6 @@ protected:
         return text;
     }
 
-    json ServerShow() {
-        std::string stored;
-        EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
-            stored = text;
-            return text;
-        }));
-        return json::parse(stored)["show"];
-    }
-
     static int32_t AmountIn(const json& list, std::string_view key, int32_t id) {
         for (const json& each : list) {
             if (each[std::string(key)] == id) {
@@ -220,7 +211,7 @@ TEST_F(ItemsPopupTest, ListsTheItemsInOrderAndExchangesACouponForATowersMedals) 
     EXPECT_EQ(popup->_listSelectingItemFrame->GetNode().Parent(), &popup->CellOf(popup->Selecting().get())->GetNode());
     EXPECT_TRUE(popup->_listSelectingItemFrame->GetNode().ActiveInHierarchy());
 
-    const json server = ServerShow();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(AmountIn(server["medalList"], "towerId", 2), 15);
     EXPECT_EQ(AmountIn(server["itemList"], "id", LEAD_COUPON), 1);
     const UserData& user = *UserData::Instance();
@@ -264,7 +255,7 @@ TEST_F(ItemsPopupTest, ACouponNoTowerCanUseBecomesTicketsAndTheFrameOutlivesItsC
     EXPECT_EQ(Describe(*popup->Selecting()), "7:7x3");
     EXPECT_EQ(frame->GetNode().Parent(), &popup->CellOf(popup->Selecting().get())->GetNode());
 
-    const json server = ServerShow();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["gachaTicket"], 3);
     EXPECT_EQ(AmountIn(server["itemList"], "id", LEAD_COUPON), 0);
     EXPECT_EQ(UserData::Instance()->gachaTicket.value(), 3);
@@ -306,7 +297,7 @@ TEST_F(ItemsPopupTest, TheLastBoostItemUsedFromThePopupLeavesTheListAndStartsThe
     const UserData& user = *UserData::Instance();
     EXPECT_EQ(UserDataLogic::GetUniqueItemCount(user, BOOST_ITEM), 0);
     EXPECT_TRUE(UserDataLogic::IsInCoinBankBoostEffect(user, driver().UnixMilliseconds()));
-    EXPECT_EQ(AmountIn(ServerShow()["itemList"], "id", BOOST_ITEM), 0);
+    EXPECT_EQ(AmountIn(session().StoredPlayerShow()["itemList"], "id", BOOST_ITEM), 0);
 }
 
 }  // namespace

@@ -352,11 +352,10 @@ Routine<> LeaveWhenTheLoginBonusOpens(int framesAfter, std::shared_ptr<Ref<Login
 TEST_F(MainSceneTest, APopupTheStartUpOpensAsTheSceneIsLeftGoesWithIt) {
     ASSERT_TRUE(session().SignUp());
     ASSERT_TRUE(session().FinishTutorial());
-    constexpr std::int64_t DAY = 24LL * 60 * 60 * 1000;
     // In the frame the answer opens it, while it still opens, and once it stands open.
     for (const int framesAfter : {0, 1, 30}) {
         SCOPED_TRACE(framesAfter);
-        driver().JumpClock(DAY);
+        driver().JumpClock(Timestamp::MS_PER_DAY);
         ASSERT_TRUE(session().OpenMainScene());
         auto shown = std::make_shared<Ref<LoginBonusPopupScript>>();
         // Started after the scene's own start-up, so it looks in the same routine pass, after the popup opened.
@@ -466,8 +465,7 @@ TEST_F(MainSceneTest, LastStepsOfTheTutorialCompleteItThenRunTheDaysPopupsAndThe
     // The shipped bonus runs two game days for each of its seven, and the popup shows where that period ends.
     const auto& schedules = UserData::Instance()->loginBonusList;
     ASSERT_FALSE(schedules.empty());
-    constexpr int64_t DAY = 86'400'000;
-    EXPECT_EQ(schedules.front().endTime - schedules.front().startTime, 14 * DAY - 1);
+    EXPECT_EQ(schedules.front().endTime - schedules.front().startTime, 14 * Timestamp::MS_PER_DAY - 1);
     const Node* period = OpenPopup<LoginBonusPopupScript>()->GetNode().FindDeep("period");
     ASSERT_NE(period, nullptr);
     const std::string periodText = period->GetComponent<Label>()->Text();
@@ -497,7 +495,6 @@ TEST_F(MainSceneTest, EventEndsWithOneNoticePerVisitThenItsPointsAreSettledOnceI
     const auto user = UserData::Instance();
     ASSERT_NE(user->eventData, nullptr);
     const int32_t eventId = user->eventData->id;
-    constexpr std::int64_t HOUR = 60LL * 60 * 1000;
 
     // While the event runs its points stay; half a day before its end the notice shows, once in this visit.
     ASSERT_TRUE(session().OpenMainScene());
@@ -511,7 +508,7 @@ TEST_F(MainSceneTest, EventEndsWithOneNoticePerVisitThenItsPointsAreSettledOnceI
     EXPECT_EQ(Host().CurrentPageTemplate(), "Pages/ThemeEventPage");
     // The page's first talk and help are read before the player leaves.
     EXPECT_TRUE(TapThroughPopupsUntil([] { return FrontPopup() == nullptr; }));
-    driver().JumpClock(user->eventData->endTime - 12 * HOUR - driver().UnixMilliseconds());
+    driver().JumpClock(user->eventData->endTime - 12 * Timestamp::MS_PER_HOUR - driver().UnixMilliseconds());
     ASSERT_TRUE(session().OpenMainScene());
     EXPECT_EQ(Count(TapThroughStartUp(), "notice"), 1);
     ASSERT_TRUE(session().OpenMainScene());
@@ -520,7 +517,7 @@ TEST_F(MainSceneTest, EventEndsWithOneNoticePerVisitThenItsPointsAreSettledOnceI
     EXPECT_EQ(user->eventPoint.find(eventId)->second, POINTS) << "nothing is settled while the event runs";
 
     // Once the shop has closed too, the next start settles the points and says what they came to.
-    driver().JumpClock(user->eventData->shopEndTime + HOUR - driver().UnixMilliseconds());
+    driver().JumpClock(user->eventData->shopEndTime + Timestamp::MS_PER_HOUR - driver().UnixMilliseconds());
     const int32_t coins = user->coin.value();
     ASSERT_TRUE(session().OpenMainScene());
     const std::vector<std::string> seen = TapThroughStartUp();
@@ -547,17 +544,16 @@ TEST_F(MainSceneTest, FinishedPlayerRunsTheWholeSequenceThenRefreshesTheStoreHou
     EXPECT_GT(first, 0);
 
     // Then not again until its hour is over, and once just after.
-    constexpr std::int64_t HOUR = 60LL * 60 * 1000;
-    driver().JumpClock(first + HOUR - 1000 - driver().UnixMilliseconds());
+    driver().JumpClock(first + Timestamp::MS_PER_HOUR - 1000 - driver().UnixMilliseconds());
     driver().StepSeconds(0.5);
     EXPECT_EQ(stamp(), first);
     driver().StepSeconds(1);
-    EXPECT_GT(stamp(), first + HOUR);
+    EXPECT_GT(stamp(), first + Timestamp::MS_PER_HOUR);
     // The other five were stamped before it, by the login and the title, so their hour is over too.
     const SessionData& times = SessionData::Instance();
     for (const Timestamp* each : {&times.lastGachaShowTime, &times.lastEventShowTime, &times.lastRankingBattleShowTime,
                                   &times.lastCampaignShowTime, &times.lastTowerSalesShowTime}) {
-        EXPECT_GT(each->ToUnixMilliseconds(), first + HOUR - 1000);
+        EXPECT_GT(each->ToUnixMilliseconds(), first + Timestamp::MS_PER_HOUR - 1000);
     }
     const std::int64_t second = stamp();
     driver().StepSeconds(2);

@@ -19,8 +19,6 @@ namespace Vesk::Testing {
 namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;  // 09:00 UTC; the game day changes at 04:00
-constexpr int64_t MINUTE = 60000;
-constexpr int64_t DAY = MINUTE * 60 * 24;
 constexpr int DAYS = 61;
 /// The mail type of a ranking band's reward.
 constexpr int32_t RANKING_REWARD_MAIL = 5;

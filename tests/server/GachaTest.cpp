@@ -19,7 +19,6 @@ namespace Vesk::Testing {
 namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;
-constexpr int64_t DAY = 24LL * 60 * 60 * 1000;
 
 class GachaTest : public GameTest {
 protected:

@@ -12,8 +12,6 @@ namespace Vesk::Testing {
 namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;  // 09:00 UTC; the game day changes at 04:00
-constexpr int64_t MINUTE = 60000;
-constexpr int64_t DAY = MINUTE * 60 * 24;
 
 class LoginBonusAndCampaignTest : public GameTest {
 protected:

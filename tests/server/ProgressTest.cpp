@@ -26,7 +26,6 @@ namespace Vesk::Testing {
 namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;
-constexpr int64_t MINUTE = 60000;
 
 using ProgressTest = GameTest;
 

@@ -592,7 +592,6 @@ void GameTest::CompleteTutorial(int64_t time) {
 }
 
 Api::BattleWinApiRes GameTest::Win(int32_t stageId, int32_t shield, int32_t ex, int64_t time) {
-    constexpr int64_t MINUTE = 60000;
     Api::BattleStartApiReq start;
     start.stageId = stageId;
     start.startTime = time;

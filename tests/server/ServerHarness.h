@@ -24,6 +24,10 @@
 
 namespace Vesk::Testing {
 
+/// Spans of the server's clock, in milliseconds, for the times a test sends.
+inline constexpr int64_t MINUTE = Timestamp::MS_PER_MINUTE;
+inline constexpr int64_t DAY = Timestamp::MS_PER_DAY;
+
 /// A temporary folder, removed with everything in it at the end.
 class TempFolder {
 public:

@@ -17,7 +17,6 @@ namespace Vesk::Testing {
 namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;
-constexpr int64_t MINUTE = 60000;
 
 using ShopAndBankTest = GameTest;
 
@@ -124,7 +123,6 @@ TEST_F(ShopAndBankTest, ABoostItemDoublesTheBankForAnHour) {
 }
 
 TEST_F(ShopAndBankTest, TheDailyShopSellsWithinItsDailyLimitsAndExchangesMedals) {
-    constexpr int64_t DAY = MINUTE * 60 * 24;
     Grant(0, 100, 5, 0, T);
     const auto buy = [&](int32_t id, int32_t count, bool video, int64_t time) {
         Api::ShopDailyBuyApiReq request;

@@ -17,8 +17,6 @@ namespace Vesk::Testing {
 namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;
-constexpr int64_t MINUTE = 60000;
-constexpr int64_t DAY = MINUTE * 60 * 24;
 
 using ThemeEventTest = GameTest;
 

@@ -41,7 +41,6 @@ using Testing::Live;
 using Testing::OpenPopups;
 using Testing::Received;
 
-constexpr int64_t DAY = 24LL * 60 * 60 * 1000;
 // The shipped daily rows used here: stamina for free (limit 1) and 3000 coins for 30 jewels (limit 3).
 constexpr int FREE_STAMINA_ROW = 0;
 constexpr int COIN_ROW = 2;
@@ -129,15 +128,6 @@ protected:
         TapInPopup("ok");
     }
 
-    json ServerState() {
-        std::string stored;
-        EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
-            stored = text;
-            return text;
-        }));
-        return json::parse(stored)["show"];
-    }
-
     ShopPageScript* _page = nullptr;
 };
 
@@ -179,7 +169,7 @@ TEST_F(ShopPageTest, ThePageDotFollowsThePageAndJewelsBuyADailyRowOnceForADouble
     EXPECT_EQ(user->jewel.value(), 70);
     EXPECT_EQ(user->coin.value(), coinsBefore + 3000);
     EXPECT_EQ(coins._productCountText->Text(), LocalizeUtil::GetText("shop_purchase_remaining", 2));
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["jewelFree"], 70);
     EXPECT_EQ(server["coreData"]["coin"], coinsBefore + 3000);
 }
@@ -193,7 +183,7 @@ TEST_F(ShopPageTest, AFreeRowIsTakenOnceAndThenSoldOut) {
     EXPECT_TRUE(stamina.IsSoldout());
     EXPECT_TRUE(stamina._soldoutImage->ActiveInHierarchy());
     EXPECT_FALSE(stamina._buyButton->GetNode().ActiveInHierarchy());
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     // One stamina drink on top of the 10 held.
     EXPECT_EQ(server["coreData"]["stamina"], 11);
 }
@@ -220,12 +210,12 @@ TEST_F(ShopPageTest, TooFewJewelsAndAChangeOfDayEachRefuseAndCostNothing) {
     ASSERT_NE(_page, nullptr);
     ShopProductListItem& again = Row(*_page->_productDailyList, COIN_ROW);
     TapBuy(again);
-    driver().JumpClock(DAY);
+    driver().JumpClock(Timestamp::MS_PER_DAY);
     TapInPopup("confirm");
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("common_end_period")), nullptr);
     TapInPopup("ok");
     EXPECT_TRUE(OpenPopups().empty());
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["jewelFree"], 100);
     EXPECT_EQ(server["coreData"]["coin"], coinsBefore);
 }
@@ -245,7 +235,7 @@ TEST_F(ShopPageTest, HappyMedalsBuyTowerMedalsOneForOne) {
     const auto user = UserData::Instance();
     EXPECT_EQ(user->happyMedal.value(), 4);
     EXPECT_EQ(_page->_haveHappyMedalText->Text(), "4");
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["happyMedal"], 4);
     int held = 0;
     for (const json& each : server["medalList"]) {
@@ -276,7 +266,7 @@ TEST_F(ShopPageTest, HappyMedalsMakeUpATowersPriceAndTheBoughtRowGoes) {
     const auto user = UserData::Instance();
     EXPECT_EQ(user->happyMedal.value(), 1000 - price);
     EXPECT_NE(user->tower.find(towerId), user->tower.end());
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["happyMedal"], 1000 - price);
     EXPECT_EQ(std::count_if(server["towerList"].begin(), server["towerList"].end(),
                             [&](const json& tower) { return tower["id"] == towerId; }),
@@ -288,14 +278,14 @@ TEST_F(ShopPageTest, AChangeOfDayOnTheMedalTabRefusesAndKeepsThatTab) {
     ASSERT_TRUE(Received(driver().Tap(_page->_medalToggle->GetNode())));
     driver().StepSeconds(0.3);
     TapBuy(Row(*_page->_productMedalList, 0));
-    driver().JumpClock(DAY);
+    driver().JumpClock(Timestamp::MS_PER_DAY);
     TapInPopup("confirm");
     EXPECT_NE(driver().FindText(LocalizeUtil::GetText("common_end_period")), nullptr);
     TapInPopup("ok");
     EXPECT_TRUE(OpenPopups().empty());
     EXPECT_TRUE(_page->_productMedalList->GetNode().ActiveInHierarchy());
     EXPECT_FALSE(_page->_productDailyList->GetNode().ActiveInHierarchy()) << "the rebuilt daily list stays hidden";
-    EXPECT_EQ(ServerState()["coreData"]["happyMedal"], 5);
+    EXPECT_EQ(session().StoredPlayerShow()["coreData"]["happyMedal"], 5);
 }
 
 TEST_F(ShopPageTest, AVideoRowGoesThroughItsConfirmAndVideoOrStraightThroughUnderThePass) {
@@ -311,7 +301,7 @@ TEST_F(ShopPageTest, AVideoRowGoesThroughItsConfirmAndVideoOrStraightThroughUnde
     ASSERT_NE(Live<ShopAdConfirmPopupScript>(), nullptr);
     TapInPopup("cancel");
     EXPECT_TRUE(OpenPopups().empty());
-    EXPECT_EQ(ServerState()["coreData"]["gachaTicket"], tickets);
+    EXPECT_EQ(session().StoredPlayerShow()["coreData"]["gachaTicket"], tickets);
 
     // Confirmed: the video plays (at once off a phone) and the ticket comes with the free result.
     TapBuy(*row);
@@ -325,8 +315,8 @@ TEST_F(ShopPageTest, AVideoRowGoesThroughItsConfirmAndVideoOrStraightThroughUnde
 
     // Under the pass there is neither confirm nor video; the server takes the skip only while a pass runs.
     Edit([&](json& show) {
-        show["iapStatus"]["iapMonthlyPassStatus"] = {{"isActive", true},
-                                                     {"expiredAt", driver().UnixMilliseconds() + DAY}};
+        show["iapStatus"]["iapMonthlyPassStatus"] = {
+            {"isActive", true}, {"expiredAt", driver().UnixMilliseconds() + Timestamp::MS_PER_DAY}};
     });
     row = &Row(*_page->_productDailyList, VIDEO_TICKET_ROW);
     TapBuy(*row);
@@ -334,7 +324,7 @@ TEST_F(ShopPageTest, AVideoRowGoesThroughItsConfirmAndVideoOrStraightThroughUnde
     ASSERT_TRUE(driver().StepUntil([] { return Live<ShopFreeResultPopupScript>() != nullptr; }, 3));
     TapInPopup("ok");
     EXPECT_EQ(user->gachaTicket.value(), tickets + 2);
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["gachaTicket"], tickets + 2);
     EXPECT_EQ(server["coreData"]["jewelFree"], 0);
 }
@@ -356,7 +346,7 @@ TEST_F(ShopPageTest, AHoldingLimitRefusesOnThePageAndInTheConfirmAndCostsNothing
     TapInPopup("confirm");
     ExpectMessage("common_upper_limit_error");
     EXPECT_TRUE(OpenPopups().empty());
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["jewelFree"], 100);
     EXPECT_EQ(server["coreData"]["gachaTicket"], 999);
     EXPECT_EQ(server["coreData"]["happyMedal"], 999950);
@@ -420,7 +410,7 @@ TEST_F(ShopPageTest, EachEventShopSellsForItsPointsAndCountsInItsOwnBooks) {
     EXPECT_EQ(ticket._productCountText->Text(), LocalizeUtil::GetText("shop_purchase_remaining", ticketLimit - 1));
     EXPECT_EQ(velmor->_haveEventPointText->Text(), std::to_string(1000 - ticketPrice));
 
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["eventStatus"]["point"], themePoints);
     EXPECT_EQ(server["velmorStatus"]["eventPoint"], 1000 - ticketPrice);
 }
@@ -472,7 +462,7 @@ TEST_F(ShopPageTest, AnEventRowSellsOutAtItsLimitAndBothShopsRefuseOnceTheirPeri
     ExpectMessage("velmor_finished_event");
     EXPECT_TRUE(OpenPopups().empty());
 
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["eventStatus"]["point"], points);
     EXPECT_EQ(server["velmorStatus"]["eventPoint"], 1000);
 }

@@ -189,15 +189,6 @@ protected:
         });
     }
 
-    json ServerShow() {
-        std::string stored;
-        EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
-            stored = text;
-            return text;
-        }));
-        return json::parse(stored)["show"];
-    }
-
     /// The World tab as the host shows it, on the world of the last stage chosen in this session.
     WorldPageScript& OpenPage() {
         if (_host->page) {
@@ -411,7 +402,8 @@ TEST_F(WorldMapTest, ThePopupShowsWhatEachModeAllows) {
         const Node* pass = popup.GetNode().FindDeep("monthlyPass");
         ASSERT_NE(pass, nullptr);
         EXPECT_FALSE(pass->GetComponent<Image>()->IsEnabled()) << "no pass bought";
-        UserData::Instance()->monthlyPassStatus = MonthlyPassStatus(true, driver().UnixMilliseconds() + 86'400'000);
+        UserData::Instance()->monthlyPassStatus =
+            MonthlyPassStatus(true, driver().UnixMilliseconds() + Timestamp::MS_PER_DAY);
         driver().Step();
         EXPECT_EQ(pass->GetComponent<Image>()->IsEnabled(), each.coinRush);
         UserData::Instance()->monthlyPassStatus = MonthlyPassStatus();
@@ -545,7 +537,7 @@ TEST_F(WorldMapTest, ShortStaminaOpensTheHealAndBothHealsAgreeWithTheServer) {
     EXPECT_GT(afterJewels, 3);
     EXPECT_LT(user.jewel.value(), jewels);
     EXPECT_EQ(TextOf(*popup, "staminaFrom"), std::to_string(afterJewels)) << "the popup follows the stamina";
-    json server = ServerShow();
+    json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["stamina"], afterJewels);
     EXPECT_EQ(server["coreData"]["jewelFree"].get<int32_t>() + server["coreData"]["jewelPaid"].get<int32_t>(),
               user.jewel.value());
@@ -562,7 +554,7 @@ TEST_F(WorldMapTest, ShortStaminaOpensTheHealAndBothHealsAgreeWithTheServer) {
     driver().StepSeconds(0.6);
     EXPECT_EQ(Live<StaminaHealConfirmPopupScript>(), nullptr);
     EXPECT_GT(user.stamina.value(), afterJewels);
-    EXPECT_EQ(ServerShow()["coreData"]["stamina"], user.stamina.value());
+    EXPECT_EQ(session().StoredPlayerShow()["coreData"]["stamina"], user.stamina.value());
 }
 
 TEST_F(WorldMapTest, AnUnlockIsAnnouncedOnceAndAMapChangeAnnouncesNothingOld) {

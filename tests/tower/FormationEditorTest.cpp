@@ -136,15 +136,6 @@ protected:
         EXPECT_EQ(driver().FindText(text), nullptr) << text;
     }
 
-    /// The server's stored formations and selection, read from its own store.
-    json ServerState() {
-        json show;
-        EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
-            show = json::parse(text)["show"];
-            return text;
-        }));
-        return show;
-    }
     static json ServerFormation(const json& show, int32_t idx) {
         for (const json& each : show["formationList"]) {
             if (each["idx"] == idx) {
@@ -228,7 +219,7 @@ TEST_F(FormationEditorTest, OkSendsOnlyTheChangedFormationsEachWithItsName) {
     ASSERT_TRUE(Closed());
     EXPECT_TRUE(Editor().saved);
 
-    const json show = ServerState();
+    const json show = session().StoredPlayerShow();
     EXPECT_EQ(show["coreData"]["selectedFormationIdx"], 1) << "the formation on screen becomes the selected one";
     // Slots changed: the slots go, and the name the formation was opened with goes with them.
     EXPECT_EQ(ServerFormation(show, 0), Formation(0, "Zero", {2, 1, 3, 4, -1, -1, -1, -1}));
@@ -262,7 +253,8 @@ TEST_F(FormationEditorTest, TheStarterFormationHasNoNameOfItsOwnAndShowsTheDefau
     ASSERT_TRUE(session().StartFromSplash());
     ASSERT_TRUE(session().SignUp());
     ASSERT_TRUE(session().FinishTutorial());
-    EXPECT_EQ(ServerFormation(ServerState(), 0)["name"], "") << "a new account's first formation keeps the default";
+    EXPECT_EQ(ServerFormation(session().StoredPlayerShow(), 0)["name"], "")
+        << "a new account's first formation keeps the default";
     for (const auto& [lang, shown] :
          {std::pair{LocalizeUtil::Lang::Ja, "へんせい1"}, std::pair{LocalizeUtil::Lang::En, "Team 1"},
           std::pair{LocalizeUtil::Lang::Zh_hant, "隊伍1"}}) {
@@ -276,7 +268,7 @@ TEST_F(FormationEditorTest, TheStarterFormationHasNoNameOfItsOwnAndShowsTheDefau
 TEST_F(FormationEditorTest, ClosingWithoutOkLeavesUserAndServerUntouched) {
     StartPlayer(
         {Formation(0, "Zero", {1, 2, 3, 4, -1, -1, -1, -1}), Formation(1, "Alpha", {1, 2, -1, -1, -1, -1, -1, -1})});
-    const json before = ServerState();
+    const json before = session().StoredPlayerShow();
     Open();
     Tap(Slot(0));
     Rename("Gone");
@@ -292,7 +284,7 @@ TEST_F(FormationEditorTest, ClosingWithoutOkLeavesUserAndServerUntouched) {
     EXPECT_EQ(user->groupings.at(0)->towerIds, (Ids{1, 2, 3, 4, E, E, E, E}));
     EXPECT_EQ(user->groupings.at(1)->towerIds, (Ids{1, 2, E, E, E, E, E, E}));
     EXPECT_EQ(UserDataLogic::GetBattleSelectingGroupingIndex(*user), 0);
-    const json after = ServerState();
+    const json after = session().StoredPlayerShow();
     EXPECT_EQ(after["formationList"], before["formationList"]);
     EXPECT_EQ(after["coreData"]["selectedFormationIdx"], 0);
 
@@ -333,7 +325,7 @@ TEST_F(FormationEditorTest, OkRefusesEmptyFormationsAndSkipsTheCallWhenNothingCh
     ASSERT_TRUE(Closed());
     EXPECT_TRUE(Editor().saved);
     EXPECT_EQ(UserDataLogic::GetBattleSelectingGroupingIndex(*UserData::Instance()), 1);
-    EXPECT_EQ(ServerState()["coreData"]["selectedFormationIdx"], 1);
+    EXPECT_EQ(session().StoredPlayerShow()["coreData"]["selectedFormationIdx"], 1);
 }
 
 TEST_F(FormationEditorTest, TheLockedPageUnlocksOneMoreFormationForJewels) {
@@ -359,7 +351,7 @@ TEST_F(FormationEditorTest, TheLockedPageUnlocksOneMoreFormationForJewels) {
     EXPECT_FALSE(editor.IsLockedPage());
     EXPECT_FALSE(Named("lockLayer").ActiveInHierarchy());
     EXPECT_TRUE(Named("next").ActiveInHierarchy()) << "the next locked page follows";
-    EXPECT_EQ(ServerState()["formationList"].size(), 2U) << "the unlock holds on the server at once";
+    EXPECT_EQ(session().StoredPlayerShow()["formationList"].size(), 2U) << "the unlock holds on the server at once";
 }
 
 TEST_F(FormationEditorTest, TheTowerListSortsWithTiesInIdOrderBothWays) {
@@ -404,7 +396,7 @@ TEST_F(FormationEditorTest, TheTowerListSortsWithTiesInIdOrderBothWays) {
 TEST_F(FormationEditorTest, TheTutorialSavesFormationZeroLocallyAndMovesOnOnceTheEditorHasGone) {
     ASSERT_TRUE(session().StartFromSplash());
     ASSERT_TRUE(session().SignUp());
-    const json serverBefore = ServerState();
+    const json serverBefore = session().StoredPlayerShow();
     const Ids before = UserData::Instance()->groupings.at(0)->towerIds;
     // The tutorial's draw has brought a fifth friend; the tutorial stands at the editor's first step. The client
     // alone knows of either, as in the tutorial.
@@ -440,7 +432,8 @@ TEST_F(FormationEditorTest, TheTutorialSavesFormationZeroLocallyAndMovesOnOnceTh
     Ids expected = before;
     expected[4] = 50001;
     EXPECT_EQ(UserData::Instance()->groupings.at(0)->towerIds, expected);
-    EXPECT_EQ(ServerState()["formationList"], serverBefore["formationList"]) << "the tutorial sends nothing";
+    EXPECT_EQ(session().StoredPlayerShow()["formationList"], serverBefore["formationList"])
+        << "the tutorial sends nothing";
 }
 
 }  // namespace

@@ -122,15 +122,6 @@ protected:
         return {message->_titleText->Text(), message->_note->Text()};
     }
 
-    /// The stored state's "show" record, read without changing it.
-    json ServerShow() {
-        std::string stored;
-        EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
-            stored = text;
-            return text;
-        }));
-        return json::parse(stored)["show"];
-    }
     static int32_t Amount(const json& list, std::string_view key, int32_t id) {
         for (const json& each : list) {
             if (each[std::string(key)] == id) {
@@ -323,7 +314,7 @@ TEST_F(TowerGrowthTest, TheSixthStarTakesEachLeadsItemAndTheFirstExplainsWhatOwn
     EXPECT_EQ(TowerDataLogic::GetUserTower(*user, ONE_LEAD_TOWER).rarity.value(), 6);
     EXPECT_EQ(UserDataLogic::GetItemCount(*user, ItemType::WimblerootAwakeItem, WIMBLEROOT_ITEM), 20);
     EXPECT_FALSE(tab._awakeButton->GetNode().ActiveSelf()) << "at six stars the tab offers no more";
-    const json server = ServerShow();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(Amount(server["itemList"], "id", WIMBLEROOT_ITEM), 20);
     EXPECT_EQ(Amount(server["medalList"], "towerId", ONE_LEAD_TOWER), 0);
     EXPECT_EQ(server["coreData"]["coin"], 200000 - 80000);

@@ -63,16 +63,6 @@ protected:
         driver().Step(2);
     }
 
-    /// The stored state on the server, read without changing it.
-    nlohmann::json ServerState() {
-        std::string stored;
-        EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
-            stored = text;
-            return text;
-        }));
-        return nlohmann::json::parse(stored)["show"];
-    }
-
     static const std::string& TextOf(const Node* root, std::string_view name) {
         static const std::string none;
         const Node* node = root != nullptr ? root->FindDeep(name) : nullptr;
@@ -205,7 +195,7 @@ TEST_F(TowerScreensTest, ALevelUpIsPricedAliketheServerAndTheClient) {
     EXPECT_EQ(popup._statusPanel->_levelText->Text(),
               "12/<size=90%>10</size><color=#F65A73><size=80%>+2</size></color>");
 
-    const nlohmann::json server = ServerState();
+    const nlohmann::json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["coin"], coinsBefore - price);
     for (const auto& tower : server["towerList"]) {
         if (tower["id"] == 1) {
@@ -251,7 +241,7 @@ TEST_F(TowerScreensTest, HappyMedalsMakeUpAnAwakeningAfterTheQuestion) {
     EXPECT_EQ(TowerDataLogic::GetUserTower(*user, 2).rarity.value(), 2);
     EXPECT_EQ(UserDataLogic::GetItemCount(*user, ItemType::TowerMedal, 2), 0);
     EXPECT_EQ(user->happyMedal.value(), 7);
-    const nlohmann::json server = ServerState();
+    const nlohmann::json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["happyMedal"], 7);
     EXPECT_EQ(server["coreData"]["coin"], 50000 - 2000);
 }
