@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -12,6 +13,15 @@
 
 namespace Vesk {
 namespace {
+
+/// The first content revision of a new renderer. Each renderer counts from a start of its own, so a draw list that
+/// last drew on another renderer never takes a new renderer's empty picture for the frame it drew there: the gallery
+/// and the tests make a renderer for every run, and two runs can end on the same picture.
+std::uint64_t FirstRevision() {
+    static std::atomic<std::uint64_t> renderers{0};
+    constexpr unsigned REVISIONS_PER_RENDERER_BITS = 32;
+    return (renderers.fetch_add(1) + 1) << REVISIONS_PER_RENDERER_BITS;
+}
 
 // The vertices go to SDL as they are, without a copy.
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
@@ -239,7 +249,7 @@ void SdlRenderer::ForgetStretches(TextureId texture) {
     }
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _revision(FirstRevision()) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;

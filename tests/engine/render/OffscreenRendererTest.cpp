@@ -75,6 +75,28 @@ TEST(OffscreenRenderer, DrawsAtTheOutputResolutionWithinTheLetterbox) {
     EXPECT_EQ(renderer->PixelAt(977, 592), (Colour{0, 200, 0, 255}));  // just right of it
 }
 
+TEST(OffscreenRenderer, AFreshRendererIsDrawnOnEvenWhenTheListRepeatsTheFrameItDrewLast) {
+    // One draw list serves every renderer in turn, as the scene's does for each run of the gallery and the tests.
+    DrawList list;
+    auto frame = [&list](OffscreenRenderer& renderer) {
+        list.Begin();
+        Mesh mesh;
+        mesh.AppendQuad({-20, -20, 40, 40}, {0, 0}, {1, 1}, {250, 0, 0, 255});
+        list.Add(NO_TEXTURE, {}, mesh);
+        return list.Present(renderer, {0, 0, 0, 255});
+    };
+    auto first = MakeRenderer(128, 72);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(frame(*first), FrameOutcome::Drawn);
+    EXPECT_EQ(frame(*first), FrameOutcome::Unchanged);
+    first.reset();
+
+    auto second = MakeRenderer(128, 72);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(frame(*second), FrameOutcome::Drawn);
+    EXPECT_EQ(second->PixelAt(64, 36), (Colour{250, 0, 0, 255}));  // the square, not an empty picture
+}
+
 TEST(Atlas, LoadsSpritesByNameAndDrawsThem) {
     TempFolder folder;
     WritePage(folder.Path() / "Kit_0.png");
