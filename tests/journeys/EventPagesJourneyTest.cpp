@@ -637,6 +637,9 @@ TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsT
                 page->_board->CalcHeight(page->_board->CalcPercentageFromHeight(page->_board->CalcHeight(rank))),
                 0.01F);
     ExpectSameStateAsServer(session(), "a ranking battle from its page");
+    // That comparison's own login ended the game's session: without a new one, the home side's next request (its
+    // hourly refresh once the clock moves on) is refused and opens the error screen.
+    ASSERT_TRUE(session().LogIn()) << ::testing::PrintToString(session().faults);
 
     // The clock moved past the schedule's end: the home page's ranking entry goes at once; the next start brings the
     // next edition, whose page starts from nothing played, and the band reward of the ended one waits as a mail.
