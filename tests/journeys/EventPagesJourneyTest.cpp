@@ -106,8 +106,10 @@ protected:
     /// Logs in again and fetches the user state, as the title does when the game is started again: the server
     /// starts the editions that are due at that call only.
     void LogInAgain() {
-        // Away from the home side, whose hourly refreshes would meet the server while it is edited.
+        // Away from the home side, whose hourly refreshes would meet the server while it is edited. Those it has
+        // already sent still go out from the root's queue: the server stops only once none is on its way.
         session().OpenBareScene();
+        ASSERT_TRUE(session().StepUntilNetworkIdle());
         ASSERT_TRUE(session().EditAccount([](const std::string& text) { return text; }))
             << ::testing::PrintToString(session().faults);
     }
