@@ -113,8 +113,16 @@ void SdlRenderer::DrawSoftware(TextureId texture, SDL_Texture* native, std::span
     std::size_t i = 0;
     while (i + 2 < indices.size()) {
         if (i + 5 < indices.size() && IsRectangleCopy(vertices, indices.subspan(i, 6))) {
-            const Vertex& topLeft = vertices[static_cast<std::size_t>(indices[i])];
-            const Vertex& bottomRight = vertices[static_cast<std::size_t>(indices[i + 2])];
+            // SDL cuts a copied rectangle's corner and its size towards zero each on its own, so two rectangles that
+            // share an edge between pixels can leave a pixel uncovered between them: the seams of a sliced frame.
+            // On whole pixels the shared edge lands on the same pixel for both.
+            for (std::size_t corner = i; corner < i + 6; ++corner) {
+                Vertex& each = _splitVertices[static_cast<std::size_t>(indices[corner])];
+                each.x = std::round(each.x);
+                each.y = std::round(each.y);
+            }
+            const Vertex& topLeft = _splitVertices[static_cast<std::size_t>(indices[i])];
+            const Vertex& bottomRight = _splitVertices[static_cast<std::size_t>(indices[i + 2])];
             if (!CopyStretched(texture, native, topLeft, bottomRight, clip)) {
                 _splitIndices.insert(_splitIndices.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
                                      indices.begin() + static_cast<std::ptrdiff_t>(i + 6));

@@ -125,6 +125,45 @@ TEST(Atlas, LoadsSpritesByNameAndDrawsThem) {
     EXPECT_NE(picture->Find(""), nullptr);
 }
 
+TEST(Atlas, ASlicedSpriteBetweenPixelsLeavesNoSeam) {
+    TempFolder folder;
+    WritePage(folder.Path() / "Kit_0.png");
+    std::ofstream(folder.Path() / "Kit.atlas")
+        << R"({"pages": [{"image": "Kit_0.png", "width": 4, "height": 2}], "sprites": {
+              "red": {"page": 0, "rect": [0, 0, 2, 2], "size": [20, 20], "slice": [7, 5, 6, 8]}}})";
+    // 1.5 pixels a unit, and edges that fall between pixels: each slice is copied as a rectangle of its own.
+    auto renderer = MakeRenderer(1920, 1080);
+    ASSERT_TRUE(renderer);
+    std::string error;
+    const auto atlas = Atlas::Load(*renderer, folder.Path() / "Kit.atlas", error);
+    ASSERT_TRUE(atlas) << error;
+    const Sprite* red = atlas->Find("red");
+    ASSERT_NE(red, nullptr);
+    for (const Rect& rect : {Rect{0.5f, 0.5f, 40.1f, 30.3f}, Rect{-17.3f, 3.9f, 33.3f, 21.7f}}) {
+        DrawList list;
+        list.Begin();
+        Mesh background;
+        background.AppendQuad({-640, -360, 1280, 720}, {0, 0}, {1, 1}, Colour::White());
+        list.Add(NO_TEXTURE, {}, background);
+        Mesh sliced;
+        AppendSliced(sliced, *red, rect);
+        list.Add(red->TextureIdOrNone(), {.hierarchy = 1}, sliced);
+        list.Present(*renderer);
+        // No pixel well inside the rectangle shows the white behind it.
+        const int left = static_cast<int>(std::ceil(960 + rect.x * 1.5f)) + 1;
+        const int right = static_cast<int>(std::floor(960 + rect.Right() * 1.5f)) - 1;
+        const int top = static_cast<int>(std::ceil(540 - rect.Top() * 1.5f)) + 1;
+        const int bottom = static_cast<int>(std::floor(540 - rect.y * 1.5f)) - 1;
+        int uncovered = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                uncovered += renderer->PixelAt(x, y) == Colour::White() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(uncovered, 0) << rect.x << ", " << rect.y;
+    }
+}
+
 TEST(Atlas, ReportsWhatIsWrongWithABadRecord) {
     TempFolder folder;
     WritePage(folder.Path() / "Kit_0.png");
