@@ -127,10 +127,15 @@ TEST(Atlas, LoadsSpritesByNameAndDrawsThem) {
 
 TEST(Atlas, ASlicedSpriteBetweenPixelsLeavesNoSeam) {
     TempFolder folder;
-    WritePage(folder.Path() / "Kit_0.png");
+    // A 40 x 40 page, opaque red, whose texels match the sprite's units.
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(page, nullptr);
+    SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(page, (folder.Path() / "Kit_0.png").c_str()), 0);
+    SDL_FreeSurface(page);
     std::ofstream(folder.Path() / "Kit.atlas")
-        << R"({"pages": [{"image": "Kit_0.png", "width": 4, "height": 2}], "sprites": {
-              "red": {"page": 0, "rect": [0, 0, 2, 2], "size": [20, 20], "slice": [7, 5, 6, 8]}}})";
+        << R"({"pages": [{"image": "Kit_0.png", "width": 40, "height": 40}], "sprites": {
+              "red": {"page": 0, "rect": [0, 0, 40, 40], "size": [40, 40], "slice": [13, 11, 9, 14]}}})";
     // 1.5 pixels a unit, and edges that fall between pixels: each slice is copied as a rectangle of its own.
     auto renderer = MakeRenderer(1920, 1080);
     ASSERT_TRUE(renderer);
