@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -89,6 +90,15 @@ void AppendSplit(std::vector<Vertex>& vertices, std::vector<int>& indices, const
 constexpr std::size_t STRETCH_BUDGET = 3;
 // A kept stretch not drawn for this many frames is let go.
 constexpr std::uint64_t STRETCH_IDLE_FRAMES = 60;
+
+// The first content revision of a new renderer. The draw list keeps what it drew last, across renderers, and draws
+// again only when the list or the revision has changed: a second renderer that counted its revisions from the same
+// start as the first could match it, and be left with nothing drawn. Each starts from a range of its own.
+std::uint64_t FirstRevision() {
+    static std::atomic<std::uint64_t> made{0};
+    constexpr int RANGE_BITS = 40;  // far more revisions than a renderer makes in its life
+    return (made.fetch_add(1) + 1) << RANGE_BITS;
+}
 
 }  // namespace
 
@@ -247,7 +257,7 @@ void SdlRenderer::ForgetStretches(TextureId texture) {
     }
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _revision(FirstRevision()) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;

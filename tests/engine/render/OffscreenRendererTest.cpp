@@ -75,6 +75,24 @@ TEST(OffscreenRenderer, DrawsAtTheOutputResolutionWithinTheLetterbox) {
     EXPECT_EQ(renderer->PixelAt(977, 592), (Colour{0, 200, 0, 255}));  // just right of it
 }
 
+TEST(OffscreenRenderer, ASecondRendererGivenWhatTheFirstDrewDrawsItToo) {
+    // The draw list skips a frame equal to the one it drew last; a renderer of its own has not drawn it yet.
+    DrawList list;
+    Colour seen[2];
+    for (Colour& each : seen) {
+        auto renderer = MakeRenderer(1280, 720);
+        ASSERT_TRUE(renderer);
+        list.Begin();
+        Mesh mesh;
+        mesh.AppendQuad({-640, -360, 1280, 720}, {0, 0}, {1, 1}, {0, 200, 0, 255});
+        list.Add(NO_TEXTURE, {}, mesh);
+        list.Present(*renderer);
+        each = renderer->PixelAt(640, 360);
+    }
+    EXPECT_EQ(seen[0], (Colour{0, 200, 0, 255}));
+    EXPECT_EQ(seen[1], (Colour{0, 200, 0, 255}));
+}
+
 TEST(Atlas, LoadsSpritesByNameAndDrawsThem) {
     TempFolder folder;
     WritePage(folder.Path() / "Kit_0.png");
