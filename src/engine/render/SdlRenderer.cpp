@@ -14,15 +14,6 @@
 namespace Vesk {
 namespace {
 
-/// The first content revision of a new renderer. Each renderer counts from a start of its own, so a draw list that
-/// last drew on another renderer never takes a new renderer's empty picture for the frame it drew there: the gallery
-/// and the tests make a renderer for every run, and two runs can end on the same picture.
-std::uint64_t FirstRevision() {
-    static std::atomic<std::uint64_t> renderers{0};
-    constexpr unsigned REVISIONS_PER_RENDERER_BITS = 32;
-    return (renderers.fetch_add(1) + 1) << REVISIONS_PER_RENDERER_BITS;
-}
-
 // The vertices go to SDL as they are, without a copy.
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position));
@@ -100,6 +91,15 @@ constexpr std::size_t STRETCH_BUDGET = 3;
 // A kept stretch not drawn for this many frames is let go.
 constexpr std::uint64_t STRETCH_IDLE_FRAMES = 60;
 
+// The first content revision of a new renderer. The draw list keeps what it drew last, across renderers, and draws
+// again only when the list or the revision has changed: a second renderer that counted its revisions from the same
+// start as the first could match it, and be left with nothing drawn. Each starts from a range of its own.
+std::uint64_t FirstRevision() {
+    static std::atomic<std::uint64_t> made{0};
+    constexpr int RANGE_BITS = 40;  // far more revisions than a renderer makes in its life
+    return (made.fetch_add(1) + 1) << RANGE_BITS;
+}
+
 }  // namespace
 
 std::size_t SdlRenderer::StretchHash::operator()(const StretchKey& key) const {
@@ -123,8 +123,16 @@ void SdlRenderer::DrawSoftware(TextureId texture, SDL_Texture* native, std::span
     std::size_t i = 0;
     while (i + 2 < indices.size()) {
         if (i + 5 < indices.size() && IsRectangleCopy(vertices, indices.subspan(i, 6))) {
-            const Vertex& topLeft = vertices[static_cast<std::size_t>(indices[i])];
-            const Vertex& bottomRight = vertices[static_cast<std::size_t>(indices[i + 2])];
+            // SDL cuts a copied rectangle's corner and its size towards zero each on its own, so two rectangles that
+            // share an edge between pixels can leave a pixel uncovered between them: the seams of a sliced frame.
+            // On whole pixels the shared edge lands on the same pixel for both.
+            for (std::size_t corner = i; corner < i + 6; ++corner) {
+                Vertex& each = _splitVertices[static_cast<std::size_t>(indices[corner])];
+                each.x = std::round(each.x);
+                each.y = std::round(each.y);
+            }
+            const Vertex& topLeft = _splitVertices[static_cast<std::size_t>(indices[i])];
+            const Vertex& bottomRight = _splitVertices[static_cast<std::size_t>(indices[i + 2])];
             if (!CopyStretched(texture, native, topLeft, bottomRight, clip)) {
                 _splitIndices.insert(_splitIndices.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
                                      indices.begin() + static_cast<std::ptrdiff_t>(i + 6));
