@@ -21,6 +21,7 @@
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/ui/ItemIcons.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
