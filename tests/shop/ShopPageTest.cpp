@@ -21,6 +21,7 @@
 #include "framework/LocalizeUtil.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupScript.h"
+#include "framework/ui/ItemIcons.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
@@ -151,6 +152,9 @@ TEST_F(ShopPageTest, ThePageDotFollowsThePageAndJewelsBuyADailyRowOnceForADouble
     ASSERT_TRUE(Received(driver().Tap(_page->_productDailyList->_prevArrowButton->GetNode())));
     driver().StepSeconds(1);
     ShopProductListItem& coins = Row(*_page->_productDailyList, COIN_ROW);
+    // A price reads as an amount, never as a count ("x30"), also on the rows of a list that was hidden when made.
+    EXPECT_EQ(coins._priceText->_numText->Text(), "30");
+    EXPECT_EQ(Row(*_page->_productMedalList, 0)._priceText->_numText->Text(), "1");
     const int coinsBefore = UserData::Instance()->coin.value();
     TapBuy(coins);
     ASSERT_NE(Live<ShopConfirmPopup>(), nullptr);

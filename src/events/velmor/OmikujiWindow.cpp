@@ -60,6 +60,11 @@ std::string JewelAmount(int32_t jewels) {
                                  ItemCountData::CreateWithItemIdAndCount(JEWEL_ITEM_ID, 0).GetItemName(false, false));
 }
 
+/// The points being bought, named as the shops name their goods: the name, then the count in red, apart.
+std::string PointsName(const ItemCountData& points) {
+    return points.GetItemName(false, false) + " <color=red>x" + std::to_string(points.count) + "</color>";
+}
+
 /// The one prize a row of the table shows: mission points before event points before its item.
 ItemCountData PrizeOf(const OmikujiRewardData& row) {
     if (row.omikuji_count > 0) {
@@ -283,6 +288,7 @@ void OmikujiDetailPopupScript::Close() {
 
 void BuyOmikujiPopupScript::Bind(Binder& bind) {
     bind.Child("message", _messageText);
+    bind.Child("jewelLabel", _jewelLabel);
     bind.Child("jewelBefore", _jewelBeforeText);
     bind.Child("jewelAfter", _jewelAfterText);
     bind.Child("itemName", _itemNameText);
@@ -295,6 +301,7 @@ void BuyOmikujiPopupScript::Bind(Binder& bind) {
 }
 
 void BuyOmikujiPopupScript::OnCreate() {
+    _jewelLabel->SetText(LocalizeUtil::GetText("shop_confirm_current_currency", LocalizeUtil::GetText("item_2")));
     _icon->SetData(ItemCountData::CreateWithItemIdAndCount(MISSION_POINT_ITEM_ID, 1), false);
 }
 
@@ -314,7 +321,7 @@ void BuyOmikujiPopupScript::TextRefresh(int32_t count) {
     const int32_t jewels = Jewels();
     const int32_t points = MissionPoints();
     _icon->SetNum(count);
-    _itemNameText->SetText(_icon->GetData().GetItemName(true, true));
+    _itemNameText->SetText(PointsName(_icon->GetData()));
     _messageText->SetText(LocalizeUtil::GetText("shop_confirm_message", JewelAmount(count * price)));
     _jewelBeforeText->SetText(std::to_string(jewels));
     _jewelAfterText->SetText(std::to_string(jewels - count * price));
@@ -393,7 +400,7 @@ void VelmorPointBuyResultPopupScript::TextRefresh(int32_t count) {
     const int32_t jewels = Jewels();
     const int32_t points = MissionPoints();
     _icon->SetNum(count);
-    _itemNameText->SetText(_icon->GetData().GetItemName(true, true));
+    _itemNameText->SetText(PointsName(_icon->GetData()));
     _messageText->SetText(LocalizeUtil::GetText("shop_rsult_message", JewelAmount(count * price)));
     _titleText->SetText(LocalizeUtil::GetText("shop_rsult_popup_title"));
     _jewelBeforeText->SetText(std::to_string(jewels + count * price));

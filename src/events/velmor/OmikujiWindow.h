@@ -114,6 +114,7 @@ public:
 class BuyOmikujiPopupScript : public Component {
 public:
     Ref<Label> _messageText;
+    Ref<Label> _jewelLabel;
     Ref<Label> _jewelBeforeText;
     Ref<Label> _jewelAfterText;
     Ref<Label> _itemNameText;

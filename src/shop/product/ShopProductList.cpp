@@ -292,6 +292,9 @@ void ShopProductListItem::SetPriceText() {
         return;
     }
     SetActive(_priceText, true);
+    // A row made under a hidden list is set up before its own creation hook runs, so the price's plain number
+    // format is attached here as well; a price never reads as a count ("x30").
+    (void)TowerScreens::AttachCount(_priceText->_numText);
     const Vesk::ItemCountData price = data.itemData.itemType == ItemType::Tower
                                           ? Vesk::ItemCountData(ItemType::TowerMedalThumb, data.itemData.id, data.price)
                                           : Vesk::ItemCountData(data.currencyType, 0, data.price);
