@@ -395,7 +395,6 @@ BlockerManager& BlockerManager::Create(Node& parent) {
         dot.Rect().sizeDelta = {24.0F, 24.0F};
         dot.Rect().anchoredPosition = {(static_cast<float>(i) - 1.5F) * 36.0F, 0.0F};
         auto& dotImage = dot.AddComponent<Image>();
-        dotImage.SetSprite("Kit/wait_dot");
         dotImage.raycastTarget = false;
         manager._blockerWaitImage[i] = dotImage;
     }
