@@ -3,13 +3,11 @@
 #include <utility>
 
 #include "data/user/UserData.h"
-#include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "framework/IPopupManager.h"
 #include "framework/LocalizeUtil.h"
-#include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "platform/RewardVideoPopupScript.h"
 #include "stage/StageServices.h"
