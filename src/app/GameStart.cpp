@@ -204,4 +204,15 @@ std::filesystem::path PrivateDataFolder(std::string_view application) {
     return folder;
 }
 
+std::optional<std::string> OpenContent(const std::filesystem::path& content) {
+    if (!std::filesystem::is_directory(content)) {
+        return "missing: no folder " + content.string();
+    }
+    std::string error;
+    if (!InstallKeys(content, error)) {
+        return "broken: " + error;
+    }
+    return std::nullopt;
+}
+
 }  // namespace Vesk::GameStart

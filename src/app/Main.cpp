@@ -107,13 +107,10 @@ int main() {
     // every screen visited. A fixed threshold keeps each large block a mapping of its own.
     mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
     const std::filesystem::path content = Assets::ContentFolderOfProgram();
+    if (const auto problem = GameStart::OpenContent(content)) {
+        return Fail("the game's content is " + *problem);
+    }
     std::string error;
-    if (!std::filesystem::is_directory(content)) {
-        return Fail("the game's content is missing: no folder " + content.string());
-    }
-    if (!GameStart::InstallKeys(content, error)) {
-        return Fail("the game's content is broken: " + error);
-    }
     const std::optional<std::string> settingText = ReadFile(content / PackageSetting::ADDRESS);
     std::optional<PackageSetting> setting =
         settingText ? PackageSetting::Parse(*settingText, &error) : std::optional<PackageSetting>{};

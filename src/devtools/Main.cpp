@@ -45,13 +45,10 @@ int Fail(const std::string& line) {
 int main() {
     using namespace Vesk;
     const std::filesystem::path content = Assets::ContentFolderOfProgram();
+    if (const auto problem = GameStart::OpenContent(content)) {
+        return Fail("the content is " + *problem);
+    }
     std::string error;
-    if (!std::filesystem::is_directory(content)) {
-        return Fail("the content is missing: no folder " + content.string());
-    }
-    if (!GameStart::InstallKeys(content, error)) {
-        return Fail("the content is broken: " + error);
-    }
     if (!GameStart::DisplayNamed()) {
         return Fail(GameStart::NO_DISPLAY);
     }
