@@ -71,6 +71,9 @@ public:
     /// Grows the account on the server (the edit is given the stored user state as JSON text and returns it
     /// changed), then logs in again and fetches the user state, so client and server agree.
     bool EditAccount(const std::function<std::string(const std::string& state)>& edit);
+    /// Logs in again and fetches the user state, on the root, as the title does. A second client's login (the state
+    /// comparison's) ends the game's session; a journey that goes on after one logs the game in again first.
+    bool LogIn();
     /// A grown account: these coins, free jewels and happy medals.
     bool Grow(std::int32_t coin, std::int32_t jewel, std::int32_t happyMedal);
 

@@ -20,7 +20,7 @@ namespace Vesk::Testing {
 
 /// What users/show answers a second client of the game's account at the driver's time, with that time; none, and a
 /// failed expectation, without a user state or when the server refuses. That client's login ends the game's
-/// session, so a journey asks last.
+/// session, so a journey asks last, or logs the game in again (`GameSession::LogIn`) before it goes on.
 inline std::optional<std::pair<Timestamp, Api::UsersShowApiRes>> ShownToSecondClient(GameSession& session) {
     auto user = UserData::Instance();
     if (user == nullptr) {
