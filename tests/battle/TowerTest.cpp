@@ -630,12 +630,6 @@ TEST_F(TowerTest, ABattleWithNothingPlacedIsLostWhenTheBaseFalls) {
     EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "MainScene");
 }
 
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
-
 TEST_F(TowerTest, SlotAreasMatchTheirOwnCharacterCodes) {
     // Slot areas: 1 Pomberlyn, 2 Cheddowick, 3 Wimbleroot, 4 Bramblenut (full-power targets number them otherwise).
     struct Case {
@@ -685,12 +679,6 @@ TEST_F(TowerTest, TheThirdPowerUpPlaysTheFullPowerCutInWhileTheBattleIsPaused) {
     EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_battle->model, *_user, tower, 3, {}), 200);
 }
 
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
-
 TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
     Begin();
     auto& tower = Place(1, 0);
@@ -735,12 +723,6 @@ TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
     EXPECT_TRUE(tower.GetNode().GetComponentsInChildren<TowerBuffEffectScript>().empty());
 }
 
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
-
 TEST_F(TowerTest, TheTowerMenuOpensOnTheTowerKeptOnScreenAndGrowsInASixthOfASecond) {
     struct Case {
         glm::vec2 tower;
@@ -778,12 +760,6 @@ TEST_F(TowerTest, TheTowerMenuOpensOnTheTowerKeptOnScreenAndGrowsInASixthOfASeco
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
 }
 
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
-
 TEST_F(TowerTest, ABackgroundTapClosesTheMenuAndWithNothingSelectedResetsTheSpeed) {
     Begin();
     auto& tower = Place(1, 0);
@@ -798,12 +774,6 @@ TEST_F(TowerTest, ABackgroundTapClosesTheMenuAndWithNothingSelectedResetsTheSpee
     EXPECT_EQ(_battle->model.gameSpeed.value(), 0);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
 }
-
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
 
 TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy) {
     SessionData::Instance().selectedChallengeMode = Constants::ChallengeMode::POMB;  // only tower 3 is Pomberlyn's
@@ -836,12 +806,6 @@ TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy
     EXPECT_FALSE(icon1->IsBarred());
 }
 
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
-
 TEST_F(TowerTest, HoldingAFormationIconShowsItsTowersNoteOnceTheLessonHasExplainedTowers) {
     Begin();
     auto& scene = *_battle->GetComponent<BattleSceneScript>();
@@ -873,12 +837,6 @@ TEST_F(TowerTest, HoldingAFormationIconShowsItsTowersNoteOnceTheLessonHasExplain
         Push(InputEventType::PointerUp, Icon(1));
     }
 }
-
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
 
 TEST_F(TowerTest, TheFullPowerNoteNamesItsTargetAndTheKindsValueAtTheOwnedRarity) {
     MasterText::SetProvider(
