@@ -117,6 +117,19 @@ def _prop(kind, x, y, k, mat):
 PROP_REACH = {"pond": 130, "tree": 60, "bunting": 70, "cloud": 70, "plate": 60, "spoon": 60}
 
 
+# The castle's drawing around its foot: 100 to either side, 176 up and 20 down.
+CASTLE_HALF_WIDTH, CASTLE_HEIGHT, CASTLE_FOOT = 100, 176, 20
+
+
+def _Base(layout):
+    """Where the game stands the castle: at the end of the first road, kept on the field."""
+    routes = layout.get("routes", [])
+    if not routes or not routes[0]["lines"] or not routes[0]["lines"][0]:
+        return None
+    x, y = routes[0]["lines"][0][-1]
+    return min(max(x, 110), 1170), min(max(y - 20, 20), 540)
+
+
 def Ground(stage_id, layout):
     mat = Mat(stage_id)
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {W} {H}" width="{W}" height="{H}">',
@@ -129,6 +142,7 @@ def Ground(stage_id, layout):
     # Props first, far from every road, slot and the HUD's corners, so nothing stands where a player looks.
     rng = random.Random(stage_id)
     slots = [s["position"] for s in layout.get("slots", [])]
+    base = _Base(layout)
     props = []
     for _ in range(400):
         if len(props) >= 9:
@@ -140,6 +154,9 @@ def Ground(stage_id, layout):
             continue
         if any(math.dist((x, y), s) < reach + 70 for s in slots):
             continue
+        if base is not None and abs(x - base[0]) < CASTLE_HALF_WIDTH + reach and \
+                base[1] - CASTLE_FOOT - reach < y < base[1] + CASTLE_HEIGHT + reach:
+            continue  # the block castle stands over the end of the first road
         if any(math.dist((x, y), (px, py)) < reach + pr for px, py, pr, _ in props):
             continue
         if (x > 760 and y < 220) or y > H - 170:  # the formation tray, and the display's top row over a tall prop

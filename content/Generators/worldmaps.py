@@ -127,7 +127,8 @@ def _prop(kind, x, y, k):
         "lamp": '<path d="M0 0V-44" fill="none"/><path d="M-22 -44L-13 -70H13L22 -44Z" fill="#FFE27A"/>',
         "web": '<path d="M-30 -60L30 0M30 -60L-30 0M0 -66V6M-36 -30H36" fill="none" stroke="#FFF4DC" '
                'stroke-width="2.5" opacity=".8"/>',
-        "moon": '<path d="M9 -72A36 36 0 1 0 9 0A27 27 0 1 1 9 -72Z" fill="#FFE27A"/>',
+        # A crescent: the inner arc's ends lie closer than its diameter, so it bites into the disc.
+        "moon": '<path d="M8 -70A36 36 0 1 0 34 -16A32 32 0 0 1 8 -70Z" fill="#FFE27A"/>',
         "star": '<path d="M0 -36L7 -22L23 -20L11 -9L14 7L0 -2L-14 7L-11 -9L-23 -20L-7 -22Z" fill="#FFF27A"/>',
         "cloud": '<path d="M-44 0Q-53 -26-26 -26Q-18 -50 9 -39Q35 -50 40 -23Q58 -18 48 0Z" fill="#8F8BD0"/>',
     }[kind]

@@ -144,6 +144,10 @@ void StageClearPopupScript::Init(const BattleReward& battleReward, int32_t clear
         icon.GetNode().Rect().anchoredPosition = {0.0F, 0.0F};
         icon.GetNode().transform.scale = {REWARD_ICON_SCALE, REWARD_ICON_SCALE};
     }
+    // An empty slot would still take its place in the row and push the rewards off its centre.
+    for (size_t i = 0; i < _rewardItemImages.size(); ++i) {
+        _rewardItemImages[i]->SetActive(i < rewards.size());
+    }
 }
 
 const std::vector<Ref<Node>>& StageClearPopupScript::ShownMarks() const {

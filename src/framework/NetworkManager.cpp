@@ -15,13 +15,28 @@ void NetworkManager::ForceClear() {
     _queue.clear();
 }
 
+void NetworkManager::OnCreate() {
+    _server = StartRoutine(Serve());
+}
+
 void NetworkManager::OnFrame() {
-    if (_isNetworking || _queue.empty()) {
-        return;
+    // The serving routine ends only by an exception that escaped a request (reported as a fault) or by the root's
+    // deactivation; the queue goes on in a new one.
+    if (!_server.IsRunning()) {
+        _server = StartRoutine(Serve());
     }
-    std::shared_ptr<INetworkYield> request = std::move(_queue.front());
-    _queue.pop_front();
-    StartRoutine(Wrap(std::move(request)));
+}
+
+Routine<> NetworkManager::Serve() {
+    while (true) {
+        co_await WaitUntil{[this] { return !_queue.empty(); }};
+        std::shared_ptr<INetworkYield> request = std::move(_queue.front());
+        _queue.pop_front();
+        co_await Wrap(std::move(request));
+        // The caller of the request that ended goes on later in this pass and may change what the next one carries
+        // (a login installs its session), so the next starts in the next frame.
+        co_await NextFrame{};
+    }
 }
 
 Routine<> NetworkManager::Wrap(std::shared_ptr<INetworkYield> request) {

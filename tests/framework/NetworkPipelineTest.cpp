@@ -15,6 +15,7 @@
 #include "data/Constants.h"
 #include "data/api/PackageUtil.h"
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/LoopbackServer.h"
 #include "engine/Node.h"
 #include "framework/FrameworkFixture.h"
@@ -121,8 +122,14 @@ public:
         }
         resumedAfterError = true;
     }
+    /// Waits on a request sent elsewhere and notes the frame it went on in.
+    Routine<> Await(std::shared_ptr<NetworkYield<TestApiRes>> yield) {
+        co_await yield;
+        resumedInFrame = Time::FrameCount();
+    }
     std::shared_ptr<NetworkYield<TestApiRes>> last;
     bool resumedAfterError = false;
+    int64_t resumedInFrame = -1;
 };
 
 class NetworkPipelineTest : public Testing::FrameworkTest {
@@ -326,6 +333,25 @@ TEST_F(NetworkPipelineTest, RequestsRunOneAtATimeInOrderAndReadTheSessionWhenThe
         EXPECT_EQ(seen[i].platform, std::to_string(PackageUtil::GetZuboQxPlatformNumber()));
         EXPECT_EQ(seen[i].client, "true");
     }
+}
+
+TEST_F(NetworkPipelineTest, AScreenWaitingOnARequestGoesOnInTheFrameTheRequestEnds) {
+    // A screen's routine is started after the root's, as every screen is: the request must still end before that
+    // routine is looked at in the same frame, or every screen that waits on the server shows a frame late.
+    auto yield = GameManager::Instance()->networkManager()->Send(TestApiReq<OK_PATH>{.value = 4});
+    caller->StartRoutine(caller->Await(yield));
+    Frames(1);
+    EXPECT_EQ(http.InFlight(), 1U) << "a queued request goes out in the next frame";
+    int64_t endedInFrame = -1;
+    ASSERT_TRUE(RunUntil([&] {
+        if (!yield->KeepWaiting() && endedInFrame < 0) {
+            endedInFrame = Time::FrameCount();
+        }
+        return caller->resumedInFrame >= 0;
+    }));
+    EXPECT_FALSE(yield->IsError());
+    EXPECT_EQ(yield->GetResult().value, 4);
+    EXPECT_EQ(caller->resumedInFrame, endedInFrame);
 }
 
 TEST_F(NetworkPipelineTest, ATimeOutIsResentOnceWithTheSameNumber) {

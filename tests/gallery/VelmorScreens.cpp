@@ -136,7 +136,8 @@ const bool REGISTERED = [] {
         if (auto* page = EnterPage(session)) {
             GalleryTap(session.driver(), page->_omikujiWindow->_multiPullButton->GetNode());
             (void)session.driver().StepUntil([] { return Front<OmikujiAnimationPopupScript>() != nullptr; }, 10);
-            session.driver().StepSeconds(0.9);
+            // The picture is taken a second on, about halfway through the draw's clip (1.8 s): any later and
+            // the prizes have come.
         }
     });
     RegisterGalleryGameScreen("velmor_omikuji_prizes", [](GameSession& session) {

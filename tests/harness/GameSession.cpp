@@ -288,10 +288,10 @@ bool GameSession::EditAccount(const std::function<std::string(const std::string&
         update.bind(2, user->userId);
         update.exec();
     }
-    if (!RestartServer()) {
-        return false;
-    }
+    return RestartServer() && LogIn();
+}
 
+bool GameSession::LogIn() {
     INetworkManager& network = *GameManager::Instance()->networkManager();
     const Ref<Component> host(GameManager::Instance());
     for (auto make : {&NetworkService::LoginApiService::Login, &NetworkService::LoginApiService::UsersShow}) {

@@ -73,6 +73,9 @@ public:
     bool EditAccount(const std::function<std::string(const std::string& state)>& edit);
     /// The same for an edit of the users/show record alone, which `edit` is given parsed and changes in place.
     bool EditShow(const std::function<void(nlohmann::json& show)>& edit);
+    /// Logs in again and fetches the user state, on the root, as the title does. A second client's login (the state
+    /// comparison's) ends the game's session; a journey that goes on after one logs the game in again first.
+    bool LogIn();
     /// A grown account: these coins, free jewels and happy medals.
     bool Grow(std::int32_t coin, std::int32_t jewel, std::int32_t happyMedal);
 

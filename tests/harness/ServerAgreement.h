@@ -20,7 +20,8 @@
 namespace Vesk::Testing {
 
 /// A second client of the game's account, logged in as another device of it would log in; none, and a failed
-/// expectation, without a user state. Its login ends the game's session, so a journey asks last.
+/// expectation, without a user state. Its login ends the game's session, so a journey asks last, or logs the game in
+/// again (`GameSession::LogIn`) before it goes on.
 inline std::unique_ptr<GameClient> SecondClient(GameSession& session) {
     auto user = UserData::Instance();
     if (user == nullptr) {

@@ -107,8 +107,10 @@ protected:
     /// Logs in again and fetches the user state, as the title does when the game is started again: the server
     /// starts the editions that are due at that call only.
     void LogInAgain() {
-        // Away from the home side, whose hourly refreshes would meet the server while it is edited.
+        // Away from the home side, whose hourly refreshes would meet the server while it is edited. Those it has
+        // already sent still go out from the root's queue: the server stops only once none is on its way.
         session().OpenBareScene();
+        ASSERT_TRUE(session().StepUntilNetworkIdle());
         ASSERT_TRUE(session().EditAccount([](const std::string& text) { return text; }))
             << ::testing::PrintToString(session().faults);
     }
@@ -610,6 +612,9 @@ TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsT
                 page->_board->CalcHeight(page->_board->CalcPercentageFromHeight(page->_board->CalcHeight(rank))),
                 0.01F);
     ExpectSameStateAsServer(session(), "a ranking battle from its page");
+    // That comparison's own login ended the game's session: without a new one, the home side's next request (its
+    // hourly refresh once the clock moves on) is refused and opens the error screen.
+    ASSERT_TRUE(session().LogIn()) << ::testing::PrintToString(session().faults);
 
     // The clock moved past the schedule's end: the home page's ranking entry goes at once; the next start brings the
     // next edition, whose page starts from nothing played, and the band reward of the ended one waits as a mail.

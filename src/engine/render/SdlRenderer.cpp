@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -90,6 +91,15 @@ constexpr std::size_t STRETCH_BUDGET = 3;
 // A kept stretch not drawn for this many frames is let go.
 constexpr std::uint64_t STRETCH_IDLE_FRAMES = 60;
 
+// The first content revision of a new renderer. The draw list keeps what it drew last, across renderers, and draws
+// again only when the list or the revision has changed: a second renderer that counted its revisions from the same
+// start as the first could match it, and be left with nothing drawn. Each starts from a range of its own.
+std::uint64_t FirstRevision() {
+    static std::atomic<std::uint64_t> made{0};
+    constexpr int RANGE_BITS = 40;  // far more revisions than a renderer makes in its life
+    return (made.fetch_add(1) + 1) << RANGE_BITS;
+}
+
 }  // namespace
 
 std::size_t SdlRenderer::StretchHash::operator()(const StretchKey& key) const {
@@ -113,8 +123,16 @@ void SdlRenderer::DrawSoftware(TextureId texture, SDL_Texture* native, std::span
     std::size_t i = 0;
     while (i + 2 < indices.size()) {
         if (i + 5 < indices.size() && IsRectangleCopy(vertices, indices.subspan(i, 6))) {
-            const Vertex& topLeft = vertices[static_cast<std::size_t>(indices[i])];
-            const Vertex& bottomRight = vertices[static_cast<std::size_t>(indices[i + 2])];
+            // SDL cuts a copied rectangle's corner and its size towards zero each on its own, so two rectangles that
+            // share an edge between pixels can leave a pixel uncovered between them: the seams of a sliced frame.
+            // On whole pixels the shared edge lands on the same pixel for both.
+            for (std::size_t corner = i; corner < i + 6; ++corner) {
+                Vertex& each = _splitVertices[static_cast<std::size_t>(indices[corner])];
+                each.x = std::round(each.x);
+                each.y = std::round(each.y);
+            }
+            const Vertex& topLeft = _splitVertices[static_cast<std::size_t>(indices[i])];
+            const Vertex& bottomRight = _splitVertices[static_cast<std::size_t>(indices[i + 2])];
             if (!CopyStretched(texture, native, topLeft, bottomRight, clip)) {
                 _splitIndices.insert(_splitIndices.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
                                      indices.begin() + static_cast<std::ptrdiff_t>(i + 6));
@@ -239,7 +257,7 @@ void SdlRenderer::ForgetStretches(TextureId texture) {
     }
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _revision(FirstRevision()) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;

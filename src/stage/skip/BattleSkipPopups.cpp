@@ -246,6 +246,10 @@ Routine<> BattleSkipResultPopupScript::LoadResult() {
         icon.GetNode().Rect().anchoredPosition = {0.0F, 0.0F};
         icon.GetNode().transform.scale = {REWARD_ICON_SCALE, REWARD_ICON_SCALE};
     }
+    // An empty slot would still take its place in the row and push the rewards off its centre.
+    for (size_t i = 0; i < _rewardItemImages.size(); ++i) {
+        _rewardItemImages[i]->SetActive(i < icons.size());
+    }
     MissionDataLogic::AddEventPointGetCountMissionProgress(user, sum.eventPoint);
 
     co_await NextFrame{};

@@ -75,6 +75,24 @@ TEST(OffscreenRenderer, DrawsAtTheOutputResolutionWithinTheLetterbox) {
     EXPECT_EQ(renderer->PixelAt(977, 592), (Colour{0, 200, 0, 255}));  // just right of it
 }
 
+TEST(OffscreenRenderer, ASecondRendererGivenWhatTheFirstDrewDrawsItToo) {
+    // The draw list skips a frame equal to the one it drew last; a renderer of its own has not drawn it yet.
+    DrawList list;
+    Colour seen[2];
+    for (Colour& each : seen) {
+        auto renderer = MakeRenderer(1280, 720);
+        ASSERT_TRUE(renderer);
+        list.Begin();
+        Mesh mesh;
+        mesh.AppendQuad({-640, -360, 1280, 720}, {0, 0}, {1, 1}, {0, 200, 0, 255});
+        list.Add(NO_TEXTURE, {}, mesh);
+        list.Present(*renderer);
+        each = renderer->PixelAt(640, 360);
+    }
+    EXPECT_EQ(seen[0], (Colour{0, 200, 0, 255}));
+    EXPECT_EQ(seen[1], (Colour{0, 200, 0, 255}));
+}
+
 TEST(Atlas, LoadsSpritesByNameAndDrawsThem) {
     TempFolder folder;
     WritePage(folder.Path() / "Kit_0.png");
@@ -123,6 +141,50 @@ TEST(Atlas, LoadsSpritesByNameAndDrawsThem) {
     const auto picture = Atlas::LoadPicture(*renderer, folder.Path() / "Kit_0.png", error);
     ASSERT_TRUE(picture) << error;
     EXPECT_NE(picture->Find(""), nullptr);
+}
+
+TEST(Atlas, ASlicedSpriteBetweenPixelsLeavesNoSeam) {
+    TempFolder folder;
+    // A 40 x 40 page, opaque red, whose texels match the sprite's units.
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(page, nullptr);
+    SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(page, (folder.Path() / "Kit_0.png").c_str()), 0);
+    SDL_FreeSurface(page);
+    std::ofstream(folder.Path() / "Kit.atlas")
+        << R"({"pages": [{"image": "Kit_0.png", "width": 40, "height": 40}], "sprites": {
+              "red": {"page": 0, "rect": [0, 0, 40, 40], "size": [40, 40], "slice": [13, 11, 9, 14]}}})";
+    // 1.5 pixels a unit, and edges that fall between pixels: each slice is copied as a rectangle of its own.
+    auto renderer = MakeRenderer(1920, 1080);
+    ASSERT_TRUE(renderer);
+    std::string error;
+    const auto atlas = Atlas::Load(*renderer, folder.Path() / "Kit.atlas", error);
+    ASSERT_TRUE(atlas) << error;
+    const Sprite* red = atlas->Find("red");
+    ASSERT_NE(red, nullptr);
+    for (const Rect& rect : {Rect{0.5f, 0.5f, 40.1f, 30.3f}, Rect{-17.3f, 3.9f, 33.3f, 21.7f}}) {
+        DrawList list;
+        list.Begin();
+        Mesh background;
+        background.AppendQuad({-640, -360, 1280, 720}, {0, 0}, {1, 1}, Colour::White());
+        list.Add(NO_TEXTURE, {}, background);
+        Mesh sliced;
+        AppendSliced(sliced, *red, rect);
+        list.Add(red->TextureIdOrNone(), {.hierarchy = 1}, sliced);
+        list.Present(*renderer);
+        // No pixel well inside the rectangle shows the white behind it.
+        const int left = static_cast<int>(std::ceil(960 + rect.x * 1.5f)) + 1;
+        const int right = static_cast<int>(std::floor(960 + rect.Right() * 1.5f)) - 1;
+        const int top = static_cast<int>(std::ceil(540 - rect.Top() * 1.5f)) + 1;
+        const int bottom = static_cast<int>(std::floor(540 - rect.y * 1.5f)) - 1;
+        int uncovered = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                uncovered += renderer->PixelAt(x, y) == Colour::White() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(uncovered, 0) << rect.x << ", " << rect.y;
+    }
 }
 
 TEST(Atlas, ReportsWhatIsWrongWithABadRecord) {

@@ -155,6 +155,14 @@ TEST_F(TemplatesTest, TheTalkAndTutorialPopupsBuildAndFitInEveryLanguage) {
         auto talk = Run(popups->ShowTalkPopup(1, std::nullopt, false));
         Frames(200);
         Picture("talk");
+        // The back key asks whether to skip, as the skip button does; cancelling that leaves the talk where it was.
+        const Signal<> sceneBack;
+        popups->OnBack(sceneBack);
+        Frames(30);
+        EXPECT_EQ(popups->GetPopupCount(), 2);
+        popups->OnBack(sceneBack);
+        Frames(30);
+        EXPECT_EQ(popups->GetPopupCount(), 1);
         popups->ForceClear();
 
         auto system = Run(popups->ShowSystemMessageWindowPopup({T("common_confirm_goto_jewel_shop", each.table)}));
