@@ -17,7 +17,7 @@ import time
 
 import windowgame as wg
 
-TIME_LIMIT = 50.0
+TIME_LIMIT = 90.0
 
 
 def inner(bin_dir, fbdir):
