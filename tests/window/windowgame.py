@@ -31,6 +31,15 @@ def in_virtual_display(script, bin_dir, time_limit):
         shutil.rmtree(fbdir, ignore_errors=True)
 
 
+def main(script, inner, time_limit):
+    """A window test's entry point. Called as `script BIN_DIR`, it runs the script again as `script --inner BIN_DIR
+    FBDIR` on a virtual display of its own, allowing half a minute beyond `time_limit`; called so, it runs
+    `inner(BIN_DIR, FBDIR)`. The exit code either gives."""
+    if len(sys.argv) == 4 and sys.argv[1] == "--inner":
+        return inner(sys.argv[2], sys.argv[3])
+    return in_virtual_display(script, sys.argv[1], time_limit + 30)
+
+
 # --- The picture --------------------------------------------------------------------------------------------------
 
 def read_screen(fbdir):

@@ -29,6 +29,7 @@
 #include "framework/ui/ItemIcons.h"
 #include "platform/PlatformIapManager.h"
 #include "shop/jewelshop/JewelShopScrollList.h"
+#include "shop/product/ShopProductList.h"
 #include "tower/common/TowerScreens.h"
 
 namespace Vesk {
@@ -501,7 +502,7 @@ void MedalCouponInfoListItemScript::Bind(Binder& bind) {
 void MedalCouponInfoListItemScript::Init(const MedalCouponItemData& row) {
     const ItemCountData record(ItemType::TowerMedal, row.medal_item_id - 200000, row.amount);
     _itemIcon->SetData(record, false);
-    _nameText->SetText(record.GetItemName(true, false));
+    _nameText->SetText(ShopRowName(record));
 }
 
 VESK_SCRIPT(MedalCouponInfoListItemScript);

@@ -18,6 +18,7 @@
 #include "framework/popup/StandardPopups.h"
 #include "framework/ui/ItemIcons.h"
 #include "framework/ui/UiButtonScript.h"
+#include "shop/product/ShopProductList.h"
 #include "stage/StageServices.h"
 
 namespace Vesk {
@@ -158,7 +159,7 @@ void MedalCouponConfirmPopupScript::Init(const MedalCouponItemData& row) {
         QuietIcon(**icon);
     }
     _medalIcon->SetData(*_getItemData, false);
-    _itemName->SetText(_getItemData->GetItemName(true, false));
+    _itemName->SetText(ShopRowName(*_getItemData));
 
     const ItemCountData held(ItemType::TowerMedalThumb, towerId, UserDataLogic::GetTowerMedalCount(user, towerId));
     _medalBeforeHaveCountText->SetData(held, false);

@@ -74,6 +74,7 @@ void VelmorSaleListItemScript::Bind(Binder& bind) {
     bind.Child("adText", _adTextObj);
     bind.Child("purchase", _purchaseButton);
     bind.Child("remaining", _remainingText);
+    bind.Child("name", _nameText);
     bind.Child("itemIcon", _itemIconOrigin);
 }
 
@@ -84,6 +85,8 @@ void VelmorSaleListItemScript::OnCreate() {
 void VelmorSaleListItemScript::Init(const IapData& row, std::function<void(const IapData&)> purchaseAction) {
     _iapData = row;
     _purchaseAction = std::move(purchaseAction);
+    // The pack's name heads its contents, as in the jewel shop, so a row is more than a few icons.
+    _nameText->SetText(LocalizeUtil::GetText("iap_name_" + std::to_string(row.id)));
     SetPrice(Clock::NowUnixMilliseconds());
     SetItemData();
 }

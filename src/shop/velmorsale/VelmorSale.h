@@ -37,6 +37,7 @@ public:
     Ref<Node> _adTextObj;
     Ref<Button> _purchaseButton;
     Ref<Label> _remainingText;
+    Ref<Label> _nameText;
     Ref<ItemIconNumTextScript> _itemIconOrigin;
 
     int32_t IapId() const { return _iapData.id; }
