@@ -52,10 +52,10 @@ UserData& User() {
     return *UserData::Instance();
 }
 
-/// A message popup with the fixed "OK" button; waits until it closes.
+/// A message popup with the common OK button; waits until it closes.
 Routine<> Message(std::string title, std::string text) {
     if (IPopupManager* popups = StageServices::Popups()) {
-        co_await popups->ShowMessagePopup(std::move(title), std::move(text), "OK");
+        co_await popups->ShowMessagePopup(std::move(title), std::move(text), LocalizeUtil::GetText("ui_common_ok"));
     }
 }
 

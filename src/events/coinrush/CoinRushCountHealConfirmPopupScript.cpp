@@ -97,7 +97,8 @@ Routine<> CoinRushCountHealConfirmPopupScript::RefuseNothingUsed(bool& refused) 
         if (IPopupManager* popups = StageServices::Popups()) {
             co_await popups->ShowMessagePopup(
                 LocalizeUtil::GetText("coin_rush_count_heal_title"),
-                LocalizeUtil::GetText("coin_rush_count_heal_over_count", UpperLimit::GetStaminaDrinkLimit()), "OK");
+                LocalizeUtil::GetText("coin_rush_count_heal_over_count", UpperLimit::GetStaminaDrinkLimit()),
+                LocalizeUtil::GetText("ui_common_ok"));
         }
     }
 }
@@ -164,7 +165,7 @@ Routine<> CoinRushCountHealConfirmPopupScript::ShowHealed(std::string textKey) {
     StageServices::PlaySe(ISoundManager::Se::StaminaRecovery);
     if (IPopupManager* popups = StageServices::Popups()) {
         co_await popups->ShowMessagePopup(LocalizeUtil::GetText("coin_rush_count_heal_healed_title"),
-                                          LocalizeUtil::GetText(textKey), "OK");
+                                          LocalizeUtil::GetText(textKey), LocalizeUtil::GetText("ui_common_ok"));
     }
     OnCountHeal.Raise();
     ClosePopupOf(*this);

@@ -124,9 +124,9 @@ Routine<> ShowFirstPurchaseBonusInfo() {
     if (popups == nullptr) {
         co_return;
     }
-    auto [routine, message] =
-        popups->ShowMessagePopupForCustom(LocalizeUtil::GetText("jewel_shop_first_bonus_title"),
-                                          LocalizeUtil::GetText("jewel_shop_first_bonus_contents"), "OK");
+    auto [routine, message] = popups->ShowMessagePopupForCustom(
+        LocalizeUtil::GetText("jewel_shop_first_bonus_title"), LocalizeUtil::GetText("jewel_shop_first_bonus_contents"),
+        LocalizeUtil::GetText("ui_common_ok"));
     if (MessagePopupScript* popup = message.Get(); popup != nullptr && popup->GetNoteText() != nullptr) {
         popup->GetNoteText()->style.horizontal = HorizontalAlign::Left;
     }

@@ -36,7 +36,7 @@ struct MedalCouponItemData;
 namespace StoreFlow {
 /// The jewel shop's setting that switches its products off (and the collaboration sale with them).
 bool PurchaseDisabled();
-/// The message popup with the button "OK", from two text keys.
+/// The message popup with the common OK button, from two text keys.
 Routine<> ShowMessageKeys(std::string titleKey, std::string textKey);
 /// The first-purchase bonus picture of the current language: the "on" set once the player has bought.
 std::shared_ptr<const Sprite> FirstPurchaseBonusSprite(const std::vector<LocalizeUtil::LangSprite>& off,

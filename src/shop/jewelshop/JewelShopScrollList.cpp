@@ -228,7 +228,8 @@ void JewelShopScrollListItem::OnPurchaseButton() {
 Routine<> JewelShopScrollListItem::OnInfoButton() {
     if (IPopupManager* popups = TowerScreens::Popups()) {
         co_await popups->ShowScrollMessagePopup(LocalizeUtil::GetText("jewel_shop_product_info_title"),
-                                                LocalizeUtil::GetText("iap_info_" + std::to_string(_iapData.id)), "OK");
+                                                LocalizeUtil::GetText("iap_info_" + std::to_string(_iapData.id)),
+                                                LocalizeUtil::GetText("ui_common_ok"));
     }
 }
 

@@ -112,7 +112,8 @@ Routine<> MedalCouponPopupScript::OnUse() {
     }
     if (_selectingItemCountData == nullptr) {
         co_await popups->ShowMessagePopup(LocalizeUtil::GetText("ui_common_confirm"),
-                                          LocalizeUtil::GetText("medal_coupon_message"), "OK");
+                                          LocalizeUtil::GetText("medal_coupon_message"),
+                                          LocalizeUtil::GetText("ui_common_ok"));
         co_return;
     }
     const auto row =
@@ -188,7 +189,8 @@ Routine<> MedalCouponConfirmPopupScript::Confirm() {
     StageServices::PlaySe(ISoundManager::Se::Battle_CutIn);
     if (IPopupManager* popups = StageServices::Popups()) {
         co_await popups->ShowMessagePopup(LocalizeUtil::GetText("receive_reward_popup_title"),
-                                          LocalizeUtil::GetText("medal_coupon_result_message"), "OK");
+                                          LocalizeUtil::GetText("medal_coupon_result_message"),
+                                          LocalizeUtil::GetText("ui_common_ok"));
     }
     IsExchange = true;
     ClosePopupOf(*this);
