@@ -210,11 +210,12 @@ def Bedroom(night=True):
 
 
 def Meadow():
-    """The meadow mat: sky, soft hills, trees and a winding road."""
+    """The meadow mat: sky, soft hills, trees and a winding road. The hills run past the edges, so their outline
+    never draws a line down the picture's sides."""
     body = (f'<rect width="{W}" height="{H}" fill="#BFE8FF"/>'
             + Cloud(220, 260, 0.9) + Cloud(760, 240, 0.7) + Cloud(1100, 280, 0.8)
-            + Inked('<path d="M0 380Q220 250 460 340T900 320T1280 330V720H0Z" fill="#8ED06A"/>')
-            + Inked('<path d="M0 470Q300 400 640 450T1280 440V720H0Z" fill="#A5DB72"/>')
+            + Inked('<path d="M-20 380H0Q220 250 460 340T900 320T1280 330H1300V740H-20Z" fill="#8ED06A"/>')
+            + Inked('<path d="M-20 470H0Q300 400 640 450T1280 440H1300V740H-20Z" fill="#A5DB72"/>')
             + '<path d="M0 560Q320 520 640 540T1280 530V720H0Z" fill="#9AD467"/>'
             + Inked('<path d="M520 720Q560 600 700 560T900 460" fill="none" stroke="#E2C48E" stroke-width="84"/>', 0)
             + '<path d="M520 720Q560 600 700 560T900 460" fill="none" stroke="#F6DEB0" stroke-width="70"/>'

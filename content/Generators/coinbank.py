@@ -4,11 +4,9 @@ cream, with the word for starting one). The boost item's piggy stands at the lef
 """
 
 import re
-from xml.sax.saxutils import escape
 
-INK = "#4A2C2A"
-LANGS = ["ja", "en", "zh_hant"]
-FONTS = {"ja": "'M PLUS 2'", "en": "'M PLUS 2'", "zh_hant": "'Noto Sans CJK TC'"}
+from _labels import INK, LANGS, Lettered
+
 W, H = 224, 72
 
 
@@ -17,13 +15,7 @@ def Label(x, y, words, lang, size, fill, outline, width):
     wide = sum(1.0 if ord(c) > 0x2E80 else 0.62 for c in words) * size
     if wide > width:
         size = round(size * width / wide, 1)
-    font = f'font-family="{FONTS[lang]},sans-serif" font-weight="800" font-size="{size}" text-anchor="middle"'
-    words = escape(words)
-    under = ""
-    if outline:
-        under = (f'<text x="{x}" y="{y}" {font} fill="{INK}" stroke="{INK}" stroke-width="{outline}" '
-                 f'stroke-linejoin="round">{words}</text>')
-    return under + f'<text x="{x}" y="{y}" {font} fill="{fill}">{words}</text>'
+    return Lettered(x, y, words, lang, size, fill, outline)
 
 
 def Piggy(content):

@@ -10,11 +10,9 @@
 """
 
 import re
-from xml.sax.saxutils import escape
 
-INK = "#4A2C2A"
-LANGS = ["ja", "en", "zh_hant"]
-FONTS = {"ja": "'M PLUS 2'", "en": "'M PLUS 2'", "zh_hant": "'Noto Sans CJK TC'"}
+from _labels import INK, LANGS, Lettered
+
 TABS = [("home", "home"), ("towers", "towers"), ("world", "world"), ("gacha", "capsule"), ("menu", "menu")]
 TAB_W, TAB_H, TAB_RISE = 196, 90, 24
 
@@ -30,13 +28,7 @@ def Text(x, y, words, lang, size, fill="#fff", outline=None, anchor="middle", wi
             size = round(size * scale, 1)
             if outline:
                 outline = round(outline * max(scale, 0.6), 1)
-    font = f'font-family="{FONTS[lang]},sans-serif" font-weight="800" font-size="{size}" text-anchor="{anchor}"'
-    words = escape(words)
-    under = ""
-    if outline:
-        under = (f'<text x="{x}" y="{y}" {font} fill="{INK}" stroke="{INK}" stroke-width="{outline}" '
-                 f'stroke-linejoin="round">{words}</text>')
-    return under + f'<text x="{x}" y="{y}" {font} fill="{fill}">{words}</text>'
+    return Lettered(x, y, words, lang, size, fill, outline, anchor)
 
 
 def Icon(content, name, x, y, size):

@@ -1,5 +1,6 @@
 #include "app/GameStart.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
+#include "engine/storage/KeyValueStore.h"
 #include "framework/GameManager.h"
 #include "framework/IStorageManager.h"
 #include "framework/LocalizeUtil.h"
@@ -187,6 +189,30 @@ void LoadFirstScene() {
     }
     GameManager::InstantiateRootTemplate(StandardRootWithUi);
     Engine::Instance().LoadScene(std::string(Constants::Scenes::TitleScene));
+}
+
+bool DisplayNamed() {
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+           std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+std::filesystem::path PrivateDataFolder(std::string_view application) {
+    const std::filesystem::path folder = KeyValueStore::UserDataFolder(application);
+    std::error_code folderError;
+    std::filesystem::create_directories(folder, folderError);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, folderError);
+    return folder;
+}
+
+std::optional<std::string> OpenContent(const std::filesystem::path& content) {
+    if (!std::filesystem::is_directory(content)) {
+        return "missing: no folder " + content.string();
+    }
+    std::string error;
+    if (!InstallKeys(content, error)) {
+        return "broken: " + error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace Vesk::GameStart

@@ -5,6 +5,7 @@
 // root and the title at once.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,19 @@ namespace Vesk::GameStart {
 
 inline constexpr std::string_view SPLASH_SCENE = "SplashScene";
 
+/// Said when no window can be opened.
+inline constexpr const char* NO_DISPLAY = "cannot open a window: no display (set DISPLAY or WAYLAND_DISPLAY)";
+
+/// Whether the environment names a display to open a window on, or the video driver to use instead.
+bool DisplayNamed();
+/// The program's folder in the user's data folder, made when it is missing and open to the user alone: it holds the
+/// player's files, the local server's among them.
+std::filesystem::path PrivateDataFolder(std::string_view application);
 /// Reads and installs the build's keys from the content; false, with the reason, when they are missing or wrong.
 bool InstallKeys(const std::filesystem::path& content, std::string& error);
+/// Checks that the content folder is there and installs its keys: none when both went well, else what is wrong
+/// ("missing: ..." or "broken: ...").
+std::optional<std::string> OpenContent(const std::filesystem::path& content);
 /// Reads everything from the built content folder: the templates and assets, and the master tables' packaged copies.
 void UseContent(const std::filesystem::path& content);
 /// Ties what the lower layers ask for to who answers it: the tables' texts come from the localisation; the mission

@@ -40,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view APPLICATION = "vesk";
 /// A frame longer than this (a stall, a debugger) counts as this long, so the game does not leap ahead.
 constexpr double LONGEST_FRAME = 0.25;
-constexpr const char* NO_DISPLAY = "cannot open a window: no display (set DISPLAY or WAYLAND_DISPLAY)";
+using Vesk::GameStart::NO_DISPLAY;
 /// Blocks at least this large are mapped on their own and given back to the system when freed.
 constexpr int OWN_MAPPING_BYTES = 256 * 1024;
 
@@ -107,13 +107,10 @@ int main() {
     // every screen visited. A fixed threshold keeps each large block a mapping of its own.
     mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
     const std::filesystem::path content = Assets::ContentFolderOfProgram();
+    if (const auto problem = GameStart::OpenContent(content)) {
+        return Fail("the game's content is " + *problem);
+    }
     std::string error;
-    if (!std::filesystem::is_directory(content)) {
-        return Fail("the game's content is missing: no folder " + content.string());
-    }
-    if (!GameStart::InstallKeys(content, error)) {
-        return Fail("the game's content is broken: " + error);
-    }
     const std::optional<std::string> settingText = ReadFile(content / PackageSetting::ADDRESS);
     std::optional<PackageSetting> setting =
         settingText ? PackageSetting::Parse(*settingText, &error) : std::optional<PackageSetting>{};
@@ -121,18 +118,13 @@ int main() {
         return Fail("the game's content is broken: " + std::string(PackageSetting::ADDRESS) + ": " +
                     (settingText ? error : "missing"));
     }
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-        std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    if (!GameStart::DisplayNamed()) {
         return Fail(NO_DISPLAY);
     }
     GameManager::BeforeSceneLoad();
 
     // The server is forked before any thread exists.
-    const std::filesystem::path dataFolder = KeyValueStore::UserDataFolder(APPLICATION);
-    // The player's files are the player's alone, the server's among them.
-    std::error_code folderError;
-    std::filesystem::create_directories(dataFolder, folderError);
-    std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_all, folderError);
+    const std::filesystem::path dataFolder = GameStart::PrivateDataFolder(APPLICATION);
     std::optional<LocalServerProcess> server =
         setting->no_debug_mode_server_url.empty()
             ? LocalServerProcess::Start(content.parent_path() / "bin" / "vesk-server", dataFolder / "server", error)

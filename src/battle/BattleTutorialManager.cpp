@@ -102,6 +102,16 @@ Routine<> BattleTutorialManager::WaitPhase(TutorialPhase phase) {
     }
 }
 
+Routine<> BattleTutorialManager::RunBlocked(Ref<BattleManager> battleRef, double seconds) {
+    BattleManager& battle = *battleRef;
+    Resume(battle);
+    ShowBlocker();
+    co_await FixedStepWaitUtil::WaitForFixedStepSeconds(seconds);
+    Proceed();
+    HideBlocker();
+    Pause(battle);
+}
+
 Routine<> BattleTutorialManager::TutorialRoutine(Ref<BattleManager> battleRef) {
     using P = TutorialPhase;
     BattleManager& battle = *battleRef;
@@ -133,12 +143,7 @@ Routine<> BattleTutorialManager::TutorialRoutine(Ref<BattleManager> battleRef) {
     co_await ShowSystemMessage(P::_28_ENERGY_EXPLAIN);
 
     // The skill.
-    Resume(battle);
-    ShowBlocker();
-    co_await FixedStepWaitUtil::WaitForFixedStepSeconds(7.0);
-    Proceed();
-    HideBlocker();
-    Pause(battle);
+    co_await RunBlocked(battleRef, 7.0);
     RaiseEnergy(battle, 61, 60);
     co_await ShowSystemMessage(P::_31_GUIDE_TOWER_SKILL_1);
     ShowCircle(FIRST_SLOT);
@@ -153,12 +158,7 @@ Routine<> BattleTutorialManager::TutorialRoutine(Ref<BattleManager> battleRef) {
     co_await ShowSystemMessage(P::_35_GUIDE_TOWER_SKILL_2);
 
     // Three power-ups, the last to full power.
-    Resume(battle);
-    ShowBlocker();
-    co_await FixedStepWaitUtil::WaitForFixedStepSeconds(7.0);
-    Proceed();
-    HideBlocker();
-    Pause(battle);
+    co_await RunBlocked(battleRef, 7.0);
     RaiseEnergy(battle, 76, 75);
     co_await ShowSystemMessage(P::_37_GUIDE_TOWER_POWERUP);
     ShowCircle(FIRST_SLOT);

@@ -54,6 +54,9 @@ private:
     static void ShowCircle(glm::vec2 at);
     static void HideHighlight();
     static void RaiseEnergy(BattleManager& battle, int32_t below, int32_t to);
+    /// The battle runs on for `seconds` of game time with input blocked; then the lesson moves on and the battle
+    /// waits again.
+    Routine<> RunBlocked(Ref<BattleManager> battle, double seconds);
 };
 
 }  // namespace Vesk

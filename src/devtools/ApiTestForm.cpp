@@ -1,6 +1,8 @@
 #include "devtools/ApiTestForm.h"
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "core/Log.h"
 #include "data/Constants.h"
@@ -21,7 +23,23 @@ namespace {
 constexpr std::size_t SHOWN_LINES = 40;
 
 /// How wide a line of the view may be, in half-width characters; a full-width one counts two.
-constexpr int VIEW_WIDTH = 60;
+constexpr int VIEW_WIDTH = 56;
+
+/// The line without the bold markup of the frame-number prefix ("<b>[12]</b>text" reads "[12] text"): the view shows
+/// lines as plain text, since they carry what the server sent, so the markup would show as it stands.
+std::string WithoutFrameMarkup(const std::string& line) {
+    constexpr std::string_view OPEN = "<b>[";
+    constexpr std::string_view CLOSE = "]</b>";
+    if (!line.starts_with(OPEN)) {
+        return line;
+    }
+    const std::size_t close = line.find(CLOSE, OPEN.size());
+    if (close == std::string::npos || close == OPEN.size() ||
+        line.find_first_not_of("0123456789", OPEN.size()) != close) {
+        return line;
+    }
+    return "[" + line.substr(OPEN.size(), close - OPEN.size()) + "] " + line.substr(close + CLOSE.size());
+}
 
 /// The line cut into pieces the view can show, at character boundaries: hex and JSON have no place to wrap.
 std::string Folded(const std::string& line) {
@@ -115,7 +133,7 @@ void ApiTestFormScript::OnFrame() {
     _shownLines = lines.size();
     std::string shown;
     for (std::size_t i = lines.size() > SHOWN_LINES ? lines.size() - SHOWN_LINES : 0; i < lines.size(); ++i) {
-        shown += Folded(lines[i]);
+        shown += Folded(WithoutFrameMarkup(lines[i]));
         shown += '\n';
     }
     _log->SetText(shown);

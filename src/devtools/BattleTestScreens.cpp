@@ -60,6 +60,19 @@ struct BattleStageInfo {
     }
 };
 
+/// A battle's end request from its run record: the win and the lose carry the same fields.
+template <class Request>
+Request EndRequest(const BattleStageInfo& info) {
+    Request req;
+    req.startTime = info.startTime;
+    req.stageId = info.stageId;
+    req.formation = info.formation;
+    req.shieldPoint = info.shieldPoint;
+    req.endTime = info.endTime;
+    req.senninIds = info.senninIds;
+    return req;
+}
+
 std::string RewardLine(const Api::BattleReward& reward) {
     return fmt::format("BattleReward coin:{0}, medal:{{towerid:{1}, amount:{2}}}, xp:{3}, perfectJewel:{4}",
                        reward.coin, reward.medal.towerId, reward.medal.amount, reward.xp, reward.perfectJewel);
@@ -260,13 +273,7 @@ private:
     }
 
     Routine<> BattleWinRoutine(BattleStageInfo info) {
-        Api::BattleWinApiReq req;
-        req.startTime = info.startTime;
-        req.stageId = info.stageId;
-        req.formation = info.formation;
-        req.shieldPoint = info.shieldPoint;
-        req.endTime = info.endTime;
-        req.senninIds = info.senninIds;
+        auto req = EndRequest<Api::BattleWinApiReq>(info);
         auto yield = co_await SendTestRequest(_apiTestSceneScript, std::move(req));
         if (!yield) {
             co_return;
@@ -283,13 +290,7 @@ private:
     }
 
     Routine<> BattleLoseRoutine(BattleStageInfo info) {
-        Api::BattleLoseApiReq req;
-        req.startTime = info.startTime;
-        req.stageId = info.stageId;
-        req.formation = info.formation;
-        req.shieldPoint = info.shieldPoint;
-        req.endTime = info.endTime;
-        req.senninIds = info.senninIds;
+        auto req = EndRequest<Api::BattleLoseApiReq>(info);
         if (co_await SendTestRequest(_apiTestSceneScript, std::move(req))) {
             Log::Debug("Battle Lose Success");
             _isBattleStart = false;

@@ -45,25 +45,18 @@ int Fail(const std::string& line) {
 int main() {
     using namespace Vesk;
     const std::filesystem::path content = Assets::ContentFolderOfProgram();
+    if (const auto problem = GameStart::OpenContent(content)) {
+        return Fail("the content is " + *problem);
+    }
     std::string error;
-    if (!std::filesystem::is_directory(content)) {
-        return Fail("the content is missing: no folder " + content.string());
-    }
-    if (!GameStart::InstallKeys(content, error)) {
-        return Fail("the content is broken: " + error);
-    }
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-        std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        return Fail("cannot open a window: no display (set DISPLAY or WAYLAND_DISPLAY)");
+    if (!GameStart::DisplayNamed()) {
+        return Fail(GameStart::NO_DISPLAY);
     }
     GameManager::BeforeSceneLoad();
     DevtoolsLog::Install();
 
     // The server is forked before any thread exists; its data folder is this program's own.
-    const std::filesystem::path dataFolder = KeyValueStore::UserDataFolder(APPLICATION);
-    std::error_code folderError;
-    std::filesystem::create_directories(dataFolder, folderError);
-    std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_all, folderError);
+    const std::filesystem::path dataFolder = GameStart::PrivateDataFolder(APPLICATION);
     std::optional<LocalServerProcess> server =
         LocalServerProcess::Start(content.parent_path() / "bin" / "vesk-server", dataFolder / "server", error);
     if (!server) {

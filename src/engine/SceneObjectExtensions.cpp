@@ -53,4 +53,10 @@ Node* GetParentObject(const Node& node) {
     return node.Parent();
 }
 
+void SetActive(const Ref<Node>& node, bool active) {
+    if (Node* each = node.Get()) {
+        each->SetActive(active);
+    }
+}
+
 }  // namespace Vesk::SceneObjectExtensions

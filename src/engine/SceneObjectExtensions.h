@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/Node.h"
+#include "engine/Ref.h"
 
 /// Small helpers over a node and its subtree.
 namespace Vesk::SceneObjectExtensions {
@@ -21,5 +22,14 @@ Node* FindObjectWithLayer(const Node& node, int layer);
 bool AnyActiveChild(const Node& node);
 /// The parent, or null for a root.
 Node* GetParentObject(const Node& node);
+/// Shows or hides the node a reference points at, or the node of the component it points at; nothing when there is
+/// none.
+void SetActive(const Ref<Node>& node, bool active);
+template <class T>
+void SetActive(const Ref<T>& component, bool active) {
+    if (T* each = component.Get()) {
+        each->GetNode().SetActive(active);
+    }
+}
 
 }  // namespace Vesk::SceneObjectExtensions

@@ -9,7 +9,6 @@
 #include "data/user/VelmorMissionDataLogic.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "framework/IPopupManager.h"
 #include "framework/LocalizeUtil.h"
@@ -18,7 +17,6 @@
 #include "platform/AdUtil.h"
 #include "platform/AnalyticsManager.h"
 #include "platform/AttributionManager.h"
-#include "platform/RewardVideoPopupScript.h"
 #include "stage/StageServices.h"
 
 namespace Vesk {
@@ -34,11 +32,7 @@ int32_t Setting(std::string_view key) {
 }  // namespace
 
 void StaminaHealConfirmPopupScript::Bind(Binder& bind) {
-    bind.Child("message", _message);
-    bind.Child("jewelCost", _jewelCostText);
-    bind.Child("jewelHeal", _jewelHealButton);
-    bind.Child("videoHeal", _videoHealButton);
-    bind.Child("notNow", _notNowButton);
+    HealConfirmPopupScript::Bind(bind);
     bind.Routine("OnJewelHealButtonClick", &StaminaHealConfirmPopupScript::OnJewelHealButtonClick);
     bind.Routine("OnVideoHealButtonClick", &StaminaHealConfirmPopupScript::OnVideoHealButtonClick);
     bind.Handler("OnNotNotButtonClick", &StaminaHealConfirmPopupScript::OnNotNotButtonClick);
@@ -46,26 +40,11 @@ void StaminaHealConfirmPopupScript::Bind(Binder& bind) {
 
 void StaminaHealConfirmPopupScript::OnStart() {
     _jewelCostText->SetText(std::to_string(Setting("stamina_heal_jewel_cost")));
-    const bool available = UserDataLogic::CanShowStaminaHealVideo(*UserData::Instance(), Clock::NowUnixMilliseconds());
-    RefreshForVideoAvailability(available);
-    if (!available) {
-        StartRoutine(WaitForVideo());
-    }
+    ShowVideoAvailability();
 }
 
-Routine<> StaminaHealConfirmPopupScript::WaitForVideo() {
-    while (true) {
-        co_await WaitRealSeconds{1.0};
-        if (UserDataLogic::CanShowStaminaHealVideo(*UserData::Instance(), Clock::NowUnixMilliseconds())) {
-            RefreshForVideoAvailability(true);
-            co_return;
-        }
-    }
-}
-
-void StaminaHealConfirmPopupScript::RefreshForVideoAvailability(bool staminaVideoAvailability) {
-    _message->SetText(GetConfirmMessage(staminaVideoAvailability));
-    _videoHealButton->interactable = staminaVideoAvailability;
+bool StaminaHealConfirmPopupScript::CanShowVideo() const {
+    return UserDataLogic::CanShowStaminaHealVideo(*UserData::Instance(), Clock::NowUnixMilliseconds());
 }
 
 std::string StaminaHealConfirmPopupScript::GetConfirmMessage(bool staminaVideoAvailability) const {
@@ -80,7 +59,7 @@ std::string StaminaHealConfirmPopupScript::GetConfirmMessage(bool staminaVideoAv
     return text;
 }
 
-Routine<> StaminaHealConfirmPopupScript::RefuseOverLimit(bool& refused) {
+Routine<> StaminaHealConfirmPopupScript::Refuse(bool& refused) {
     const int32_t limit = UpperLimit::GetStaminaHealExecuteLimit();
     refused = UserData::Instance()->stamina.value() > limit;
     if (refused) {
@@ -92,78 +71,35 @@ Routine<> StaminaHealConfirmPopupScript::RefuseOverLimit(bool& refused) {
 }
 
 Routine<> StaminaHealConfirmPopupScript::OnJewelHealButtonClick() {
-    bool refused = false;
-    co_await RefuseOverLimit(refused);
-    if (refused) {
-        co_return;
-    }
-    IPopupManager* popups = StageServices::Popups();
-    INetworkManager* network = StageServices::Network();
-    const int32_t cost = Setting("stamina_heal_jewel_cost");
-    if (UserData::Instance()->jewel.value() < cost) {
-        if (popups != nullptr) {
-            co_await popups->ShowJewelShortPopup();
-        }
-        co_return;
-    }
-    if (network == nullptr) {
-        co_return;
-    }
-    {
-        BlockScope block(this);
-        auto call = NetworkService::UserApiService::StaminaHealByJewel(*network);
-        co_await std::move(call.routine);
-        if (!call.result->IsSuccess()) {
-            co_return;  // the network-error screen has taken over
-        }
-        VelmorMissionDataLogic::AddStaminaHealMissionProgress(*UserData::Instance(), 1);
-        AttributionManager::SendBuyStaminaEvent(cost);
-        if (auto* analytics = AnalyticsManager::Instance()) {
-            analytics->SendBuyStaminaEvent(cost);
-        }
-    }
-    co_await ShowHealed("stamina_heal_healed_by_jewel");
+    co_await HealByJewels(Setting("stamina_heal_jewel_cost"), "stamina_heal_healed_by_jewel");
 }
 
 Routine<> StaminaHealConfirmPopupScript::OnVideoHealButtonClick() {
-    bool refused = false;
-    co_await RefuseOverLimit(refused);
-    if (refused) {
-        co_return;
-    }
-    IPopupManager* popups = StageServices::Popups();
-    INetworkManager* network = StageServices::Network();
-    if (popups == nullptr || network == nullptr) {
-        co_return;
-    }
-    const auto watched =
-        co_await PlayRewardVideo(*popups, Util::AdUtil::Type::STAMINA_HEAL, REWARD_VIDEO_POPUP_TEMPLATE);
-    if (!watched || !watched->IsSuccess()) {
-        co_return;
-    }
-    {
-        BlockScope block(this);
-        auto call = NetworkService::UserApiService::StaminaHealByVideo(*network, watched->IsMonthlyPassEnabled());
-        co_await std::move(call.routine);
-        if (!call.result->IsSuccess()) {
-            co_return;
-        }
-        VelmorMissionDataLogic::AddStaminaHealMissionProgress(*UserData::Instance(), 1);
-        AttributionManager::SendStaminaHealByWatchVideoAdEvent();
-        if (auto* analytics = AnalyticsManager::Instance()) {
-            analytics->SendStaminaHealByWatchVideoAdEvent();
-        }
-    }
-    co_await ShowHealed("stamina_heal_healed_by_video");
+    co_await HealByVideo(Util::AdUtil::Type::STAMINA_HEAL, "stamina_heal_healed_by_video");
 }
 
-Routine<> StaminaHealConfirmPopupScript::ShowHealed(std::string textKey) {
-    StageServices::PlaySe(ISoundManager::Se::StaminaRecovery);
-    if (IPopupManager* popups = StageServices::Popups()) {
-        co_await popups->ShowMessagePopup(LocalizeUtil::GetText("stamina_heal_healed_title"),
-                                          LocalizeUtil::GetText(textKey), "OK");
+NetworkService::ApiCall<> StaminaHealConfirmPopupScript::SendHeal(INetworkManager& network, Payment payment) {
+    if (payment == Payment::Jewels) {
+        return NetworkService::UserApiService::StaminaHealByJewel(network);
     }
-    ClosePopupOf(*this);
+    return NetworkService::UserApiService::StaminaHealByVideo(network, payment == Payment::SkippedVideo);
+}
+
+void StaminaHealConfirmPopupScript::OnHealAccepted(Payment payment) {
+    VelmorMissionDataLogic::AddStaminaHealMissionProgress(*UserData::Instance(), 1);
+    AnalyticsManager* analytics = AnalyticsManager::Instance();
+    if (payment == Payment::Jewels) {
+        const int32_t cost = Setting("stamina_heal_jewel_cost");
+        AttributionManager::SendBuyStaminaEvent(cost);
+        if (analytics != nullptr) {
+            analytics->SendBuyStaminaEvent(cost);
+        }
+        return;
+    }
+    AttributionManager::SendStaminaHealByWatchVideoAdEvent();
+    if (analytics != nullptr) {
+        analytics->SendStaminaHealByWatchVideoAdEvent();
+    }
 }
 
 void StaminaHealConfirmPopupScript::OnNotNotButtonClick() {

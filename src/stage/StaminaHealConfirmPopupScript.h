@@ -9,29 +9,14 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "stage/HealConfirmPopupScript.h"
 
 namespace Vesk {
 
-class Label;
-class Selectable;
-
-class StaminaHealConfirmPopupScript : public Component {
+class StaminaHealConfirmPopupScript : public HealConfirmPopupScript {
 public:
-    static constexpr const char* REWARD_VIDEO_POPUP_TEMPLATE = "Platform/RewardVideoPopup";
-
-    Ref<Label> _message;
-    Ref<Label> _jewelCostText;
-    Ref<Selectable> _jewelHealButton;
-    Ref<Selectable> _videoHealButton;
-    Ref<Selectable> _notNowButton;
-
-    bool calledWhenStaminaShort = false;
-
-    void RefreshForVideoAvailability(bool staminaVideoAvailability);
-    std::string GetConfirmMessage(bool staminaVideoAvailability) const;
+    std::string GetConfirmMessage(bool staminaVideoAvailability) const override;
     Routine<> OnJewelHealButtonClick();
     Routine<> OnVideoHealButtonClick();
     void OnNotNotButtonClick();
@@ -41,11 +26,13 @@ public:
 protected:
     void OnStart() override;
 
-private:
-    Routine<> WaitForVideo();
-    /// The over-limit message when stamina is above the heal limit; true when it was shown.
-    Routine<> RefuseOverLimit(bool& refused);
-    Routine<> ShowHealed(std::string textKey);
+    bool CanShowVideo() const override;
+    /// The over-limit message when stamina is above the heal limit.
+    Routine<> Refuse(bool& refused) override;
+    NetworkService::ApiCall<> SendHeal(INetworkManager& network, Payment payment) override;
+    /// The heal counts for the collaboration missions and is reported to the attribution and analytics services.
+    void OnHealAccepted(Payment payment) override;
+    std::string HealedTitleKey() const override { return "stamina_heal_healed_title"; }
 };
 
 }  // namespace Vesk

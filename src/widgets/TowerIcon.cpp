@@ -13,6 +13,7 @@
 #include "data/user/UserData.h"
 #include "data/user/UserDataRecords.h"
 #include "engine/Node.h"
+#include "engine/SceneObjectExtensions.h"
 #include "engine/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -36,18 +37,7 @@ constexpr int MAX_RARITY = 6;
 /// Towers of this type and above do not attack, so they have no speed to show.
 constexpr int FIRST_SUPPORT_TYPE = 10;
 
-void SetActive(const Ref<Node>& node, bool active) {
-    if (Node* each = node.Get()) {
-        each->SetActive(active);
-    }
-}
-
-template <class T>
-void SetActive(const Ref<T>& component, bool active) {
-    if (T* each = component.Get()) {
-        each->GetNode().SetActive(active);
-    }
-}
+using SceneObjectExtensions::SetActive;
 
 void SetText(const Ref<Label>& label, std::string_view text) {
     if (Label* each = label.Get()) {

@@ -45,6 +45,7 @@
 #include "framework/INetworkErrorScreen.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
+#include "harness/FreshFramework.h"
 #include "harness/ServerHarness.h"
 #include "platform/AttributionService.h"
 #include "platform/PlatformServices.h"
@@ -91,14 +92,8 @@ public:
         storeFolder = std::make_unique<TempFolder>();
         kvStore = std::make_unique<KeyValueStore>(storeFolder->Path() / "store");
         assets = std::make_unique<Assets>(storeFolder->Path() / "content", &http);
-        FrameworkServices::Install(
-            {.http = &http, .assets = assets.get(), .store = kvStore.get(), .audio = &SharedAudio()});
-        Engine::Instance().Reset({.buildScene = [this](std::string_view name) { scenesBuilt.emplace_back(name); }});
-        GameManager::ResetForTesting();
-        LocalizeUtil::Reset();
-        LocalizeUtil::SetSystemLanguageProvider([] { return std::string("ja_JP"); });
-        SessionData::Clear();
-        NetworkManager::CRYPT_KEY = {};
+        StartFrameworkAfresh({.http = &http, .assets = assets.get(), .store = kvStore.get(), .audio = &SharedAudio()},
+                             scenesBuilt);
         GameManager::InstantiateRootTemplate([this]() -> Node& {
             Node& root = GameManager::StandardRoot();
             screen = &Node::Create("NetworkErrorCanvas", &root).AddComponent<RecordingErrorScreen>();
@@ -125,10 +120,7 @@ public:
 
     void TearDown() override {
         PlatformServices::Reset();
-        Engine::Instance().Reset({});
-        GameManager::ResetForTesting();
-        LocalizeUtil::Reset();
-        FrameworkServices::Install({});
+        EndFramework();
         for (const std::string& fault : _faults) {
             ADD_FAILURE() << "unexpected fault: " << fault;
         }
@@ -138,15 +130,6 @@ public:
     void InstallPlatform(IStoreService* store) {
         PlatformServices::Reset();
         PlatformServices::Install({.store = store, .attribution = &attribution});
-    }
-
-    /// The process's one audio, on SDL's dummy driver.
-    static Audio& SharedAudio() {
-        static Audio* audio = [] {
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            return new Audio();
-        }();
-        return *audio;
     }
 
     /// The game's requests go to the harness's server (again after a restart, which changes its port).

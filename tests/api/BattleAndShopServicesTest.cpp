@@ -128,13 +128,7 @@ TEST_F(BattleAndShopServicesTest, TowerSalesShopAndCoinBank) {
     EXPECT_EQ(SessionData::Instance().lastTowerSalesShowTime.ToUnixMilliseconds(), T);
 
     Grant(0, 0, 25, 0, T);
-    EditAccount(
-        [](const std::string& text) {
-            auto state = nlohmann::json::parse(text);
-            state["show"]["medalList"] = nlohmann::json::array({{{"towerId", 5}, {"amount", 10}}});
-            return state.dump();
-        },
-        T);
+    SetList("medalList", R"([{"towerId": 5, "amount": 10}])", T);
     Reload(T);
     auto buy = ShopApiService::ShopTowerBuy(Network(), 5, 10, 20);
     Succeed(buy, "shop/tower/buy");

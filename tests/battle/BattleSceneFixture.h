@@ -82,6 +82,11 @@ public:
         UiContext::SetSpriteResolver([](std::string_view) { return std::make_shared<const Sprite>(); });
         MasterText::SetProvider([](std::string_view key) { return std::string(key); });
         Input::Reset();
+        ResetEngine();
+    }
+
+    /// Resets the engine as the fixture starts it: the layouts are kept up to date and nothing is drawn.
+    static void ResetEngine() {
         Engine::Options options;
         SceneDrawing::Wire(options);
         options.draw = nullptr;

@@ -39,12 +39,7 @@ public:
                                        "multi_target": 1, "interval": 1000, "attack_start_time": 300,
                                        "full_power_id": 4, "skill_id": )" +
                                         id + towerExtra});
-        Engine::Instance().Reset([] {
-            Engine::Options options;
-            SceneDrawing::Wire(options);
-            options.draw = nullptr;
-            return options;
-        }());
+        ResetEngine();
         battle = Start();
         StartWave(battle);
     }

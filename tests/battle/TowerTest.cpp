@@ -220,12 +220,7 @@ TEST_F(TowerTest, EachProjectileTypeFliesItsOwnWay) {
         LoadTowers({{3, R"("id": 3, "rarity": 1, "type": )" + std::to_string(c.type) +
                             R"(, "cost": 60, "attack": 80, "range": 250, "multi_target": 1, "interval": 3000,
                                "attack_start_time": 300, "skill_id": 300, "full_power_id": 3, "pomb": true)"}});
-        Engine::Instance().Reset([] {
-            Engine::Options options;
-            SceneDrawing::Wire(options);
-            options.draw = nullptr;
-            return options;
-        }());
+        ResetEngine();
         Begin();
         auto& target = Spawn(4, 500.0F);
         auto& tower = Place(3, 0);
@@ -277,12 +272,7 @@ TEST_F(TowerTest, AProjectileLeavesFromTheLaunchPointOfTheSideItFacesAndWearsTha
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.towerId) + " type " + std::to_string(c.type) + " at " + std::to_string(c.enemyX));
         LoadTowers({{c.towerId, ShooterRow(c.towerId, c.type)}});
-        Engine::Instance().Reset([] {
-            Engine::Options options;
-            SceneDrawing::Wire(options);
-            options.draw = nullptr;
-            return options;
-        }());
+        ResetEngine();
         Begin();
         Spawn(4, c.enemyX);
         auto& tower = Place(c.towerId, 0);
@@ -315,12 +305,7 @@ TEST_F(TowerTest, APictureShotRisesAndFallsAlongItsArcAndTheDivingTowerTurnsTheW
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " at " + std::to_string(c.enemyX));
         LoadTowers({{1, ShooterRow(1, c.type)}});
-        Engine::Instance().Reset([] {
-            Engine::Options options;
-            SceneDrawing::Wire(options);
-            options.draw = nullptr;
-            return options;
-        }());
+        ResetEngine();
         Begin();
         auto& target = Spawn(4, c.enemyX);
         auto& tower = Place(1, 0);
@@ -405,12 +390,7 @@ TEST_F(TowerTest, TheAttackAnimationIsGameplayItsEndEndsTheAttackAndAHitItDoesNo
                         std::to_string(static_cast<int>(throwSeconds * 1000.0) + 200) +
                         R"(, "cost": 60, "attack": 80, "range": 250, "multi_target": 1, "interval": 3000,
                            "skill_id": 300, "full_power_id": 3)"}});
-    Engine::Instance().Reset([] {
-        Engine::Options options;
-        SceneDrawing::Wire(options);
-        options.draw = nullptr;
-        return options;
-    }());
+    ResetEngine();
     Begin();
     auto& untouched = Spawn(4, 500.0F);
     auto& late = Place(3, 0);
@@ -445,12 +425,7 @@ TEST_F(TowerTest, AStraightShotPiercesEveryEnemyOnItsWayOnceAndASplashHurtsTheLi
     LoadTowers({{3, R"("id": 3, "rarity": 1, "type": 3, "cost": 60, "attack": 101, "range": 400, "multi_target": 1,
                       "interval": 9000, "attack_start_time": 300, "splash": 100, "skill_id": 300,
                       "full_power_id": 3)"}});
-    Engine::Instance().Reset([] {
-        Engine::Options options;
-        SceneDrawing::Wire(options);
-        options.draw = nullptr;
-        return options;
-    }());
+    ResetEngine();
     Begin();
     auto& aimed = Spawn(4, 520.0F);
     auto& beside = Spawn(4, 450.0F);
@@ -483,12 +458,7 @@ TEST_F(TowerTest, AWiderShotSkillAlsoHitsTheEnemyBesideTheShotsWay) {
             R"("id": 13, "type": 1, "cost": [10], "interval": [20], "time": [30], "bullet_hit_size": [30])",
             R"("id": 300, "type": 1, "cost": [10], "interval": [20], "time": [30])",
         });
-        Engine::Instance().Reset([] {
-            Engine::Options options;
-            SceneDrawing::Wire(options);
-            options.draw = nullptr;
-            return options;
-        }());
+        ResetEngine();
         Begin();
         auto& nearer = Spawn(4, 500.0F, 2);
         auto& further = Spawn(4, 560.0F, 2);
@@ -581,12 +551,7 @@ TEST_F(TowerTest, TheSameSeedAndInputGiveTheSameBattleTwice) {
     LoadTable<EnemyDataHolder>({R"("id": 1, "speed": 50, "attack": 3, "hp": 900, "energy": 5, "armour": 10)",
                                 R"("id": 5, "speed": 60, "attack": 1, "hp": 120, "energy": 5)"});
     const auto run = [this] {
-        Engine::Instance().Reset([] {
-            Engine::Options options;
-            SceneDrawing::Wire(options);
-            options.draw = nullptr;
-            return options;
-        }());
+        ResetEngine();
         auto kept = Start();
         Drag(Icon(0), {500.0F, 380.0F});
         Drag(Icon(2), {300.0F, 380.0F});
@@ -629,12 +594,6 @@ TEST_F(TowerTest, ABattleWithNothingPlacedIsLostWhenTheBaseFalls) {
     EXPECT_EQ(kept->outcome, BattleManager::Outcome::GameOver);
     EXPECT_EQ(Engine::Instance().ActiveScene().Name(), "MainScene");
 }
-
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
 
 TEST_F(TowerTest, SlotAreasMatchTheirOwnCharacterCodes) {
     // Slot areas: 1 Pomberlyn, 2 Cheddowick, 3 Wimbleroot, 4 Bramblenut (full-power targets number them otherwise).
@@ -685,12 +644,6 @@ TEST_F(TowerTest, TheThirdPowerUpPlaysTheFullPowerCutInWhileTheBattleIsPaused) {
     EXPECT_EQ(BattleLogic::GetBattleTowerAttack(_battle->model, *_user, tower, 3, {}), 200);
 }
 
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
-
 TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
     Begin();
     auto& tower = Place(1, 0);
@@ -735,12 +688,6 @@ TEST_F(TowerTest, TheMarksAndTheSkillTimerFollowEnergyCoolDownAndDuration) {
     EXPECT_TRUE(tower.GetNode().GetComponentsInChildren<TowerBuffEffectScript>().empty());
 }
 
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
-
 TEST_F(TowerTest, TheTowerMenuOpensOnTheTowerKeptOnScreenAndGrowsInASixthOfASecond) {
     struct Case {
         glm::vec2 tower;
@@ -778,12 +725,6 @@ TEST_F(TowerTest, TheTowerMenuOpensOnTheTowerKeptOnScreenAndGrowsInASixthOfASeco
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
 }
 
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
-
 TEST_F(TowerTest, ABackgroundTapClosesTheMenuAndWithNothingSelectedResetsTheSpeed) {
     Begin();
     auto& tower = Place(1, 0);
@@ -798,12 +739,6 @@ TEST_F(TowerTest, ABackgroundTapClosesTheMenuAndWithNothingSelectedResetsTheSpee
     EXPECT_EQ(_battle->model.gameSpeed.value(), 0);
     EXPECT_DOUBLE_EQ(Time::TimeScale(), 1.0);
 }
-
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
 
 TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy) {
     SessionData::Instance().selectedChallengeMode = Constants::ChallengeMode::POMB;  // only tower 3 is Pomberlyn's
@@ -836,12 +771,6 @@ TEST_F(TowerTest, AnIconBarredByTheChallengeModeCannotBeDraggedWhateverTheEnergy
     EXPECT_FALSE(icon1->IsBarred());
 }
 
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
-
 TEST_F(TowerTest, HoldingAFormationIconShowsItsTowersNoteOnceTheLessonHasExplainedTowers) {
     Begin();
     auto& scene = *_battle->GetComponent<BattleSceneScript>();
@@ -873,12 +802,6 @@ TEST_F(TowerTest, HoldingAFormationIconShowsItsTowersNoteOnceTheLessonHasExplain
         Push(InputEventType::PointerUp, Icon(1));
     }
 }
-
-}  // namespace
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-namespace {
 
 TEST_F(TowerTest, TheFullPowerNoteNamesItsTargetAndTheKindsValueAtTheOwnedRarity) {
     MasterText::SetProvider(

@@ -3,6 +3,7 @@
 // A clean slate of master tables for each test: every table and the settings empty, no packaged copies (unless a
 // test installs a reader), texts that are their keys unless a test gives a pattern, and every fault collected.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,6 +31,16 @@ void LoadRows(std::string_view rows) {
 
 inline void LoadSettings(std::string_view rows) {
     ASSERT_TRUE(SettingUtil::Load(TableText(rows))) << rows;
+}
+
+/// The ids of found rows, in the order given.
+std::vector<int32_t> Ids(const auto& rows) {
+    std::vector<int32_t> ids;
+    ids.reserve(rows.size());
+    for (const auto& row : rows) {
+        ids.push_back(row->id);
+    }
+    return ids;
 }
 
 class MasterFixture : public ::testing::Test {

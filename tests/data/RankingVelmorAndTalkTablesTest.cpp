@@ -8,18 +8,10 @@
 namespace Vesk {
 namespace {
 
+using MasterTesting::Ids;
 using MasterTesting::LoadRows;
 
 class RankingVelmorAndTalkTablesTest : public MasterTesting::MasterFixture {};
-
-std::vector<int32_t> Ids(const auto& rows) {
-    std::vector<int32_t> ids;
-    ids.reserve(rows.size());
-    for (const auto& row : rows) {
-        ids.push_back(row->id);
-    }
-    return ids;
-}
 
 TEST_F(RankingVelmorAndTalkTablesTest, RankingRewardBands) {
     LoadRows<RankingRewardHolder>(R"({"id":1,"enabled":true,"reward_group":1,"score_rank":10},

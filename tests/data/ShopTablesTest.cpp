@@ -9,18 +9,10 @@
 namespace Vesk {
 namespace {
 
+using MasterTesting::Ids;
 using MasterTesting::LoadRows;
 
 class ShopTablesTest : public MasterTesting::MasterFixture {};
-
-std::vector<int32_t> Ids(const auto& rows) {
-    std::vector<int32_t> ids;
-    ids.reserve(rows.size());
-    for (const auto& row : rows) {
-        ids.push_back(row->id);
-    }
-    return ids;
-}
 
 TEST_F(ShopTablesTest, EventShopGoodsAndOrder) {
     LoadRows<EventShopHolder>(R"({"id":1,"enabled":true,"event_type_id":5,"no":1,"type":1,"sort_order":3},

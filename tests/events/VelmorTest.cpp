@@ -139,6 +139,20 @@ protected:
         return page != nullptr ? page->GetComponent<VelmorPageScript>() : nullptr;
     }
 
+    /// A player past the tutorial on the event's page, its first visit's talks read; null, with a failure, when the
+    /// page did not open.
+    VelmorPageScript* EnterThePageAsPlayer() {
+        SignUpAsPlayer();
+        OpenHome();
+        VelmorPageScript* page = TapIntoThePage();
+        if (page == nullptr) {
+            ADD_FAILURE() << "the home page's entry opened no event page";
+            return nullptr;
+        }
+        ReadPopups();
+        return page;
+    }
+
     /// The front popup's named button, tapped, and a moment to close.
     void TapInFront(const std::string& name) {
         PopupScript* popup = FrontPopup();
@@ -206,12 +220,9 @@ TEST_F(VelmorTest, TheEntryButtonStaysThroughTheShopPeriodAndGoesInTheFrameAfter
 }
 
 TEST_F(VelmorTest, ThePageOpensFromItsButtonHeldWithTheMissionTab) {
-    SignUpAsPlayer();
-    OpenHome();
-    const auto user = UserData::Instance();
-    auto* page = TapIntoThePage();
+    auto* page = EnterThePageAsPlayer();
     ASSERT_NE(page, nullptr);
-    ReadPopups();
+    const auto user = UserData::Instance();
     EXPECT_TRUE(UserDataLogic::IsVelmorStart(*user)) << "the button starts the collaboration on the server";
     EXPECT_TRUE(page->IsInited());
     EXPECT_FALSE(page->IsEventEnd());
@@ -249,12 +260,9 @@ TEST_F(VelmorTest, ThePageOpensFromItsButtonHeldWithTheMissionTab) {
 // Every mission type of the collaboration has its row; a counter that moves while the list is open moves its row to
 // its new place and shows the new progress there; the player scrolls down the list to reach the last row.
 TEST_F(VelmorTest, TheMissionListShowsEveryMissionAndFollowsProgressLive) {
-    SignUpAsPlayer();
-    OpenHome();
-    const auto user = UserData::Instance();
-    auto* page = TapIntoThePage();
+    auto* page = EnterThePageAsPlayer();
     ASSERT_NE(page, nullptr);
-    ReadPopups();
+    const auto user = UserData::Instance();
     EXPECT_TRUE(Received(driver().Tap(page->_missionTab->GetNode())));
     driver().Step();
     std::vector<int32_t> types;
@@ -297,10 +305,6 @@ TEST_F(VelmorTest, TheMissionListShowsEveryMissionAndFollowsProgressLive) {
     ASSERT_EQ(page->_missionList->GetCleardMissionDatas().size(), 1U);
     EXPECT_EQ(page->_missionList->GetCleardMissionDatas()[0]->id, mission->id);
 
-    {
-        std::string err;
-        driver().SavePicture("/tmp/names89-before.png", err);
-    }
     // The last row is out of the list's view until the player drags the list up.
     VelmorMissionListItemScript& last = *page->_missionList->Rows().back();
     const int32_t lastType = VelmorMissionDataHolder::Instance().Find(last.MissionId(), nullptr)->type;
@@ -323,11 +327,8 @@ TEST_F(VelmorTest, TheMissionListShowsEveryMissionAndFollowsProgressLive) {
 }
 
 TEST_F(VelmorTest, AReceivedMissionsButtonTakesNoTapAndSendsNothing) {
-    SignUpAsPlayer();
-    OpenHome();
+    ASSERT_NE(EnterThePageAsPlayer(), nullptr);
     const auto user = UserData::Instance();
-    ASSERT_NE(TapIntoThePage(), nullptr);
-    ReadPopups();
     // The last mission of a chain, cleared and already received: it stays on its row.
     std::shared_ptr<const VelmorMissionData> last;
     for (const auto& row : VelmorMissionDataHolder::Instance().FindByType(3)) {

@@ -24,6 +24,7 @@
 #include "framework/GameManager.h"
 #include "framework/LocalizeUtil.h"
 #include "framework/NetworkManager.h"
+#include "harness/FreshFramework.h"
 
 namespace Vesk::Testing {
 
@@ -42,37 +43,19 @@ public:
         std::filesystem::create_directories(_folder / "content");
         store = std::make_unique<KeyValueStore>(_folder / "store");
         assets = std::make_unique<Assets>(_folder / "content", &http);
-        FrameworkServices::Install(
-            {.http = &http, .assets = assets.get(), .store = store.get(), .audio = &SharedAudio()});
-        Engine::Instance().Reset({.buildScene = [this](std::string_view name) { scenesBuilt.emplace_back(name); }});
-        GameManager::ResetForTesting();
-        LocalizeUtil::Reset();
-        LocalizeUtil::SetSystemLanguageProvider([] { return std::string("ja_JP"); });
-        SessionData::Clear();
-        NetworkManager::CRYPT_KEY = {};
+        StartFrameworkAfresh({.http = &http, .assets = assets.get(), .store = store.get(), .audio = &SharedAudio()},
+                             scenesBuilt);
         NetworkManager::timeoutSeconds = NetworkManager::TIMEOUT_SEC;
     }
 
     void TearDown() override {
-        Engine::Instance().Reset({});
-        GameManager::ResetForTesting();
-        LocalizeUtil::Reset();
-        FrameworkServices::Install({});
+        EndFramework();
         assets.reset();
         store.reset();
         std::filesystem::remove_all(_folder);
         for (const std::string& fault : _faults) {
             ADD_FAILURE() << "unexpected fault: " << fault;
         }
-    }
-
-    /// The process's one audio, on SDL's dummy driver: it keeps time like a device and plays nothing aloud.
-    static Audio& SharedAudio() {
-        static Audio* audio = [] {
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            return new Audio();
-        }();
-        return *audio;
     }
 
     std::vector<std::string> TakeFaults() { return std::exchange(_faults, {}); }

@@ -64,7 +64,7 @@ public:
         audio().StopAllEffects();
         FrameworkTest::TearDown();
     }
-    static Audio& audio() { return SharedAudio(); }
+    static Audio& audio() { return Testing::SharedAudio(); }
     /// Lets the device play for a while, one frame at the end.
     static void Play(std::chrono::milliseconds time) {
         std::this_thread::sleep_for(time);

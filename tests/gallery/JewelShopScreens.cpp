@@ -87,6 +87,20 @@ void BuyPass(GameSession& session) {
     session.driver().StepSeconds(2);
 }
 
+/// The monthly pass bought in the shop, its rewards read and the shop closed again: the home page under the pass.
+bool BuyPassAndLeaveTheShop(GameSession& session) {
+    if (!OpenShop(session)) {
+        return false;
+    }
+    BuyPass(session);
+    TapThrough(session.driver(), [] { return Shop() != nullptr; });
+    if (Shop() != nullptr) {
+        Shop()->Close();
+    }
+    session.driver().StepSeconds(1);
+    return true;
+}
+
 const bool REGISTERED = [] {
     RegisterGalleryGameScreen("jewel_shop", [](GameSession& session) { (void)OpenShop(session); });
     RegisterGalleryGameScreen("jewel_shop_confirm", [](GameSession& session) {
@@ -144,24 +158,9 @@ const bool REGISTERED = [] {
             session.driver().StepSeconds(0.6);
         }
     });
-    RegisterGalleryGameScreen("home_monthly_pass", [](GameSession& session) {
-        if (OpenShop(session)) {
-            BuyPass(session);
-            TapThrough(session.driver(), [] { return Shop() != nullptr; });
-            if (Shop() != nullptr) {
-                Shop()->Close();
-            }
-            session.driver().StepSeconds(1);
-        }
-    });
+    RegisterGalleryGameScreen("home_monthly_pass", [](GameSession& session) { (void)BuyPassAndLeaveTheShop(session); });
     RegisterGalleryGameScreen("monthly_pass_popup", [](GameSession& session) {
-        if (OpenShop(session)) {
-            BuyPass(session);
-            TapThrough(session.driver(), [] { return Shop() != nullptr; });
-            if (Shop() != nullptr) {
-                Shop()->Close();
-            }
-            session.driver().StepSeconds(1);
+        if (BuyPassAndLeaveTheShop(session)) {
             if (Node* pass = session.driver().Find("monthlyPassButton")) {
                 GalleryTap(session.driver(), *pass->FindDeep("button"));
             }

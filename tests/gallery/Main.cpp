@@ -223,7 +223,9 @@ GestureResult Reported(GestureResult result, std::string_view target) {
 }  // namespace
 
 GestureResult GalleryTap(Driver& driver, Node& node) {
-    return Reported(driver.Tap(node), node.Name());
+    // The tap may take the node away (a button that closes its popup), so its name is read before it.
+    const std::string name = node.Name();
+    return Reported(driver.Tap(node), name);
 }
 
 GestureResult GalleryTap(Driver& driver, std::string_view nameOrText) {

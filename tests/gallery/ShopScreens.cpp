@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PicturedPlayer.h"
 #include "data/api/KeptRecords.h"
 #include "data/user/UserData.h"
 #include "engine/Node.h"
@@ -33,20 +34,13 @@ using Testing::GameSession;
 
 /// A player with jewels, happy medals, some tower medals and event points, on the home page with the popups read.
 void OpenShopper(GameSession& session) {
-    if (!session.SignUp() || !session.FinishTutorial()) {
+    if (!SignUpPicturedPlayer(session, [](nlohmann::json& show) {
+            show["coreData"]["happyMedal"] = 120;
+            show["storyLog"].push_back(20002);
+            show["storyLog"].push_back(20012);
+        })) {
         return;
     }
-    session.EditAccount([&](const std::string& text) {
-        nlohmann::json state = nlohmann::json::parse(text);
-        nlohmann::json& core = state["show"]["coreData"];
-        core["level"] = 12;
-        core["coin"] = 12480;
-        core["jewelFree"] = 1350;
-        core["happyMedal"] = 120;
-        state["show"]["storyLog"].push_back(20002);
-        state["show"]["storyLog"].push_back(20012);
-        return state.dump();
-    });
     session.OpenMainScene();
     (void)Testing::ReadThroughStartUp(session.driver());
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PicturedPlayer.h"
 #include "data/user/UserData.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
@@ -58,25 +59,18 @@ void ReadPopups(Driver& driver, const std::function<bool()>& stopAt = [] { retur
 /// A player well into the collaboration: 24 star shards, 480 event points and 40 shards already spent, so the track's
 /// first two milestones are reached and the first received.
 void OpenCollaborator(GameSession& session, bool started = true) {
-    if (!session.SignUp() || !session.FinishTutorial()) {
+    if (!SignUpPicturedPlayer(session, [started](nlohmann::json& show) {
+            if (started) {
+                nlohmann::json& status = show["velmorStatus"];
+                status["velmorScheduleId"] = show["velmorData"]["id"];
+                status["missionPoint"] = 24;
+                status["eventPoint"] = 480;
+                status["totallyUsedMissionPoint"] = 40;
+                show["receivedVelmorRewardIdList"] = nlohmann::json::array({1});
+            }
+        })) {
         return;
     }
-    session.EditAccount([&](const std::string& text) {
-        nlohmann::json state = nlohmann::json::parse(text);
-        nlohmann::json& core = state["show"]["coreData"];
-        core["level"] = 12;
-        core["coin"] = 12480;
-        core["jewelFree"] = 1350;
-        if (started) {
-            nlohmann::json& status = state["show"]["velmorStatus"];
-            status["velmorScheduleId"] = state["show"]["velmorData"]["id"];
-            status["missionPoint"] = 24;
-            status["eventPoint"] = 480;
-            status["totallyUsedMissionPoint"] = 40;
-            state["show"]["receivedVelmorRewardIdList"] = nlohmann::json::array({1});
-        }
-        return state.dump();
-    });
     session.OpenMainScene();
     ReadPopups(session.driver());
 }
@@ -106,6 +100,20 @@ void TapInFront(Driver& driver, const char* name) {
         }
     }
     driver.StepSeconds(0.6);
+}
+
+/// The collaborator on the page, its buy-points popup opened and one more point asked for; false without the page.
+bool OpenBuyPoints(GameSession& session) {
+    OpenCollaborator(session);
+    if (EnterPage(session) == nullptr) {
+        return false;
+    }
+    if (Node* buy = session.driver().Find("buyButton")) {
+        GalleryTap(session.driver(), *buy);
+    }
+    session.driver().StepSeconds(0.6);
+    TapInFront(session.driver(), "plus");
+    return true;
 }
 
 const bool REGISTERED = [] {
@@ -148,24 +156,12 @@ const bool REGISTERED = [] {
         }
     });
     RegisterGalleryGameScreen("velmor_buy_points", [](GameSession& session) {
-        OpenCollaborator(session);
-        if (EnterPage(session) != nullptr) {
-            if (Node* buy = session.driver().Find("buyButton")) {
-                GalleryTap(session.driver(), *buy);
-            }
-            session.driver().StepSeconds(0.6);
-            TapInFront(session.driver(), "plus");
+        if (OpenBuyPoints(session)) {
             TapInFront(session.driver(), "plus");
         }
     });
     RegisterGalleryGameScreen("velmor_buy_points_result", [](GameSession& session) {
-        OpenCollaborator(session);
-        if (EnterPage(session) != nullptr) {
-            if (Node* buy = session.driver().Find("buyButton")) {
-                GalleryTap(session.driver(), *buy);
-            }
-            session.driver().StepSeconds(0.6);
-            TapInFront(session.driver(), "plus");
+        if (OpenBuyPoints(session)) {
             TapInFront(session.driver(), "buy");
             session.driver().StepSeconds(1);
         }

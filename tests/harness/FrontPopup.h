@@ -70,6 +70,21 @@ inline bool TapThroughPopupsUntil(Driver& driver, const std::function<bool()>& d
     return done();
 }
 
+/// Lets the main scene's start-up run three seconds, then reads away the popups it opened, half a second a tap: the
+/// front popup's "ok" button when it shows one, else a tap on the popup itself. False when some popup is still open
+/// after 60 taps.
+inline bool TapOkUntilNoPopupIsOpen(Driver& driver) {
+    driver.StepSeconds(3);
+    for (int i = 0; i < 60 && !OpenPopups().empty(); ++i) {
+        if (PopupScript* popup = FrontPopup()) {
+            Node* next = popup->GetNode().FindDeep("ok");
+            (void)driver.Tap(next != nullptr && next->ActiveInHierarchy() ? *next : popup->GetNode());
+        }
+        driver.StepSeconds(0.5);
+    }
+    return OpenPopups().empty();
+}
+
 /// Closes what the home side opens by itself at a start (the login bonus, news), a second a popup: the front popup's
 /// "proceed", "ok" or close button when it shows one, else a tap on the popup itself. Gives up after 16 popups.
 inline void TapAwayPopups(Driver& driver) {

@@ -258,6 +258,14 @@ bool GameSession::FinishTutorial() {
     return RunOnRoot(std::move(show.routine), [&] { return !shown->IsRunning(); }, "users/show") && shown->IsSuccess();
 }
 
+bool GameSession::EditShow(const std::function<void(nlohmann::json& show)>& edit) {
+    return EditAccount([&edit](const std::string& text) {
+        nlohmann::json state = nlohmann::json::parse(text);
+        edit(state["show"]);
+        return state.dump();
+    });
+}
+
 bool GameSession::EditAccount(const std::function<std::string(const std::string& state)>& edit) {
     const std::shared_ptr<UserData> user = UserData::Instance();
     if (user == nullptr) {

@@ -71,6 +71,8 @@ public:
     /// Grows the account on the server (the edit is given the stored user state as JSON text and returns it
     /// changed), then logs in again and fetches the user state, so client and server agree.
     bool EditAccount(const std::function<std::string(const std::string& state)>& edit);
+    /// The same for an edit of the users/show record alone, which `edit` is given parsed and changes in place.
+    bool EditShow(const std::function<void(nlohmann::json& show)>& edit);
     /// Logs in again and fetches the user state, on the root, as the title does. A second client's login (the state
     /// comparison's) ends the game's session; a journey that goes on after one logs the game in again first.
     bool LogIn();

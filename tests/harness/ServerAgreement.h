@@ -3,6 +3,7 @@
 // Whether a game session's client and its server agree: the server is asked apart from the game, as another device of
 // the same account would ask it, and its answer is held to the one law against the game's user state.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,21 +19,27 @@
 
 namespace Vesk::Testing {
 
-/// What users/show answers a second client of the game's account at the driver's time, with that time; none, and a
-/// failed expectation, without a user state or when the server refuses. That client's login ends the game's
-/// session, so a journey asks last, or logs the game in again (`GameSession::LogIn`) before it goes on.
-inline std::optional<std::pair<Timestamp, Api::UsersShowApiRes>> ShownToSecondClient(GameSession& session) {
+/// A second client of the game's account, logged in as another device of it would log in; none, and a failed
+/// expectation, without a user state. Its login ends the game's session, so a journey asks last, or logs the game in
+/// again (`GameSession::LogIn`) before it goes on.
+inline std::unique_ptr<GameClient> SecondClient(GameSession& session) {
     auto user = UserData::Instance();
     if (user == nullptr) {
         ADD_FAILURE() << "no user state to compare";
-        return std::nullopt;
+        return nullptr;
     }
-    GameClient client(session.server().Port());
-    client.userId = user->userId;
-    client.uuid = user->uuid;
-    client.Login();
+    auto client = std::make_unique<GameClient>(session.server().Port());
+    client->userId = user->userId;
+    client->uuid = user->uuid;
+    client->Login();
+    return client;
+}
+
+/// What users/show answers `client` at the driver's time, with that time; none, and a failed expectation, when the
+/// server refuses.
+inline std::optional<std::pair<Timestamp, Api::UsersShowApiRes>> ShownTo(GameClient& client, GameSession& session) {
     Api::UsersShowApiReq request;
-    request.userId = user->userId;
+    request.userId = client.userId;
     request.showTime = session.driver().UnixMilliseconds();
     const auto reply = client.Call(request);
     if (reply.status != 200) {
@@ -40,6 +47,12 @@ inline std::optional<std::pair<Timestamp, Api::UsersShowApiRes>> ShownToSecondCl
         return std::nullopt;
     }
     return std::pair{Timestamp::FromUnixMilliseconds(request.showTime), *reply.record};
+}
+
+/// What users/show answers a second client of the game's account, as `ShownTo` gives it.
+inline std::optional<std::pair<Timestamp, Api::UsersShowApiRes>> ShownToSecondClient(GameSession& session) {
+    const auto client = SecondClient(session);
+    return client != nullptr ? ShownTo(*client, session) : std::nullopt;
 }
 
 /// Expects the game's user state to be what that answer gives, by the one law. `context` names the moment in

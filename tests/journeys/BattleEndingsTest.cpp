@@ -78,6 +78,23 @@ protected:
         return driver().StepUntil([&] { return !outcome->IsRunning(); }, 20) && outcome->IsSuccess();
     }
 
+    /// Starts a battle on `stageId` as the stage popup does and reports its start to the server; the controller once
+    /// the field has opened from its black-out, or null, with a failure, when either step failed.
+    BattleManager* StartReportedBattle(int32_t stageId) {
+        BattleManager* battle = Testing::StartBattle(driver(), stageId);
+        if (battle == nullptr) {
+            ADD_FAILURE() << "stage " << stageId << " never came to its first wave";
+            return nullptr;
+        }
+        if (!Call(
+                NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0))) {
+            ADD_FAILURE() << "the server did not start stage " << stageId;
+            return nullptr;
+        }
+        driver().StepSeconds(2.0);  // the field opens from its black-out
+        return battle;
+    }
+
     INetworkManager& Network() { return *static_cast<IGameManager*>(GameManager::Instance())->networkManager(); }
 
     std::string Play(BattleManager& battle, bool place) { return Testing::BattlePlayer(driver()).Play(battle, place); }
@@ -159,14 +176,8 @@ protected:
         int quiet = 0;
         for (int i = 0; i < 40 && quiet < 4; ++i) {
             driver().StepSeconds(0.5);
-            if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
-                driver().Tap(help->_proceedButton->GetNode());
-            } else if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
-                driver().Tap(talk->GetNode());
-            } else if (auto* talk2 = FrontMost<TalkPopupScript>()) {
-                driver().Tap(talk2->GetNode());
-            } else if (auto* message = FrontMost<SystemMessageWindowScript>()) {
-                driver().Tap(message->GetNode());
+            if (!Testing::TapStoryInFront(driver()).empty()) {
+                // a story in front was read on
             } else if (auto* popup = FrontMost<PopupScript>()) {
                 // Another start-up popup (the login bonus, a notice, an unlock's picture) is tapped on.
                 Node* close = popup->GetNode().FindDeep("close");
@@ -248,11 +259,8 @@ protected:
 
 TEST_F(BattleEndingsTest, AStageIsWonByDraggingTowersAndStartingWaves) {
     const int32_t coin = UserData::Instance()->coin.value();
-    BattleManager* battle = Testing::StartBattle(driver(), WON_STAGE);
+    BattleManager* battle = StartReportedBattle(WON_STAGE);
     ASSERT_NE(battle, nullptr);
-    ASSERT_TRUE(
-        Call(NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0)));
-    driver().StepSeconds(2.0);  // the field opens from its black-out
     const auto moves = PlayToTheEnd(/*place=*/true, 900);
     std::string trail;
     for (const auto& move : moves) {
@@ -268,11 +276,8 @@ TEST_F(BattleEndingsTest, AStageIsWonByDraggingTowersAndStartingWaves) {
 }
 
 TEST_F(BattleEndingsTest, AStageIsLostWhenNothingStandsInTheWay) {
-    BattleManager* battle = Testing::StartBattle(driver(), 1002);
+    BattleManager* battle = StartReportedBattle(1002);
     ASSERT_NE(battle, nullptr);
-    ASSERT_TRUE(
-        Call(NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0)));
-    driver().StepSeconds(2.0);  // the field opens from its black-out
     PlayToTheEnd(/*place=*/false, 900);
     ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::GameOver)
         << "the base kept " << BattleManager::Instance()->model.hp.value() << " hit points";
@@ -282,11 +287,8 @@ TEST_F(BattleEndingsTest, AStageIsLostWhenNothingStandsInTheWay) {
 }
 
 TEST_F(BattleEndingsTest, AStageIsGivenUpFromThePausePopup) {
-    BattleManager* battle = Testing::StartBattle(driver(), 1002);
+    BattleManager* battle = StartReportedBattle(1002);
     ASSERT_NE(battle, nullptr);
-    ASSERT_TRUE(
-        Call(NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0)));
-    driver().StepSeconds(2.0);  // the field opens from its black-out
     const int64_t endTime = SessionData::Instance().battleStageInfo->endTime;
     for (int i = 0; i < 20 && !Play(*battle, false).empty(); ++i) {
         driver().StepSeconds(1.0);
@@ -309,11 +311,8 @@ TEST_F(BattleEndingsTest, AStageIsGivenUpFromThePausePopup) {
 }
 
 TEST_F(BattleEndingsTest, TheDevelopmentClearOfThePausePopupShowsTheWinOverItAndLeavesOnlyWhenTheResultCloses) {
-    BattleManager* battle = Testing::StartBattle(driver(), 1002);
+    BattleManager* battle = StartReportedBattle(1002);
     ASSERT_NE(battle, nullptr);
-    ASSERT_TRUE(
-        Call(NetworkService::BattleApiService::BattleStart(Network(), SessionData::Instance().battleStageInfo, 0)));
-    driver().StepSeconds(2.0);  // the field opens from its black-out
     // A debug package, whose pause popup carries the development controls.
     PackageSetting setting = GameManager::Instance()->packageSetting();
     setting.debug = true;

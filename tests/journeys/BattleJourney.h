@@ -23,21 +23,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/world/WorldSprites.h"
 #include "framework/blocker/BlockerManager.h"
+#include "framework/talk/CharaTalkPopupScript.h"
 #include "framework/tutorial/HelpImageAndTextPopupScript.h"
+#include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/ui/UiButtonScript.h"
 
 namespace Vesk::Testing {
 
-/// The front-most active component of type T in the kept scene and the active one (the walk draws in this order).
-template <class T>
-T* FrontMost() {
-    T* found = nullptr;
-    auto walk = [&found](auto& self, Node& node) -> void {
-        if (!node.ActiveInHierarchy()) {
+/// Walks the active nodes of the kept scene, then of the active one, in the order they are drawn, parent before child.
+/// `enter(node)` is called on each and returns whether the walk goes on into its children.
+template <class Enter>
+void WalkActiveNodes(Enter&& enter) {
+    auto walk = [&enter](auto& self, Node& node) -> void {
+        if (!node.ActiveInHierarchy() || !enter(node)) {
             return;
-        }
-        if (T* each = node.GetComponent<T>()) {
-            found = each;
         }
         for (const auto& child : node.Children()) {
             self(self, *child);
@@ -51,7 +50,41 @@ T* FrontMost() {
             }
         }
     }
+}
+
+/// The front-most active component of type T in the kept scene and the active one (the walk draws in this order).
+template <class T>
+T* FrontMost() {
+    T* found = nullptr;
+    WalkActiveNodes([&found](Node& node) {
+        if (T* each = node.GetComponent<T>()) {
+            found = each;
+        }
+        return true;
+    });
     return found;
+}
+
+/// Taps on the story in front as a reader does: a help on to its next page, a talk, a system message. What was
+/// tapped ("help", "talk", "message"), or empty when no story is in front.
+inline std::string TapStoryInFront(Driver& driver) {
+    if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
+        driver.Tap(help->_proceedButton->GetNode());
+        return "help";
+    }
+    if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
+        driver.Tap(talk->GetNode());
+        return "talk";
+    }
+    if (auto* talk = FrontMost<TalkPopupScript>()) {
+        driver.Tap(talk->GetNode());
+        return "talk";
+    }
+    if (auto* message = FrontMost<SystemMessageWindowScript>()) {
+        driver.Tap(message->GetNode());
+        return "message";
+    }
+    return {};
 }
 
 /// Taps the front result popup's button named `name` until no popup of type T is left, reading first a story the

@@ -63,21 +63,8 @@ public:
     /// or start the waiting wave. Empty when there was nothing to do.
     std::string Play(BattleManager& battle, bool place) {
         // What the battle shows first is read and tapped away: the stage's talk and help, and the boons.
-        if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
-            _driver.Tap(help->_proceedButton->GetNode());
-            return "help";
-        }
-        if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
-            _driver.Tap(talk->GetNode());
-            return "talk";
-        }
-        if (auto* talk = FrontMost<TalkPopupScript>()) {
-            _driver.Tap(talk->GetNode());
-            return "talk";
-        }
-        if (auto* message = FrontMost<SystemMessageWindowScript>()) {
-            _driver.Tap(message->GetNode());
-            return "message";
+        if (std::string read = TapStoryInFront(_driver); !read.empty()) {
+            return read;
         }
         if (auto* boons = FrontMost<PomberlynPopupScript>()) {
             // One who wants to win takes the first boon. One who places nothing takes none that mends the base: the

@@ -32,6 +32,7 @@
 #include "framework/ui/ItemIcons.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
+#include "harness/ServerAgreement.h"
 #include "scenes/items/ItemsPopupScripts.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
@@ -72,14 +73,8 @@ protected:
     void ReadStartUp() {
         for (int i = 0; i < 30; ++i) {
             driver().StepSeconds(0.5);
-            if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
-                driver().Tap(help->_proceedButton->GetNode());
-            } else if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
-                driver().Tap(talk->GetNode());
-            } else if (auto* talk2 = FrontMost<TalkPopupScript>()) {
-                driver().Tap(talk2->GetNode());
-            } else if (auto* message = FrontMost<SystemMessageWindowScript>()) {
-                driver().Tap(message->GetNode());
+            if (!Testing::TapStoryInFront(driver()).empty()) {
+                // a story in front was read on
             } else if (auto* popup = FrontMost<PopupScript>()) {
                 // A start-up popup (the login bonus, a notice) is closed by its own close button.
                 if (Node* close = popup->GetNode().FindDeep("close")) {
@@ -121,27 +116,14 @@ protected:
         return label != nullptr ? label->Text() : std::string("<none>");
     }
 
-    Api::UsersShowApiRes ServerShow() {
-        auto user = UserData::Instance();
-        Testing::GameClient client(session().server().Port());
-        client.userId = user->userId;
-        client.uuid = user->uuid;
-        client.Login();
-        Api::UsersShowApiReq request;
-        request.userId = user->userId;
-        request.showTime = driver().UnixMilliseconds();
-        const auto reply = client.Call(request);
-        EXPECT_EQ(reply.status, 200) << reply.message;
-        return reply.record ? *reply.record : Api::UsersShowApiRes{};
-    }
-
     /// The one law against a users/show of a second client on the account. That client's login ends the game's
     /// session, so this is the journey's last step.
     void ExpectAgreesWithServer(const std::string& context) {
-        const auto shown = ServerShow();
+        const auto answer = Testing::ShownToSecondClient(session());
+        ASSERT_TRUE(answer.has_value()) << context;
+        const Api::UsersShowApiRes& shown = answer->second;
         auto user = UserData::Instance();
-        Testing::ExpectSameUserState(*user, shown, Timestamp::FromUnixMilliseconds(driver().UnixMilliseconds()),
-                                     context);
+        Testing::ExpectSameUserState(*user, shown, answer->first, context);
         // The law leaves the bank's own state out; it must agree too, or the next collection would be refused.
         EXPECT_EQ(user->idleTreasureTime.ToUnixMilliseconds(), shown.coreData.coinBankReceiveTime) << context;
         EXPECT_EQ(user->boostItemLogList.size(), shown.boostItemLogList.size()) << context;

@@ -14,6 +14,7 @@
 
 #include "BattleJourney.h"
 #include "BattlePlayer.h"
+#include "HomeJourney.h"
 #include "battle/BattleEndPopups.h"
 #include "battle/BattleManager.h"
 #include "core/Format.h"
@@ -118,31 +119,8 @@ protected:
     /// none comes for a second; what each was: the notice, a message with its text, or "other".
     std::vector<std::string> ReadAwayPopups(int taps = 120) {
         std::vector<std::string> seen;
-        const Node* last = nullptr;
-        int quiet = 0;
-        for (int i = 0; i < taps && quiet < 4; ++i) {
-            driver().StepSeconds(0.5);
-            PopupScript* popup = FrontPopup();
-            if (popup == nullptr) {
-                ++quiet;
-                continue;
-            }
-            quiet = 0;
-            Node& front = popup->GetNode();
-            if (&front != last) {
-                last = &front;
-                seen.push_back(Describe(*popup));
-            }
-            Node* next = nullptr;
-            for (const char* name : {"proceed", "ok", "close", "PanelClose"}) {
-                next = front.FindDeep(name);
-                if (next != nullptr && next->ActiveInHierarchy()) {
-                    break;
-                }
-                next = nullptr;
-            }
-            (void)driver().Tap(next != nullptr ? *next : front);
-        }
+        Testing::TapThroughFrontPopups(
+            driver(), [&seen](const PopupScript& popup) { seen.push_back(Describe(popup)); }, taps);
         return seen;
     }
 
@@ -217,6 +195,17 @@ protected:
         }));
     }
 
+    /// Starts the battle by the start button of the stage popup in front; fails unless its first wave comes to wait.
+    void StartFromStagePopup(BattleStagePopupScript& popup) {
+        ASSERT_TRUE(Tap(popup.GetNode().FindDeep("proceed")));
+        ASSERT_TRUE(driver().StepUntil(
+            [] {
+                return BattleManager::Instance() != nullptr &&
+                       BattleManager::Instance()->mode == BattleManager::WaveWait;
+            },
+            30));
+    }
+
     /// Taps a challenge row of the page, picks the all-towers mode and starts the battle from the stage popup.
     void StartChallengeBattle(ThemeEventPageScript& page, int32_t stageId) {
         ThemeEventStageListItem* row = nullptr;
@@ -249,13 +238,7 @@ protected:
         auto* stagePopup = FrontMost<BattleStagePopupScript>();
         ASSERT_NE(stagePopup, nullptr);
         EXPECT_EQ(stagePopup->challengeMode(), Constants::ChallengeMode::ALL);
-        ASSERT_TRUE(Tap(stagePopup->GetNode().FindDeep("proceed")));
-        ASSERT_TRUE(driver().StepUntil(
-            [] {
-                return BattleManager::Instance() != nullptr &&
-                       BattleManager::Instance()->mode == BattleManager::WaveWait;
-            },
-            30));
+        ASSERT_NO_FATAL_FAILURE(StartFromStagePopup(*stagePopup));
     }
 };
 
@@ -491,12 +474,7 @@ TEST_F(EventPagesJourneyTest, OneEventBattleEarnsMissionsOfEveryTabWhichAreRecei
     driver().StepSeconds(1);
     auto* stagePopup = FrontMost<BattleStagePopupScript>();
     ASSERT_NE(stagePopup, nullptr);
-    ASSERT_TRUE(Tap(stagePopup->GetNode().FindDeep("proceed")));
-    ASSERT_TRUE(driver().StepUntil(
-        [] {
-            return BattleManager::Instance() != nullptr && BattleManager::Instance()->mode == BattleManager::WaveWait;
-        },
-        30));
+    ASSERT_NO_FATAL_FAILURE(StartFromStagePopup(*stagePopup));
     driver().StepSeconds(2.0);
     Testing::BattlePlayer(driver()).PlayToTheEnd(/*place=*/true, 900);
     ASSERT_EQ(BattleManager::Instance()->outcome, BattleManager::Outcome::Clear);
@@ -611,12 +589,7 @@ TEST_F(EventPagesJourneyTest, ARankingBattleIsPlayedFromItsPageAndTheBoardGrowsT
     ASSERT_TRUE(Tap(pageNode->FindDeep("challenge")));
     auto* stagePopup = FrontMost<BattleStagePopupScript>();
     ASSERT_NE(stagePopup, nullptr);
-    ASSERT_TRUE(Tap(stagePopup->GetNode().FindDeep("proceed")));
-    ASSERT_TRUE(driver().StepUntil(
-        [] {
-            return BattleManager::Instance() != nullptr && BattleManager::Instance()->mode == BattleManager::WaveWait;
-        },
-        30));
+    ASSERT_NO_FATAL_FAILURE(StartFromStagePopup(*stagePopup));
     driver().StepSeconds(2.0);
     Testing::BattlePlayer(driver()).PlayToTheEnd(/*place=*/true, 1200);
     const int32_t score = BattleManager::Instance()->model.rankingScore.value();

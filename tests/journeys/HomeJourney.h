@@ -4,6 +4,7 @@
 // tap on a button that takes its own page away; and the one law between client and server, checked against what a
 // second client of the same account is shown.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,9 @@
 namespace Vesk::Testing {
 
 /// Taps through the popups in front (talks, helps, messages, notices, rewards) until none is open and none comes for
-/// two seconds: each one's "proceed", "ok" or "close" button when it shows one, else the popup itself. The text of
-/// each message met is added to `said`, when given.
-inline void ReadAwayPopups(Driver& driver, std::vector<std::string>* said = nullptr, int taps = 120) {
+/// two seconds: each one's "proceed", "ok" or "close" button when it shows one, else the popup itself. `met` is told
+/// of each popup as it comes to the front.
+inline void TapThroughFrontPopups(Driver& driver, const std::function<void(const PopupScript&)>& met, int taps = 120) {
     int quiet = 0;
     const Node* last = nullptr;
     for (int i = 0; i < taps && quiet < 4; ++i) {
@@ -46,10 +47,7 @@ inline void ReadAwayPopups(Driver& driver, std::vector<std::string>* said = null
         Node& front = popup->GetNode();
         if (&front != last) {
             last = &front;
-            const auto* message = popup->GetComponent<MessagePopupScript>();
-            if (said != nullptr && message != nullptr && message->GetNoteText() != nullptr) {
-                said->push_back(message->GetNoteText()->Text());
-            }
+            met(*popup);
         }
         Node* next = nullptr;
         for (const char* name : {"proceed", "ok", "close", "PanelClose"}) {
@@ -61,6 +59,19 @@ inline void ReadAwayPopups(Driver& driver, std::vector<std::string>* said = null
         }
         (void)driver.Tap(next != nullptr ? *next : front);
     }
+}
+
+/// The same; the text of each message met is added to `said`, when given.
+inline void ReadAwayPopups(Driver& driver, std::vector<std::string>* said = nullptr, int taps = 120) {
+    TapThroughFrontPopups(
+        driver,
+        [said](const PopupScript& popup) {
+            const auto* message = popup.GetComponent<MessagePopupScript>();
+            if (said != nullptr && message != nullptr && message->GetNoteText() != nullptr) {
+                said->push_back(message->GetNoteText()->Text());
+            }
+        },
+        taps);
 }
 
 /// Opens "MainScene" as if coming from `from` and reads away what its start-up shows until its start-up sequence has

@@ -25,6 +25,7 @@
 #include "framework/popup/PopupScript.h"
 #include "harness/FrontPopup.h"
 #include "harness/GameSession.h"
+#include "harness/ServerAgreement.h"
 #include "scenes/main/MainScript.h"
 #include "server/OneLaw.h"
 #include "server/ServerHarness.h"
@@ -154,21 +155,17 @@ protected:
     /// login ends the game's session, so a journey checks this last.
     void ExpectAgreesWithServer(const std::string& context, bool mailboxFetched) {
         auto user = UserData::Instance();
-        Testing::GameClient client(session().server().Port());
-        client.userId = user->userId;
-        client.uuid = user->uuid;
-        client.Login();
-        Api::UsersShowApiReq request;
-        request.userId = user->userId;
-        request.showTime = driver().UnixMilliseconds();
-        const auto reply = client.Call(request);
-        ASSERT_EQ(reply.status, 200) << reply.message;
-        Testing::ExpectSameUserState(*user, *reply.record, Timestamp::FromUnixMilliseconds(request.showTime), context);
+        const auto client = Testing::SecondClient(session());
+        ASSERT_NE(client, nullptr);
+        const auto shown = Testing::ShownTo(*client, session());
+        ASSERT_TRUE(shown.has_value()) << context;
+        Testing::ExpectSameUserState(*user, shown->second, shown->first, context);
+        const int64_t showTime = shown->first.ToUnixMilliseconds();
 
         Api::MissionShowApiReq missions;
         missions.userId = user->userId;
-        missions.showTime = request.showTime;
-        const auto listed = client.Call(missions);
+        missions.showTime = showTime;
+        const auto listed = client->Call(missions);
         ASSERT_EQ(listed.status, 200) << listed.message;
         auto received = [](const std::vector<Api::Mission>& list, int32_t id) {
             for (const auto& each : list) {
@@ -189,8 +186,8 @@ protected:
 
         Api::MailboxShowApiReq mails;
         mails.userId = user->userId;
-        mails.showTime = request.showTime;
-        const auto box = client.Call(mails);
+        mails.showTime = showTime;
+        const auto box = client->Call(mails);
         ASSERT_EQ(box.status, 200) << box.message;
         EXPECT_EQ(!box.record->mailboxs.empty(), user->existsSomethingInMailbox.value()) << context;
         if (mailboxFetched) {

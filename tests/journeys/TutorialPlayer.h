@@ -75,23 +75,12 @@ inline bool Usable(const Node* node) {
 /// Taps away what the tutorial gives to read: a system message, a help page (on to its next page) or a talk. What
 /// was read ("message", "help", "talk"), or empty when nothing was shown.
 inline std::string ReadTutorialText(Driver& d) {
+    // A system message is tapped before any story in front of the tutorial.
     if (auto* message = FrontMost<SystemMessageWindowScript>()) {
         d.Tap(message->GetNode());
         return "message";
     }
-    if (auto* help = FrontMost<HelpImageAndTextPopupScript>()) {
-        d.Tap(help->_proceedButton->GetNode());
-        return "help";
-    }
-    if (auto* talk = FrontMost<CharaTalkPopupScript>()) {
-        d.Tap(talk->GetNode());
-        return "talk";
-    }
-    if (auto* talk = FrontMost<TalkPopupScript>()) {
-        d.Tap(talk->GetNode());
-        return "talk";
-    }
-    return {};
+    return TapStoryInFront(d);
 }
 
 /// The formation icon under the start of the tutorial hand's drag, or null.

@@ -31,6 +31,7 @@
 #include "framework/popup/PopupManager.h"
 #include "harness/FrontPopup.h"
 #include "harness/OneLaw.h"
+#include "journeys/BattleJourney.h"
 #include "journeys/TutorialPlayer.h"
 #include "widgets/main/BottomMenuScript.h"
 #include "widgets/main/IMainScript.h"
@@ -92,25 +93,15 @@ std::vector<Control> Controls(Takes takes) {
     SceneDrawing::UpdateLayouts();
     Node* front = FrontPopupNode();
     std::vector<Control> found;
-    const auto walk = [&](auto& self, Node& node) -> void {
-        if (!node.ActiveInHierarchy() || node.IsDestroying()) {
-            return;
+    WalkActiveNodes([&](Node& node) {
+        if (node.IsDestroying()) {
+            return false;
         }
         if (TakesGesture(node, takes) && Canvas::SCREEN.Contains(Driver::ScreenPlace(node))) {
             found.push_back({&node, front != nullptr && (&node == front || node.IsDescendantOf(*front))});
         }
-        for (const auto& child : node.Children()) {
-            self(self, *child);
-        }
-    };
-    Engine& engine = Engine::Instance();
-    for (Scene* scene : {&engine.PersistentScene(), &engine.ActiveScene()}) {
-        for (const auto& root : scene->Roots()) {
-            if (root->IsAlive()) {
-                walk(walk, *root);
-            }
-        }
-    }
+        return true;
+    });
     return found;
 }
 

@@ -39,8 +39,8 @@ using nlohmann::json;
 using Testing::DriverGameTest;
 using Testing::FrontPopup;
 using Testing::Live;
-using Testing::OpenPopups;
 using Testing::Received;
+using Testing::TapOkUntilNoPopupIsOpen;
 
 constexpr int32_t PORTRAIT_DONE = 104;  // a limited album, complete
 constexpr int32_t LIMITED_PART = 201;   // a limited album, three pieces
@@ -71,15 +71,7 @@ protected:
     /// The main scene, the start-up's popups read away, then the menu tab and its album tile.
     AlbumPageScript* OpenAlbumFromMenu() {
         EXPECT_TRUE(session().OpenMainScene());
-        driver().StepSeconds(3);
-        for (int i = 0; i < 60 && !OpenPopups().empty(); ++i) {
-            if (PopupScript* popup = FrontPopup()) {
-                Node* next = popup->GetNode().FindDeep("ok");
-                (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : popup->GetNode());
-            }
-            driver().StepSeconds(0.5);
-        }
-        EXPECT_TRUE(OpenPopups().empty());
+        EXPECT_TRUE(TapOkUntilNoPopupIsOpen(driver()));
         (void)driver().Tap("tab4");
         driver().StepSeconds(0.5);
         // The tap replaces the menu page, the button with it, in the frame it lands: only its outcome is seen.

@@ -37,8 +37,8 @@ using nlohmann::json;
 using Testing::DriverGameTest;
 using Testing::Front;
 using Testing::FrontPopup;
-using Testing::OpenPopups;
 using Testing::Received;
+using Testing::TapOkUntilNoPopupIsOpen;
 
 constexpr int32_t BOOST_ITEM = 22;
 constexpr int32_t LEAD_COUPON = 31;  // 10 medals of one of the four leads, or one gacha ticket
@@ -76,15 +76,7 @@ protected:
             return state.dump();
         }));
         ASSERT_TRUE(session().OpenMainScene());
-        driver().StepSeconds(3);
-        for (int i = 0; i < 60 && !OpenPopups().empty(); ++i) {
-            if (PopupScript* popup = FrontPopup()) {
-                Node* next = popup->GetNode().FindDeep("ok");
-                (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : popup->GetNode());
-            }
-            driver().StepSeconds(0.5);
-        }
-        ASSERT_TRUE(OpenPopups().empty());
+        ASSERT_TRUE(TapOkUntilNoPopupIsOpen(driver()));
     }
 
     /// The menu tab, then its items tile.

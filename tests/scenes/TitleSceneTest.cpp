@@ -45,6 +45,7 @@
 #include "framework/popup/NetworkErrorCanvasScript.h"
 #include "framework/popup/PopupScript.h"
 #include "harness/GameSession.h"
+#include "harness/StandInMainScript.h"
 #include "platform/AdConsentService.h"
 #include "platform/PlatformServices.h"
 #include "platform/WebviewScript.h"
@@ -669,7 +670,7 @@ TEST_F(ReturningPlayerTest, TheNoticeIsFetchedOnceWithinItsIntervalAndLoadsThePl
 
 /// The page host, as far as a campaign row's way to its page needs it: it records the tabs and pages asked for, with
 /// the number of popups open at that moment.
-class RecordingMainScript final : public Component, public IMainScript {
+class RecordingMainScript final : public Testing::StandInMainScript {
 public:
     std::vector<std::pair<std::string, int>> asked;
 
@@ -677,32 +678,12 @@ public:
         Note(std::string(page));
         return nullptr;
     }
-    void OnBack() override {}
-    void GotoTitleScene() override {}
     void OnselectBottomButton(int index) override { Note("tab " + std::to_string(index)); }
-    void ShowHomePage() override {}
-    void ShowShopPage() override {}
     Routine<> ShowEventPage() override {
         Note("event");
         co_return;
     }
-    Routine<> ShowVelmorPage() override { co_return; }
-    void ShowRankingPage() override {}
     void ShowCoinRushPage() override { Note("coin rush"); }
-    std::string GetCurrentPageName() const override { return {}; }
-    Node* CurrentPage() const override { return nullptr; }
-    BottomMenuScript* GetBottomMenuScript() const override { return nullptr; }
-    bool WaitVelmorShow() const override { return false; }
-    void SetWaitVelmorShow(bool) override {}
-    bool isMainSceneLoaded() const override { return true; }
-    void ShowBlocker() override {}
-    void HideBlocker() override {}
-    Routine<> ShowLoginBonus() override { co_return; }
-    Routine<> ShowNotice() override { co_return; }
-
-protected:
-    void OnCreate() override { SetCurrentMainScript(this); }
-    void OnDestroy() override { SetCurrentMainScript(nullptr); }
 
 private:
     void Note(std::string what) {

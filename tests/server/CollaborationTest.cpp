@@ -22,7 +22,17 @@ namespace {
 
 constexpr int64_t T = ServerTest::START_TIME;
 
-using CollaborationTest = GameTest;
+class CollaborationTest : public GameTest {
+protected:
+    /// The tutorial played, then the shipped collaboration started at T.
+    void StartAfterTheTutorial() {
+        CompleteTutorial(T);
+        Api::VelmorStartApiReq start;
+        start.velmorScheduleId = Show(T).velmorData.id;
+        start.startTime = T;
+        ASSERT_EQ(Send(start).status, 200);
+    }
+};
 
 TEST_F(CollaborationTest, ACollaborationIsPlayedAndSettledOnce) {
     const auto shown = Show(T);
@@ -124,21 +134,8 @@ TEST_F(CollaborationTest, AShopPurchaseCountsInItsOwnShopOnlyWhileTheThemeShopIs
     EXPECT_EQ(Send(shop).status, 400) << "the collaboration row's limit of one is reached";
 }
 
-}  // namespace
-
-}  // namespace Vesk::Testing
-
-namespace Vesk::Testing {
-
-namespace {
-
 TEST_F(CollaborationTest, TheServerCountsCollaborationMissionsAndTheirChainsGoOn) {
-    CompleteTutorial(T);
-    const auto velmor = Show(T).velmorData;
-    Api::VelmorStartApiReq start;
-    start.velmorScheduleId = velmor.id;
-    start.startTime = T;
-    ASSERT_EQ(Send(start).status, 200);
+    ASSERT_NO_FATAL_FAILURE(StartAfterTheTutorial());
     Grant(0, 300, 0, 0, T);
 
     Api::VelmorMissionReceiveApiReq mission;
@@ -163,12 +160,7 @@ TEST_F(CollaborationTest, TheServerCountsCollaborationMissionsAndTheirChainsGoOn
 }
 
 TEST_F(CollaborationTest, WonBattlesCountTheirKillsAsTheGameCountsThem) {
-    CompleteTutorial(T);
-    const auto velmor = Show(T).velmorData;
-    Api::VelmorStartApiReq start;
-    start.velmorScheduleId = velmor.id;
-    start.startTime = T;
-    ASSERT_EQ(Send(start).status, 200);
+    ASSERT_NO_FATAL_FAILURE(StartAfterTheTutorial());
     Relogin(T);
 
     // The game counts the enemies destroyed after every won battle, a coin rush's too.

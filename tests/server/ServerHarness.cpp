@@ -566,6 +566,16 @@ void GameTest::Grant(int32_t coin, int32_t jewel, int32_t happyMedal, int32_t xp
         time);
 }
 
+void GameTest::SetList(std::string_view list, std::string_view rows, int64_t time) {
+    EditAccount(
+        [&](const std::string& text) {
+            auto state = nlohmann::json::parse(text);
+            state["show"][std::string(list)] = nlohmann::json::parse(rows);
+            return state.dump();
+        },
+        time);
+}
+
 }  // namespace Vesk::Testing
 
 namespace Vesk::Testing {

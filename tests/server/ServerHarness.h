@@ -199,6 +199,8 @@ protected:
     void EditAccount(const std::function<std::string(const std::string&)>& edit, int64_t time);
     /// Adds coins, free jewels, happy medals and experience to the stored account.
     void Grant(int32_t coin, int32_t jewel, int32_t happyMedal, int32_t xp, int64_t time);
+    /// Replaces one of the stored account's lists ("itemList", "medalList", ...) by `rows`, a JSON array's text.
+    void SetList(std::string_view list, std::string_view rows, int64_t time);
 
     /// Sends a request of the logged-in user.
     template <ApiRequest Request>

@@ -30,13 +30,7 @@ TEST_F(ShopAndBankTest, TowersOnSaleAreBoughtWithTheirMedalsOnly) {
     EXPECT_EQ(Show(T).towerSalesData.size(), 1u);
 
     Grant(0, 0, 25, 0, T);
-    EditAccount(
-        [](const std::string& text) {
-            auto state = nlohmann::json::parse(text);
-            state["show"]["medalList"] = nlohmann::json::array({{{"towerId", 5}, {"amount", 10}}});
-            return state.dump();
-        },
-        T);
+    SetList("medalList", R"([{"towerId": 5, "amount": 10}])", T);
     Api::ShopTowerBuyApiReq buy;
     buy.towerId = 5;
     buy.towerMedalCost = 10;
@@ -93,13 +87,7 @@ TEST_F(ShopAndBankTest, TheBankPaysWhatItHoldsAndLevelsUpForJewels) {
 }
 
 TEST_F(ShopAndBankTest, ABoostItemDoublesTheBankForAnHour) {
-    EditAccount(
-        [](const std::string& text) {
-            auto state = nlohmann::json::parse(text);
-            state["show"]["itemList"] = nlohmann::json::array({{{"id", 501}, {"amount", 2}}});
-            return state.dump();
-        },
-        T);
+    SetList("itemList", R"([{"id": 501, "amount": 2}])", T);
     Api::BoostItemUseApiReq use;
     use.itemId = 501;
     use.startTime = T;
@@ -161,13 +149,7 @@ TEST_F(ShopAndBankTest, TheDailyShopSellsWithinItsDailyLimitsAndExchangesMedals)
 }
 
 TEST_F(ShopAndBankTest, AMedalCouponBecomesItsTowersMedalsOrTickets) {
-    EditAccount(
-        [](const std::string& text) {
-            auto state = nlohmann::json::parse(text);
-            state["show"]["itemList"] = nlohmann::json::array({{{"id", 301}, {"amount", 2}}});
-            return state.dump();
-        },
-        T);
+    SetList("itemList", R"([{"id": 301, "amount": 2}])", T);
     Api::MedalCouponUseApiReq use;
     use.itemId = 301;
     use.requestedItemId = 200002;

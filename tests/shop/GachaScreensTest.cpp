@@ -238,16 +238,6 @@ protected:
         return results;
     }
 
-    /// The stored state on the server, read without changing it (the client logs in again).
-    json ServerState() {
-        std::string stored;
-        EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
-            stored = text;
-            return text;
-        }));
-        return json::parse(stored)["show"];
-    }
-
     static int Owned(const json& show, int towerId) {
         return static_cast<int>(std::count_if(show["towerList"].begin(), show["towerList"].end(),
                                               [&](const json& tower) { return tower["id"] == towerId; }));
@@ -283,7 +273,7 @@ TEST_F(GachaScreensTest, ASinglePullIsPaidAndTheServerAgrees) {
     EXPECT_NE(user->tower.find(results[0].TowerId()), user->tower.end());
     EXPECT_EQ(user->gachaHistory, nullptr) << "a pull clears the history so that it is fetched again";
 
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["jewelFree"], 0);
     EXPECT_EQ(server["coreData"]["jewelPaid"], 250);
     EXPECT_EQ(Owned(server, results[0].TowerId()), 1);
@@ -354,7 +344,7 @@ TEST_F(GachaScreensTest, AnElevenPullCostsTenAndASkipStillShowsEveryNewTower) {
     driver().StepSeconds(0.6);
 
     EXPECT_EQ(UserData::Instance()->jewel.value(), 2500);
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["jewelFree"], 2500);
     // A draw is a duplicate exactly when the player had the tower before it, from earlier or from this pull.
     for (size_t i = 0; i < results.size(); ++i) {
@@ -388,7 +378,7 @@ TEST_F(GachaScreensTest, TheTicketButtonTakesTheSingleButtonsPlaceWhileTicketsLa
     EXPECT_EQ(_page->_gachaTicketCountText->Text(), "0");
     EXPECT_TRUE(Shows(_page->singleGachaButton)) << "the last ticket spent, the single button comes back";
     EXPECT_FALSE(Shows(_page->ticketGachaButton));
-    EXPECT_EQ(ServerState()["coreData"]["gachaTicket"], 0);
+    EXPECT_EQ(session().StoredPlayerShow()["coreData"]["gachaTicket"], 0);
 }
 
 TEST_F(GachaScreensTest, TheConstantGachaAsksWhichTicketAndAnEndedGachaRefusesFirst) {
@@ -419,7 +409,7 @@ TEST_F(GachaScreensTest, TheConstantGachaAsksWhichTicketAndAnEndedGachaRefusesFi
     EXPECT_EQ(_page->_constantGachaTicketCountText->Text(), "0");
     EXPECT_TRUE(Shows(_page->singleGachaButton)) << "no ticket left, the single button comes back";
     int stored = 0;
-    const json items = ServerState()["itemList"];
+    const json items = session().StoredPlayerShow()["itemList"];
     for (const json& item : items) {
         stored += item["id"] == static_cast<int>(ItemType::Constant_Gacha_Ticket) ? item["amount"].get<int>() : 0;
     }
@@ -427,7 +417,7 @@ TEST_F(GachaScreensTest, TheConstantGachaAsksWhichTicketAndAnEndedGachaRefusesFi
 
     // A gacha the page still lists but whose time has run out says so before it looks at the price.
     ShowSeries(PLAIN_SERIES);
-    const json before = ServerState();
+    const json before = session().StoredPlayerShow();
     driver().JumpClock(Shown().endTime + 60'000 - driver().UnixMilliseconds());
     ASSERT_TRUE(Received(driver().Tap(_page->singleGachaButton->GetNode())));
     driver().StepSeconds(0.5);
@@ -437,7 +427,7 @@ TEST_F(GachaScreensTest, TheConstantGachaAsksWhichTicketAndAnEndedGachaRefusesFi
     driver().StepSeconds(0.5);
     EXPECT_EQ(Live<GachaEffectPopupScript>(), nullptr);
     EXPECT_EQ(UserData::Instance()->freeJewel.value(), 250);
-    const json after = ServerState();
+    const json after = session().StoredPlayerShow();
     EXPECT_EQ(after["coreData"]["jewelFree"], 250);
     EXPECT_EQ(after["towerList"], before["towerList"]);
 }
@@ -458,7 +448,7 @@ TEST_F(GachaScreensTest, TheBargainCountsBoughtJewelsOnlyAndLocksForTheDay) {
         << "the jewel-short question, although free jewels would cover it";
     ASSERT_TRUE(Received(driver().Tap("cancel")));
     driver().StepSeconds(0.5);
-    EXPECT_EQ(ServerState()["coreData"]["jewelPaid"], 149) << "nothing was sent";
+    EXPECT_EQ(session().StoredPlayerShow()["coreData"]["jewelPaid"], 149) << "nothing was sent";
 
     ASSERT_TRUE(session().EditAccount([](const std::string& text) {
         json state = json::parse(text);
@@ -480,14 +470,14 @@ TEST_F(GachaScreensTest, TheBargainCountsBoughtJewelsOnlyAndLocksForTheDay) {
     EXPECT_EQ(_page->otokuGachaButton->_lockText->SiblingIndex(),
               static_cast<int>(_page->otokuGachaButton->GetNode().ChildCount()) - 1);
 
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["jewelPaid"], 50);
     EXPECT_EQ(server["coreData"]["jewelFree"], 3000);
 }
 
 TEST_F(GachaScreensTest, TooFewJewelsAsksAboutTheJewelShopAndSendsNothing) {
     Start({.freeJewel = 249});
-    const json before = ServerState();
+    const json before = session().StoredPlayerShow();
     OpenPage();
     ShowSeries(PLAIN_SERIES);
     ASSERT_TRUE(Received(driver().Tap(_page->singleGachaButton->GetNode())));
@@ -497,7 +487,7 @@ TEST_F(GachaScreensTest, TooFewJewelsAsksAboutTheJewelShopAndSendsNothing) {
     driver().StepSeconds(0.5);
     EXPECT_EQ(Live<GachaEffectPopupScript>(), nullptr);
     EXPECT_EQ(UserData::Instance()->jewel.value(), 249);
-    const json server = ServerState();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"], before["coreData"]);
     EXPECT_EQ(server["towerList"], before["towerList"]);
 }
@@ -815,7 +805,7 @@ TEST_F(GachaScreensTest, TheTutorialPullGivesTower50001AndSendsNothing) {
         state["show"]["coreData"]["tutorialProgress"] = static_cast<int>(TutorialPhase::_75_PLAYER_GACHA_RUN_1);
         return state.dump();
     }));
-    const json before = ServerState();
+    const json before = session().StoredPlayerShow();
     OpenPage();
     ASSERT_EQ(_page->gachaList.size(), 1U);
     EXPECT_EQ(_page->GetPickupTowerIds(Shown()), std::vector<int>{50001});
@@ -837,7 +827,7 @@ TEST_F(GachaScreensTest, TheTutorialPullGivesTower50001AndSendsNothing) {
     EXPECT_TRUE(user->tower.contains(50001));
     EXPECT_GT(static_cast<int>(user->tutorialPhase.value()), static_cast<int>(TutorialPhase::_75_PLAYER_GACHA_RUN_1));
 
-    const json after = ServerState();
+    const json after = session().StoredPlayerShow();
     EXPECT_EQ(after["towerList"], before["towerList"]);
     EXPECT_EQ(after["coreData"], before["coreData"]);
 }

@@ -41,6 +41,7 @@ using Testing::FrontPopup;
 using Testing::Live;
 using Testing::OpenPopups;
 using Testing::Received;
+using Testing::TapOkUntilNoPopupIsOpen;
 
 // The shipped daily rows used here: stamina for free (limit 1) and 3000 coins for 30 jewels (limit 3).
 constexpr int FREE_STAMINA_ROW = 0;
@@ -77,15 +78,7 @@ protected:
         }));
         ASSERT_TRUE(session().OpenMainScene());
         // Read on through the start-up's popups (the day's login bonus, the notice) as a player does.
-        driver().StepSeconds(3);
-        for (int i = 0; i < 60 && !OpenPopups().empty(); ++i) {
-            if (PopupScript* popup = FrontPopup()) {
-                Node* next = popup->GetNode().FindDeep("ok");
-                (void)driver().Tap(next != nullptr && next->ActiveInHierarchy() ? *next : popup->GetNode());
-            }
-            driver().StepSeconds(0.5);
-        }
-        ASSERT_TRUE(OpenPopups().empty());
+        ASSERT_TRUE(TapOkUntilNoPopupIsOpen(driver()));
         ASSERT_TRUE(driver().Find("shopButton")->ActiveInHierarchy());
         // The tap replaces the home page, the button with it, in the frame it lands: only its outcome is seen.
         (void)driver().Tap("shopButton");

@@ -118,15 +118,6 @@ protected:
         return runs;
     }
 
-    json ServerShow() {
-        std::string stored;
-        EXPECT_TRUE(session().EditAccount([&](const std::string& text) {
-            stored = text;
-            return text;
-        }));
-        return json::parse(stored)["show"];
-    }
-
     Canvas* _host = nullptr;
 };
 
@@ -161,7 +152,7 @@ TEST_F(BattleSkipTest, SkippingAStageSeveralTimesPaysEveryRunAndAgreesWithTheSer
     EXPECT_FALSE(confirm->confirmed);
     EXPECT_EQ(user.stamina.value(), 2);
 
-    const json server = ServerShow();
+    const json server = session().StoredPlayerShow();
     EXPECT_EQ(server["coreData"]["stamina"], 2);
     EXPECT_EQ(UserData::Instance()->coin.value(), server["coreData"]["coin"].get<int32_t>());
     EXPECT_EQ(UserData::Instance()->xp.value(), server["coreData"]["xp"].get<int32_t>());
@@ -179,7 +170,7 @@ TEST_F(BattleSkipTest, ADailyLimitedStageKeepsTheCountItUsedUpAndRefusesMore) {
     EXPECT_EQ(popup._skipCountText->Text(), "3") << "no runs left keeps the count just used";
     EXPECT_TRUE(popup._proceedButtonBlocker->ActiveInHierarchy());
 
-    const json server = ServerShow();
+    const json server = session().StoredPlayerShow();
     bool found = false;
     for (const json& stage : server["stageStatusList"]) {
         if (stage["id"] == HARD_STAGE) {

@@ -41,6 +41,8 @@
 #include "framework/tutorial/SystemMessageWindowScript.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
+#include "harness/LiveComponent.h"
+#include "harness/StandInMainScript.h"
 #include "stage/BattleStagePopupScript.h"
 #include "stage/CoinRushCountHealPopup.h"
 #include "stage/EnemyPreview.h"
@@ -54,42 +56,22 @@ namespace {
 
 using nlohmann::json;
 using Testing::DriverGameTest;
+using Testing::Live;
 using Testing::Received;
 
 /// The page host as the world page sees it, until the home side's own is in the game: pages live under a canvas of
 /// its own and it is live while it exists.
-class TestHost : public Component, public IMainScript {
+class TestHost : public Testing::StandInMainScript {
 public:
     Node* ShowOnPageCanvas(std::string_view pageTemplate, bool) override {
         shownPages.emplace_back(pageTemplate);
         return nullptr;
     }
-    void OnBack() override {}
-    void GotoTitleScene() override {}
-    void OnselectBottomButton(int) override {}
-    void ShowHomePage() override {}
-    void ShowShopPage() override {}
-    Routine<> ShowEventPage() override { co_return; }
-    Routine<> ShowVelmorPage() override { co_return; }
-    void ShowRankingPage() override {}
-    void ShowCoinRushPage() override {}
     std::string GetCurrentPageName() const override { return page ? "WorldPage" : ""; }
     Node* CurrentPage() const override { return page.Get(); }
-    BottomMenuScript* GetBottomMenuScript() const override { return nullptr; }
-    bool WaitVelmorShow() const override { return false; }
-    void SetWaitVelmorShow(bool) override {}
-    bool isMainSceneLoaded() const override { return true; }
-    void ShowBlocker() override {}
-    void HideBlocker() override {}
-    Routine<> ShowLoginBonus() override { co_return; }
-    Routine<> ShowNotice() override { co_return; }
 
     Ref<Node> page;
     std::vector<std::string> shownPages;
-
-protected:
-    void OnCreate() override { SetCurrentMainScript(this); }
-    void OnDestroy() override { SetCurrentMainScript(nullptr); }
 };
 
 /// Hears which stories the screens raise and closes each at once.
@@ -224,18 +206,6 @@ protected:
         _host->StartRoutine(GameManager::Instance()->popupManager()->ShowPopup(popup.GetComponent<PopupScript>()));
         driver().StepSeconds(0.6);
         return popup;
-    }
-
-    template <class T>
-    static T* Live() {
-        for (Scene* scene : {&Engine::Instance().ActiveScene(), &Engine::Instance().PersistentScene()}) {
-            for (const auto& root : scene->Roots()) {
-                if (T* found = root->GetComponentInChildren<T>(false)) {
-                    return found;
-                }
-            }
-        }
-        return nullptr;
     }
 
     static bool Shown(const Component& root, std::string_view name) {

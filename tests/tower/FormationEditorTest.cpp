@@ -56,16 +56,13 @@ protected:
         ASSERT_TRUE(session().StartFromSplash());
         ASSERT_TRUE(session().SignUp());
         ASSERT_TRUE(session().FinishTutorial());
-        ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
-            json state = json::parse(text);
-            json& show = state["show"];
+        ASSERT_TRUE(session().EditShow([&](json& show) {
             show["coreData"]["jewelFree"] = 500;
             show["coreData"]["selectedFormationIdx"] = selected;
             show["formationList"] = formations;
             for (const int32_t id : {8, 12, 14, 17, 20}) {
                 show["towerList"].push_back({{"id", id}, {"level", 1}, {"love", 0}, {"isNew", false}, {"rarity", 1}});
             }
-            return state.dump();
         }));
     }
 

@@ -67,16 +67,13 @@ protected:
         ASSERT_TRUE(session().StartFromSplash());
         ASSERT_TRUE(session().SignUp());
         ASSERT_TRUE(session().FinishTutorial());
-        ASSERT_TRUE(session().EditAccount([&](const std::string& text) {
-            json state = json::parse(text);
-            json& show = state["show"];
+        ASSERT_TRUE(session().EditShow([&](json& show) {
             show["coreData"]["level"] = 30;
             show["coreData"]["coin"] = 200000;
             show["coreData"]["happyMedal"] = 15;
             if (edit) {
                 edit(show);
             }
-            return state.dump();
         }));
     }
     static void AddTower(json& show, int32_t id, int32_t level, int32_t rarity) {

@@ -22,6 +22,7 @@
 #include "framework/ui/KitElements.h"
 #include "framework/ui/UiButtonScript.h"
 #include "harness/GameSession.h"
+#include "harness/LiveComponent.h"
 #include "tower/awake/TowerAwake.h"
 #include "tower/detail/TowerDetailPopup.h"
 #include "tower/detail/TowerLevelUpPopup.h"
@@ -32,6 +33,7 @@ namespace Vesk {
 namespace {
 
 using Testing::DriverGameTest;
+using Testing::Live;
 using Testing::Received;
 
 class TowerScreensTest : public DriverGameTest {
@@ -70,18 +72,6 @@ protected:
         return label != nullptr ? label->Text() : none;
     }
 
-    /// The live component of a screen, in the scene or on the root (where the popups are).
-    template <class T>
-    static T* Live() {
-        for (Scene* scene : {&Engine::Instance().ActiveScene(), &Engine::Instance().PersistentScene()}) {
-            for (const auto& root : scene->Roots()) {
-                if (T* found = root->GetComponentInChildren<T>(false)) {
-                    return found;
-                }
-            }
-        }
-        return nullptr;
-    }
     template <class T>
     static Node* LiveNode() {
         T* found = Live<T>();

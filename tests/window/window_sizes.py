@@ -96,11 +96,5 @@ def inner(bin_dir, fbdir):
         home.remove()
 
 
-def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "--inner":
-        return inner(sys.argv[2], sys.argv[3])
-    return wg.in_virtual_display(__file__, sys.argv[1], TIME_LIMIT + 30)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(wg.main(__file__, inner, TIME_LIMIT))

@@ -7,6 +7,7 @@ A test runs itself again under xvfb-run (`in_virtual_display`), which keeps the 
 import os
 import shutil
 import signal
+import statistics
 import struct
 import subprocess
 import sys
@@ -29,6 +30,15 @@ def in_virtual_display(script, bin_dir, time_limit):
         return subprocess.run(command, timeout=time_limit).returncode
     finally:
         shutil.rmtree(fbdir, ignore_errors=True)
+
+
+def main(script, inner, time_limit):
+    """A window test's entry point. Called as `script BIN_DIR`, it runs the script again as `script --inner BIN_DIR
+    FBDIR` on a virtual display of its own, allowing half a minute beyond `time_limit`; called so, it runs
+    `inner(BIN_DIR, FBDIR)`. The exit code either gives."""
+    if len(sys.argv) == 4 and sys.argv[1] == "--inner":
+        return inner(sys.argv[2], sys.argv[3])
+    return in_virtual_display(script, sys.argv[1], time_limit + 30)
 
 
 # --- The picture --------------------------------------------------------------------------------------------------
@@ -90,12 +100,14 @@ def keep_picture(fbdir, area, name):
 
 
 def bright_runs(pixels):
-    """The runs of a row brighter than the midpoint of its darkest and brightest pixel, as (start, length)."""
+    """The runs of a row brighter than the midpoint of its darkest and its median pixel, as (start, length). The
+    median, not the brightest: under a tutorial's dimmer one highlighted tab is far brighter than the dimmed others,
+    which would fall below a midpoint taken from it."""
     light = [0.299 * r + 0.587 * g + 0.114 * b for r, g, b in pixels]
     low, high = min(light), max(light)
     if high - low < 40:
         return []
-    middle = (low + high) / 2
+    middle = (low + statistics.median(light)) / 2
     runs, start = [], None
     for x, value in enumerate(light + [low]):
         if value > middle and start is None:

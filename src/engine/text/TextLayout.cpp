@@ -82,8 +82,10 @@ public:
         FindBreaks();
     }
 
-    // Lines at `factor` times the sizes; whether they fit the box.
-    bool BreakLines(float factor, const Rect& box, std::vector<LineSpan>& lines, float& height) const {
+    // Lines at `factor` times the sizes; whether they fit the box. Without `insideKatakana` a katakana word too
+    // long for a line counts as not fitting, as any other unbreakable word does.
+    bool BreakLines(float factor, const Rect& box, bool insideKatakana, std::vector<LineSpan>& lines,
+                    float& height) const {
         lines.clear();
         bool brokeWord = false;
         const float limit = box.width;
@@ -104,8 +106,8 @@ public:
             const float advance = info.advance * factor;
             // A space may hang past the edge; anything else goes to the next line.
             while (wraps && !IsSpace(info.character) && i > start && width + advance > limit + FIT_SLACK) {
-                const std::ptrdiff_t chosen =
-                    lastBreak >= static_cast<std::ptrdiff_t>(start) ? lastBreak : lastWeakBreak;
+                const std::ptrdiff_t weak = insideKatakana ? lastWeakBreak : -1;
+                const std::ptrdiff_t chosen = lastBreak >= static_cast<std::ptrdiff_t>(start) ? lastBreak : weak;
                 if (chosen >= static_cast<std::ptrdiff_t>(start)) {
                     const auto breakAt = static_cast<std::size_t>(chosen) + 1;
                     lines.push_back(MakeLine(start, breakAt, factor));
@@ -155,6 +157,8 @@ public:
         const bool fitsWidth = box.width <= 0.0f || (wraps ? !brokeWord : widest <= box.width + FIT_SLACK);
         return fitsHeight && fitsWidth;
     }
+
+    bool HasBreaksInsideKatakana() const { return std::ranges::find(_breaks, WEAK_BREAK) != _breaks.end(); }
 
     float LineDistance(const LineSpan& above, const LineSpan& below) const {
         return _style.lineSpacing * (above.descent + below.ascent + std::max(above.gap, below.gap));
@@ -405,28 +409,37 @@ void LayoutText(TextLayout& out, std::string_view text, const TextStyle& style, 
     std::vector<LineSpan> lines;
     float height = 0.0f;
     float factor = 1.0f;
-    if (!prepared.BreakLines(1.0f, box, lines, height)) {
-        const float smallest = std::min(1.0f, style.minimumSize / style.size);
-        if (!style.shrinkToFit || smallest >= 1.0f) {
-            out.overflow = true;
-        } else if (!prepared.BreakLines(smallest, box, lines, height)) {
-            factor = smallest;
-            out.overflow = true;
-        } else {
-            // The largest size that fits, to within a thousandth of the range.
-            float fits = smallest;
-            float tooLarge = 1.0f;
-            for (int i = 0; i < 10; ++i) {
-                const float middle = (fits + tooLarge) * 0.5f;
-                if (prepared.BreakLines(middle, box, lines, height)) {
-                    fits = middle;
-                } else {
-                    tooLarge = middle;
-                }
-            }
-            factor = fits;
-            prepared.BreakLines(factor, box, lines, height);
+    const float smallest = style.shrinkToFit ? std::min(1.0f, style.minimumSize / style.size) : 1.0f;
+    // The largest size, down to the smallest allowed, at which the text fits; false when none does.
+    const auto fitSize = [&](bool insideKatakana) {
+        if (prepared.BreakLines(1.0f, box, insideKatakana, lines, height)) {
+            factor = 1.0f;
+            return true;
         }
+        if (smallest >= 1.0f || !prepared.BreakLines(smallest, box, insideKatakana, lines, height)) {
+            return false;
+        }
+        // To within a thousandth of the range.
+        float fits = smallest;
+        float tooLarge = 1.0f;
+        for (int i = 0; i < 10; ++i) {
+            const float middle = (fits + tooLarge) * 0.5f;
+            if (prepared.BreakLines(middle, box, insideKatakana, lines, height)) {
+                fits = middle;
+            } else {
+                tooLarge = middle;
+            }
+        }
+        factor = fits;
+        prepared.BreakLines(factor, box, insideKatakana, lines, height);
+        return true;
+    };
+    // A name such as a tower's reads as one word, so a smaller size that keeps a katakana word whole is better
+    // than a break inside it; the break is the last resort before overflowing.
+    if (!fitSize(false) && !(prepared.HasBreaksInsideKatakana() && fitSize(true))) {
+        factor = smallest;
+        prepared.BreakLines(factor, box, true, lines, height);
+        out.overflow = true;
     }
     out.size = style.size * factor;
     prepared.Place(factor, box, lines, height, out);

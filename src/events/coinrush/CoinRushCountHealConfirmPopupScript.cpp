@@ -1,7 +1,5 @@
 #include "events/coinrush/CoinRushCountHealConfirmPopupScript.h"
 
-#include <algorithm>
-
 #include "api/BattleApiService.h"
 #include "core/Time.h"
 #include "data/master/SettingUtil.h"
@@ -18,7 +16,6 @@
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/StandardPopups.h"
 #include "platform/AdUtil.h"
-#include "platform/RewardVideoPopupScript.h"
 #include "stage/StageServices.h"
 
 namespace Vesk {
@@ -34,11 +31,7 @@ int32_t Setting(std::string_view key) {
 }  // namespace
 
 void CoinRushCountHealConfirmPopupScript::Bind(Binder& bind) {
-    bind.Child("message", _message);
-    bind.Child("jewelCost", _jewelCostText);
-    bind.Child("jewelHeal", _jewelHealButton);
-    bind.Child("videoHeal", _videoHealButton);
-    bind.Child("notNow", _notNowButton);
+    HealConfirmPopupScript::Bind(bind);
     bind.Child("jewelHealRemaining", _jewelHealRemainingText);
     bind.Child("videoHealRemaining", _videoHealRemainingText);
     bind.Routine("OnJewelHealButtonClick", &CoinRushCountHealConfirmPopupScript::OnJewelHealButtonClick);
@@ -58,26 +51,11 @@ void CoinRushCountHealConfirmPopupScript::OnStart() {
     _videoHealRemainingText->SetText(LocalizeUtil::GetText("coin_rush_count_heal_remaining", videoLeft));
     _jewelHealButton->interactable = jewelLeft > 0;
     _videoHealButton->interactable = videoLeft > 0;
-    const bool available = UserDataLogic::CanShowCoinRushCountHealByVideo(user, now);
-    RefreshForVideoAvailability(available);
-    if (!available) {
-        StartRoutine(WaitForVideo());
-    }
+    ShowVideoAvailability();
 }
 
-Routine<> CoinRushCountHealConfirmPopupScript::WaitForVideo() {
-    while (true) {
-        co_await WaitRealSeconds{1.0};
-        if (UserDataLogic::CanShowCoinRushCountHealByVideo(*UserData::Instance(), Clock::Now())) {
-            RefreshForVideoAvailability(true);
-            co_return;
-        }
-    }
-}
-
-void CoinRushCountHealConfirmPopupScript::RefreshForVideoAvailability(bool available) {
-    _message->SetText(GetConfirmMessage(available));
-    _videoHealButton->interactable = available;
+bool CoinRushCountHealConfirmPopupScript::CanShowVideo() const {
+    return UserDataLogic::CanShowCoinRushCountHealByVideo(*UserData::Instance(), Clock::Now());
 }
 
 std::string CoinRushCountHealConfirmPopupScript::GetConfirmMessage(bool available) const {
@@ -91,7 +69,7 @@ std::string CoinRushCountHealConfirmPopupScript::GetConfirmMessage(bool availabl
     return text;
 }
 
-Routine<> CoinRushCountHealConfirmPopupScript::RefuseNothingUsed(bool& refused) {
+Routine<> CoinRushCountHealConfirmPopupScript::Refuse(bool& refused) {
     refused = UserDataLogic::GetCoinRushClearCount(*UserData::Instance(), Clock::Now()) == 0;
     if (refused) {
         if (IPopupManager* popups = StageServices::Popups()) {
@@ -105,70 +83,17 @@ Routine<> CoinRushCountHealConfirmPopupScript::RefuseNothingUsed(bool& refused) 
 
 Routine<> CoinRushCountHealConfirmPopupScript::OnJewelHealButtonClick() {
     FrameworkDebug::Log("called CoinRushCountHealConfirmPopupScript#OnJewelHealButtonClick");
-    bool refused = false;
-    co_await RefuseNothingUsed(refused);
-    if (refused) {
-        co_return;
-    }
-    IPopupManager* popups = StageServices::Popups();
-    INetworkManager* network = StageServices::Network();
-    if (UserData::Instance()->jewel.value() < Setting("coin_rush_count_heal_jewel_cost")) {
-        if (popups != nullptr) {
-            co_await popups->ShowJewelShortPopup();
-        }
-        co_return;
-    }
-    if (network == nullptr) {
-        co_return;
-    }
-    {
-        BlockScope block(this);
-        auto call = NetworkService::CoinRushApiService::CoinRushRecovery(*network, true, false, false);
-        co_await std::move(call.routine);
-        if (!call.result->IsSuccess()) {
-            co_return;  // the network-error screen has taken over
-        }
-    }
-    co_await ShowHealed("coin_rush_count_heal_healed_by_jewel");
+    co_await HealByJewels(Setting("coin_rush_count_heal_jewel_cost"), "coin_rush_count_heal_healed_by_jewel");
 }
 
 Routine<> CoinRushCountHealConfirmPopupScript::OnVideoHealButtonClick() {
     FrameworkDebug::Log("called CoinRushCountHealConfirmPopupScript#OnVideoHealButtonClick");
-    bool refused = false;
-    co_await RefuseNothingUsed(refused);
-    if (refused) {
-        co_return;
-    }
-    IPopupManager* popups = StageServices::Popups();
-    INetworkManager* network = StageServices::Network();
-    if (popups == nullptr || network == nullptr) {
-        co_return;
-    }
-    const auto watched =
-        co_await PlayRewardVideo(*popups, Util::AdUtil::Type::COIN_RUSH_RECOVERY, REWARD_VIDEO_POPUP_TEMPLATE);
-    if (!watched || !watched->IsSuccess()) {
-        co_return;
-    }
-    {
-        BlockScope block(this);
-        const bool skipped = watched->IsMonthlyPassEnabled();
-        auto call = NetworkService::CoinRushApiService::CoinRushRecovery(*network, false, !skipped, skipped);
-        co_await std::move(call.routine);
-        if (!call.result->IsSuccess()) {
-            co_return;
-        }
-    }
-    co_await ShowHealed("coin_rush_count_heal_healed_by_video");
+    co_await HealByVideo(Util::AdUtil::Type::COIN_RUSH_RECOVERY, "coin_rush_count_heal_healed_by_video");
 }
 
-Routine<> CoinRushCountHealConfirmPopupScript::ShowHealed(std::string textKey) {
-    StageServices::PlaySe(ISoundManager::Se::StaminaRecovery);
-    if (IPopupManager* popups = StageServices::Popups()) {
-        co_await popups->ShowMessagePopup(LocalizeUtil::GetText("coin_rush_count_heal_healed_title"),
-                                          LocalizeUtil::GetText(textKey), LocalizeUtil::GetText("ui_common_ok"));
-    }
-    OnCountHeal.Raise();
-    ClosePopupOf(*this);
+NetworkService::ApiCall<> CoinRushCountHealConfirmPopupScript::SendHeal(INetworkManager& network, Payment payment) {
+    return NetworkService::CoinRushApiService::CoinRushRecovery(
+        network, payment == Payment::Jewels, payment == Payment::Video, payment == Payment::SkippedVideo);
 }
 
 void CoinRushCountHealConfirmPopupScript::OnNotButtonClick() {

@@ -8,39 +8,27 @@
 // popup tells the player, raises `OnCountHeal` and closes. `OnCountHeal` is process-wide: every subscriber removes
 // itself before it is destroyed. Nothing follows a failed request (the network-error screen takes over).
 
-#include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "stage/CoinRushCountHealPopup.h"
+#include "stage/HealConfirmPopupScript.h"
 
 namespace Vesk {
 
 class Label;
-class Selectable;
 
-class CoinRushCountHealConfirmPopupScript : public Component, public ICoinRushCountHealPopup {
+class CoinRushCountHealConfirmPopupScript : public HealConfirmPopupScript, public ICoinRushCountHealPopup {
 public:
     static constexpr const char* TEMPLATE = "Events/CoinRushCountHealPopup";
-    static constexpr const char* REWARD_VIDEO_POPUP_TEMPLATE = "Platform/RewardVideoPopup";
 
-    Ref<Label> _message;
-    Ref<Label> _jewelCostText;
-    Ref<Selectable> _jewelHealButton;
-    Ref<Selectable> _videoHealButton;
-    Ref<Selectable> _notNowButton;
     Ref<Label> _jewelHealRemainingText;
     Ref<Label> _videoHealRemainingText;
 
-    bool calledWhenStaminaShort = false;
     void SetCalledWhenStaminaShort(bool value) override { calledWhenStaminaShort = value; }
 
-    void RefreshForVideoAvailability(bool available);
-    std::string GetConfirmMessage(bool available) const;
+    std::string GetConfirmMessage(bool available) const override;
     Routine<> OnJewelHealButtonClick();
     Routine<> OnVideoHealButtonClick();
     void OnNotButtonClick();
@@ -50,11 +38,12 @@ public:
 protected:
     void OnStart() override;
 
-private:
-    Routine<> WaitForVideo();
-    /// The nothing-to-recover message when no play has been used today; true when it was shown.
-    Routine<> RefuseNothingUsed(bool& refused);
-    Routine<> ShowHealed(std::string textKey);
+    bool CanShowVideo() const override;
+    /// The nothing-to-recover message when no play has been used today.
+    Routine<> Refuse(bool& refused) override;
+    NetworkService::ApiCall<> SendHeal(INetworkManager& network, Payment payment) override;
+    std::string HealedTitleKey() const override { return "coin_rush_count_heal_healed_title"; }
+    void OnHealShown() override { OnCountHeal.Raise(); }
 };
 
 }  // namespace Vesk

@@ -88,35 +88,6 @@ int64_t NowMs() {
 
 // --- Remaining time -----------------------------------------------------------------------------------------------
 
-void MissionRemainingAreaScript::Bind(Binder& bind) {
-    Ref<Label> time;
-    bind.Child("time", time);
-    if (Label* label = time.Get()) {
-        _timeText = label->GetNode().AddComponent<UiTextTime>();
-    }
-    Ref<Node> marker;
-    bind.Optional("refreshOnCreate", marker);
-    onAwake = static_cast<bool>(marker);
-}
-
-void MissionRemainingAreaScript::OnCreate() {
-    if (onAwake) {
-        Init();
-    }
-}
-
-void MissionRemainingAreaScript::OnFrame() {
-    UpdateRemainingTime();
-}
-
-void MissionRemainingAreaScript::UseDaily() {
-    _endTime = UserDataLogic::GetChangeDateTimeOffset(Clock::Now()).ToUnixMilliseconds();
-}
-
-void MissionRemainingAreaScript::SetEndTime(int64_t endTime) {
-    _endTime = endTime;
-}
-
 void MissionRemainingAreaScript::Init() {
     UpdateRemainingTime();
 }

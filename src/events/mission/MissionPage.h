@@ -26,6 +26,7 @@
 #include "data/user/MissionDataLogic.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "widgets/RemainingTimeAreaScript.h"
 
 namespace Vesk {
 
@@ -43,25 +44,11 @@ using MissionCategory = MissionDataLogic::MissionCategory;
 using MissionRows = std::vector<std::shared_ptr<const MissionData>>;
 
 /// The time left until a daily reset or an event's end.
-class MissionRemainingAreaScript : public Component {
+class MissionRemainingAreaScript : public RemainingTimeAreaScript {
 public:
-    Ref<UiTextTime> _timeText;
-    bool onAwake = false;
-
-    /// Ends at the next app-day change.
-    void UseDaily();
-    void SetEndTime(int64_t endTime);
-    void Init();
+    void Init() override;
+    /// The time left in whole seconds.
     void UpdateRemainingTime();
-
-    void Bind(Binder& bind) override;
-
-protected:
-    void OnCreate() override;
-    void OnFrame() override;
-
-private:
-    int64_t _endTime = 0;
 };
 
 /// How many of the tab's missions were received, out of those shown.

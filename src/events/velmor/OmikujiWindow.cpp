@@ -286,7 +286,7 @@ void OmikujiDetailPopupScript::Close() {
 
 // --- Buying mission points ---
 
-void BuyOmikujiPopupScript::Bind(Binder& bind) {
+void VelmorPointPopupScript::Bind(Binder& bind) {
     bind.Child("message", _messageText);
     bind.Child("jewelLabel", _jewelLabel);
     bind.Child("jewelBefore", _jewelBeforeText);
@@ -295,14 +295,36 @@ void BuyOmikujiPopupScript::Bind(Binder& bind) {
     bind.Child("icon", _icon);
     bind.Child("pointBefore", _pointBeforeText);
     bind.Child("pointAfter", _pointAfterText);
-    bind.Child("count", _countSelect);
-    bind.Routine("OnBuyButton", &BuyOmikujiPopupScript::BuyOmikuji);
-    bind.Handler("OnCloseButton", &BuyOmikujiPopupScript::OnCloseButton);
+    bind.Handler("OnCloseButton", &VelmorPointPopupScript::OnCloseButton);
 }
 
-void BuyOmikujiPopupScript::OnCreate() {
+void VelmorPointPopupScript::OnCreate() {
     _jewelLabel->SetText(LocalizeUtil::GetText("shop_confirm_current_currency", LocalizeUtil::GetText("item_2")));
     _icon->SetData(ItemCountData::CreateWithItemIdAndCount(MISSION_POINT_ITEM_ID, 1), false);
+}
+
+void VelmorPointPopupScript::ShowAmounts(int32_t count, int32_t jewelsBefore, int32_t jewelsAfter, int32_t pointsBefore,
+                                         int32_t pointsAfter) {
+    _icon->SetNum(count);
+    _itemNameText->SetText(PointsName(_icon->GetData()));
+    _jewelBeforeText->SetText(std::to_string(jewelsBefore));
+    _jewelAfterText->SetText(std::to_string(jewelsAfter));
+    _pointBeforeText->SetText(LocalizeUtil::GetText("common_possession_count", pointsBefore));
+    _pointAfterText->SetText(LocalizeUtil::GetText("common_possession_count", pointsAfter));
+}
+
+void VelmorPointPopupScript::OnCloseButton() {
+    Close();
+}
+
+void VelmorPointPopupScript::Close() {
+    ClosePopupOf(*this);
+}
+
+void BuyOmikujiPopupScript::Bind(Binder& bind) {
+    VelmorPointPopupScript::Bind(bind);
+    bind.Child("count", _countSelect);
+    bind.Routine("OnBuyButton", &BuyOmikujiPopupScript::BuyOmikuji);
 }
 
 void BuyOmikujiPopupScript::Init(std::shared_ptr<const VelmorData> row) {
@@ -320,13 +342,8 @@ void BuyOmikujiPopupScript::TextRefresh(int32_t count) {
     const int32_t price = _velmorData->price;
     const int32_t jewels = Jewels();
     const int32_t points = MissionPoints();
-    _icon->SetNum(count);
-    _itemNameText->SetText(PointsName(_icon->GetData()));
     _messageText->SetText(LocalizeUtil::GetText("shop_confirm_message", JewelAmount(count * price)));
-    _jewelBeforeText->SetText(std::to_string(jewels));
-    _jewelAfterText->SetText(std::to_string(jewels - count * price));
-    _pointBeforeText->SetText(LocalizeUtil::GetText("common_possession_count", points));
-    _pointAfterText->SetText(LocalizeUtil::GetText("common_possession_count", points + _countSelect->Count()));
+    ShowAmounts(count, jewels, jewels - count * price, points, points + _countSelect->Count());
 }
 
 Routine<> BuyOmikujiPopupScript::BuyOmikuji() {
@@ -361,32 +378,11 @@ Routine<> BuyOmikujiPopupScript::BuyOmikuji() {
     }
 }
 
-void BuyOmikujiPopupScript::OnCloseButton() {
-    Close();
-}
-
-void BuyOmikujiPopupScript::Close() {
-    ClosePopupOf(*this);
-}
-
 // --- What a purchase gave ---
 
 void VelmorPointBuyResultPopupScript::Bind(Binder& bind) {
+    VelmorPointPopupScript::Bind(bind);
     bind.Child("title", _titleText);
-    bind.Child("message", _messageText);
-    bind.Child("jewelLabel", _jewelLabel);
-    bind.Child("jewelBefore", _jewelBeforeText);
-    bind.Child("jewelAfter", _jewelAfterText);
-    bind.Child("itemName", _itemNameText);
-    bind.Child("icon", _icon);
-    bind.Child("pointBefore", _pointBeforeText);
-    bind.Child("pointAfter", _pointAfterText);
-    bind.Handler("OnCloseButton", &VelmorPointBuyResultPopupScript::OnCloseButton);
-}
-
-void VelmorPointBuyResultPopupScript::OnCreate() {
-    _jewelLabel->SetText(LocalizeUtil::GetText("shop_confirm_current_currency", LocalizeUtil::GetText("item_2")));
-    _icon->SetData(ItemCountData::CreateWithItemIdAndCount(MISSION_POINT_ITEM_ID, 1), false);
 }
 
 void VelmorPointBuyResultPopupScript::Init(std::shared_ptr<const VelmorData> row, int32_t buyCount) {
@@ -399,22 +395,9 @@ void VelmorPointBuyResultPopupScript::TextRefresh(int32_t count) {
     const int32_t price = _velmorData->price;
     const int32_t jewels = Jewels();
     const int32_t points = MissionPoints();
-    _icon->SetNum(count);
-    _itemNameText->SetText(PointsName(_icon->GetData()));
     _messageText->SetText(LocalizeUtil::GetText("shop_rsult_message", JewelAmount(count * price)));
     _titleText->SetText(LocalizeUtil::GetText("shop_rsult_popup_title"));
-    _jewelBeforeText->SetText(std::to_string(jewels + count * price));
-    _jewelAfterText->SetText(std::to_string(jewels));
-    _pointBeforeText->SetText(LocalizeUtil::GetText("common_possession_count", points - count));
-    _pointAfterText->SetText(LocalizeUtil::GetText("common_possession_count", points));
-}
-
-void VelmorPointBuyResultPopupScript::OnCloseButton() {
-    Close();
-}
-
-void VelmorPointBuyResultPopupScript::Close() {
-    ClosePopupOf(*this);
+    ShowAmounts(count, jewels + count * price, jewels, points - count, points);
 }
 
 VESK_SCRIPT(OmikujiWindowScript);

@@ -110,8 +110,9 @@ public:
     void Bind(Binder& bind) override;
 };
 
-/// Mission points for jewels, 1 to 100 at a time. `BuyCount` stays 0 unless a purchase succeeded.
-class BuyOmikujiPopupScript : public Component {
+/// What the purchase of mission points and its result both show: the points bought as a mission-point icon with its
+/// name, and the jewels and mission points before and after.
+class VelmorPointPopupScript : public Component {
 public:
     Ref<Label> _messageText;
     Ref<Label> _jewelLabel;
@@ -121,53 +122,45 @@ public:
     Ref<ItemIconNumTextScript> _icon;
     Ref<Label> _pointBeforeText;
     Ref<Label> _pointAfterText;
-    Ref<PurchaseCountSelectArea> _countSelect;
 
     int32_t BuyCount = 0;
+
+    void OnCloseButton();
+    void Close();
+
+    void Bind(Binder& bind) override;
+
+protected:
+    void OnCreate() override;
+    /// The icon and name of `count` points, and the amounts before and after.
+    void ShowAmounts(int32_t count, int32_t jewelsBefore, int32_t jewelsAfter, int32_t pointsBefore,
+                     int32_t pointsAfter);
+
+    std::shared_ptr<const VelmorData> _velmorData;
+};
+
+/// Mission points for jewels, 1 to 100 at a time. `BuyCount` stays 0 unless a purchase succeeded.
+class BuyOmikujiPopupScript : public VelmorPointPopupScript {
+public:
+    Ref<PurchaseCountSelectArea> _countSelect;
 
     void Init(std::shared_ptr<const VelmorData> row);
     void TextRefresh(int32_t count);
     /// The buy button ("OnBuyButton", which ignores taps while a purchase runs): checks the event and the jewels,
     /// then buys the selected count; closes the popup only after a purchase.
     Routine<> BuyOmikuji();
-    void OnCloseButton();
-    void Close();
 
     void Bind(Binder& bind) override;
-
-protected:
-    void OnCreate() override;
-
-private:
-    std::shared_ptr<const VelmorData> _velmorData;
 };
 
-class VelmorPointBuyResultPopupScript : public Component {
+class VelmorPointBuyResultPopupScript : public VelmorPointPopupScript {
 public:
     Ref<Label> _titleText;
-    Ref<Label> _messageText;
-    Ref<Label> _jewelLabel;
-    Ref<Label> _jewelBeforeText;
-    Ref<Label> _jewelAfterText;
-    Ref<Label> _itemNameText;
-    Ref<ItemIconNumTextScript> _icon;
-    Ref<Label> _pointBeforeText;
-    Ref<Label> _pointAfterText;
-
-    int32_t BuyCount = 0;
 
     void Init(std::shared_ptr<const VelmorData> row, int32_t buyCount);
     void TextRefresh(int32_t count);
-    void OnCloseButton();
-    void Close();
 
     void Bind(Binder& bind) override;
-
-protected:
-    void OnCreate() override;
-
-private:
-    std::shared_ptr<const VelmorData> _velmorData;
 };
 
 }  // namespace Vesk

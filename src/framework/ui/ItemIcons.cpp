@@ -275,9 +275,8 @@ SpritePtr CommonItemAndCountScript::GetItemSprite(const ItemCountData& item) {
     }
 }
 
-std::string CommonItemAndCountScript::GetText(const ItemCountData& item) {
-    const std::string count = std::to_string(item.count);
-    switch (item.itemType) {
+bool IsNamedWithCount(ItemType kind) {
+    switch (kind) {
         case ItemType::Coin:
         case ItemType::FreeJewel:
         case ItemType::HappyMedal:
@@ -287,7 +286,18 @@ std::string CommonItemAndCountScript::GetText(const ItemCountData& item) {
         case ItemType::TowerMedal:
         case ItemType::Paid_Jewel:
         case ItemType::UniqueItem:
-            return MasterText::FormatPattern("{0} x{1}", {item.GetItemName(false, false), count});
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string CommonItemAndCountScript::GetText(const ItemCountData& item) {
+    const std::string count = std::to_string(item.count);
+    if (IsNamedWithCount(item.itemType)) {
+        return MasterText::FormatPattern("{0} x{1}", {item.GetItemName(false, false), count});
+    }
+    switch (item.itemType) {
         case ItemType::Xp:
             return MasterText::FormatPattern("{0}{1}", {count, item.GetItemName(false, false)});
         case ItemType::Tower: {

@@ -91,6 +91,10 @@ public:
     void Bind(Binder& bind) override;
 };
 
+/// Whether an item of this kind is named with its count after the name: the currencies, stamina, the tickets, tower
+/// medals and unique items.
+bool IsNamedWithCount(ItemType kind);
+
 class CommonItemAndCountScript : public Component {
 public:
     Ref<Image> itemImage;

@@ -140,7 +140,9 @@ void RemainingTimeText::Refresh() {
 // --- TextCount ---------------------------------------------------------------------------------------------------
 
 std::string TextCount::Format(int count) {
-    return count < 0 ? "<color=red>" + std::to_string(count) + "</color>" : std::to_string(count);
+    // Grouped in thousands, as every other amount the player reads.
+    const std::string digits = Format::String("{0:N0}", count);
+    return count < 0 ? "<color=red>" + digits + "</color>" : digits;
 }
 
 void TextCount::SetCount(int count) {

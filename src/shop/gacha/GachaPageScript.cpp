@@ -634,8 +634,8 @@ void GachaPageScript::UpdateJewelText(int /*total*/) {
     if (!user) {
         return;
     }
-    _freeJewelCountText->SetText(std::to_string(user->freeJewel.value()));
-    _paidJewelCountText->SetText(std::to_string(user->paidJewel.value()));
+    _freeJewelCountText->SetText(Format::String("{0:N0}", user->freeJewel.value()));
+    _paidJewelCountText->SetText(Format::String("{0:N0}", user->paidJewel.value()));
 }
 
 void GachaPageScript::RefreshSingleGachaButtonVisible() {

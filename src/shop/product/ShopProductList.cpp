@@ -46,18 +46,7 @@ std::string ShopRowName(const ItemCountData& item) {
 
 namespace {
 
-void SetActive(const Ref<Node>& node, bool active) {
-    if (Node* each = node.Get()) {
-        each->SetActive(active);
-    }
-}
-
-template <class T>
-void SetActive(const Ref<T>& component, bool active) {
-    if (T* each = component.Get()) {
-        each->GetNode().SetActive(active);
-    }
-}
+using SceneObjectExtensions::SetActive;
 
 bool IsEventRow(const ShopData& row) {
     return row.eventId > 0 || row.velmorId > 0;
@@ -129,36 +118,11 @@ void TowerShopBadge::Init(int32_t towerId, bool canHappyMedalUse) {
 
 // --- Remaining time ----------------------------------------------------------------------------------------------
 
-void DailyShopRemainingAreaScript::Bind(Binder& bind) {
-    Ref<Label> time;
-    bind.Child("time", time);
-    if (Label* label = time.Get()) {
-        _timeText = label->GetNode().AddComponent<UiTextTime>();
-    }
-    Ref<Node> marker;
-    bind.Optional("refreshOnCreate", marker);
-    onAwake = static_cast<bool>(marker);
-}
-
-void DailyShopRemainingAreaScript::OnCreate() {
-    if (onAwake) {
-        Init();
-    }
-}
-
-void DailyShopRemainingAreaScript::UseDaily() {
-    _endTime = UserDataLogic::GetChangeDateTimeOffset(Clock::Now()).ToUnixMilliseconds();
-}
-
 void DailyShopRemainingAreaScript::Init() {
     if (UiTextTime* time = _timeText.Get()) {
         const int64_t left = std::max<int64_t>(0, _endTime - Clock::NowUnixMilliseconds());
         time->SetTimeAmount(static_cast<float>(left) / 1000.0F);
     }
-}
-
-void DailyShopRemainingAreaScript::OnFrame() {
-    Init();
 }
 
 // --- One row -----------------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "shop/purchase/ShopPurchasePopups.h"
+#include "widgets/RemainingTimeAreaScript.h"
 
 namespace Vesk {
 
@@ -61,24 +62,10 @@ private:
 };
 
 /// The time left until the game day changes (or until a given end).
-class DailyShopRemainingAreaScript : public Component {
+class DailyShopRemainingAreaScript : public RemainingTimeAreaScript {
 public:
-    Ref<UiTextTime> _timeText;
-    bool onAwake = false;
-
-    void UseDaily();
-    void SetEndTime(int64_t endTime) { _endTime = endTime; }
-    void Init();
-    int64_t EndTime() const { return _endTime; }
-
-    void Bind(Binder& bind) override;
-
-protected:
-    void OnCreate() override;
-    void OnFrame() override;
-
-private:
-    int64_t _endTime = 0;
+    /// The time left as a fraction of seconds; the label counts a started second as a whole one.
+    void Init() override;
 };
 
 /// The name a shop row shows for what one unit gives: the item's name and its count, apart, as players read them.

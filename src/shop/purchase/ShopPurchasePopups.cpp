@@ -64,6 +64,27 @@ int32_t HeldOf(const UserData& user, ItemType kind, int32_t id) {
     return UserDataLogic::GetItemCount(user, kind, id, true);
 }
 
+/// The held amount of the currency `first` is priced in: a tower's medals are that tower's, event points those of
+/// the theme event or else of the collaboration schedule the popup was opened for (none without either).
+int32_t HeldCurrency(const UserData& user, ItemType currency, const ShopData& first,
+                     const std::optional<Api::EventData>& eventData,
+                     const std::optional<Api::VelmorApiData>& velmorData) {
+    switch (currency) {
+        case ItemType::TowerMedal:
+            return UserDataLogic::GetItemCount(user, ItemType::TowerMedal, first.itemData.id);
+        case ItemType::EventPoint:
+            if (eventData.has_value()) {
+                return UserDataLogic::GetEventPointCount(user, eventData->id);
+            }
+            if (velmorData.has_value()) {
+                return UserDataLogic::GetVelmorEventPoint(user);
+            }
+            return 0;
+        default:
+            return HeldOf(user, currency, 0);
+    }
+}
+
 std::string PossessionText(int32_t count) {
     return LocalizeUtil::GetPossessionCountText(count);
 }
@@ -157,17 +178,10 @@ std::string CurrencyText(ItemType currencyType) {
 
 std::string ConfirmItemName(const ItemCountData& item, bool nameAwakeItems) {
     std::string base = item.GetItemName(false, false);
+    if (IsNamedWithCount(item.itemType)) {
+        return Format::String("{0} <color=red>x{1}</color>", base, item.count);
+    }
     switch (item.itemType) {
-        case ItemType::Coin:
-        case ItemType::FreeJewel:
-        case ItemType::HappyMedal:
-        case ItemType::Stamina:
-        case ItemType::Gacha_Ticket:
-        case ItemType::Constant_Gacha_Ticket:
-        case ItemType::TowerMedal:
-        case ItemType::Paid_Jewel:
-        case ItemType::UniqueItem:
-            return Format::String("{0} <color=red>x{1}</color>", base, item.count);
         case ItemType::PomberlynAwakeItem:
         case ItemType::WimblerootAwakeItem:
         case ItemType::CheddowickAwakeItem:
@@ -417,20 +431,7 @@ int32_t ShopConfirmPopup::CurrencyCount() const {
     if (user == nullptr || _shopDatas.empty()) {
         return 0;
     }
-    switch (_currencyType) {
-        case ItemType::TowerMedal:
-            return UserDataLogic::GetItemCount(*user, ItemType::TowerMedal, _shopDatas.front()->itemData.id);
-        case ItemType::EventPoint:
-            if (_eventData.has_value()) {
-                return UserDataLogic::GetEventPointCount(*user, _eventData->id);
-            }
-            if (_velmorData.has_value()) {
-                return UserDataLogic::GetVelmorEventPoint(*user);
-            }
-            return 0;
-        default:
-            return HeldOf(*user, _currencyType, 0);
-    }
+    return HeldCurrency(*user, _currencyType, *_shopDatas.front(), _eventData, _velmorData);
 }
 
 void ShopConfirmPopup::SetCurrencyCount() {
@@ -667,18 +668,11 @@ int32_t ShopResultPopup::CurrencyCount() const {
         case ItemType::FreeJewel:
         case ItemType::HappyMedal:
         case ItemType::Paid_Jewel:
-            return HeldOf(*user, _currencyType, 0);
         case ItemType::TowerMedal:
-            return UserDataLogic::GetItemCount(*user, ItemType::TowerMedal, _shopDatas.front()->itemData.id);
         case ItemType::EventPoint:
-            if (_eventData.has_value()) {
-                return UserDataLogic::GetEventPointCount(*user, _eventData->id);
-            }
-            if (_velmorData.has_value()) {
-                return UserDataLogic::GetVelmorEventPoint(*user);
-            }
-            return 0;
+            return HeldCurrency(*user, _currencyType, *_shopDatas.front(), _eventData, _velmorData);
         default:
+            // The result counts any other currency as coins, where the confirmation counts the item itself.
             return user->coin.value();
     }
 }

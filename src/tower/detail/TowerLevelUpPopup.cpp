@@ -90,7 +90,7 @@ void TowerLevelUpPopupScript::Init(int32_t towerId) {
     }
     _currentLevelText->SetText(current);
     _currentAttackText->SetText(Format::String("{0}", TowerDataLogic::GetTowerAttack(*user, *row)));
-    _currentCoinText->SetText(Format::String("{0}", coins));
+    _currentCoinText->SetText(Format::String("{0:N0}", coins));
     const Ref<TowerLevelUpPopupScript> self(this);
     _countSelectArea->Init([self](int count) {
         if (TowerLevelUpPopupScript* popup = self.Get()) {

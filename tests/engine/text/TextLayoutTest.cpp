@@ -166,6 +166,39 @@ TEST_F(TextLayoutTest, ShrinksToFitOrReportsTheOverflow) {
     }
 }
 
+TEST_F(TextLayoutTest, AKatakanaNameShrinksRatherThanBreakInside) {
+    // Eleven letters in a box nine wide: a label that may shrink keeps the word on one line, smaller; one that may
+    // not, or cannot shrink far enough, breaks inside the word rather than overflow.
+    const std::string name = "ランタンチェドウィック";
+    struct Case {
+        const char* what;
+        bool shrink;
+        float minimum;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"may shrink", true, 12, 1},
+        {"may not shrink", false, 12, 2},
+        {"may not shrink far enough", true, 23, 2},
+    };
+    for (const Case& each : cases) {
+        TextStyle style = Style("ja");
+        style.wrap = true;
+        style.shrinkToFit = each.shrink;
+        style.minimumSize = each.minimum;
+        const Rect box{0, 0, 9 * 24 + 1, 80};
+        const TextLayout layout = Layout(name, style, box);
+        EXPECT_FALSE(layout.overflow) << each.what;
+        EXPECT_EQ(layout.lines.size(), each.lines) << each.what;
+        EXPECT_LE(layout.extent.x, box.width + 0.01f) << each.what;
+        if (each.lines == 1) {
+            EXPECT_LT(layout.size, 24.0f) << each.what;
+        } else {
+            EXPECT_FLOAT_EQ(layout.size, 24.0f) << each.what;
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, FallsBackFaceByFaceAndReportsMissingGlyphs) {
     const auto& chain = *chains.at("en");
     const TextLayout layout = Layout("a한\U0001F600b\U0001F600", Style("en"), {0, 0, 0, 0});

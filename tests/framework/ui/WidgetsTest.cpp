@@ -77,10 +77,12 @@ TEST_F(WidgetsTest, RemainingTimeCountsHoursWithoutDaysAndNeverBelowZero) {
     EXPECT_EQ(label.Text(), "");
 }
 
-TEST_F(WidgetsTest, ACountBelowZeroIsRed) {
+TEST_F(WidgetsTest, ACountBelowZeroIsRedAndLargeOnesAreGrouped) {
     EXPECT_EQ(TextCount::Format(-3), "<color=red>-3</color>");
     EXPECT_EQ(TextCount::Format(0), "0");
     EXPECT_EQ(TextCount::Format(12), "12");
+    EXPECT_EQ(TextCount::Format(186400), "186,400");
+    EXPECT_EQ(TextCount::Format(-15000), "<color=red>-15,000</color>");
 }
 
 /// Three quads side by side, as a sliced gauge has them: 0-10, 10-90, 90-100 with their own texture coordinates.
