@@ -129,7 +129,7 @@ Ref<TextCount> AttachCount(const Ref<Label>& label) {
 
 Routine<> ShowMessage(std::string title, std::string text) {
     if (IPopupManager* popups = Popups()) {
-        co_await popups->ShowMessagePopup(std::move(title), std::move(text), "OK");
+        co_await popups->ShowMessagePopup(std::move(title), std::move(text), LocalizeUtil::GetText("ui_common_ok"));
     }
 }
 

@@ -72,7 +72,7 @@ private:
 /// hands over to the network-error screen first.
 Routine<bool> RunBlocked(const void* key, NetworkService::ApiCall<> call);
 
-/// The message popup with an "OK" button, waited for.
+/// The message popup with the common OK button, waited for.
 Routine<> ShowMessage(std::string title, std::string text);
 /// Shows a popup and waits until it has closed; nothing without a popup manager.
 Routine<> ShowAndWait(Ref<PopupScript> popup);
