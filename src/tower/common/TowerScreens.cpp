@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/SceneDrawing.h"
 #include "framework/GameManager.h"
+#include "framework/LocalizeUtil.h"
 #include "framework/IPopupManager.h"
 #include "framework/popup/PopupScript.h"
 #include "framework/popup/UiManagers.h"
