@@ -18,6 +18,8 @@ namespace {
 constexpr Colour MASK_COLOUR{0x4A, 0x2C, 0x2A, 178};  // ink at 70 %
 /// Points on a round hole's edge; a multiple of four, a quarter of them to each quarter of the hole.
 constexpr int CIRCLE_SEGMENTS = 64;
+/// How round a rectangular hole's corners are, in screen pixels.
+constexpr float RECTANGLE_HOLE_RADIUS = 16.0F;
 
 void AppendBox(Mesh& mesh, float left, float bottom, float right, float top, Colour colour) {
     if (right <= left || top <= bottom) {
@@ -42,32 +44,40 @@ void AppendTriangleBox(Mesh& mesh, float left, float bottom, float right, float 
     }
 }
 
-/// The screen's rectangle in `colour` but for a round hole of half-size `half` at `centre`, which may reach past the
-/// rectangle: a grid of boxes around the hole's box, cut along its edges and through its centre, and in each quarter
-/// of the box a fan from its corner to that quarter of the ellipse. Every piece is drawn as triangles that meet vertex
-/// to vertex, so no hairline opens where they touch.
-void AppendRoundHole(Mesh& mesh, const Rect& rect, glm::vec2 holeCentre, glm::vec2 half, Colour colour) {
+/// The screen's rectangle in `colour` but for a hole of half-size `half` at `centre`, which may reach past the
+/// rectangle, with its corners rounded to `radius` (the half-size itself gives an ellipse). A grid of boxes is cut
+/// along the hole's edges and where its corners' arcs end; the boxes outside the hole are filled, and in each corner
+/// cell a fan runs from the cell's outer corner to the arc. Every piece is drawn as triangles that meet vertex to
+/// vertex, so no hairline opens where they touch.
+void AppendRoundedHole(Mesh& mesh, const Rect& rect, glm::vec2 holeCentre, glm::vec2 half, glm::vec2 radius,
+                       Colour colour) {
     const float left = holeCentre.x - half.x;
     const float right = holeCentre.x + half.x;
     const float bottom = holeCentre.y - half.y;
     const float top = holeCentre.y + half.y;
-    const float xs[] = {rect.x, left, holeCentre.x, right, rect.Right()};
-    const float ys[] = {rect.y, bottom, holeCentre.y, top, rect.Top()};
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            const bool inBox = column >= 1 && column <= 2 && row >= 1 && row <= 2;
+    const float xs[] = {rect.x, left, left + radius.x, right - radius.x, right, rect.Right()};
+    const float ys[] = {rect.y, bottom, bottom + radius.y, top - radius.y, top, rect.Top()};
+    for (int column = 0; column < 5; ++column) {
+        for (int row = 0; row < 5; ++row) {
+            const bool inBox = column >= 1 && column <= 3 && row >= 1 && row <= 3;
             if (!inBox) {
                 AppendTriangleBox(mesh, xs[column], ys[row], xs[column + 1], ys[row + 1], colour);
             }
         }
     }
-    // Each quarter runs anticlockwise from one axis to the next; its ends are set exactly, on the box's edges.
+    if (radius.x <= 0.0F || radius.y <= 0.0F) {
+        return;
+    }
+    // Each corner's arc runs anticlockwise from one axis to the next about the centre of its rounding; its ends are
+    // set exactly, on the grid's lines.
     constexpr glm::vec2 AXES[] = {{1.0F, 0.0F}, {0.0F, 1.0F}, {-1.0F, 0.0F}, {0.0F, -1.0F}};
     constexpr int STEPS = CIRCLE_SEGMENTS / 4;
     for (int quarter = 0; quarter < 4; ++quarter) {
         const glm::vec2 from = AXES[quarter];
         const glm::vec2 to = AXES[(quarter + 1) % 4];
-        const glm::vec2 corner = holeCentre + (from + to) * half;
+        const glm::vec2 outward = from + to;
+        const glm::vec2 arcCentre = holeCentre + outward * (half - radius);
+        const glm::vec2 corner = holeCentre + outward * half;
         const int base = static_cast<int>(mesh.vertices.size());
         mesh.vertices.push_back({corner.x, corner.y, colour, 0.0F, 0.0F});
         for (int step = 0; step <= STEPS; ++step) {
@@ -75,7 +85,7 @@ void AppendRoundHole(Mesh& mesh, const Rect& rect, glm::vec2 holeCentre, glm::ve
                 std::numbers::pi_v<float> * 0.5F * (static_cast<float>(quarter) + static_cast<float>(step) / STEPS);
             const glm::vec2 direction =
                 step == 0 ? from : (step == STEPS ? to : glm::vec2{std::cos(angle), std::sin(angle)});
-            const glm::vec2 point = holeCentre + direction * half;
+            const glm::vec2 point = arcCentre + direction * radius;
             mesh.vertices.push_back({point.x, point.y, colour, 1.0F, 1.0F});
         }
         for (int step = 0; step < STEPS; ++step) {
@@ -84,6 +94,13 @@ void AppendRoundHole(Mesh& mesh, const Rect& rect, glm::vec2 holeCentre, glm::ve
             }
         }
     }
+}
+
+/// The rounding of a rectangular hole's corners: near the kit's buttons' own, so a button shown through the hole
+/// shows no light corners of the mask's gap around it; never more than half the hole's shorter side.
+glm::vec2 RectangleHoleRadius(glm::vec2 half) {
+    const float radius = std::min({RECTANGLE_HOLE_RADIUS, half.x, half.y});
+    return {std::max(radius, 0.0F), std::max(radius, 0.0F)};
 }
 
 }  // namespace
@@ -101,7 +118,18 @@ bool HighlightMask::InHole(glm::vec2 local) const {
         const float ny = d.y / half.y;
         return nx * nx + ny * ny <= 1.0F;
     }
-    return std::abs(d.x) <= half.x && std::abs(d.y) <= half.y;
+    if (std::abs(d.x) > half.x || std::abs(d.y) > half.y) {
+        return false;
+    }
+    // Past a rounded corner's arc the mask is drawn, so it takes the touch there too.
+    const glm::vec2 radius = RectangleHoleRadius(half);
+    const glm::vec2 beyond{std::abs(d.x) - (half.x - radius.x), std::abs(d.y) - (half.y - radius.y)};
+    if (beyond.x <= 0.0F || beyond.y <= 0.0F) {
+        return true;
+    }
+    const float nx = beyond.x / radius.x;
+    const float ny = beyond.y / radius.y;
+    return nx * nx + ny * ny <= 1.0F;
 }
 
 bool HighlightMask::IsRaycastLocationValid(glm::vec2 screenPoint) const {
@@ -111,19 +139,8 @@ bool HighlightMask::IsRaycastLocationValid(glm::vec2 screenPoint) const {
 
 void HighlightMask::Populate(Mesh& mesh, const Rect& rect, float /*rasterScale*/) {
     const glm::vec2 half = holeSize * 0.5F;
-    const float left = holeCentre.x - half.x;
-    const float right = holeCentre.x + half.x;
-    const float bottom = holeCentre.y - half.y;
-    const float top = holeCentre.y + half.y;
-    if (shape == HighlightType::RECTANGLE) {
-        // Above and below the hole, whole width; then either side of it.
-        AppendBox(mesh, rect.x, std::max(top, rect.y), rect.Right(), rect.Top(), colour);
-        AppendBox(mesh, rect.x, rect.y, rect.Right(), std::min(bottom, rect.Top()), colour);
-        AppendBox(mesh, rect.x, bottom, std::min(left, rect.Right()), top, colour);
-        AppendBox(mesh, std::max(right, rect.x), bottom, rect.Right(), top, colour);
-        return;
-    }
-    AppendRoundHole(mesh, rect, holeCentre, half, colour);
+    const glm::vec2 radius = shape == HighlightType::RECTANGLE ? RectangleHoleRadius(half) : half;
+    AppendRoundedHole(mesh, rect, holeCentre, half, radius, colour);
 }
 
 void HighlightManager::Show(Type type, glm::vec2 pos, glm::vec2 size, bool useWorldPos, bool showInFrontOfPopups) {
@@ -368,7 +385,7 @@ public:
             AppendBox(mesh, rect.x, rect.y, rect.Right(), rect.Top(), colour);
             return;
         }
-        AppendRoundHole(mesh, rect, centre, half, colour);
+        AppendRoundedHole(mesh, rect, centre, half, half, colour);
     }
 };
 

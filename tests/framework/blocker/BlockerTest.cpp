@@ -84,6 +84,7 @@ TEST_F(BlockerTest, TheHighlightLetsTouchesThroughItsHoleAndNowhereElse) {
     const Case cases[] = {
         {HighlightType::RECTANGLE, {0, 0}, true},
         {HighlightType::RECTANGLE, {45, 45}, true},
+        {HighlightType::RECTANGLE, {49, 49}, false},  // in the box's corner, past its rounding
         {HighlightType::CIRCLE, {0, 0}, true},
         {HighlightType::CIRCLE, {45, 45}, false},  // inside the box, outside the round hole
     };
